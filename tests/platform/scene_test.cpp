@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "platform/scene/layout_builder.h"
+#include "support/test_context.h"
+#include "support/ui_probe.h"
+
+using namespace platform;
+
+class SceneTest : public ContextTest {};
+
+TEST_F(SceneTest, PathsNameSameNamedSiblingsByIndex) {
+  Node* list = scene().uiRoot().CreateChild("Items");
+  list->CreateChild("Cell");
+  Node* second = list->CreateChild("Cell");
+  list->CreateChild("Other");
+  EXPECT_EQ(second->Path(), "UIRoot/Items/Cell#1");
+  EXPECT_EQ(scene().Find("UIRoot/Items/Cell#1"), second);
+  EXPECT_EQ(scene().Find("UIRoot/Items/Other")->Path(), "UIRoot/Items/Other");
+  EXPECT_EQ(scene().Find("UIRoot/Items/Cell#5"), nullptr);
+  second->SetAsFirstSibling();
+  EXPECT_EQ(second->Path(), "UIRoot/Items/Cell#0");
+  EXPECT_EQ(list->GetChild(0), second);
+}
+
+TEST_F(SceneTest, BuiltScreenCanBeFoundPressedAndRead) {
+  int presses = 0;
+  Node* panel = ui::BuildUnder(scene().uiRoot(),
+                               ui::Panel("UIBed", {ui::Label("Title", "<b>Bed</b>"),
+                                                   ui::Btn("SleepBtn", "Sleep")}));
+  panel->Find("SleepBtn")->GetComponent<Button>()->onClick().AddListener([&] { ++presses; });
+  EXPECT_EQ(probe::TextOf(scene().top(), "UIRoot/UIBed/Title"), "Bed");
+  EXPECT_TRUE(probe::Press(scene().top(), "UIRoot/UIBed/SleepBtn"));
+  EXPECT_EQ(presses, 1);
+  panel->SetActive(false);
+  EXPECT_FALSE(probe::Press(scene().top(), "UIRoot/UIBed/SleepBtn"));
+  EXPECT_EQ(presses, 1);
+}
+
+TEST_F(SceneTest, SettersMarkDirtyOnlyOnChange) {
+  Node* n = scene().uiRoot().CreateChild("Label");
+  auto* text = n->AddComponent<Text>("a");
+  uint64_t before = scene().revision();
+  text->SetText("a");
+  EXPECT_EQ(scene().revision(), before);
+  text->SetText("b");
+  EXPECT_GT(scene().revision(), before);
+  EXPECT_EQ(n->revision(), scene().revision());
+}
+
+TEST_F(SceneTest, CloneCopiesTreeButNotListeners) {
+  Node* tmpl = ui::BuildUnder(scene().hidden(), ui::Btn("Cell", "x"));
+  int clicks = 0;
+  tmpl->GetComponent<Button>()->onClick().AddListener([&] { ++clicks; });
+  Node* copy = scene().uiRoot().AddChild(tmpl->Clone());
+  EXPECT_EQ(probe::TextOf(*copy, "Text"), "x");
+  copy->GetComponent<Button>()->Press();
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(SceneTest, StructuralChangesWaitForTheWalkToEnd) {
+  Node* a = scene().uiRoot().CreateChild("A");
+  {
+    Scene::WalkGuard walk(scene());
+    a->Destroy();
+    scene().uiRoot().CreateChild("B");
+    EXPECT_NE(scene().Find("UIRoot/A"), nullptr);
+    EXPECT_EQ(scene().Find("UIRoot/B"), nullptr);
+  }
+  EXPECT_EQ(scene().Find("UIRoot/A"), nullptr);
+  EXPECT_NE(scene().Find("UIRoot/B"), nullptr);
+}
+
+TEST(RichText, PlainTextDropsOnlyKnownTags) {
+  EXPECT_EQ(Text::StripTags("<color=#FF0000>hot</color> <size=20><b>x</b></size> a<b"), "hot x a<b");
+  EXPECT_EQ(Text::StripTags("1 < 2 > 0"), "1 < 2 > 0");
+}
+
+TEST(Widgets, SliderClampsRoundsAndNotifiesOnChange) {
+  Node n("S");
+  auto* s = n.AddComponent<Slider>();
+  s->SetWholeNumbers(true);
+  s->SetRange(1, 10);
+  std::vector<float> heard;
+  s->onValueChanged().AddListener([&](float v) { heard.push_back(v); });
+  s->SetValue(4.6f);
+  s->SetValue(5.4f);  // still 5
+  s->SetValue(99);
+  EXPECT_EQ(heard, (std::vector<float>{5, 10}));
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Base of the game's screens. A screen owns one subtree under the canvas, declared once as data
+// (`Layout`), built on first use, and wired once (`BtnEvent`). `Show` refreshes it and brings it to
+// the top; `Hide` hides it and stops the timed routines it started.
+//
+//   class UIBed : public Singleton<UIBed>, public Screen {
+//    protected:
+//     platform::ui::NodeSpec Layout() const override;   // the node tree
+//     void BtnEvent() override;                          // OnClick("CloseBtn", [this]{ Hide(); });
+//     void OnShow() override;                            // register bus events
+//     void OnHide() override;                            // unregister them
+//    public:
+//     void UpdateUI() override;                          // write texts
+//   };
+#include <functional>
+#include <string>
+
+#include "platform/scene/components.h"
+#include "platform/scene/layout_builder.h"
+
+class Screen {
+ public:
+  virtual ~Screen();
+
+  virtual void Show();
+  virtual void Hide();
+  bool IsShow() const;
+  virtual void UpdateUI() {}
+
+  // The screen's top node, built (and wired) on first use.
+  platform::Node* root();
+
+ protected:
+  virtual platform::ui::NodeSpec Layout() const = 0;
+  // The node the screen hangs under; the canvas unless a screen says otherwise.
+  virtual platform::Node& Parent() const;
+  virtual void BtnEvent() {}
+  virtual void OnShow() {}
+  virtual void OnHide() {}
+
+  // Lookups relative to the screen's top node; nullptr when missing.
+  platform::Node* Find(const std::string& path);
+  platform::Text* TextAt(const std::string& path);
+  platform::Button* ButtonAt(const std::string& path);
+  template <class C>
+  C* Get(const std::string& path) {
+    platform::Node* n = Find(path);
+    return n ? n->GetComponent<C>() : nullptr;
+  }
+  // Sets the plain or rich text at `path` (a button's label when `path` is a button).
+  void SetText(const std::string& path, const std::string& text);
+  // Adds a click handler to the button at `path`; logs when there is no such button.
+  void OnClick(const std::string& path, std::function<void()> fn);
+
+  // Timed routines owned by this screen: cancelled when it hides.
+  uint64_t After(double seconds, std::function<void()> fn);
+
+ private:
+  platform::Node* root_ = nullptr;
+  bool building_ = false;
+};

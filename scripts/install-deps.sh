@@ -9,7 +9,7 @@ packages=(
   nlohmann-json3-dev libcpp-httplib-dev libspdlog-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  nodejs chromium sox
+  nodejs chromium sox python3
 )
 
 # One dpkg-query for all: packages it has never heard of print nothing and count as missing.

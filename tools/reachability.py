@@ -1,0 +1,363 @@
+#!/usr/bin/env python3
+"""Reachability report of the game content.
+
+Plays the tables forward from a new game, in rounds, without caring about difficulty: each
+round adds everything that the things reached so far make possible (places, resources, hunting,
+quests, buildings and upgrades, research, the workshops, the cooker, farm, brewery, traps, well,
+toilet, the market, dungeons and their sellers). The report tells, for every item, place,
+building, research row and quest, the round in which it is first reached and how.
+
+Everything must be reachable except the dated events (santa, newYear, chinaNewYear1,
+chinaNewYear30), which happen only on their dates and are never counted as a source. The towns
+are played twice, once for each side ("fire" and "ice"): a thing counts as reachable when both
+sides reach it, and things that only one side reaches are listed. Items that nothing uses are
+listed too.
+
+Usage: python3 tools/reachability.py [--tables DIR] [--side fire|ice|both] [--quiet]
+Exit status 1 when something is unreachable or unused. Only Python's standard library is used.
+"""
+
+import argparse
+import os
+import sys
+
+sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "content"))
+from check_tables import Checker  # noqa: E402
+
+DATED = {"santa", "newYear", "chinaNewYear1", "chinaNewYear30"}
+START_BAG = ("axe", "water", "bread")
+TOWN = {"fire": ("fire", "fireTownEvent", "1"), "ice": ("ice", "iceTownEvent", "2")}
+TOWN_SUPPLIES = {"fireTownEvent": "smallSanPotion bighpPotion fireBumb".split(),
+                 "iceTownEvent": "healPotion psPotion iceBumb".split()}
+SEVEN_DAY_GIFT = ("iron part gem fruitAlco warmAlco iceAlco bakeWing juice flowerTea dungeonKey "
+                  "dungeonRope scroll mithril dragonScale dragonBone darkGold darkDust fearlessArm "
+                  "fearlessHat evilSpear").split()
+DUNGEON_NAMES = ["Sky", "Fire", "Water", "Deep", "Soul", "Dark"]
+
+
+class World:
+    def __init__(self, data, side, gift=False):
+        self.d = data
+        self.side = side
+        self.gift = gift
+        self.found = {}  # kind -> {id: (round, how)}, as of the start of the round
+        self.pending = {}  # what this round adds
+        self.round = 0
+        for kind in ("item", "place", "building", "science", "event", "dungeon", "level"):
+            self.found[kind] = {}
+            self.pending[kind] = {}
+
+    def has(self, kind, key):
+        return key in self.found[kind]
+
+    def add(self, kind, key, how):
+        # Something found in a round only becomes usable in the next one, so the round is the
+        # length of the shortest chain of steps that leads to it.
+        if key not in self.found[kind] and key not in self.pending[kind]:
+            self.pending[kind][key] = (self.round, how)
+
+    def have_all(self, pairs):
+        return all(self.has("item", k) or k in ("temp", "full", "moist", "hp", "ps", "san")
+                   for k, _ in pairs)
+
+    def ev(self, key):
+        return key == "0" or self.has("event", key)
+
+    def sci(self, key):
+        return key == "0" or self.has("science", key)
+
+    def bld(self, key):
+        return key == "0" or self.has("building", key)
+
+    def give(self, pairs, how):
+        for k, _ in pairs:
+            self.add("item", k, how)
+
+    def run(self):
+        d = self.d
+        for i in START_BAG:
+            self.add("item", i, "new-game bag")
+        self.add("building", "build", "new game")
+        self.add("place", "home", "new game")
+        self.add("place", "camp", "new game")
+        self.add("event", "guide", "opens by itself in a new game")
+        self.add("event", "developer2", "living through the first winter")
+        self.merge()
+        while True:
+            self.round += 1
+            self.step()
+            if not self.merge():
+                break
+
+    def merge(self):
+        changed = False
+        for kind, new in self.pending.items():
+            if new:
+                changed = True
+                self.found[kind].update(new)
+                new.clear()
+        return changed
+
+    def quest_row(self, key):
+        return next((m for m in self.d["Mission"] if m["id"] == key), None)
+
+    def step(self):
+        d = self.d
+        town_place, town_event, _ = TOWN[self.side]
+        other_place = "ice" if self.side == "fire" else "fire"
+        joined = self.has("event", town_event)
+        # places that open by their research and event
+        for p in d["Place"]:
+            if self.sci(p["science"]) and self.ev(p["requireevent"]) and p["id"] != "home":
+                how = ("research " + p["science"]) if p["science"] != "0" else (
+                    "event " + p["requireevent"])
+                self.add("place", p["id"], how)
+        for p in d["Place"]:
+            pid = p["id"]
+            if not self.has("place", pid) or pid == "home":
+                continue
+            events = True
+            stuff = pid not in ("fire", "ice") or (pid == town_place and joined)
+            hunt = pid not in ("fire", "ice") or (pid == other_place and joined)
+            if stuff:
+                self.give(p["things"], f"lying at {pid}")
+                for r in d["PlaceResource"]:
+                    if r["place"] == pid and self.ev(r["requireevent"]) and \
+                            self.have_all(r["require"]):
+                        self.give(r["things"], f"gathered at {pid} ({r['id']})")
+            if hunt:
+                for mid, _ in p["mst"]:
+                    self.hunt(mid, f"hunted at {pid}")
+            if events:
+                for e in p["haveevent"]:
+                    self.quest(e, pid)
+        # home
+        for b in d["Building"]:
+            if self.bld(b["building"]) and self.have_all(b["require"]):
+                self.add("building", b["id"], "built")
+        for u in d["BuildingUpdate"]:
+            if self.bld(u["building"]) and self.have_all(u["require"]) and (
+                    u["level"] == 1 or self.has("level", f"{u['building']}{u['level'] - 1}")):
+                self.add("level", f"{u['building']}{u['level']}", "upgrade " + u["id"])
+        if self.has("building", "scienceTable"):
+            for s in d["ScienceTable"]:
+                if self.bld(s["building"]) and self.sci(s["science"]) and \
+                        self.ev(s["requireevent"]) and self.have_all(s["require"]):
+                    self.add("science", s["id"], "researched")
+        for table, building in (("MakeTable", "makeTable"), ("MagicTable", "magicTable"),
+                                ("AlchemyTable", "alchemyTable")):
+            if not self.has("building", building):
+                continue
+            for r in d[table]:
+                if self.sci(r["science"]) and self.ev(r["requireevent"]) and \
+                        self.have_all(r["require"]):
+                    self.add("item", r["id"], f"made at the {building}")
+        if self.has("building", "cooker"):
+            for r in d["Cook"]:
+                if all(self.has("item", i) for i in r["require"]):
+                    self.add("item", r["itemid"], "cooked (" + " + ".join(r["require"]) + ")")
+        for table, building in (("Crop", "farm"), ("Alco", "alco")):
+            if self.has("building", building):
+                for r in d[table]:
+                    if self.have_all(r["require"]):
+                        self.add("item", r["itemget"], f"{building}: {r['desc']}")
+        if self.has("building", "trap"):
+            for r in d["Trap"]:
+                if self.sci(r["science"]) and self.have_all(r["require"]):
+                    self.give(r["itemget"], f"trap: {r['desc']}")
+        if self.has("building", "well"):
+            self.add("item", "water", "the well")
+        if self.has("building", "toilet"):
+            self.add("item", "shit", "the toilet")
+            if self.has("level", "toilet2") and any(self.has("item", i) for i in ("shit", "bone")):
+                self.add("item", "fertilizer", "the marsh-gas tank")
+        if self.has("building", "bigBox") and any(
+                self.has("item", r["id"]) for r in d["Item"]
+                if r["type"] in ("food", "cooked", "met")):
+            self.add("item", "traces", "left by a robber after a break-in (from day 58)")
+        if self.has("event", "trade"):
+            for t in d["Trade"]:
+                if t["type"] in ("0", "ad"):
+                    self.add("item", t["give"], f"market: {t['name']}")
+        # dungeons
+        if self.has("place", "dunguen"):
+            for t in range(6):
+                if t == 5 and not self.has("event", "stone"):
+                    continue
+                self.add("dungeon", DUNGEON_NAMES[t], "dungeon gate")
+                how = f"{DUNGEON_NAMES[t]} dungeon"
+                self.add("item", "dungeonKey", how + ": key room")
+                self.give([("gem", 1), ("gold", 1)], how + ": trapped treasure")
+                for r in d["Dungeon"]:
+                    if r["dungeontype"] != t:
+                        continue
+                    for mid, _ in r["mst"]:
+                        self.hunt(mid, f"{how}, band {r['level']}")
+                    for i, _, _ in r["reward"]:
+                        self.add("item", i, f"{how} treasure, band {r['level']}")
+                for s in d["Trade"]:
+                    if s["type"] == "dungeon":
+                        self.add("item", s["give"], f"dungeon seller: {s['name']}")
+
+    def hunt(self, mid, how):
+        m = next((x for x in self.d["Mst"] if x["id"] == mid), None)
+        if m is None:
+            return
+        self.give(m["reward"], f"{how}: {m['name']}")
+        self.give(m["chanceget"], f"{how}: {m['name']} (chance)")
+
+    def quest(self, key, pid):
+        q = self.quest_row(key)
+        if q is None or key in DATED:
+            return
+        if not self.ev(q["requireevent"]):
+            return
+        t = q["questtype"]
+        how = f"quest {key} at {pid}"
+        done = False
+        if key == "sevenDayGift":
+            if not self.gift:
+                return
+            for i in SEVEN_DAY_GIFT:
+                self.add("item", i, "seven-day gift")
+            return
+        if key == "tramp":
+            if any(self.has("item", r["id"]) for r in self.d["Item"]
+                   if r["type"] in ("food", "cooked")):
+                self.add("event", "tramp", f"feeding the tramp at {pid}")
+                self.add("place", "town", "the tramp shows the way")
+            return
+        if key in ("fireTownEvent", "iceTownEvent"):
+            if key == TOWN[self.side][1]:
+                self.add("event", key, f"joining the town at {pid}")
+                for i in TOWN_SUPPLIES[key]:
+                    self.add("item", i, f"town supplies ({key})")
+            return
+        if key == "stone":
+            if all(self.has("item", s) for s in
+                   ("stoneSky", "stoneWater", "stoneDeep", "stoneSoul", "stoneFire")):
+                self.add("event", "stone", "laying the five stones at the altar")
+                self.add("event", "stoneScroll3", "laying the five stones at the altar")
+            return
+        if key == "sealHeart5":
+            if self.has("item", "sauronHeart2"):
+                self.add("event", key, "sealing a dark heart")
+            return
+        if key in ("pastor", "blacksmith", "stoneScroll3", "reincarnation"):
+            self.add("event", "visit:" + key, how)
+            return
+        if key == "thief_2":
+            self.hunt("robberHead", how + " (fight)")
+            self.add("item", "ninjaJacket", how + " (spare the thief)")
+            self.hunt("thief", how + " (fight the thief)")
+            self.add("event", key, how)
+            return
+        if t in (0, 1, 2, 3, 4, 5):
+            done = self.have_all(q["want"])
+        elif t in (7, 8, 9, 12, 13):
+            done = True
+        if not done:
+            return
+        self.add("event", key, how)
+        self.give(q["get"], how)
+        self.give(q["chanceget"], how + " (chance)")
+        for p in q["place"]:
+            self.add("place", p, how)
+        if q["mst"] != "0":
+            self.hunt(q["mst"], how + " (battle)")
+
+
+def uses(data):
+    """Items that something consumes, wears, wields, eats or reads."""
+    used = set()
+    for table in ("MakeTable", "MagicTable", "AlchemyTable", "ScienceTable", "Building",
+                  "BuildingUpdate", "Crop", "Alco", "Trap"):
+        for r in data[table]:
+            used.update(k for k, _ in r["require"])
+    for r in data["Cook"]:
+        used.update(r["require"])
+    for r in data["Mission"]:
+        used.update(k for k, _ in r["want"])
+    for r in data["PlaceResource"]:
+        used.update(k for k, _ in r["require"])
+    for r in data["Item"]:
+        used.update(k for k, _ in r["require"])
+        if r["bullet"] != "0":
+            used.add(r["bullet"])
+        if r["type"] in ("food", "cooked", "poizon", "weapon", "equip", "special"):
+            used.add(r["id"])
+    used.update(("scroll", "energyBall", "durableBall", "dungeonKey", "dungeonRope",
+                 "sauronHeart2", "stoneSky", "stoneWater", "stoneDeep", "stoneSoul",
+                 "stoneFire", "humanMeat", "flyKnife", "fertilizer", "shit"))
+    return used
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--tables", default=os.path.join(HERE, "..", "assets", "tables"))
+    ap.add_argument("--side", choices=("fire", "ice", "both"), default="both")
+    ap.add_argument("--quiet", action="store_true", help="print only the problems")
+    args = ap.parse_args()
+    c = Checker(os.path.normpath(args.tables))
+    errors = c.run()
+    if errors:
+        print("the tables do not pass the checker; run tools/content/check_tables.py")
+        return 1
+    d = c.data
+    sides = ("fire", "ice") if args.side == "both" else (args.side,)
+    worlds, gifted = {}, {}
+    for side in sides:
+        worlds[side] = World(d, side)
+        worlds[side].run()
+        gifted[side] = World(d, side, gift=True)
+        gifted[side].run()
+    main_world = worlds[sides[0]]
+    problems = 0
+    universe = {
+        "item": [r["id"] for r in d["Item"] if r["id"] != "noWeapon"],
+        "place": [r["id"] for r in d["Place"]],
+        "building": [r["id"] for r in d["Building"]],
+        "science": [r["id"] for r in d["ScienceTable"]],
+        "event": [r["id"] for r in d["Mission"] if r["id"] not in DATED and r["id"] not in
+                  ("pastor", "blacksmith", "stoneScroll3", "reincarnation", "sevenDayGift")
+                  and r["questtype"] != 11 or r["id"] == "thief_2"],
+    }
+    # towns: each side's own council event is only reachable on that side
+    for kind, keys in universe.items():
+        if not args.quiet:
+            print(f"== {kind} ==")
+        for key in keys:
+            got = {s: worlds[s].found[kind].get(key) for s in sides}
+            reached = [s for s, v in got.items() if v]
+            if key in ("fireTownEvent", "iceTownEvent"):
+                ok = bool(reached)
+            else:
+                ok = len(reached) == len(sides)
+            if not ok and all(gifted[s].found[kind].get(key) for s in sides):
+                print(f"GIFT ONLY {kind} {key}: reached only through the seven-day gift")
+            elif not ok:
+                problems += 1
+                only = f" (only on the {reached[0]} side)" if reached else ""
+                print(f"UNREACHABLE {kind} {key}{only}")
+            elif not args.quiet:
+                rnd, how = got[reached[0]]
+                print(f"  {key:20} round {rnd:2}  {how}")
+    used = uses(d)
+    for r in d["Item"]:
+        if r["id"] not in used and r["id"] != "noWeapon":
+            problems += 1
+            print(f"UNUSED item {r['id']}")
+    if not args.quiet:
+        print("== dated events (on purpose only on their dates) ==")
+        for e in sorted(DATED):
+            print("  " + e)
+        print(f"rounds to reach everything: {main_world.round - 1}")
+    print(f"reachability: {problems} problems" if problems else "reachability OK")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -48,7 +48,13 @@ FileSettingsStore::FileSettingsStore(std::filesystem::path file) : file_(std::mo
   buffer << in.rdbuf();
   nlohmann::json doc = nlohmann::json::parse(buffer.str(), nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded() || !doc.is_object()) {
-    loadProblem_ = "The settings file " + file_.string() + " is damaged; defaults are used.";
+    // Keep the damaged bytes beside the file: the next save replaces the original.
+    std::filesystem::path keep = file_;
+    keep += ".damaged";
+    std::string error;
+    WriteFileAtomically(keep, buffer.str(), &error);
+    loadProblem_ = "The settings file " + file_.string() +
+                   " is damaged; defaults are used and the old file is kept as " + keep.string();
     log::Warn("{}", loadProblem_);
     return;
   }

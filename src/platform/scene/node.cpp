@@ -236,7 +236,9 @@ Component* Node::AddComponentPtr(std::unique_ptr<Component> c) {
   c->node_ = this;
   components_.push_back(std::move(c));
   MarkDirty();
-  return components_.back().get();
+  Component* added = components_.back().get();
+  added->OnAttached();
+  return added;
 }
 
 std::unique_ptr<Node> Node::Clone() const {
@@ -263,9 +265,9 @@ Scene* Node::scene() const {
 void Node::MarkDirty() {
   if (Scene* s = scene()) {
     revision_ = s->Touch();
-  } else {
-    ++revision_;
   }
+  // A node outside any scene keeps its stamp: joining a scene stamps the parent it joins, and a
+  // private counter here would compare wrongly with the scene's revisions.
 }
 
 }  // namespace platform

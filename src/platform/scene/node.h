@@ -122,6 +122,9 @@ class Component {
   virtual std::unique_ptr<Component> Clone() const = 0;
   // Whether a player could act on this component right now (ignores the node's activity).
   virtual bool interactive() const { return false; }
+  // Called once the component sits on its node (also for the copies `Node::Clone` makes), so a
+  // widget can bind itself to its node's other components.
+  virtual void OnAttached() {}
 
  protected:
   void Changed() {

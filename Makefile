@@ -38,6 +38,8 @@ asan-test: build-asan
 
 validate: build
 	@if [ -x $(BUILD)/seasons_validate ]; then $(BUILD)/seasons_validate --assets assets; fi
+	@python3 tools/content/check_tables.py >/dev/null
+	@python3 tools/reachability.py >/dev/null || { python3 tools/reachability.py | tail -30; exit 1; }
 
 e2e: build
 	@if [ -f tests/e2e/package.json ]; then tests/e2e/run.sh $(BUILD)/seasons; fi

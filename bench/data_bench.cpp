@@ -1,0 +1,47 @@
+// The cost of loading the game tables, next to the cost of just reading their files: the strict
+// load (parse, cross-check, index) should stay within a few times the plain read.
+#include <benchmark/benchmark.h>
+
+#include "data/db_manager.h"
+#include "data/table_loader.h"
+#include "data/table_schema.h"
+#include "platform/app_context.h"
+#include "platform/assets.h"
+
+namespace {
+
+std::filesystem::path Tables() { return platform::AssetDir() / "tables"; }
+
+void BM_ReadTableFiles(benchmark::State& state) {
+  size_t bytes = 0;
+  for (auto _ : state) {
+    bytes = 0;
+    for (const TableSchema* schema : AllTableSchemas()) {
+      auto text = platform::ReadFileText(Tables() / schema->FileName());
+      if (text) bytes += text->size();
+      benchmark::DoNotOptimize(text);
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(bytes * state.iterations()));
+}
+BENCHMARK(BM_ReadTableFiles)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadTables(benchmark::State& state) {
+  for (auto _ : state) {
+    auto out = TableLoader::FromFolder(Tables());
+    if (!out.result.ok()) state.SkipWithError("the shipped tables do not load");
+    benchmark::DoNotOptimize(out);
+  }
+}
+BENCHMARK(BM_LoadTables)->Unit(benchmark::kMicrosecond);
+
+void BM_InitDateBase(benchmark::State& state) {
+  platform::AppContext context;
+  for (auto _ : state) {
+    LoadResult result = DBManager::Instance().InitDateBase(Tables());
+    if (!result.ok()) state.SkipWithError("the shipped tables do not load");
+  }
+}
+BENCHMARK(BM_InitDateBase)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,364 @@
+#include "data/asset_validator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "app/localization.h"
+#include "data/table_loader.h"
+#include "data/table_schema.h"
+#include "data/value_text.h"
+#include "platform/assets.h"
+
+namespace {
+
+using Problems = std::vector<TableProblem>;
+
+template <class R>
+std::unordered_map<std::string, size_t> IdIndex(const GameTables& t) {
+  std::unordered_map<std::string, size_t> out;
+  const auto& rows = t.Rows<R>();
+  for (size_t i = 0; i < rows.size(); ++i) out.emplace(rows[i].id, i);
+  return out;
+}
+
+template <class R>
+void RequireIds(const GameTables& t, std::initializer_list<const char*> ids, const char* what,
+                Problems& problems) {
+  auto index = IdIndex<R>(t);
+  const auto& schema = Decl<R>().schema;
+  for (const char* id : ids) {
+    if (!index.count(id)) {
+      problems.push_back({schema.FileName(), 0, "id",
+                          std::string("missing ") + what + " '" + id + "' (the rules name it)"});
+    }
+  }
+}
+
+void CheckRequiredIds(const GameTables& t, Problems& p) {
+  RequireIds<ItemData>(
+      t,
+      {"axe", "water", "bread", "wood", "iron", "part", "gem", "gold", "wheat", "shit",
+       "fertilizer", "scroll", "dungeonKey", "dungeonRope", "traces", "ninjaJacket", "sauronHeart2",
+       "humanMeat", "flyKnife", "noWeapon", "knifeStaff", "deadStaff", "energyBall", "durableBall",
+       "stoneSky", "stoneWater", "stoneDeep", "stoneSoul", "stoneFire", "smallSanPotion",
+       "bighpPotion", "fireBumb", "healPotion", "psPotion", "iceBumb",
+       // the seven-day gifts
+       "fruitAlco", "warmAlco", "iceAlco", "bakeWing", "juice", "flowerTea", "mithril",
+       "dragonScale", "dragonBone", "darkGold", "darkDust", "fearlessArm", "fearlessHat",
+       "evilSpear"},
+      "item", p);
+  RequireIds<PlaceData>(t, {"home", "camp", "town", "fire", "ice", "dunguen"}, "place", p);
+  RequireIds<MissionData>(
+      t,
+      {"guide", "trade", "tramp", "developer2", "graveEvent", "thief_2", "fireTownEvent",
+       "iceTownEvent", "pastor", "blacksmith", "stone", "stoneScroll3", "sealHeart5",
+       "reincarnation", "sevenDayGift", "santa", "newYear", "chinaNewYear1", "chinaNewYear30"},
+      "mission", p);
+  RequireIds<MstData>(t, {"robberHead", "thief"}, "monster", p);
+  RequireIds<PrefixData>(t, {"upper", "atk", "agile", "fat", "magic", "def"}, "prefix", p);
+  RequireIds<SkillData>(t,
+                        {"manage", "physique", "durable", "greedy", "seller", "lucky", "farm",
+                         "alco", "melee", "shoot", "magic", "fighter", "def", "agile", "blood",
+                         "absorb"},
+                        "skill", p);
+  RequireIds<BuildingData>(t,
+                           {"build", "sleepPlace", "bigBox", "makeTable", "alchemyTable",
+                            "magicTable", "scienceTable", "trap", "farm", "alco", "cooker", "well",
+                            "toilet"},
+                           "building", p);
+  RequireIds<ScienceTableData>(t, {"beacon", "beacon_2", "heatedBed", "antiRogue"}, "research", p);
+  RequireIds<TradeData>(t, {"wood", "iron", "part", "wood_ads", "water_ads", "wheat_ads"}, "trade", p);
+
+  // graveEvent starts a battle against its monster.
+  auto missions = IdIndex<MissionData>(t);
+  if (auto it = missions.find("graveEvent"); it != missions.end()) {
+    const auto& m = t.Rows<MissionData>()[it->second];
+    if (valuetext::IsNone(m.mst)) {
+      p.push_back({"Mission.tsv", t.LineOf("Mission", it->second), "mst",
+                   "graveEvent needs the monster it starts a battle against"});
+    }
+  }
+}
+
+void CheckUpgradeRows(const GameTables& t, Problems& p) {
+  struct Need {
+    const char* building;
+    int maxLevel;
+  };
+  const Need needs[] = {{"sleepPlace", 4}, {"bigBox", 2}, {"cooker", 2}, {"well", 2}, {"toilet", 2}};
+  std::map<std::pair<std::string, int>, size_t> first;
+  const auto& rows = t.Rows<BuildingUpdateData>();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    auto [it, inserted] = first.emplace(std::make_pair(rows[i].building, rows[i].level), i);
+    if (!inserted) {
+      p.push_back({"BuildingUpdate.tsv", t.LineOf("BuildingUpdate", i), "level",
+                   "a second row for " + rows[i].building + " level " +
+                       std::to_string(rows[i].level) + " is never used (row " +
+                       std::to_string(t.LineOf("BuildingUpdate", it->second)) + " wins)"});
+    }
+  }
+  for (const auto& need : needs) {
+    for (int level = 1; level <= need.maxLevel; ++level) {
+      if (!first.count({need.building, level})) {
+        p.push_back({"BuildingUpdate.tsv", 0, "level",
+                     std::string("missing the upgrade of ") + need.building + " to level " +
+                         std::to_string(level)});
+      }
+    }
+  }
+}
+
+void CheckResearchTypes(const GameTables& t, Problems& p) {
+  std::set<std::string> types;
+  for (const auto& r : t.Rows<ScienceTableData>()) types.insert(r.type);
+  for (const char* type : {"bagSizeBonus", "farmSizeBonus", "alcoSizeBonus", "trapSizeBonus",
+                           "trapChance", "trapGet", "durableUpdate", "magicDurableUpdate",
+                           "beaconMax", "collectDec", "lockUpdate", "securityBox", "makeSpeed"}) {
+    if (!types.count(type)) {
+      p.push_back({"ScienceTable.tsv", 0, "type",
+                   std::string("no research row of type '") + type + "' (the rules read it)"});
+    }
+  }
+}
+
+void CheckTrades(const GameTables& t, Problems& p) {
+  const auto& rows = t.Rows<TradeData>();
+  bool dungeonSeller = false;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const auto& r = rows[i];
+    if (r.type == "dungeon") dungeonSeller = true;
+    bool adName = r.id.size() > 4 && r.id.compare(r.id.size() - 4, 4, "_ads") == 0;
+    if (adName && r.type != "ad") {
+      p.push_back({"Trade.tsv", t.LineOf("Trade", i), "type",
+                   "the advertised offer " + r.id + " needs type 'ad'"});
+    }
+  }
+  if (!dungeonSeller) p.push_back({"Trade.tsv", 0, "type", "no seller of type 'dungeon'"});
+  for (const char* season : {"spring", "summer", "autumn", "winter"}) {
+    bool any = std::any_of(rows.begin(), rows.end(), [&](const TradeData& r) {
+      return r.type == "0" && (r.season == "0" || r.season == season);
+    });
+    if (!any) {
+      p.push_back({"Trade.tsv", 0, "season",
+                   std::string("no ordinary offer (type 0) can appear in ") + season});
+    }
+  }
+}
+
+void CheckDungeonBands(const GameTables& t, Problems& p) {
+  const struct {
+    int type;
+    const char* name;
+    int floors;
+  } kinds[] = {{0, "Sky", 50}, {1, "Fire", 60}, {2, "Water", 60},
+               {3, "Deep", 40}, {4, "Soul", 50}, {5, "Dark", 99}};
+  std::set<std::pair<int, int>> have;
+  for (const auto& r : t.Rows<DungeonData>()) have.insert({r.dungeontype, r.level});
+  const auto& rows = t.Rows<DungeonData>();
+  for (const auto& k : kinds) {
+    int lastBand = (k.floors + 9) / 10;
+    for (int band = 0; band <= lastBand; ++band) {
+      if (!have.count({k.type, band})) {
+        p.push_back({"Dungeon.tsv", 0, "level",
+                     std::string("missing the ") + k.name + " dungeon row for depth band " +
+                         std::to_string(band)});
+      }
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].dungeontype == k.type && rows[i].level > lastBand) {
+        p.push_back({"Dungeon.tsv", t.LineOf("Dungeon", i), "level",
+                     std::string("band ") + std::to_string(rows[i].level) + " is deeper than the " +
+                         k.name + " dungeon goes (last band " + std::to_string(lastBand) + ")"});
+      }
+    }
+  }
+}
+
+// An item whose worth comes from its recipe must not, through its materials, need itself.
+void CheckWorthCycles(const GameTables& t, Problems& p) {
+  std::unordered_map<std::string, const ItemData*> items;
+  for (const auto& i : t.Rows<ItemData>()) items.emplace(i.id, &i);
+  std::unordered_map<std::string, std::string> recipe;  // first of magic, alchemy, make
+  for (const auto& r : t.Rows<MakeTableData>()) recipe[r.id] = r.require;
+  for (const auto& r : t.Rows<AlchemyTableData>()) recipe[r.id] = r.require;
+  for (const auto& r : t.Rows<MagicTableData>()) recipe[r.id] = r.require;
+  auto materials = [&](const std::string& id) {
+    std::vector<std::string> out;
+    auto it = items.find(id);
+    if (it == items.end() || it->second->valueof > 0 || it->second->effect != "0") return out;
+    auto rec = recipe.find(id);
+    if (rec == recipe.end()) return out;
+    for (auto piece : valuetext::Split(rec->second, ',')) {
+      std::string_view key, number;
+      if (valuetext::SplitPiece(piece, key, number)) out.emplace_back(key);
+    }
+    return out;
+  };
+  enum Mark { kNew, kOpen, kDone };
+  std::unordered_map<std::string, Mark> mark;
+  std::vector<std::string> path;
+  std::set<std::string> reported;
+  std::function<void(const std::string&)> visit = [&](const std::string& id) {
+    mark[id] = kOpen;
+    path.push_back(id);
+    for (const auto& m : materials(id)) {
+      Mark state = mark.count(m) ? mark[m] : kNew;
+      if (state == kOpen) {
+        auto from = std::find(path.begin(), path.end(), m);
+        std::string cycle;
+        for (auto it = from; it != path.end(); ++it) cycle += *it + " -> ";
+        cycle += m;
+        if (reported.insert(m).second) {
+          p.push_back({"MakeTable.tsv", 0, "require",
+                       "recipe cycle, the worth of these items is undefined: " + cycle});
+        }
+      } else if (state == kNew) {
+        visit(m);
+      }
+    }
+    path.pop_back();
+    mark[id] = kDone;
+  };
+  for (const auto& i : t.Rows<ItemData>()) {
+    if (!mark.count(i.id)) visit(i.id);
+  }
+}
+
+std::string PlaceholderText(const std::vector<int>& ph) {
+  std::string s;
+  for (int n : ph) s += "{" + std::to_string(n) + "}";
+  return s.empty() ? "none" : s;
+}
+
+}  // namespace
+
+const std::vector<std::string>& AssetValidator::LanguageFiles() {
+  static const std::vector<std::string> files = {"Chinese", "ChineseT", "English", "Spanish"};
+  return files;
+}
+
+void AssetValidator::CheckContent(const GameTables& tables, std::vector<TableProblem>& problems) {
+  CheckRequiredIds(tables, problems);
+  CheckUpgradeRows(tables, problems);
+  CheckResearchTypes(tables, problems);
+  CheckTrades(tables, problems);
+  CheckDungeonBands(tables, problems);
+  CheckWorthCycles(tables, problems);
+}
+
+void AssetValidator::CheckLanguages(const std::filesystem::path& langDir, const GameTables* tables,
+                                    const std::vector<std::string>& extraKeys,
+                                    ValidationReport& report) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(langDir, ec)) {
+    report.notes.push_back("no language folder at " + langDir.string() + "; key checks skipped");
+    return;
+  }
+  // Keys every language must have: the interface keys, plus the keys built from table data.
+  std::vector<std::string> required = InterfaceKeys();
+  required.insert(required.end(), extraKeys.begin(), extraKeys.end());
+  for (const auto& s : PlayerStateKeys()) {
+    required.push_back(s + "_name");
+    required.push_back(s + "_desc");
+  }
+  if (tables) {
+    std::set<std::string> types;
+    for (const auto& i : tables->Rows<ItemData>()) types.insert(i.type);
+    required.insert(required.end(), types.begin(), types.end());
+    required.push_back("bed_0");
+    for (const auto& u : tables->Rows<BuildingUpdateData>()) {
+      if (u.building == "sleepPlace") required.push_back("bed_" + std::to_string(u.level));
+    }
+  }
+  std::sort(required.begin(), required.end());
+  required.erase(std::unique(required.begin(), required.end()), required.end());
+
+  struct File {
+    std::string name;
+    ParsedLanguageFile parsed;
+  };
+  std::vector<File> files;
+  for (const auto& name : LanguageFiles()) {
+    std::string fileName = "lang/" + name + ".txt";
+    auto text = platform::ReadFileText(langDir / (name + ".txt"));
+    if (!text) {
+      report.problems.push_back({fileName, 0, "", "the language file is missing"});
+      continue;
+    }
+    File f{fileName, ParseLanguageFile(*text)};
+    for (const auto& prob : f.parsed.problems) {
+      report.problems.push_back({fileName, prob.line, "", prob.message});
+    }
+    files.push_back(std::move(f));
+  }
+  if (files.empty()) return;
+
+  std::set<std::string> all;
+  for (const auto& f : files) {
+    for (const auto& [k, v] : f.parsed.entries) all.insert(k);
+  }
+  for (const auto& f : files) {
+    for (const auto& key : required) {
+      auto it = f.parsed.entries.find(key);
+      if (it == f.parsed.entries.end()) {
+        report.problems.push_back({f.name, 0, key, "interface key '" + key + "' is missing"});
+      } else if (it->second.empty()) {
+        report.problems.push_back({f.name, 0, key, "interface key '" + key + "' has no text"});
+      }
+    }
+    for (const auto& key : all) {
+      if (!f.parsed.entries.count(key) && !std::binary_search(required.begin(), required.end(), key)) {
+        report.problems.push_back(
+            {f.name, 0, key, "key '" + key + "' is missing (other language files have it)"});
+      }
+    }
+  }
+  // Placeholders: every language uses the same ones for a key (the first file that has it is
+  // the reference).
+  for (const auto& key : all) {
+    const File* reference = nullptr;
+    std::vector<int> expected;
+    for (const auto& f : files) {
+      auto it = f.parsed.entries.find(key);
+      if (it == f.parsed.entries.end()) continue;
+      auto ph = LanguagePlaceholders(it->second);
+      if (!ph) {
+        report.problems.push_back({f.name, 0, key,
+                                   "stray brace in the text of '" + key +
+                                       "' (write a literal brace twice)"});
+        continue;
+      }
+      std::vector<int> set = *ph;
+      std::sort(set.begin(), set.end());
+      set.erase(std::unique(set.begin(), set.end()), set.end());
+      if (!reference) {
+        reference = &f;
+        expected = set;
+      } else if (set != expected) {
+        report.problems.push_back({f.name, 0, key,
+                                   "placeholders " + PlaceholderText(set) + " differ from " +
+                                       reference->name + " (" + PlaceholderText(expected) + ")"});
+      }
+    }
+  }
+  report.notes.push_back("checked " + std::to_string(files.size()) + " language files, " +
+                         std::to_string(required.size()) + " required keys");
+}
+
+ValidationReport AssetValidator::Run(const std::filesystem::path& assets,
+                                     const std::vector<std::string>& extraKeys) {
+  ValidationReport report;
+  auto loaded = TableLoader::FromFolder(assets / "tables");
+  report.problems = std::move(loaded.result.problems);
+  size_t rows = 0;
+  std::apply([&](const auto&... v) { ((rows += v.size()), ...); }, loaded.tables->rows);
+  report.notes.push_back("read " + std::to_string(rows) + " rows of " +
+                         std::to_string(AllTableSchemas().size()) + " tables");
+  CheckContent(*loaded.tables, report.problems);
+  CheckLanguages(assets / "lang", loaded.tables.get(), extraKeys, report);
+  return report;
+}

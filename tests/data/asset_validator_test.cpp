@@ -1,0 +1,170 @@
+// The validator's checks beyond loading: ids the rules name, dungeon bands, upgrade rows, worth
+// cycles, and the language files.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "data/asset_validator.h"
+#include "data/table_loader.h"
+#include "data_fixture.h"
+
+namespace {
+
+bool Has(const std::vector<TableProblem>& problems, const std::string& file,
+         const std::string& fragment, int row = -1) {
+  for (const auto& p : problems) {
+    if (p.file == file && p.message.find(fragment) != std::string::npos && (row < 0 || p.row == row)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string Dump(const std::vector<TableProblem>& problems) {
+  std::string s;
+  for (const auto& p : problems) s += p.ToString() + "\n";
+  return s;
+}
+
+class AssetValidatorTest : public ContextTest {
+ protected:
+  std::vector<TableProblem> CheckFixtures() {
+    auto out = TableLoader::FromFolder(std::filesystem::path(SEASONS_TEST_FIXTURES) / "tables");
+    EXPECT_TRUE(out.result.ok()) << out.result.Summary();
+    std::vector<TableProblem> problems;
+    AssetValidator::CheckContent(*out.tables, problems);
+    return problems;
+  }
+};
+
+TEST_F(AssetValidatorTest, RequiredIdsAreNamedWhenMissing) {
+  auto p = CheckFixtures();
+  EXPECT_TRUE(Has(p, "Item.tsv", "missing item 'gem'")) << Dump(p);
+  EXPECT_FALSE(Has(p, "Item.tsv", "missing item 'axe'"));  // the fixtures have an axe
+  EXPECT_TRUE(Has(p, "Place.tsv", "missing place 'dunguen'"));
+  EXPECT_FALSE(Has(p, "Place.tsv", "missing place 'home'"));
+  EXPECT_TRUE(Has(p, "Mission.tsv", "missing mission 'reincarnation'"));
+  EXPECT_TRUE(Has(p, "Mst.tsv", "missing monster 'robberHead'"));
+  EXPECT_TRUE(Has(p, "Prefix.tsv", "missing prefix 'fat'"));
+  EXPECT_TRUE(Has(p, "Skill.tsv", "missing skill 'absorb'"));
+  EXPECT_TRUE(Has(p, "Building.tsv", "missing building 'toilet'"));
+  EXPECT_TRUE(Has(p, "ScienceTable.tsv", "missing research 'heatedBed'"));
+  EXPECT_TRUE(Has(p, "ScienceTable.tsv", "no research row of type 'makeSpeed'"));
+  EXPECT_FALSE(Has(p, "ScienceTable.tsv", "type 'bagSizeBonus'"));
+  EXPECT_TRUE(Has(p, "Trade.tsv", "missing trade 'wood_ads'"));
+  EXPECT_TRUE(Has(p, "Trade.tsv", "no seller of type 'dungeon'"));
+}
+
+TEST_F(AssetValidatorTest, UpgradeRowsAndDuplicates) {
+  auto p = CheckFixtures();
+  EXPECT_TRUE(Has(p, "BuildingUpdate.tsv", "missing the upgrade of sleepPlace to level 3")) << Dump(p);
+  EXPECT_FALSE(Has(p, "BuildingUpdate.tsv", "sleepPlace to level 2"));
+  EXPECT_TRUE(Has(p, "BuildingUpdate.tsv", "missing the upgrade of bigBox to level 1"));
+  EXPECT_TRUE(Has(p, "BuildingUpdate.tsv", "second row for sleepPlace level 1 is never used", 3));
+}
+
+TEST_F(AssetValidatorTest, EveryDungeonBandNeedsARow) {
+  auto p = CheckFixtures();
+  // The fixtures hold Sky bands 0 and 1 and Fire band 1.
+  EXPECT_FALSE(Has(p, "Dungeon.tsv", "Sky dungeon row for depth band 0 "));
+  EXPECT_FALSE(Has(p, "Dungeon.tsv", "Sky dungeon row for depth band 1"));
+  EXPECT_TRUE(Has(p, "Dungeon.tsv", "Sky dungeon row for depth band 5")) << Dump(p);
+  EXPECT_FALSE(Has(p, "Dungeon.tsv", "Sky dungeon row for depth band 6"));  // Sky ends at band 5
+  EXPECT_TRUE(Has(p, "Dungeon.tsv", "Fire dungeon row for depth band 0"));
+  EXPECT_TRUE(Has(p, "Dungeon.tsv", "Fire dungeon row for depth band 6"));
+  EXPECT_TRUE(Has(p, "Dungeon.tsv", "Dark dungeon row for depth band 10"));
+  EXPECT_TRUE(Has(p, "Dungeon.tsv", "Deep dungeon row for depth band 4"));
+}
+
+TEST_F(AssetValidatorTest, DeeperBandsThanTheDungeonAreFlagged) {
+  auto out = TableLoader::FromTexts({{"Dungeon", "id\tdungeontype\tlevel\n1\t3\t5\n2\t3\t4\n"}});
+  std::vector<TableProblem> p;
+  AssetValidator::CheckContent(*out.tables, p);
+  EXPECT_TRUE(Has(p, "Dungeon.tsv", "band 5 is deeper than the Deep dungeon goes", 2)) << Dump(p);
+  EXPECT_FALSE(Has(p, "Dungeon.tsv", "band 4 is deeper"));
+}
+
+TEST_F(AssetValidatorTest, RecipeCyclesAreReported) {
+  auto out = TableLoader::FromTexts({{"Item",
+                                      "id\tname\ttype\tvalueof\n"
+                                      "egg\tEgg\tfood\t0\n"
+                                      "hen\tHen\tmet\t0\n"
+                                      "nest\tNest\ttool\t0\n"
+                                      "twig\tTwig\tmet\t1\n"},
+                                     {"MakeTable",
+                                      "id\trequire\n"
+                                      "egg\then:1\n"
+                                      "hen\tegg:2\n"
+                                      "nest\ttwig:3\n"}});
+  ASSERT_TRUE(out.result.ok()) << out.result.Summary();
+  std::vector<TableProblem> p;
+  AssetValidator::CheckContent(*out.tables, p);
+  EXPECT_TRUE(Has(p, "MakeTable.tsv", "recipe cycle")) << Dump(p);
+  EXPECT_FALSE(Has(p, "MakeTable.tsv", "nest"));
+}
+
+class LanguageCheckTest : public ContextTest {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / "seasons_lang_check_test";
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  // Every interface key with a plain text, plus `extra` lines.
+  void Write(const std::string& name, const std::string& extra,
+             const std::string& skipKey = "") {
+    std::ofstream out(dir_ / (name + ".txt"));
+    out << "# " << name << "\n";
+    for (const auto& key : AssetValidator::InterfaceKeys()) {
+      if (key != skipKey) out << key << " = text of " << key << "\n";
+    }
+    out << extra;
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(LanguageCheckTest, MatchingFilesPass) {
+  for (const auto& f : AssetValidator::LanguageFiles()) Write(f, "greet = Hello {0}\n");
+  ValidationReport report;
+  AssetValidator::CheckLanguages(dir_, nullptr, {}, report);
+  EXPECT_TRUE(report.ok()) << Dump(report.problems);
+}
+
+TEST_F(LanguageCheckTest, MissingKeysPlaceholdersAndFilesAreProblems) {
+  Write("Chinese", "greet = 你好 {0}\nonly_here = x\n");
+  Write("ChineseT", "greet = 你好 {0}\n", "bed_4");
+  Write("English", "greet = Hello {0} and {1}\nbroken = a { b\n");
+  // Spanish is not written at all.
+  ValidationReport report;
+  AssetValidator::CheckLanguages(dir_, nullptr, {"extra_key"}, report);
+  const auto& p = report.problems;
+  EXPECT_TRUE(Has(p, "lang/Spanish.txt", "missing")) << Dump(p);
+  EXPECT_TRUE(Has(p, "lang/ChineseT.txt", "interface key 'bed_4' is missing"));
+  EXPECT_TRUE(Has(p, "lang/English.txt", "key 'only_here' is missing"));
+  EXPECT_TRUE(Has(p, "lang/English.txt", "placeholders {0}{1} differ from lang/Chinese.txt ({0})"));
+  EXPECT_TRUE(Has(p, "lang/English.txt", "stray brace"));
+  EXPECT_TRUE(Has(p, "lang/Chinese.txt", "interface key 'extra_key' is missing"));
+}
+
+TEST_F(LanguageCheckTest, KeysBuiltFromTablesAreRequired) {
+  for (const auto& f : AssetValidator::LanguageFiles()) Write(f, "");
+  auto out = TableLoader::FromTexts({{"Item", "id\tname\ttype\nrelic\tRelic\tart\ngun\tGun\tbullet\n"},
+                                     {"Building", "id\tname\nsleepPlace\tBed\n"},
+                                     {"BuildingUpdate", "id\tlevel\tbuilding\nb7\t7\tsleepPlace\n"}});
+  ValidationReport report;
+  AssetValidator::CheckLanguages(dir_, out.tables.get(), {}, report);
+  EXPECT_TRUE(Has(report.problems, "lang/English.txt", "interface key 'bed_7' is missing"))
+      << Dump(report.problems);
+  EXPECT_FALSE(Has(report.problems, "lang/English.txt", "'art'"));  // in the interface list
+}
+
+TEST_F(LanguageCheckTest, NoLanguageFolderIsANoteNotAProblem) {
+  ValidationReport report;
+  AssetValidator::CheckLanguages(dir_ / "absent", nullptr, {}, report);
+  EXPECT_TRUE(report.ok());
+  ASSERT_EQ(report.notes.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+// seasons_validate: checks the game's tables and language files before they ship.
+//
+//   seasons_validate --assets assets
+//
+// Prints every problem with its file, row and field, then a summary; exits 1 when there is any.
+#include <CLI/CLI.hpp>
+#include <fstream>
+#include <iostream>
+
+#include "data/asset_validator.h"
+#include "data/value_text.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"Checks the game tables and language files"};
+  std::string assets = "assets";
+  std::string keysFile;
+  bool quiet = false;
+  app.add_option("--assets", assets, "the asset folder (holding tables/ and lang/)");
+  app.add_option("--keys", keysFile, "a file of further interface keys, one per line");
+  app.add_flag("-q,--quiet", quiet, "print only the problems");
+  CLI11_PARSE(app, argc, argv);
+
+  std::vector<std::string> extraKeys;
+  if (!keysFile.empty()) {
+    std::ifstream in(keysFile);
+    if (!in) {
+      std::cerr << "cannot read the key file " << keysFile << "\n";
+      return 2;
+    }
+    for (std::string line; std::getline(in, line);) {
+      auto key = valuetext::Trim(line);
+      if (!key.empty() && key.front() != '#') extraKeys.emplace_back(key);
+    }
+  }
+
+  ValidationReport report = AssetValidator::Run(assets, extraKeys);
+  for (const auto& p : report.problems) std::cout << p.ToString() << "\n";
+  if (!quiet) {
+    for (const auto& n : report.notes) std::cout << "note: " << n << "\n";
+  }
+  if (!report.ok()) {
+    std::cout << "seasons_validate: " << report.problems.size() << " problem(s) in " << assets
+              << "\n";
+    return 1;
+  }
+  if (!quiet) std::cout << "seasons_validate: " << assets << " is consistent\n";
+  return 0;
+}

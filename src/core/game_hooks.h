@@ -1,0 +1,49 @@
+#pragma once
+// The few places where the game rules reach a screen or service of another subsystem.
+//
+// Rules never include screen headers: each screen (or the start-up code) plugs its handler into
+// `GameManager::Instance().hooks` when it is created. A hook left empty does nothing (tests and
+// headless runs), so the rules work the same with or without a front-end.
+//
+//   auto& hooks = GameManager::Instance().hooks;
+//   hooks.showBuildingRedPoint = [](const std::string& id, bool show) {
+//     UIBuilding::Instance().ShowRedPoint(id, show);
+//   };
+#include <functional>
+#include <string>
+
+struct GameHooks {
+  // --- home screen attention marks (the building list) ------------------------------------
+  // The mark on one building's entry ("toilet", "farm", "alco", "trap", ...).
+  std::function<void(const std::string& buildingId, bool show)> showBuildingRedPoint;
+  // Re-evaluates the mark on the trade button (shown while any offer is open).
+  std::function<void()> showTradeRedPoint;
+  std::function<void(bool show)> showSkillRedPoint;
+  std::function<void(bool show)> showItemHandbookRedPoint;
+  // The well's title on the home screen after the water amount changed.
+  std::function<void()> refreshWellTitle;
+
+  // --- other screens -------------------------------------------------------------------------
+  // The item handbook hears of an id obtained for the first time (its "new" list).
+  std::function<void(const std::string& itemId)> itemHandbookAddNew;
+  // Whether the bed screen is open (the character sleeps at home); winter nights are mild then.
+  std::function<bool()> isBedShown;
+  // Opens the robber screen when the character comes home to a robbed box.
+  std::function<void()> openRobber;
+
+  // --- app shell ---------------------------------------------------------------------------
+  // Plays a sound effect by name ("door", "door_closed", ...).
+  std::function<void(const std::string& name)> playSound;
+  // The shared one-button message box: content and button label.
+  std::function<void(const std::string& content, const std::string& buttonText)> showMessageOneBtn;
+
+  // --- bringing a game up --------------------------------------------------------------------
+  // Brings the quest bookkeeping up to date after a load.
+  std::function<void()> updateQuests;
+  // Sets up and shows the main screen (UICtrl.ShowUI).
+  std::function<void()> showMainScreen;
+  // Releases any dungeon run and battle left from the previous game.
+  std::function<void()> releaseDungeonAndBattle;
+  // Hides every open screen (UICtrl.HideAllUI), before a reload or a new generation.
+  std::function<void()> hideAllScreens;
+};

@@ -1,0 +1,154 @@
+// Player states: maximums, clamps, the death check and its reasons, temperature words.
+#include <gtest/gtest.h>
+
+#include "core/core_fixture.h"
+#include "core/ui_game_over.h"
+#include "support/ui_probe.h"
+
+class PlayerStateTest : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    Localization::Instance().SetTexts({{"because", "Died of {0}"},
+                                       {"reason_frozen", "cold"},
+                                       {"reason_health", "wounds"},
+                                       {"reason_hunger", "hunger"},
+                                       {"reason_thirsty", "thirst"},
+                                       {"gameover", "Game over"}});
+  }
+  std::string ShownReason() { return probe::TextOf(scene().uiRoot(), "UIGameOver/ReasonText"); }
+  bool GameOverShown() { return probe::IsShown(scene().uiRoot(), "UIGameOver"); }
+};
+
+TEST_F(PlayerStateTest, MaximumsFollowSkillsAndCapChanges) {
+  data().skillDic["physique"] = 1;
+  EXPECT_EQ(game().GetMaxState("hp"), 200);
+  EXPECT_EQ(game().GetMaxState("full"), 200);
+  EXPECT_EQ(game().GetMaxState("ps"), 100);
+  EXPECT_EQ(game().GetMaxState("temp"), 100);
+  data().skillDic["durable"] = 2;
+  EXPECT_EQ(game().GetMaxState("san"), 300);
+  SetState("hp", 150);
+  game().PlayerStateChange("hp", 80, false);
+  EXPECT_FLOAT_EQ(State("hp"), 200);
+}
+
+TEST_F(PlayerStateTest, SanityHasAFloorOtherStatesDoNot) {
+  SetState("san", 3);
+  game().PlayerStateChange("san", 8, true);
+  EXPECT_FLOAT_EQ(State("san"), 0);
+  EXPECT_FALSE(game().IsDeath());
+  game().PlayerStateChange("full", 105, true);
+  EXPECT_FLOAT_EQ(State("full"), -5);
+  EXPECT_TRUE(game().IsDeath());
+  EXPECT_TRUE(GameOverShown());
+  EXPECT_EQ(ShownReason(), "Died of hunger");
+}
+
+TEST_F(PlayerStateTest, AmountsReadRoundedUpSoAFractionOfHealthIsAlive) {
+  SetState("hp", 1);
+  game().PlayerStateChange("hp", 0.6f, true);
+  EXPECT_EQ(game().GetPlayerStateAmount("hp"), 1);
+  EXPECT_FALSE(game().IsDeath());
+  SetState("temp", -4.5f);
+  EXPECT_EQ(game().GetPlayerStateAmount("temp"), -4);
+  EXPECT_EQ(game().GetPlayerStateAmount("noSuchState"), 0);
+}
+
+TEST_F(PlayerStateTest, ChangesOfAbsentStatesAreIgnored) {
+  EventCounter changes;
+  Listen(GameEvents::kStateChange, changes);
+  game().PlayerStateChange("wood", 5, true);
+  EXPECT_EQ(changes.count, 0);
+  EXPECT_FALSE(data().playerStateAmountDic.contains("wood"));
+  game().PlayerStateChange("ps", 5, true);
+  EXPECT_EQ(changes.count, 1);
+}
+
+struct DeathCase {
+  float hp, full, moist, ps, temp;
+  const char* reason;  // nullptr: alive
+};
+
+class DeathReasonTest : public PlayerStateTest, public ::testing::WithParamInterface<DeathCase> {};
+
+TEST_P(DeathReasonTest, FirstExhaustedStateInOrderNamesTheReason) {
+  const DeathCase& c = GetParam();
+  SetState("hp", c.hp);
+  SetState("full", c.full);
+  SetState("moist", c.moist);
+  SetState("ps", c.ps);
+  SetState("temp", c.temp);
+  bool dead = game().CheckDeath();
+  if (!c.reason) {
+    EXPECT_FALSE(dead);
+    EXPECT_FALSE(GameOverShown());
+    return;
+  }
+  EXPECT_TRUE(dead);
+  EXPECT_EQ(ShownReason(), std::string("Died of ") + c.reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeathReasonTest,
+    ::testing::Values(DeathCase{0, 50, 50, 0, -25, "cold"},     // frozen: cold and no stamina
+                      DeathCase{0, 50, 50, 0, -35, "cold"},     // very cold
+                      DeathCase{0, 50, 50, 0, -5, "wounds"},    // not cold enough
+                      DeathCase{0, 50, 50, 3, -25, "wounds"},   // stamina left
+                      DeathCase{0, 0, 0, 0, -5, "wounds"},      // health first
+                      DeathCase{5, 0, 0, 10, 0, "hunger"},      // satiety before hydration
+                      DeathCase{5, 5, -1, 10, 0, "thirst"},
+                      DeathCase{0.4f, 5, 5, 10, 0, nullptr}));  // 0.4 counts as 1
+
+TEST_F(PlayerStateTest, DebugModeNeverDies) {
+  game().mode = "DEBUG";
+  SetState("hp", -50);
+  SetState("full", -50);
+  EXPECT_FALSE(game().CheckDeath());
+  game().PlayerStateChange("moist", 200, true);
+  EXPECT_FALSE(game().IsDeath());
+  EXPECT_FALSE(GameOverShown());
+}
+
+TEST_F(PlayerStateTest, DeathFlagClearsAtTheFirstChangeThatLeavesTheCharacterAlive) {
+  game().PlayerStateChange("moist", 100, true);
+  EXPECT_TRUE(game().IsDeath());
+  game().PlayerStateChange("moist", 30, false);
+  EXPECT_FALSE(game().IsDeath());
+}
+
+TEST_F(PlayerStateTest, AStateMissingFromADamagedSaveDoesNotKill) {
+  data().playerStateAmountDic.erase("moist");
+  EXPECT_FALSE(game().CheckDeath());
+}
+
+TEST_F(PlayerStateTest, GameOverScreenShowsItsTexts) {
+  game().HandleDeath("thirsty");
+  EXPECT_EQ(probe::TextOf(scene().uiRoot(), "UIGameOver/GameOverTipText"), "Game over");
+  EXPECT_EQ(ShownReason(), "Died of thirst");
+  int replays = 0;
+  UIGameOver::Instance().onReplay = [&] { ++replays; };
+  EXPECT_TRUE(probe::Press(scene().uiRoot(), "UIGameOver/Buttons/ReplayBtn"));
+  EXPECT_EQ(replays, 1);
+}
+
+struct TempWordCase {
+  float temp;
+  const char* word;
+};
+
+class TempWordTest : public CoreTest, public ::testing::WithParamInterface<TempWordCase> {};
+
+TEST_P(TempWordTest, BandsOfTheBodyTemperature) {
+  SetState("temp", GetParam().temp);
+  EXPECT_EQ(game().GetTempDesc(), GetParam().word);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bands, TempWordTest,
+                         ::testing::Values(TempWordCase{31, "veryHot"}, TempWordCase{30, "hot"},
+                                           TempWordCase{21, "hot"}, TempWordCase{20.5f, "hot"},
+                                           TempWordCase{20, "warm"}, TempWordCase{11, "warm"},
+                                           TempWordCase{10, "nice"}, TempWordCase{-9, "nice"},
+                                           TempWordCase{-9.5f, "nice"}, TempWordCase{-10, "cool"},
+                                           TempWordCase{-19, "cool"}, TempWordCase{-20, "cold"},
+                                           TempWordCase{-29, "cold"}, TempWordCase{-30, "veryCold"}));

@@ -1,0 +1,399 @@
+#include "persistence/archive_manager.h"
+
+#include <algorithm>
+
+#include "app/localization.h"
+#include "core/game_manager.h"
+#include "data/db_manager.h"
+#include "data/global_function.h"
+#include "data/value_text.h"
+#include "persistence/archive_keys.h"
+#include "persistence/archive_sections.h"
+#include "persistence/ui_select_archive.h"
+#include "platform/app_context.h"
+#include "platform/log.h"
+
+using namespace archivekeys;
+
+namespace {
+constexpr float kSaveTipSeconds = 1.2f;
+
+bool ValidSlot(int id) { return id >= 0 && id < ArchiveManager::kSlotCount; }
+}  // namespace
+
+// --- the store ---------------------------------------------------------------------------------
+
+platform::ISaveStore& ArchiveManager::Store() {
+  if (store_) return *store_;
+  auto& context = platform::AppContext::Current();
+  store_ = context.Service<platform::ISaveStore>();
+  if (!store_) {
+    platform::log::Warn("no save store registered: saves are kept in memory for this run only");
+    store_ = context.SetService<platform::ISaveStore>(std::make_unique<platform::MemorySaveStore>());
+  }
+  return *store_;
+}
+
+void ArchiveManager::Init() {
+  // The store was opened (and its key stretched with the password setting) at start-up; every
+  // root is sealed and opened with it.
+  store_ = nullptr;
+  Store();
+}
+
+std::string ArchiveManager::SlotName(int id) const { return "slot " + std::to_string(id + 1); }
+
+void ArchiveManager::CreateArchiveRoot() {
+  auto& store = Store();
+  if (store.Exists(kArchiveRoot)) return;
+  platform::SaveWriter writer = store.Writer(kArchiveRoot);
+  std::string placeholder = Localization::Instance().GetString("archive_null");
+  for (int i = 0; i < kSlotCount; ++i) writer.Write(SlotTitleKey(i), placeholder);
+  if (auto result = writer.Commit(); !result) {
+    platform::log::Error("the save slot list could not be created: {}", result.message);
+  }
+}
+
+platform::SaveResult ArchiveManager::SetArchiveItemTitle(int id, const std::string& title) {
+  platform::SaveWriter writer = Store().Writer(kArchiveRoot);
+  writer.Write(SlotTitleKey(id), title);
+  platform::SaveResult result = writer.Commit();
+  if (!result) platform::log::Error("the title of {} was not stored: {}", SlotName(id), result.message);
+  return result;
+}
+
+std::string ArchiveManager::GetArchiveItemTitle(int id) {
+  std::optional<std::string> title = Store().Reader(kArchiveRoot).TryReadText(SlotTitleKey(id));
+  return title ? *title : Localization::Instance().GetString("archive_null");
+}
+
+bool ArchiveManager::IsArchiveIsEmpty(int id) { return !Store().Exists(SlotRoot(id)); }
+
+platform::SaveResult ArchiveManager::CreateNewArchiveItem(int id) {
+  platform::SaveResult result = Store().Writer(SlotRoot(id)).Commit();
+  if (!result) platform::log::Error("{} could not be created: {}", SlotName(id), result.message);
+  return result;
+}
+
+platform::SaveResult ArchiveManager::ClearArchiveItem() {
+  platform::SaveResult result = Store().Delete(SlotRoot(curArchiveId));
+  if (!result) {
+    platform::log::Error("{} could not be cleared: {}", SlotName(curArchiveId), result.message);
+    return result;
+  }
+  return CreateNewArchiveItem(curArchiveId);
+}
+
+std::string ArchiveManager::GetCurArchiveSaveKey(const std::string& pattern,
+                                                 const std::string& place) const {
+  return Format(pattern, std::to_string(curArchiveId), place);
+}
+
+bool ArchiveManager::GoOutSave() { return Store().Reader(kArchiveRoot).ReadBool(kGoOutSave, true); }
+
+platform::SaveResult ArchiveManager::SetGoOutSave(bool on) {
+  platform::SaveWriter writer = Store().Writer(kArchiveRoot);
+  writer.Write(kGoOutSave, on);
+  platform::SaveResult result = writer.Commit();
+  if (!result) platform::log::Error("the go-out save switch was not stored: {}", result.message);
+  return result;
+}
+
+// --- slots that cannot be read -----------------------------------------------------------------
+
+bool ArchiveManager::IsArchiveDamaged(int id) {
+  return ValidSlot(id) && Store().Reader(SlotRoot(id)).damaged();
+}
+
+std::string ArchiveManager::GetArchiveProblem(int id) {
+  platform::SaveReader reader = Store().Reader(SlotRoot(id));
+  if (!reader.damaged()) return "";
+  return "The save in " + SlotName(id) + " cannot be read: " + reader.problem() + ".";
+}
+
+platform::SaveResult ArchiveManager::StartArchiveAfresh(int id) {
+  platform::SaveResult result =
+      Store().Writer(SlotRoot(id), platform::WriteMode::kReplaceDamaged).Commit();
+  if (result) {
+    platform::log::Warn("{} was unreadable and has been started afresh, as the player chose",
+                        SlotName(id));
+  }
+  return result;
+}
+
+std::string ArchiveManager::StoreProblem() {
+  std::string problem = Store().OpenProblem();
+  if (!problem.empty()) return problem;
+  platform::SaveReader root = Store().Reader(kArchiveRoot);
+  if (root.damaged()) return "The list of save slots cannot be read: " + root.problem() + ".";
+  return "";
+}
+
+// --- saving ------------------------------------------------------------------------------------
+
+platform::SaveResult ArchiveManager::SaveArchiveItem() {
+  auto& game = GameManager::Instance();
+  ArchiveSections s(game);
+  const std::string slot = std::to_string(curArchiveId);
+  platform::SaveWriter writer = Store().Writer(SlotRoot(curArchiveId));
+  auto put = [&](const char* pattern, const std::string& text) {
+    writer.Write(Format(pattern, slot), text);
+  };
+  put(kTramp, s.GetTrampValueArchiveString());
+  put(kRobber, s.GetRobberArchiveString());
+  put(kThiefBool, s.GetThiefBoolListArchiveString());
+  put(kDungeonDeepset, s.GetDungeonDeepsetArchiveString());
+  put(kWeapon, s.GetDefaultWeaponArchiveString());
+  put(kWell, s.GetWellWaterAmountArchiveString());
+  put(kCoolDown, s.GetCoolDownArchiveString());
+  put(kToilet, s.GetToiletArchiveString());
+  put(kMarshGasTank, s.GetMarshGasTankArchiveString());
+  put(kCooker, s.GetCookerDataArchiveString());
+  put(kEquip, s.GetEquipArchiveString());
+  put(kTrade, s.GetTradeArchiveString());
+  put(kSkill, s.GetSkillArchiveString());
+  put(kDurable, s.GetDurableArchiveString());
+  put(kPlaceOpen, s.GetPlaceOpenDataArchiveString());
+  for (const std::string& place : game.playerData.placeList) {
+    writer.Write(Format(kPlace, slot, place), s.GetPlaceDataArchiveString(place));
+  }
+  put(kTrap, s.GetTrapDataArchiveString());
+  put(kCrop, s.GetCropArchiveString());
+  put(kAlco, s.GetAlcoDataArchiveString());
+  put(kEvent, s.GetEventArchiveString());
+  put(kScience, s.GetScienceArchiveString());
+  put(kPlayerState, s.GetPlayerStateAmountArchiveString());
+  put(kBigBox, s.GetBigBoxArchiveString());
+  put(kBag, s.GetBagDataArchiveString());
+  put(kItemHandbook, s.GetItemHandbookDataArchiveString());
+  put(kMstHandbook, s.GetMstHandbookDataArchiveString());
+  put(kBuilding, s.GetBuildingDataArchiveString());
+  put(kTime, s.GetCurTimeArchiveString());
+  put(kCamp, s.GetCampArchiveString());
+  put(kGeneration, s.GetGenerationStr());
+  put(kSevenDayGift, s.GetSevenDayGiftArchiveString());
+  platform::SaveResult result = writer.Commit();
+  if (!result) {
+    platform::log::Error("{} was not saved: {}", SlotName(curArchiveId), result.message);
+    return result;
+  }
+  // The slot itself is safe at this point; a title that fails to store only shows the old one.
+  SetArchiveItemTitle(curArchiveId, game.GetCurArchiveTitle());
+  return result;
+}
+
+platform::SaveResult ArchiveManager::SavePlayerData() {
+  platform::SaveResult result = SaveArchiveItem();
+  std::string tip = result ? Localization::Instance().GetString("game_save_tip") : result.message;
+  GlobalFunction::Instance().ShowTip(tip, result ? kSaveTipSeconds : 4.0f);
+  return result;
+}
+
+// --- reading -----------------------------------------------------------------------------------
+
+void ArchiveManager::ReadArchiveSections(ArchiveSections& s) {
+  platform::SaveReader reader = Store().Reader(SlotRoot(curArchiveId));
+  if (reader.damaged()) {
+    // Nothing of it can be read; the game starts from the defaults, and the slot is kept as it
+    // is (a save over it is refused until the player starts it afresh).
+    std::string problem = GetArchiveProblem(curArchiveId);
+    platform::log::Error("{}", problem);
+    lastLoadProblems_.push_back(problem);
+  }
+  auto text = [&](const char* pattern, const std::string& place = "") {
+    return reader.TryReadText(GetCurArchiveSaveKey(pattern, place)).value_or("");
+  };
+  auto& data = GameManager::Instance().playerData;
+  s.InitItemHandbookData(text(kItemHandbook));
+  s.InitItemMstHandbookData(text(kMstHandbook));
+  s.InitGeneration(text(kGeneration));
+  s.InitCamp(text(kCamp));
+  s.InitTime(text(kTime));
+  s.InitPlayerStateAmount(text(kPlayerState));
+  s.InitBuildingData(text(kBuilding));
+  s.InitBagData(text(kBag));
+  s.InitBigBoxData(text(kBigBox));
+  s.InitTrapData(text(kTrap));
+  s.InitCropData(text(kCrop));
+  s.InitAlcoData(text(kAlco));
+  s.InitScience(text(kScience));
+  s.InitEvent(text(kEvent));
+  s.InitPlaceOpenData(false, text(kPlaceOpen));
+  for (const std::string& place : std::vector<std::string>(data.placeList)) {
+    s.InitPlaceData(place, text(kPlace, place));
+  }
+  s.InitItemDurableData(text(kDurable));
+  s.InitSkillData(text(kSkill));
+  s.InitTradeData(text(kTrade));
+  s.InitEquipData(text(kEquip));
+  s.InitCoolDown(text(kCoolDown));
+  s.InitToiletData(text(kToilet));
+  s.InitCookerData(text(kCooker));
+  s.InitDefaultWeapon(text(kWeapon));
+  s.InitDungeonDeepset(text(kDungeonDeepset));
+  s.InitThiefBoolList(text(kThiefBool));
+  s.InitRobberData(text(kRobber));
+  s.InitTrampValue(text(kTramp));
+  s.InitMarshGasTankData(text(kMarshGasTank));
+  s.InitSevenDayGift(text(kSevenDayGift));
+  s.InitWellWaterAmount(text(kWell));
+  GameManager::Instance().InitAllSizes();
+}
+
+void ArchiveManager::KeepProblems(const ArchiveSections& sections) {
+  lastLoadProblems_.insert(lastLoadProblems_.end(), sections.problems().begin(),
+                           sections.problems().end());
+}
+
+void ArchiveManager::ReadArchiveItem() {
+  lastLoadProblems_.clear();
+  ArchiveSections sections(GameManager::Instance(), SlotName(curArchiveId));
+  ReadArchiveSections(sections);
+  KeepProblems(sections);
+}
+
+void ArchiveManager::RunLegacySections(ArchiveSections& s) {
+  s.InitGeneration("");
+  s.InitCamp("");
+  s.InitTime("");
+  s.InitBuildingData("");
+  s.InitItemHandbookData("");
+  s.InitItemMstHandbookData("");
+  s.InitBagData("");
+  s.InitBigBoxData("");
+  s.InitPlayerStateAmount("");
+  s.InitScience("");
+  s.InitEvent("");
+  s.InitTrapData("");
+  s.InitCropData("");
+  s.InitAlcoData("");
+  s.InitPlaceOpenData(true, "");
+  s.InitItemDurableData("");
+  s.InitSkillData("");
+  s.InitTradeData("");
+  s.InitEquipData("");
+  s.InitCoolDown("");
+  s.InitToiletData("");
+  s.InitWellWaterAmount("");
+  s.InitCookerData("");
+  s.InitDefaultWeapon("");
+  s.InitDungeonDeepset("");
+  s.InitThiefBoolList("");
+  s.InitRobberData("");
+  s.InitTrampValue("");
+}
+
+void ArchiveManager::RunGameDataSections(ArchiveSections& s) {
+  s.InitMarshGasTankData("");
+  GameManager::Instance().InitAllSizes();
+}
+
+void ArchiveManager::InitPlayerData() {
+  ArchiveSections sections(GameManager::Instance(), "the earlier version's save");
+  RunLegacySections(sections);
+  KeepProblems(sections);
+}
+
+void ArchiveManager::InitGameData() {
+  ArchiveSections sections(GameManager::Instance(), "the earlier version's save");
+  RunGameDataSections(sections);
+  KeepProblems(sections);
+}
+
+void ArchiveManager::CheckMissionData() {
+  auto& game = GameManager::Instance();
+  auto& data = game.playerData;
+  for (const MissionData& mission : DBManager::Instance().GetMissionDataArray()) {
+    if (mission.buildingtrigger == "0") continue;
+    if (game.HasEvent(mission.id)) continue;
+    if (data.buildingUpdateDic.contains(mission.buildingtrigger)) data.eventList.push_back(mission.id);
+  }
+  if (game.HasEvent("stone") && !game.HasEvent("stoneScroll3")) game.AddEvent("stoneScroll3");
+}
+
+void ArchiveManager::RestoeGameDataV2() {
+  lastLoadProblems_.clear();
+  GameManager::Instance().BringUpGame([this](PlayerData&) {
+    ArchiveSections sections(GameManager::Instance(), SlotName(curArchiveId));
+    ReadArchiveSections(sections);
+    KeepProblems(sections);
+    CheckMissionData();
+  });
+}
+
+void ArchiveManager::RestoeGameData() {
+  lastLoadProblems_.clear();
+  GameManager::Instance().BringUpGame([this](PlayerData&) {
+    InitPlayerData();
+    InitGameData();
+    CheckMissionData();
+  });
+}
+
+std::string ArchiveManager::GetGameArchiveString() {
+  return ArchiveSections(GameManager::Instance()).GetGameArchiveString();
+}
+
+void ArchiveManager::ReadGameArchive(const std::string& text) {
+  lastLoadProblems_.clear();
+  // BringUpGame computes the container sizes again after the sections, so research and
+  // buildings brought in by the text count.
+  GameManager::Instance().BringUpGame([&](PlayerData&) {
+    InitPlayerData();
+    InitGameData();
+    ArchiveSections sections(GameManager::Instance(), "the archive text");
+    sections.ApplyGameArchive(text);
+    KeepProblems(sections);
+  });
+}
+
+// --- start-up ----------------------------------------------------------------------------------
+
+void ArchiveManager::DeleteLegacyGame() {
+  auto& settings = platform::AppContext::Current().settings();
+  const std::string& save = GameManager::Instance().curSave;
+  // Place keys: every place the legacy game had open, and every place there is, so none stays.
+  std::vector<std::string> places;
+  for (std::string_view id : valuetext::Split(settings.GetString(Format(kPlaceOpen, save)), ',')) {
+    std::string_view trimmed = valuetext::Trim(id);
+    if (!trimmed.empty()) places.emplace_back(trimmed);
+  }
+  for (const PlaceData& place : DBManager::Instance().GetPlaceDataArray()) places.push_back(place.id);
+  for (const std::string& place : places) settings.DeleteKey(Format(kPlace, save, place));
+  for (const char* pattern : kReadOrder) settings.DeleteKey(Format(pattern, save));
+  settings.DeleteKey(kGoOutSave);
+  if (!settings.Save()) platform::log::Error("the settings store could not be written after the migration");
+}
+
+void ArchiveManager::ShowSelectArchive() { UISelectArchive::Instance().Show(); }
+
+void ArchiveManager::InitGame() {
+  auto& game = GameManager::Instance();
+  game.playerData = PlayerData{};
+  Init();
+  auto& settings = platform::AppContext::Current().settings();
+  bool legacy = !settings.GetString(Format(kTime, game.curSave), "").empty();
+  bool root = Store().Exists(kArchiveRoot);
+  if (root || !legacy) {
+    if (!root) CreateArchiveRoot();
+    ShowSelectArchive();
+    return;
+  }
+  // The game was last played with the version that kept its one game in the settings store:
+  // bring it over into slot 0 and go on playing it there.
+  CreateArchiveRoot();
+  SetGoOutSave(settings.GetInt(kGoOutSave, 1) == 1);
+  curArchiveId = 0;
+  RestoeGameData();
+  platform::SaveResult saved = SaveArchiveItem();
+  if (!saved) {
+    // Keep the old game where it is, and take the new slot list away again so the next start
+    // tries the move once more.
+    platform::log::Error("the earlier version's game was not moved into {}: {}", SlotName(0),
+                         saved.message);
+    Store().Delete(kArchiveRoot);
+    GlobalFunction::Instance().ShowTip(saved.message, 4.0f);
+    return;
+  }
+  DeleteLegacyGame();
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The five save slots and their root record in the save store, and the moments a game is loaded
+// and saved: start-up (with the one-time migration of a game an earlier version kept in the
+// settings store), the slot load, the legacy load, the archive-text import, and the save.
+//
+//   ArchiveManager::Instance().InitGame();          // once, after the tables are loaded
+//   ArchiveManager::Instance().SavePlayerData();    // go-out switch, settings save button, ...
+//
+// Nothing here loses a save quietly: a slot that cannot be read is reported by name and is only
+// replaced when the player chooses to start it afresh (`StartArchiveAfresh`); a save that could
+// not be written says so instead of showing the "saved" tip; the legacy game is only wiped after
+// its migrated copy was committed.
+#include <string>
+#include <vector>
+
+#include "app/singleton.h"
+#include "platform/save_store.h"
+
+class ArchiveSections;
+
+class ArchiveManager : public Singleton<ArchiveManager> {
+ public:
+  static constexpr int kSlotCount = 5;
+
+  // The slot being played; set by the archive select screen.
+  int curArchiveId = 0;
+
+  // --- the store and its slots -------------------------------------------------------------
+  // Uses the context's save store (a memory store, with a warning, when none is registered).
+  void Init();
+  // Writes the five placeholder titles when "archiveroot" does not exist yet.
+  void CreateArchiveRoot();
+  platform::SaveResult SetArchiveItemTitle(int id, const std::string& title);
+  std::string GetArchiveItemTitle(int id);
+  // True when the slot's root does not exist (a root with no keys is not empty).
+  bool IsArchiveIsEmpty(int id);
+  platform::SaveResult CreateNewArchiveItem(int id);
+  // Deletes the current slot and creates it again, empty. Its title stays until the next save.
+  platform::SaveResult ClearArchiveItem();
+  // `pattern` with the current slot number for "{0}" (and `place` for "{1}").
+  std::string GetCurArchiveSaveKey(const std::string& pattern, const std::string& place = "") const;
+  // Writes every section of the running game into the current slot in one commit, then the
+  // slot's title.
+  platform::SaveResult SaveArchiveItem();
+  // Reads every section of the current slot, in the order later sections depend on, then the
+  // container sizes.
+  void ReadArchiveItem();
+  // The "save when going out" switch (on when never set).
+  bool GoOutSave();
+  platform::SaveResult SetGoOutSave(bool on);
+
+  // --- slots that cannot be read ------------------------------------------------------------
+  bool IsArchiveDamaged(int id);
+  // Why the slot cannot be read ("" when it can).
+  std::string GetArchiveProblem(int id);
+  // The player chose to give up an unreadable slot: it becomes an empty slot.
+  platform::SaveResult StartArchiveAfresh(int id);
+  // A problem with the store as a whole (cannot be opened, wrong password, damaged file), or "".
+  std::string StoreProblem();
+  // What the last load could not read (sections that fell back to their defaults).
+  const std::vector<std::string>& lastLoadProblems() const { return lastLoadProblems_; }
+
+  // --- bringing a game up and saving it -------------------------------------------------------
+  // Start-up: migrates a legacy game into slot 0 and plays it, or opens the slot screen.
+  void InitGame();
+  // Loads the current slot (choice of a slot, restart, replay).
+  void RestoeGameDataV2();
+  // Loads the game an earlier version kept in the settings store (the migration only).
+  void RestoeGameData();
+  // Every section reader with an empty text, in the legacy order; then the marsh-gas tank and
+  // the container sizes.
+  void InitPlayerData();
+  void InitGameData();
+  // Quest triggers that a load has to catch up with.
+  void CheckMissionData();
+  // Saves the current slot and tells the player how it went.
+  platform::SaveResult SavePlayerData();
+  // The whole game as one text, and its import.
+  std::string GetGameArchiveString();
+  void ReadGameArchive(const std::string& text);
+
+  platform::ISaveStore& Store();
+
+ private:
+  void RunLegacySections(ArchiveSections& sections);
+  void RunGameDataSections(ArchiveSections& sections);
+  void ReadArchiveSections(ArchiveSections& sections);
+  void KeepProblems(const ArchiveSections& sections);
+  // Removes the keys of the legacy game from the settings store (and only those).
+  void DeleteLegacyGame();
+  void ShowSelectArchive();
+  std::string SlotName(int id) const;
+
+  platform::ISaveStore* store_ = nullptr;
+  std::vector<std::string> lastLoadProblems_;
+};

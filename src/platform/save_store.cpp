@@ -1,0 +1,125 @@
+#include "platform/save_store.h"
+
+#include <charconv>
+#include <cstdlib>
+
+#include "platform/app_context.h"
+#include "platform/log.h"
+#include "platform/save_store_sqlite.h"
+
+namespace platform {
+
+bool SaveReader::ReadBool(const std::string& key, bool def) const {
+  auto it = load_.values.find(key);
+  if (it == load_.values.end()) return def;
+  if (const bool* b = std::get_if<bool>(&it->second)) return *b;
+  return def;
+}
+
+std::optional<std::string> SaveReader::TryReadText(const std::string& key) const {
+  auto it = load_.values.find(key);
+  if (it == load_.values.end()) return std::nullopt;
+  if (const std::string* s = std::get_if<std::string>(&it->second)) return *s;
+  return std::nullopt;
+}
+
+SaveResult SaveWriter::Commit() { return store_->Apply(root_, changes_, mode_); }
+
+// --- memory store ------------------------------------------------------------------------------
+
+bool MemorySaveStore::Exists(const std::string& root) { return roots_.count(root) > 0; }
+
+SaveResult MemorySaveStore::Delete(const std::string& root) {
+  if (!writeProblem_.empty()) return SaveResult::Fail(writeProblem_);
+  roots_.erase(root);
+  return SaveResult::Ok();
+}
+
+RootLoad MemorySaveStore::Load(const std::string& root) {
+  RootLoad load;
+  auto it = roots_.find(root);
+  if (it == roots_.end()) return load;
+  if (!it->second.damage.empty()) {
+    load.state = RootState::kDamaged;
+    load.problem = it->second.damage;
+    return load;
+  }
+  load.state = RootState::kReadable;
+  load.values = it->second.values;
+  return load;
+}
+
+SaveResult MemorySaveStore::Apply(const std::string& root, const SaveValues& changes,
+                                  WriteMode mode) {
+  if (!writeProblem_.empty()) return SaveResult::Fail(writeProblem_);
+  Root& r = roots_[root];
+  if (!r.damage.empty()) {
+    if (mode != WriteMode::kReplaceDamaged) {
+      return SaveResult::Fail("The save \"" + root + "\" is damaged (" + r.damage +
+                              "); it was left as it is and nothing was written.");
+    }
+    r = Root{};
+  }
+  for (const auto& [key, value] : changes) r.values[key] = value;
+  ++commits_;
+  return SaveResult::Ok();
+}
+
+void MemorySaveStore::Damage(const std::string& root, std::string problem) {
+  Root& r = roots_[root];
+  r.values.clear();
+  r.damage = problem.empty() ? "damaged" : std::move(problem);
+}
+
+// --- settings and installation -----------------------------------------------------------------
+
+SaveStoreSettings SaveStoreSettingsFrom(const AppContext& context) {
+  SaveStoreSettings s;
+  s.dataDir = context.Config("dataDir");
+  if (s.dataDir.empty()) {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+      s.dataDir = (std::filesystem::path(xdg) / "seasons").string();
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+      s.dataDir = (std::filesystem::path(home) / ".local" / "share" / "seasons").string();
+    } else {
+      s.dataDir = "seasons-data";
+    }
+  }
+  std::string password = context.Config("savePassword");
+  if (!password.empty()) s.password = password;
+  std::string rounds = context.Config("saveKdfIterations");
+  if (!rounds.empty()) {
+    int n = 0;
+    auto [end, ec] = std::from_chars(rounds.data(), rounds.data() + rounds.size(), n);
+    if (ec == std::errc() && end == rounds.data() + rounds.size() && n >= 1) {
+      s.kdfIterations = n;
+    } else {
+      log::Warn("saveKdfIterations '{}' is not a positive whole number; using {}", rounds,
+                s.kdfIterations);
+    }
+  }
+  return s;
+}
+
+std::string InstallSaveStore(AppContext& context) {
+  SaveStoreSettings settings = SaveStoreSettingsFrom(context);
+  SqliteSaveStoreOptions options;
+  options.file = std::filesystem::path(settings.dataDir) / "saves.db";
+  options.password = settings.password;
+  options.kdfIterations = settings.kdfIterations;
+  std::string error;
+  std::unique_ptr<SqliteSaveStore> store = SqliteSaveStore::Open(options, &error);
+  if (!store) {
+    std::string problem = "Saves cannot be stored: " + error +
+                          " This session's progress will not be kept; the file was not touched.";
+    log::Error("{}", problem);
+    context.SetService<ISaveStore>(std::make_unique<MemorySaveStore>(problem));
+    return problem;
+  }
+  store->BeginKeyStretch();
+  std::string problem = store->OpenProblem();
+  context.SetService<ISaveStore>(std::move(store));
+  return problem;
+}
+
+}  // namespace platform

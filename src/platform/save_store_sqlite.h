@@ -1,0 +1,88 @@
+#pragma once
+// The save store on disk: one SQLite database, one row per root.
+//
+// Each root's key/value map is serialised and sealed with AES-256-GCM: a fresh random 96-bit
+// nonce and a fresh 128-bit root salt per commit, the root's name as associated data, a 16-byte
+// tag. The root key comes from the master key by HKDF-SHA256 over the root salt and the root's
+// name; the master key comes from the password by PBKDF2-HMAC-SHA256 with a salt stored in the
+// database, once per process (a later store on the same database and password reuses it), so a
+// save never pays for the stretch again.
+//
+// The database runs in WAL mode with synchronous=FULL (an acknowledged commit survives power
+// loss) and is checked with PRAGMA quick_check when it opens. A commit is one transaction: a
+// crash leaves the old root or the new one, never a mix. Every statement is parameterised.
+//
+// Nothing is thrown away silently:
+// - a database that fails quick_check opens read-only (its roots can still be read) and says so;
+// - a password that does not match the database locks it against writes and says so;
+// - a root that fails authentication reads as damaged, naming the root, and is only replaced
+//   by a writer opened with WriteMode::kReplaceDamaged.
+#include <array>
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <string>
+
+#include "platform/save_store.h"
+
+struct sqlite3;
+
+namespace platform {
+
+struct SqliteSaveStoreOptions {
+  std::filesystem::path file;
+  std::string password = kDefaultSavePassword;
+  // PBKDF2 rounds when the database is created; an existing database keeps the count it was
+  // made with (another count would derive another key and lock every root).
+  int kdfIterations = kDefaultSaveKdfIterations;
+};
+
+class SqliteSaveStore : public ISaveStore {
+ public:
+  // Opens (or creates) the database. On failure returns nullptr and sets `error`; the file, if
+  // any, is left as it is.
+  static std::unique_ptr<SqliteSaveStore> Open(const SqliteSaveStoreOptions& options,
+                                               std::string* error);
+  ~SqliteSaveStore() override;
+  SqliteSaveStore(const SqliteSaveStore&) = delete;
+  SqliteSaveStore& operator=(const SqliteSaveStore&) = delete;
+
+  // Starts the key stretch on a worker thread (the first operation that needs the key waits for
+  // it). Calling it again does nothing.
+  void BeginKeyStretch();
+  // Waits for the stretch. False when the password does not match the database.
+  bool WaitForKey();
+
+  bool Exists(const std::string& root) override;
+  SaveResult Delete(const std::string& root) override;
+  RootLoad Load(const std::string& root) override;
+  SaveResult Apply(const std::string& root, const SaveValues& changes, WriteMode mode) override;
+  std::string OpenProblem() override;
+
+  const std::filesystem::path& file() const { return file_; }
+  int kdfIterations() const { return iterations_; }
+  bool readOnly() const { return !integrityProblem_.empty(); }
+
+  using Key = std::array<unsigned char, 32>;
+  struct MasterKey;
+
+ private:
+  SqliteSaveStore() = default;
+  bool Prepare(const SqliteSaveStoreOptions& options, std::string* error);
+  const MasterKey* Master();
+  std::string WriteRefusal();
+
+  sqlite3* db_ = nullptr;
+  std::filesystem::path file_;
+  std::string password_;
+  std::string kdfSalt_;
+  std::string verifier_;
+  int iterations_ = 0;
+  std::shared_future<std::shared_ptr<const MasterKey>> stretch_;
+  bool stretchStarted_ = false;
+  bool keyChecked_ = false;
+  std::string passwordProblem_;
+  std::string integrityProblem_;
+};
+
+}  // namespace platform

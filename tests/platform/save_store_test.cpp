@@ -1,0 +1,432 @@
+#include "platform/save_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "platform/app_context.h"
+#include "platform/save_store_sqlite.h"
+#include "support/test_context.h"
+
+namespace fs = std::filesystem;
+using platform::RootState;
+using platform::SaveValues;
+using platform::SqliteSaveStore;
+using platform::SqliteSaveStoreOptions;
+using platform::WriteMode;
+
+namespace {
+
+// A fresh folder per test, removed afterwards.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "seasons-save-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// Few rounds: the tests are about the store, not the cost of the stretch.
+constexpr int kTestRounds = 1000;
+
+SqliteSaveStoreOptions Options(const fs::path& file, const std::string& password = "mzqt",
+                               int rounds = kTestRounds) {
+  SqliteSaveStoreOptions o;
+  o.file = file;
+  o.password = password;
+  o.kdfIterations = rounds;
+  return o;
+}
+
+std::unique_ptr<SqliteSaveStore> OpenOrFail(const SqliteSaveStoreOptions& o) {
+  std::string error;
+  auto store = SqliteSaveStore::Open(o, &error);
+  EXPECT_TRUE(store) << error;
+  return store;
+}
+
+std::string FileBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs a parameterised statement on the raw database, bypassing the store (to damage it).
+void RawExec(const fs::path& file, const char* sql, const std::vector<std::string>& args) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  for (size_t i = 0; i < args.size(); ++i) {
+    sqlite3_bind_text(stmt, static_cast<int>(i + 1), args[i].data(),
+                      static_cast<int>(args[i].size()), SQLITE_TRANSIENT);
+  }
+  EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE) << sqlite3_errmsg(db);
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+}
+
+void Commit(platform::ISaveStore& store, const std::string& root, const SaveValues& values,
+            WriteMode mode = WriteMode::kKeepExisting) {
+  platform::SaveWriter w = store.Writer(root, mode);
+  for (const auto& [k, v] : values) {
+    if (auto* s = std::get_if<std::string>(&v)) w.Write(k, *s);
+    else w.Write(k, std::get<bool>(v));
+  }
+  auto result = w.Commit();
+  ASSERT_TRUE(result) << result.message;
+}
+
+}  // namespace
+
+// --- the contract, for both stores -------------------------------------------------------------
+
+class SaveStoreContract : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == "memory") {
+      store_ = std::make_unique<platform::MemorySaveStore>();
+    } else {
+      store_ = OpenOrFail(Options(dir_.path() / "saves.db"));
+    }
+  }
+  TempDir dir_;
+  std::unique_ptr<platform::ISaveStore> store_;
+};
+
+TEST_P(SaveStoreContract, MissingRootHasNoKeys) {
+  EXPECT_FALSE(store_->Exists("archive0"));
+  platform::SaveReader r = store_->Reader("archive0");
+  EXPECT_EQ(r.state(), RootState::kMissing);
+  EXPECT_FALSE(r.TryReadText("save:0bag"));
+  EXPECT_TRUE(r.ReadBool("gooutsavegame", true));
+}
+
+TEST_P(SaveStoreContract, EmptyCommitMakesTheRootExist) {
+  ASSERT_TRUE(store_->Writer("archive3").Commit());
+  EXPECT_TRUE(store_->Exists("archive3"));
+  EXPECT_EQ(store_->Reader("archive3").state(), RootState::kReadable);
+  EXPECT_TRUE(store_->Reader("archive3").values().empty());
+}
+
+TEST_P(SaveStoreContract, UnwrittenKeysKeepTheirValuesAndKindsStayApart) {
+  Commit(*store_, "archiveroot",
+         {{"archive0", std::string("[Spring] day 3")}, {"gooutsavegame", false}});
+  Commit(*store_, "archiveroot", {{"archive1", std::string("")}});
+  platform::SaveReader r = store_->Reader("archiveroot");
+  EXPECT_EQ(r.TryReadText("archive0"), "[Spring] day 3");
+  EXPECT_EQ(r.TryReadText("archive1"), "");
+  EXPECT_FALSE(r.ReadBool("gooutsavegame", true));
+  // A text is not a boolean and a boolean is not a text.
+  EXPECT_FALSE(r.TryReadText("gooutsavegame"));
+  EXPECT_TRUE(r.ReadBool("archive0", true));
+  EXPECT_TRUE(r.Exists("archive1"));
+}
+
+TEST_P(SaveStoreContract, RootsAreKeptApartAndDeleteRemovesOnlyOne) {
+  Commit(*store_, "archive0", {{"save:0bag", std::string("axe:1,")}});
+  Commit(*store_, "archive1", {{"save:1bag", std::string("wood:9,")}});
+  ASSERT_TRUE(store_->Delete("archive0"));
+  EXPECT_FALSE(store_->Exists("archive0"));
+  EXPECT_FALSE(store_->Reader("archive0").TryReadText("save:0bag"));
+  EXPECT_EQ(store_->Reader("archive1").TryReadText("save:1bag"), "wood:9,");
+  EXPECT_FALSE(store_->Reader("archive1").TryReadText("save:0bag"));
+}
+
+TEST_P(SaveStoreContract, TextsKeepEveryByte) {
+  std::string odd = std::string("a\0b", 3) + "\xe6\x95\xb0\xe6\x8d\xae'\";--%&#@|\n";
+  Commit(*store_, "x", {{"k", odd}, {"", std::string("empty key")}});
+  EXPECT_EQ(store_->Reader("x").TryReadText("k"), odd);
+  EXPECT_EQ(store_->Reader("x").TryReadText(""), "empty key");
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, SaveStoreContract, ::testing::Values("memory", "sqlite"));
+
+// --- the database --------------------------------------------------------------------------------
+
+TEST(SqliteSaveStore, RootsSurviveReopeningAndAreNotStoredInTheClear) {
+  TempDir dir;
+  fs::path file = dir.path() / "saves.db";
+  {
+    auto store = OpenOrFail(Options(file));
+    Commit(*store, "archive2", {{"save:2bag", std::string("PLAINTEXT-MARKER-axe:1,")}});
+  }
+  auto store = OpenOrFail(Options(file));
+  EXPECT_EQ(store->Reader("archive2").TryReadText("save:2bag"), "PLAINTEXT-MARKER-axe:1,");
+  std::string bytes = FileBytes(file) + FileBytes(file.string() + "-wal");
+  EXPECT_EQ(bytes.find("PLAINTEXT-MARKER"), std::string::npos);
+  EXPECT_EQ(bytes.find("save:2bag"), std::string::npos);
+}
+
+TEST(SqliteSaveStore, EveryCommitSealsWithAFreshNonce) {
+  TempDir dir;
+  fs::path file = dir.path() / "saves.db";
+  auto store = OpenOrFail(Options(file));
+  auto sealedRow = [&] {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT nonce || sealed FROM roots WHERE name = ?1", -1, &stmt, nullptr);
+    sqlite3_bind_text(stmt, 1, "r", 1, SQLITE_STATIC);
+    std::string row;
+    if (sqlite3_step(stmt) == SQLITE_ROW) {
+      row.assign(static_cast<const char*>(sqlite3_column_blob(stmt, 0)), sqlite3_column_bytes(stmt, 0));
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return row;
+  };
+  Commit(*store, "r", {{"k", std::string("same")}});
+  std::string first = sealedRow();
+  Commit(*store, "r", {{"k", std::string("same")}});
+  std::string second = sealedRow();
+  ASSERT_FALSE(first.empty());
+  EXPECT_NE(first, second);
+}
+
+TEST(SqliteSaveStore, WrongPasswordReadsNothingWritesNothingAndSaysWhy) {
+  TempDir dir;
+  fs::path file = dir.path() / "saves.db";
+  {
+    auto store = OpenOrFail(Options(file, "mzqt"));
+    Commit(*store, "archive0", {{"save:0bag", std::string("axe:1,")}});
+  }
+  {
+    auto store = OpenOrFail(Options(file, "other"));
+    EXPECT_NE(store->OpenProblem().find("password"), std::string::npos);
+    EXPECT_TRUE(store->Exists("archive0"));
+    platform::SaveReader r = store->Reader("archive0");
+    EXPECT_EQ(r.state(), RootState::kDamaged);
+    EXPECT_FALSE(r.TryReadText("save:0bag"));
+    EXPECT_FALSE(store->Writer("archive0", WriteMode::kReplaceDamaged).Commit());
+    EXPECT_FALSE(store->Writer("archive4").Commit());
+    EXPECT_FALSE(store->Delete("archive0"));
+  }
+  auto store = OpenOrFail(Options(file, "mzqt"));
+  EXPECT_EQ(store->OpenProblem(), "");
+  EXPECT_EQ(store->Reader("archive0").TryReadText("save:0bag"), "axe:1,");
+  EXPECT_FALSE(store->Exists("archive4"));
+}
+
+// Damaging one root's bytes, or moving a sealed root under another name, makes only that root
+// unreadable; it is kept until a writer that was told to replace it commits.
+class DamagedRoot : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DamagedRoot, IsReportedKeptAndOnlyReplacedOnRequest) {
+  TempDir dir;
+  fs::path file = dir.path() / "saves.db";
+  auto store = OpenOrFail(Options(file));
+  Commit(*store, "archive1", {{"save:1bag", std::string("axe:1,")}});
+  Commit(*store, "archive2", {{"save:2bag", std::string("wood:3,")}});
+  RawExec(file, GetParam(), {"archive1", "archive2"});
+
+  platform::SaveReader r = store->Reader("archive1");
+  EXPECT_EQ(r.state(), RootState::kDamaged);
+  EXPECT_FALSE(r.problem().empty());
+  EXPECT_EQ(store->Reader("archive2").TryReadText("save:2bag"), "wood:3,");
+
+  platform::SaveWriter keep = store->Writer("archive1");
+  keep.Write("save:1bag", "stone:1,");
+  platform::SaveResult refused = keep.Commit();
+  EXPECT_FALSE(refused);
+  EXPECT_NE(refused.message.find("archive1"), std::string::npos);
+  EXPECT_EQ(store->Reader("archive1").state(), RootState::kDamaged);
+
+  Commit(*store, "archive1", {{"save:1bag", std::string("stone:1,")}}, WriteMode::kReplaceDamaged);
+  EXPECT_EQ(store->Reader("archive1").TryReadText("save:1bag"), "stone:1,");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DamagedRoot,
+    ::testing::Values(
+        // other ciphertext bytes (binding ?2 to a statement without it is harmless)
+        "UPDATE roots SET sealed = zeroblob(length(sealed)) WHERE name = ?1",
+        // a byte more
+        "UPDATE roots SET sealed = sealed || x'00' WHERE name = ?1",
+        // a different tag
+        "UPDATE roots SET tag = zeroblob(16) WHERE name = ?1",
+        // another root's sealed bytes moved under this name
+        "UPDATE roots SET (salt, nonce, tag, sealed) = (SELECT salt, nonce, tag, sealed FROM roots "
+        "WHERE name = ?2) WHERE name = ?1",
+        // a truncated nonce
+        "UPDATE roots SET nonce = substr(nonce, 1, 8) WHERE name = ?1"));
+
+TEST(SqliteSaveStore, AFileThatIsNotADatabaseIsLeftAlone) {
+  TempDir dir;
+  fs::path file = dir.path() / "saves.db";
+  std::string junk(8192, 'x');
+  std::ofstream(file, std::ios::binary) << junk;
+  std::string error;
+  EXPECT_FALSE(SqliteSaveStore::Open(Options(file), &error));
+  EXPECT_NE(error.find(file.string()), std::string::npos);
+  EXPECT_EQ(FileBytes(file), junk);
+}
+
+TEST(SqliteSaveStore, AnExistingDatabaseKeepsItsStretchCount) {
+  TempDir dir;
+  fs::path file = dir.path() / "saves.db";
+  {
+    auto store = OpenOrFail(Options(file, "mzqt", 1200));
+    Commit(*store, "r", {{"k", std::string("v")}});
+  }
+  auto store = OpenOrFail(Options(file, "mzqt", 5000));
+  EXPECT_EQ(store->kdfIterations(), 1200);
+  EXPECT_EQ(store->Reader("r").TryReadText("k"), "v");
+}
+
+TEST(SqliteSaveStore, NamesThatLookLikeSqlAreJustNames) {
+  TempDir dir;
+  auto store = OpenOrFail(Options(dir.path() / "saves.db"));
+  std::string name = "a'); DROP TABLE roots; --";
+  Commit(*store, name, {{"k", std::string("v")}});
+  Commit(*store, "archive0", {{"k", std::string("w")}});
+  EXPECT_EQ(store->Reader(name).TryReadText("k"), "v");
+  ASSERT_TRUE(store->Delete(name));
+  EXPECT_EQ(store->Reader("archive0").TryReadText("k"), "w");
+}
+
+TEST(SqliteSaveStore, TheStretchCanRunOnAWorkerThreadFirst) {
+  TempDir dir;
+  auto store = OpenOrFail(Options(dir.path() / "saves.db", "worker-thread"));
+  store->BeginKeyStretch();
+  store->BeginKeyStretch();
+  EXPECT_TRUE(store->WaitForKey());
+  Commit(*store, "r", {{"k", std::string("v")}});
+  EXPECT_EQ(store->Reader("r").TryReadText("k"), "v");
+}
+
+// A writer killed at any moment of its commit leaves the root as it was before that commit or
+// as that commit made it; never a mix, and never older than the last commit it acknowledged.
+TEST(SqliteSaveStore, AWriterKilledMidCommitLeavesTheOldOrTheNewRoot) {
+  TempDir dir;
+  fs::path file = dir.path() / "saves.db";
+  constexpr int kKeys = 48;
+  const std::string padding(4000, '.');
+  auto contents = [&](long generation) {
+    SaveValues v;
+    for (int k = 0; k < kKeys; ++k) {
+      v["save:0key" + std::to_string(k)] = std::to_string(generation) + "|" + padding;
+    }
+    return v;
+  };
+  // The generation every key of the root holds, or -1 when they disagree.
+  auto generationOf = [&](platform::ISaveStore& store) -> long {
+    platform::SaveReader r = store.Reader("archive0");
+    if (r.state() != RootState::kReadable || r.values().size() != kKeys) return -1;
+    long seen = -2;
+    for (const auto& [key, value] : r.values()) {
+      const std::string& text = std::get<std::string>(value);
+      long g = std::stol(text.substr(0, text.find('|')));
+      if (seen != -2 && g != seen) return -1;
+      seen = g;
+    }
+    return seen;
+  };
+  {
+    auto store = OpenOrFail(Options(file));
+    Commit(*store, "archive0", contents(0));
+  }
+
+  std::mt19937 rng(7);
+  long generation = 0;
+  for (int round = 0; round < 30; ++round) {
+    int acks[2];
+    ASSERT_EQ(pipe(acks), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(acks[0]);
+      std::string error;
+      auto store = SqliteSaveStore::Open(Options(file), &error);
+      if (!store) _exit(2);
+      for (long g = generation + 1;; ++g) {
+        platform::SaveWriter w = store->Writer("archive0");
+        for (const auto& [k, v] : contents(g)) w.Write(k, std::get<std::string>(v));
+        if (!w.Commit()) _exit(3);
+        if (write(acks[1], &g, sizeof g) != sizeof g) _exit(4);
+      }
+    }
+    close(acks[1]);
+    long acked = generation;
+    long g = 0;
+    ASSERT_EQ(read(acks[0], &g, sizeof g), static_cast<ssize_t>(sizeof g)) << "writer did not start";
+    acked = g;
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<int>(0, 4000)(rng)));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself, status " << status;
+    while (read(acks[0], &g, sizeof g) == static_cast<ssize_t>(sizeof g)) acked = g;
+    close(acks[0]);
+
+    auto store = OpenOrFail(Options(file));
+    long found = generationOf(*store);
+    ASSERT_TRUE(found == acked || found == acked + 1)
+        << "round " << round << ": found generation " << found << ", last acknowledged " << acked;
+    generation = found;
+  }
+}
+
+// --- settings and installation -----------------------------------------------------------------
+
+class SaveStoreInstall : public ContextTest {};
+
+TEST_F(SaveStoreInstall, SettingsDefaultToTheGamesPasswordAndStretch) {
+  platform::SaveStoreSettings s = platform::SaveStoreSettingsFrom(context_);
+  EXPECT_EQ(s.password, "mzqt");
+  EXPECT_EQ(s.kdfIterations, 600000);
+  EXPECT_FALSE(s.dataDir.empty());
+  context_.config()["savePassword"] = "longer secret";
+  context_.config()["saveKdfIterations"] = "2000";
+  context_.config()["dataDir"] = "/tmp/x";
+  s = platform::SaveStoreSettingsFrom(context_);
+  EXPECT_EQ(s.password, "longer secret");
+  EXPECT_EQ(s.kdfIterations, 2000);
+  EXPECT_EQ(s.dataDir, "/tmp/x");
+  for (const char* bad : {"0", "-5", "12abc", ""}) {
+    context_.config()["saveKdfIterations"] = bad;
+    EXPECT_EQ(platform::SaveStoreSettingsFrom(context_).kdfIterations, 600000) << bad;
+  }
+}
+
+TEST_F(SaveStoreInstall, RegistersTheDatabaseInTheDataDirectory) {
+  TempDir dir;
+  context_.config()["dataDir"] = dir.path().string();
+  context_.config()["saveKdfIterations"] = "1000";
+  EXPECT_EQ(platform::InstallSaveStore(context_), "");
+  auto* store = context_.Service<platform::ISaveStore>();
+  ASSERT_TRUE(store);
+  Commit(*store, "archiveroot", {{"archive0", std::string("t")}});
+  EXPECT_TRUE(fs::exists(dir.path() / "saves.db"));
+}
+
+TEST_F(SaveStoreInstall, AnUnopenableDatabaseIsReportedAndLeftAlone) {
+  TempDir dir;
+  context_.config()["dataDir"] = dir.path().string();
+  std::ofstream(dir.path() / "saves.db") << std::string(4096, 'z');
+  std::string problem = platform::InstallSaveStore(context_);
+  EXPECT_NE(problem.find("saves.db"), std::string::npos);
+  auto* store = context_.Service<platform::ISaveStore>();
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->OpenProblem(), problem);
+  EXPECT_EQ(FileBytes(dir.path() / "saves.db"), std::string(4096, 'z'));
+}

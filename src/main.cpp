@@ -1,12 +1,158 @@
-// Seasons: start-up of the desktop game. (The browser front-end and the game screens are
-// being built; for now this starts the platform and says so.)
+// Seasons: the desktop game. Starts the platform, the game and the local web server that the
+// browser draws the screens from, prints the address, opens the browser and runs the frame loop.
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <thread>
 
+#include "app/main_app.h"
 #include "platform/app_context.h"
+#include "platform/assets.h"
+#include "platform/log.h"
+#include "platform/settings_store.h"
+#include "web/browser.h"
+#include "web/web_server.h"
 
-int main() {
-  platform::AppContext context(platform::AppContext::Options{false, 0, false});
-  std::cout << "Seasons " << SEASONS_VERSION
-            << ": the game is not playable yet; the foundation starts and stops cleanly.\n";
+namespace {
+
+std::filesystem::path DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && xdg[0] == '/') {
+    return std::filesystem::path(xdg) / "seasons";
+  }
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return std::filesystem::path(home) / ".local" / "share" / "seasons";
+  }
+  return std::filesystem::current_path() / "seasons-data";
+}
+
+// The data directory holds the saves and settings: private to the player.
+bool PrepareDataDir(const std::filesystem::path& dir, std::string* error) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec || !std::filesystem::is_directory(dir)) {
+    *error = "cannot create the data directory " + dir.string() + ": " + ec.message();
+    return false;
+  }
+  ::chmod(dir.c_str(), S_IRWXU);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Seasons: keep one character alive through days and seasons.\n"
+               "The screens are drawn in your browser, served on this machine only.",
+               "seasons"};
+  std::string dataDir;
+  int port = 0;
+  bool noBrowser = false;
+  uint64_t seed = 0;
+  bool manualClock = false;
+  std::string language;
+  std::string channel;
+  bool debug = false;
+  bool offline = false;
+  app.add_option("--data-dir", dataDir, "Where saves and settings live")
+      ->default_str(DefaultDataDir().string());
+  app.add_option("--port", port, "Port of the local server (default: any free port)")
+      ->check(CLI::Range(0, 65535));
+  app.add_flag("--no-browser", noBrowser, "Do not open the browser; only print the address");
+  auto* seedOption = app.add_option("--seed", seed, "Seed of the random source (repeatable runs)");
+  app.add_flag("--manual-clock", manualClock,
+               "Time passes only through the automation API (tests)");
+  app.add_option("--language", language,
+                 "Device language to assume (a locale such as zh_TW or a name such as Spanish)");
+  app.add_option("--channel", channel, "Distribution channel name (GooglePlay, TapTap, ...)");
+  app.add_flag("--debug", debug, "Debug logging and the developer button");
+  app.add_flag("--offline", offline, "Behave as if the network were unreachable");
+  app.set_version_flag("--version", std::string("Seasons ") + SEASONS_VERSION);
+  CLI11_PARSE(app, argc, argv);
+
+  std::filesystem::path data = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
+  std::string error;
+  if (!PrepareDataDir(data, &error)) {
+    std::cerr << "seasons: " << error << "\n";
+    return 1;
+  }
+
+  // SIGINT and SIGTERM end the game cleanly: one thread waits for them, every other thread has
+  // them blocked (so it has to be set before any thread starts).
+  sigset_t quitSignals;
+  sigemptyset(&quitSignals);
+  sigaddset(&quitSignals, SIGINT);
+  sigaddset(&quitSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &quitSignals, nullptr);
+
+  platform::AppContext context(platform::AppContext::Options{manualClock, seed, seedOption->count() > 0});
+  auto& config = context.config();
+  config["dataDir"] = data.string();
+  if (!language.empty()) config["language"] = language;
+  if (!channel.empty()) config["channel"] = channel;
+  if (debug) config["debug"] = "1";
+  if (offline) config["offline"] = "1";
+  if (manualClock) config["manualClock"] = "1";
+  auto settings = std::make_unique<platform::FileSettingsStore>(data / "settings.json");
+  if (!settings->loadProblem().empty()) std::cerr << "seasons: " << settings->loadProblem() << "\n";
+  context.SetSettings(std::move(settings));
+  platform::log::Init(debug);
+
+  web::WebServer::Options options;
+  options.port = port;
+  options.webDir = platform::WebDir();
+  options.soundDir = platform::AssetDir() / "sound";
+  web::WebServer server(context, options);
+
+  std::thread quitter;
+  server.SetQuitHandler([&] {
+    // Let the quit effect reach the browser before the server goes.
+    if (quitter.joinable()) return;
+    quitter = std::thread([&context] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      context.loop().RequestQuit();
+    });
+  });
+  server.SetViewportHandler([](double width, double height) {
+    Main::Instance().SetScreenSize(static_cast<float>(width), static_cast<float>(height));
+  });
+
+  Main& main = Main::Instance();
+  main.isDebug = debug;
+  main.quitApplication = [&context] { context.effects().Push("quit"); };
+  main.Awake();
+
+  if (!server.Start(&error)) {
+    std::cerr << "seasons: " << error << "\n";
+    return 1;
+  }
+  std::cout << "Seasons is running at " << server.Address() << std::endl;
+  if (!noBrowser) {
+    std::string why;
+    if (!web::OpenInBrowser(server.Address(), &why)) {
+      std::cout << "Open the address above in your browser (" << why << ")." << std::endl;
+    }
+  }
+
+  main.Start();
+  LogoPanel::Instance().Show();
+
+  std::thread signalWaiter([&quitSignals, &context] {
+    int sig = 0;
+    sigwait(&quitSignals, &sig);
+    context.loop().RequestQuit();
+  });
+
+  context.loop().Run();
+
+  server.Stop();
+  context.settings().Save();
+  // Wake the signal thread if no signal came, so it can be joined.
+  pthread_kill(signalWaiter.native_handle(), SIGTERM);
+  signalWaiter.join();
+  if (quitter.joinable()) quitter.join();
   return 0;
 }

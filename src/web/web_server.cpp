@@ -1,0 +1,443 @@
+#include "web/web_server.h"
+
+#include <httplib.h>
+
+#include <charconv>
+#include <csignal>
+#include <cmath>
+#include <condition_variable>
+#include <nlohmann/json.hpp>
+#include <regex>
+
+#include "platform/assets.h"
+#include "platform/log.h"
+#include "web/snapshot.h"
+
+namespace web {
+namespace {
+
+using nlohmann::json;
+
+std::string Dump(const json& j) {
+  // Texts from saves or tables might hold broken UTF-8; replace it rather than fail the frame.
+  return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+void SendJson(httplib::Response& res, int status, const json& body) {
+  res.status = status;
+  res.set_header("Cache-Control", "no-store");
+  res.set_content(Dump(body), "application/json");
+}
+
+void SendError(httplib::Response& res, int status, const std::string& message) {
+  SendJson(res, status, json{{"error", message}});
+}
+
+std::string ContentTypeFor(const std::filesystem::path& file) {
+  std::string ext = file.extension().string();
+  if (ext == ".html") return "text/html; charset=utf-8";
+  if (ext == ".js") return "text/javascript; charset=utf-8";
+  if (ext == ".css") return "text/css; charset=utf-8";
+  if (ext == ".svg") return "image/svg+xml";
+  if (ext == ".png") return "image/png";
+  if (ext == ".ico") return "image/x-icon";
+  if (ext == ".json") return "application/json";
+  if (ext == ".wav") return "audio/wav";
+  return "application/octet-stream";
+}
+
+constexpr const char* kContentSecurityPolicy =
+    "default-src 'self'; img-src 'self' data:; media-src 'self' blob:; connect-src 'self'; "
+    "object-src 'none'; base-uri 'none'; frame-ancestors 'none'; form-action 'none'";
+
+// Shared between a waiting request thread and the UI-thread task it posted; the task may still
+// run after the request gave up, so it owns nothing of the request.
+template <class R>
+struct UiCall {
+  std::mutex mutex;
+  std::condition_variable done;
+  bool finished = false;
+  std::optional<R> result;
+};
+
+}  // namespace
+
+WebServer::WebServer(platform::AppContext& context, Options options)
+    : context_(context), options_(std::move(options)), alive_(std::make_shared<bool>(true)) {}
+
+WebServer::~WebServer() { Stop(); }
+
+std::string WebServer::Address() const {
+  std::string host = options_.bindAddress;
+  if (host.find(':') != std::string::npos) host = "[" + host + "]";
+  return "http://" + host + ":" + std::to_string(port_) + "/?token=" + guard_->token();
+}
+
+size_t WebServer::openStreams() const {
+  std::lock_guard<std::mutex> lock(streamsMutex_);
+  return streams_.size();
+}
+
+bool WebServer::Start(std::string* error) {
+  auto fail = [&](std::string message) {
+    if (error) *error = std::move(message);
+    return false;
+  };
+  if (running_) return fail("the server is already running");
+  std::string token = options_.token;
+  if (token.empty()) {
+    auto made = MakeToken();
+    if (!made) return fail("the system's random source failed; no secret token could be made");
+    token = *made;
+  }
+
+  // A browser that goes away mid-answer must not end the game with SIGPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
+  server_ = std::make_unique<httplib::Server>();
+  size_t threads = std::max<size_t>(options_.threads, options_.maxStreams + 8);
+  // cpp-httplib takes ownership of the queue it gets from this factory and deletes it.
+  server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  // Without this every small answer waits for the peer's delayed ACK (about 40 ms).
+  server_->set_tcp_nodelay(true);
+  server_->set_payload_max_length(kMaxBodyBytes);
+  server_->set_keep_alive_timeout(5);
+  server_->set_read_timeout(5, 0);
+  server_->set_write_timeout(5, 0);
+
+  if (options_.port > 0) {
+    if (!server_->bind_to_port(options_.bindAddress, options_.port)) {
+      return fail("could not listen on " + options_.bindAddress + ":" +
+                  std::to_string(options_.port) + " (is the port in use?)");
+    }
+    port_ = options_.port;
+  } else {
+    port_ = server_->bind_to_any_port(options_.bindAddress);
+    if (port_ <= 0) return fail("could not listen on " + options_.bindAddress);
+  }
+  guard_ = std::make_unique<RequestGuard>(token, port_, options_.bindAddress);
+  Routes();
+
+  stopping_ = false;
+  *alive_ = true;
+  running_ = true;
+  listener_ = std::thread([this] { server_->listen_after_bind(); });
+  frameTask_ = context_.loop().EveryFrame(
+      [this](double) {
+        if (!suspendPublish_) Publish();
+      },
+      this);
+  Publish();
+  return true;
+}
+
+void WebServer::Stop() {
+  if (!running_) return;
+  stopping_ = true;
+  *alive_ = false;
+  if (auto* current = platform::AppContext::TryCurrent(); current == &context_) {
+    context_.loop().Cancel(frameTask_);
+  }
+  broadcast_.Stop();
+  {
+    std::lock_guard<std::mutex> lock(streamsMutex_);
+    for (auto& r : streams_) r->Cancel();
+  }
+  server_->stop();
+  if (listener_.joinable()) listener_.join();
+  server_.reset();
+  running_ = false;
+}
+
+void WebServer::Publish() {
+  platform::Scene& scene = context_.scene();
+  uint64_t rev = scene.revision();
+  if (!publishedOnce_) {
+    broadcast_.PublishFull(rev == 0 ? 1 : rev, Dump(FullSnapshot(scene)));
+    publishedOnce_ = true;
+    publishedRev_ = checkedRev_ = rev;
+  } else if (rev != checkedRev_) {
+    checkedRev_ = rev;
+    auto patches = DiffSince(scene, publishedRev_);
+    // Changes outside the canvas (pools, holders) or inside hidden nodes show nothing; the next
+    // diff still starts from the last published revision, so nothing is lost.
+    if (!patches.empty()) {
+      std::string diff = Dump(DiffJson(patches, publishedRev_, rev));
+      broadcast_.PublishScene(publishedRev_, rev, std::move(diff), Dump(FullSnapshot(scene)));
+      publishedRev_ = rev;
+    }
+  }
+  bool quit = false;
+  for (auto& e : context_.effects().Drain()) {
+    broadcast_.PublishEffect(Dump(json{{"id", e.id}, {"kind", e.kind}, {"data", e.data}}));
+    quit = quit || e.kind == "quit";
+  }
+  if (quit && onQuit_) onQuit_();
+}
+
+template <class F>
+static auto CallOnUi(platform::FrameLoop& loop, std::shared_ptr<bool> alive,
+                     std::atomic<bool>& stopping, std::chrono::milliseconds timeout,
+                     std::function<void()> afterEach, F fn) -> std::optional<decltype(fn())> {
+  using R = decltype(fn());
+  if (stopping) return std::nullopt;
+  auto call = std::make_shared<UiCall<R>>();
+  loop.Post([call, alive, fn = std::move(fn), afterEach = std::move(afterEach)]() mutable {
+    std::optional<R> result;
+    if (*alive) {
+      result = fn();
+      if (afterEach) afterEach();
+    }
+    {
+      std::lock_guard<std::mutex> lock(call->mutex);
+      call->result = std::move(result);
+      call->finished = true;
+    }
+    call->done.notify_all();
+  });
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  std::unique_lock<std::mutex> lock(call->mutex);
+  while (!call->finished) {
+    if (stopping || std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    call->done.wait_for(lock, std::chrono::milliseconds(50));
+  }
+  return std::move(call->result);
+}
+
+bool WebServer::Guard(const httplib::Request& req, httplib::Response& res) {
+  res.set_header("X-Content-Type-Options", "nosniff");
+  res.set_header("Referrer-Policy", "no-referrer");
+  res.set_header("X-Frame-Options", "DENY");
+  auto refuse = [&](int status, const std::string& message) {
+    // The body of a refused request is never read; the connection goes with it.
+    res.set_header("Connection", "close");
+    SendError(res, status, message);
+    return false;
+  };
+  if (!guard_->HostAllowed(req.get_header_value("Host"))) {
+    return refuse(403, "this server answers only to its loopback address");
+  }
+  if (req.has_header("Origin") && !guard_->OriginAllowed(req.get_header_value("Origin"))) {
+    return refuse(403, "requests from other sites are refused");
+  }
+  if (req.get_header_value("Sec-Fetch-Site") == "cross-site") {
+    return refuse(403, "requests from other sites are refused");
+  }
+  if (!guard_->TokenAllowed(req.get_param_value("token"), req.get_header_value("X-Seasons-Token"),
+                            req.get_header_value("Authorization"),
+                            req.get_header_value("Cookie"))) {
+    return refuse(401, "the secret token of this launch is missing or wrong");
+  }
+  if (req.method == "POST") {
+    if (!RequestGuard::IsJsonContentType(req.get_header_value("Content-Type"))) {
+      return refuse(415, "posts must be application/json");
+    }
+    const std::string length = req.get_header_value("Content-Length");
+    if (!length.empty()) {
+      size_t n = 0;
+      auto [p, ec] = std::from_chars(length.data(), length.data() + length.size(), n);
+      if (ec != std::errc() || p != length.data() + length.size()) {
+        return refuse(400, "bad Content-Length");
+      }
+      if (n > kMaxBodyBytes) return refuse(413, "the body is larger than 64 KB");
+    }
+  } else if (req.method != "GET" && req.method != "HEAD") {
+    return refuse(405, "only GET and POST are served");
+  }
+  return true;
+}
+
+void WebServer::ServeStatic(const std::filesystem::path& file, httplib::Response& res) {
+  auto text = platform::ReadFileText(file);
+  if (!text) {
+    SendError(res, 404, "not found");
+    return;
+  }
+  res.set_header("Cache-Control", "no-cache");
+  res.set_header("Content-Security-Policy", kContentSecurityPolicy);
+  res.set_content(std::move(*text), ContentTypeFor(file));
+}
+
+void WebServer::Routes() {
+  httplib::Server& s = *server_;
+  s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    return Guard(req, res) ? httplib::Server::HandlerResponse::Unhandled
+                           : httplib::Server::HandlerResponse::Handled;
+  });
+  s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    if (res.body.empty()) {
+      std::string message = res.status == 413   ? "the body is larger than 64 KB"
+                            : res.status == 404 ? "not found"
+                                                : "bad request";
+      SendError(res, res.status, message);
+    }
+  });
+  s.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+    SendError(res, 500, "internal error");
+  });
+
+  auto page = [this](const httplib::Request& req, httplib::Response& res) {
+    // A page opened with the token in its address gets it as a cookie, so the page's own
+    // requests (scripts, styles, sounds, the event stream) carry it without showing it.
+    if (req.has_param("token")) res.set_header("Set-Cookie", guard_->SetCookieValue());
+    ServeStatic(options_.webDir / "index.html", res);
+  };
+  s.Get("/", page);
+  s.Get("/index.html", page);
+  s.Get(R"(/([a-z0-9_-]{1,64}\.(js|css|svg|png|ico)))",
+        [this](const httplib::Request& req, httplib::Response& res) {
+          ServeStatic(options_.webDir / req.matches[1].str(), res);
+        });
+  s.Get(R"(/sound/([A-Za-z0-9_-]{1,64})\.wav)",
+        [this](const httplib::Request& req, httplib::Response& res) {
+          ServeStatic(options_.soundDir / (req.matches[1].str() + ".wav"), res);
+          res.set_header("Cache-Control", "max-age=3600");
+        });
+
+  s.Get("/api/events", [this](const httplib::Request& req, httplib::Response& res) {
+    HandleEvents(req, res);
+  });
+
+  auto afterEach = [this] {
+    if (context_.loop().manualClock()) Publish();
+  };
+
+  s.Get("/api/info", [this](const httplib::Request&, httplib::Response& res) {
+    auto info = CallOnUi(context_.loop(), alive_, stopping_, options_.uiTimeout, nullptr, [this] {
+      return json{{"version", SEASONS_VERSION},
+                  {"manualClock", context_.loop().manualClock()},
+                  {"time", context_.loop().Time()},
+                  {"frame", context_.loop().FrameCount()},
+                  {"revision", context_.scene().revision()},
+                  {"lastEffect", context_.effects().lastId()}};
+    });
+    if (!info) return SendError(res, 503, "the game did not answer in time");
+    SendJson(res, 200, *info);
+  });
+
+  s.Get("/api/scene", [this](const httplib::Request& req, httplib::Response& res) {
+    std::string path = req.get_param_value("path");
+    bool inactive = req.get_param_value("inactive") == "1";
+    auto out = CallOnUi(context_.loop(), alive_, stopping_, options_.uiTimeout, nullptr,
+                        [this, path, inactive]() -> std::optional<json> {
+                          SnapshotOptions o{inactive};
+                          platform::Scene& scene = context_.scene();
+                          if (path.empty()) return FullSnapshot(scene, o);
+                          platform::Node* node = FindCanvasNode(scene, path);
+                          if (!node) return std::nullopt;
+                          platform::Scene::WalkGuard guard(scene);
+                          return json{{"rev", scene.revision()}, {"root", NodeJson(*node, o)}};
+                        });
+    if (!out) return SendError(res, 503, "the game did not answer in time");
+    if (!*out) return SendError(res, 404, "no node at " + path);
+    SendJson(res, 200, **out);
+  });
+
+  s.Post("/api/input", [this, afterEach](const httplib::Request& req, httplib::Response& res) {
+    auto parsed = ParseInput(req.body);
+    if (auto* refused = std::get_if<InputResult>(&parsed)) {
+      return SendError(res, refused->status, refused->error);
+    }
+    InputCommand cmd = std::get<InputCommand>(std::move(parsed));
+    auto result = CallOnUi(context_.loop(), alive_, stopping_, options_.uiTimeout, afterEach,
+                           [this, cmd] {
+                             try {
+                               return ApplyInput(context_.scene(), cmd, hooks_);
+                             } catch (const std::exception& e) {
+                               platform::log::Error("input {} failed: {}", cmd.path, e.what());
+                               return InputResult{500, "the game failed on this input"};
+                             }
+                           });
+    if (!result) return SendError(res, 503, "the game did not answer in time");
+    if (!result->ok()) return SendError(res, result->status, result->error);
+    SendJson(res, 200, json{{"ok", true}, {"revision", broadcast_.latestRevision()}});
+  });
+
+  s.Post("/api/advance", [this, afterEach](const httplib::Request& req, httplib::Response& res) {
+    json body = json::parse(req.body, nullptr, false);
+    if (body.is_discarded() || !body.is_object() || !body.contains("seconds") ||
+        !body["seconds"].is_number()) {
+      return SendError(res, 400, "expected {\"seconds\": number}");
+    }
+    double seconds = body["seconds"].get<double>();
+    if (!std::isfinite(seconds) || seconds <= 0 || seconds > 3600) {
+      return SendError(res, 422, "seconds must be above 0 and at most 3600");
+    }
+    auto out = CallOnUi(context_.loop(), alive_, stopping_, std::chrono::seconds(60), afterEach,
+                        [this, seconds]() -> std::optional<double> {
+                          if (!context_.loop().manualClock()) return std::nullopt;
+                          suspendPublish_ = true;
+                          context_.loop().Advance(seconds);
+                          suspendPublish_ = false;
+                          return context_.loop().Time();
+                        });
+    if (!out) return SendError(res, 503, "the game did not answer in time");
+    if (!*out) return SendError(res, 409, "the clock is not manual (start with --manual-clock)");
+    SendJson(res, 200, json{{"ok", true}, {"time", **out}});
+  });
+
+  s.Get("/api/effects", [this](const httplib::Request& req, httplib::Response& res) {
+    uint64_t after = 0;
+    std::string a = req.get_param_value("after");
+    if (!a.empty()) {
+      auto [p, ec] = std::from_chars(a.data(), a.data() + a.size(), after);
+      if (ec != std::errc() || p != a.data() + a.size()) {
+        return SendError(res, 400, "after must be an effect id");
+      }
+    }
+    json list = json::array();
+    for (auto& e : context_.effects().Since(after)) {
+      list.push_back(json{{"id", e.id}, {"kind", e.kind}, {"data", e.data}});
+    }
+    SendJson(res, 200, json{{"last", context_.effects().lastId()}, {"effects", std::move(list)}});
+  });
+}
+
+void WebServer::HandleEvents(const httplib::Request&, httplib::Response& res) {
+  auto reader = std::make_shared<Broadcast::Reader>(broadcast_);
+  {
+    std::lock_guard<std::mutex> lock(streamsMutex_);
+    streams_.push_back(reader);
+    while (streams_.size() > options_.maxStreams) {
+      streams_.front()->Cancel();
+      streams_.pop_front();
+    }
+  }
+  res.set_header("Cache-Control", "no-store");
+  res.set_header("X-Accel-Buffering", "no");
+  auto greeted = std::make_shared<bool>(false);
+  res.set_chunked_content_provider(
+      "text/event-stream",
+      [this, reader, greeted](size_t, httplib::DataSink& sink) {
+        if (!*greeted) {
+          *greeted = true;
+          static constexpr char kHello[] = "retry: 1000\n\n";
+          if (!sink.write(kHello, sizeof kHello - 1)) return false;
+        }
+        bool sent = false;
+        bool ok = reader->Next(std::chrono::seconds(15), [&](const std::string& event,
+                                                             const std::string& data) {
+          std::string message = "event: " + event + "\ndata: " + data + "\n\n";
+          sent = true;
+          return sink.write(message.data(), message.size());
+        });
+        if (!ok) {
+          if (reader->cancelled() || broadcast_.stopped()) {
+            sink.done();
+            return true;
+          }
+          return false;
+        }
+        if (!sent) {
+          // A comment line: keeps proxies quiet and finds browsers that went away.
+          static constexpr char kPing[] = ": ping\n\n";
+          return sink.write(kPing, sizeof kPing - 1);
+        }
+        return true;
+      },
+      [this, reader](bool) {
+        std::lock_guard<std::mutex> lock(streamsMutex_);
+        streams_.remove(reader);
+      });
+}
+
+}  // namespace web

@@ -1,0 +1,418 @@
+#include "web/web_server.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <future>
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/layout_builder.h"
+#include "support/test_context.h"
+
+namespace {
+
+using namespace platform::ui;
+using nlohmann::json;
+
+struct Answer {
+  int status = 0;
+  std::string body;
+  httplib::Headers headers;
+  json Json() const { return json::parse(body, nullptr, false); }
+};
+
+Answer From(const httplib::Result& r) {
+  if (!r) return Answer{-1, "no answer: " + httplib::to_string(r.error()), {}};
+  return Answer{r->status, r->body, r->headers};
+}
+
+// Reads an event stream on its own thread and collects its events.
+class StreamReader {
+ public:
+  StreamReader(int port, std::string target) {
+    thread_ = std::thread([this, port, target] {
+      httplib::Client cli("127.0.0.1", port);
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        client_ = &cli;
+      }
+      cli.set_read_timeout(30, 0);
+      std::string buffer;
+      auto r = cli.Get(target, [&](const char* data, size_t len) {
+        buffer.append(data, len);
+        size_t end;
+        while ((end = buffer.find("\n\n")) != std::string::npos) {
+          std::string block = buffer.substr(0, end);
+          buffer.erase(0, end + 2);
+          std::string event, payload;
+          std::istringstream lines(block);
+          for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("event: ", 0) == 0) event = line.substr(7);
+            if (line.rfind("data: ", 0) == 0) payload = line.substr(6);
+          }
+          if (!event.empty()) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            events_.emplace_back(event, payload);
+          }
+        }
+        return !quit_;
+      });
+      std::lock_guard<std::mutex> lock(mutex_);
+      client_ = nullptr;
+      ended_ = true;
+      status_ = r ? r->status : -1;
+    });
+  }
+  ~StreamReader() {
+    quit_ = true;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (client_) client_->stop();
+    }
+    if (thread_.joinable()) thread_.join();
+  }
+  std::vector<std::pair<std::string, std::string>> events() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return events_;
+  }
+  bool ended() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return ended_;
+  }
+  int status() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return status_;
+  }
+
+ private:
+  std::thread thread_;
+  std::mutex mutex_;
+  std::vector<std::pair<std::string, std::string>> events_;
+  bool ended_ = false;
+  int status_ = 0;
+  std::atomic<bool> quit_{false};
+  httplib::Client* client_ = nullptr;
+};
+
+class WebServerTest : public ContextTest {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::path(::testing::TempDir()) /
+           ("seasons-web-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_ / "web");
+    std::filesystem::create_directories(dir_ / "sound");
+    std::ofstream(dir_ / "web" / "index.html") << "<!doctype html><title>Seasons</title>";
+    std::ofstream(dir_ / "web" / "app.js") << "console.log('hi')";
+    std::ofstream(dir_ / "secret.txt") << "not for the browser";
+    std::ofstream(dir_ / "sound" / "pick.wav") << "RIFF";
+
+    BuildUnder(scene().uiRoot(),
+               Panel("Home", {
+                                 Btn("OkBtn", "OK"),
+                                 Btn("HiddenBtn", "hidden").Inactive(),
+                                 Btn("OffBtn", "off").With([](platform::Node& n) {
+                                   n.GetComponent<platform::Button>()->SetInteractable(false);
+                                 }),
+                                 ToggleBox("Lock", "lock"),
+                                 SliderBar("Hours", 1, 12, true),
+                                 Choice("Lang", {"English", "Español"}),
+                                 Input("Code", "code", 8),
+                                 Label("Status", "idle"),
+                             }));
+    Button("UIRoot/Home/OkBtn")->onClick().AddListener([this] {
+      ++presses_;
+      pressThread_ = std::this_thread::get_id();
+      scene().Find("UIRoot/Home/Status")->GetComponent<platform::Text>()->SetText(
+          "pressed " + std::to_string(presses_));
+    });
+
+    web::WebServer::Options options;
+    options.webDir = dir_ / "web";
+    options.soundDir = dir_ / "sound";
+    options.uiTimeout = std::chrono::milliseconds(3000);
+    server_ = std::make_unique<web::WebServer>(context_, options);
+    std::string error;
+    ASSERT_TRUE(server_->Start(&error)) << error;
+    port_ = server_->port();
+    token_ = server_->token();
+  }
+
+  void TearDown() override {
+    server_->Stop();
+    std::filesystem::remove_all(dir_);
+  }
+
+  platform::Button* Button(const std::string& path) {
+    return scene().Find(path)->GetComponent<platform::Button>();
+  }
+
+  // Runs an HTTP call on another thread while this thread serves as the UI thread.
+  template <class F>
+  Answer Pump(F call) {
+    auto future = std::async(std::launch::async, std::move(call));
+    while (future.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+      loop().DrainPosted();
+    }
+    return future.get();
+  }
+  template <class P>
+  bool PumpUntil(P pred, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      loop().DrainPosted();
+      if (pred()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return pred();
+  }
+
+  httplib::Headers TokenHeader() const { return {{"X-Seasons-Token", token_}}; }
+
+  Answer PostInput(const std::string& body, httplib::Headers headers = {},
+                   std::string contentType = "application/json") {
+    if (headers.empty()) headers = TokenHeader();
+    return Pump([=, this] {
+      httplib::Client cli("127.0.0.1", port_);
+      return From(cli.Post("/api/input", headers, body, contentType.c_str()));
+    });
+  }
+  Answer Get(const std::string& target, httplib::Headers headers = {}) {
+    if (headers.empty()) headers = TokenHeader();
+    return Pump([=, this] {
+      httplib::Client cli("127.0.0.1", port_);
+      return From(cli.Get(target.c_str(), headers));
+    });
+  }
+  std::string Tap(const std::string& path) {
+    return json{{"type", "tap"}, {"path", path}}.dump();
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<web::WebServer> server_;
+  int port_ = 0;
+  std::string token_;
+  int presses_ = 0;
+  std::thread::id pressThread_;
+};
+
+TEST_F(WebServerTest, TapIsAppliedOnTheUiThread) {
+  Answer a = PostInput(Tap("UIRoot/Home/OkBtn"));
+  EXPECT_EQ(a.status, 200) << a.body;
+  EXPECT_EQ(presses_, 1);
+  EXPECT_EQ(pressThread_, std::this_thread::get_id());
+}
+
+TEST_F(WebServerTest, RefusedRequestsGet4xxAndChangeNothing) {
+  std::string tap = Tap("UIRoot/Home/OkBtn");
+  std::string p = std::to_string(port_);
+  struct Case {
+    const char* what;
+    httplib::Headers headers;
+    std::string body;
+    std::string contentType;
+    int status;
+  } cases[] = {
+      {"no token", {{"Accept", "*/*"}}, tap, "application/json", 401},
+      {"wrong token", {{"X-Seasons-Token", std::string(64, 'a')}}, tap, "application/json", 401},
+      {"foreign host", {{"X-Seasons-Token", token_}, {"Host", "evil.example:" + p}}, tap,
+       "application/json", 403},
+      {"host on another port", {{"X-Seasons-Token", token_}, {"Host", "127.0.0.1:1"}}, tap,
+       "application/json", 403},
+      {"foreign origin", {{"X-Seasons-Token", token_}, {"Origin", "http://evil.example"}}, tap,
+       "application/json", 403},
+      {"null origin", {{"X-Seasons-Token", token_}, {"Origin", "null"}}, tap, "application/json",
+       403},
+      {"cross-site fetch", {{"X-Seasons-Token", token_}, {"Sec-Fetch-Site", "cross-site"}}, tap,
+       "application/json", 403},
+      {"form post", TokenHeader(), tap, "application/x-www-form-urlencoded", 415},
+      {"text post", TokenHeader(), tap, "text/plain", 415},
+      {"oversize body", TokenHeader(),
+       json{{"type", "tap"}, {"path", "UIRoot/Home/OkBtn"}, {"pad", std::string(70000, 'x')}}.dump(),
+       "application/json", 413},
+      {"malformed JSON", TokenHeader(), "{\"type\": \"tap\", ", "application/json", 400},
+      {"not an object", TokenHeader(), "[1,2]", "application/json", 400},
+      {"unknown type", TokenHeader(), R"({"type":"swipe","path":"UIRoot/Home/OkBtn"})",
+       "application/json", 400},
+      {"no path", TokenHeader(), R"({"type":"tap"})", "application/json", 400},
+      {"unknown node", TokenHeader(), Tap("UIRoot/Home/NoSuchBtn"), "application/json", 404},
+      {"node outside the canvas", TokenHeader(), Tap("Hidden"), "application/json", 404},
+      {"hidden node", TokenHeader(), Tap("UIRoot/Home/HiddenBtn"), "application/json", 409},
+      {"not interactable", TokenHeader(), Tap("UIRoot/Home/OffBtn"), "application/json", 409},
+      {"tap on a label", TokenHeader(), Tap("UIRoot/Home/Status"), "application/json", 422},
+      {"toggle without value", TokenHeader(), R"({"type":"toggle","path":"UIRoot/Home/Lock"})",
+       "application/json", 400},
+      {"slider with text", TokenHeader(),
+       R"({"type":"slider","path":"UIRoot/Home/Hours","value":"7"})", "application/json", 400},
+      {"no such option", TokenHeader(),
+       R"({"type":"dropdown","path":"UIRoot/Home/Lang","value":5})", "application/json", 422},
+      {"slider on a button", TokenHeader(),
+       R"({"type":"slider","path":"UIRoot/Home/OkBtn","value":3})", "application/json", 422},
+      {"huge viewport", TokenHeader(), R"({"type":"viewport","width":1e9,"height":5})",
+       "application/json", 422},
+  };
+  uint64_t before = scene().revision();
+  for (auto& c : cases) {
+    Answer a = PostInput(c.body, c.headers, c.contentType);
+    EXPECT_EQ(a.status, c.status) << c.what << ": " << a.body;
+    EXPECT_TRUE(a.Json().is_object() && a.Json().contains("error")) << c.what << ": " << a.body;
+  }
+  EXPECT_EQ(presses_, 0);
+  EXPECT_EQ(scene().revision(), before);
+}
+
+TEST_F(WebServerTest, ReadsNeedTheTokenToo) {
+  EXPECT_EQ(Get("/api/scene", {{"Accept", "*/*"}}).status, 401);
+  EXPECT_EQ(Get("/", {{"Accept", "*/*"}}).status, 401);
+  EXPECT_EQ(Get("/api/events?token=wrong", {{"Accept", "*/*"}}).status, 401);
+  EXPECT_EQ(Get("/api/effects", {{"Host", "rebound.example:" + std::to_string(port_)}}).status, 403);
+}
+
+TEST_F(WebServerTest, ValuesOfSwitchesSlidersChoicesAndFields) {
+  int flips = 0;
+  scene().Find("UIRoot/Home/Lock")->GetComponent<platform::Toggle>()->onValueChanged().AddListener(
+      [&](bool) { ++flips; });
+  EXPECT_EQ(PostInput(R"({"type":"toggle","path":"UIRoot/Home/Lock","value":true})").status, 200);
+  EXPECT_EQ(PostInput(R"({"type":"slider","path":"UIRoot/Home/Hours","value":7.4})").status, 200);
+  EXPECT_EQ(PostInput(R"({"type":"dropdown","path":"UIRoot/Home/Lang","value":1})").status, 200);
+  EXPECT_EQ(PostInput(R"({"type":"text","path":"UIRoot/Home/Code","value":"ABCDEFGHIJ"})").status,
+            200);
+  EXPECT_EQ(flips, 1);
+  EXPECT_TRUE(scene().Find("UIRoot/Home/Lock")->GetComponent<platform::Toggle>()->isOn());
+  EXPECT_EQ(scene().Find("UIRoot/Home/Hours")->GetComponent<platform::Slider>()->value(), 7.0f);
+  EXPECT_EQ(scene().Find("UIRoot/Home/Lang")->GetComponent<platform::Dropdown>()->value(), 1);
+  EXPECT_EQ(scene().Find("UIRoot/Home/Code")->GetComponent<platform::InputField>()->text(),
+            "ABCDEFGH");
+}
+
+TEST_F(WebServerTest, ViewportReachesTheHandlerOnTheUiThread) {
+  double w = 0, h = 0;
+  std::thread::id where;
+  server_->SetViewportHandler([&](double width, double height) {
+    w = width;
+    h = height;
+    where = std::this_thread::get_id();
+  });
+  EXPECT_EQ(PostInput(R"({"type":"viewport","width":390,"height":844})").status, 200);
+  EXPECT_EQ(w, 390);
+  EXPECT_EQ(h, 844);
+  EXPECT_EQ(where, std::this_thread::get_id());
+}
+
+TEST_F(WebServerTest, SceneReadsAsJson) {
+  Answer a = Get("/api/scene");
+  ASSERT_EQ(a.status, 200) << a.body;
+  json j = a.Json();
+  EXPECT_EQ(j["root"]["path"], "UIRoot");
+  json ok = j["root"]["children"][0]["children"][0];
+  EXPECT_EQ(ok["path"], "UIRoot/Home/OkBtn");
+  EXPECT_TRUE(ok["interactable"]);
+
+  Answer one = Get("/api/scene?path=UIRoot/Home/Status");
+  EXPECT_EQ(one.Json()["root"]["components"][0]["plain"], "idle");
+  EXPECT_EQ(Get("/api/scene?path=UIRoot/Nope").status, 404);
+}
+
+TEST_F(WebServerTest, PageSetsThePortsCookieAndStaticFilesStayInsideTheClient) {
+  Answer page = Get("/?token=" + token_, {{"Accept", "text/html"}});
+  ASSERT_EQ(page.status, 200);
+  std::string cookie;
+  for (auto& [k, v] : page.headers) {
+    if (k == "Set-Cookie") cookie = v;
+  }
+  EXPECT_NE(cookie.find("seasons_token_" + std::to_string(port_) + "=" + token_), std::string::npos);
+  EXPECT_NE(cookie.find("HttpOnly"), std::string::npos);
+  EXPECT_NE(cookie.find("SameSite=Strict"), std::string::npos);
+
+  httplib::Headers withCookie = {{"Cookie", cookie.substr(0, cookie.find(';'))}};
+  EXPECT_EQ(Get("/app.js", withCookie).status, 200);
+  EXPECT_EQ(Get("/sound/pick.wav", withCookie).status, 200);
+  EXPECT_EQ(Get("/sound/none.wav", withCookie).status, 404);
+  EXPECT_EQ(Get("/../secret.txt", withCookie).status, 404);
+  EXPECT_EQ(Get("/%2e%2e/secret.txt", withCookie).status, 404);
+  EXPECT_EQ(Get("/sound/..%2f..%2fsecret.txt", withCookie).status, 404);
+}
+
+TEST_F(WebServerTest, StreamSendsASnapshotThenDiffs) {
+  StreamReader stream(port_, "/api/events?token=" + token_);
+  ASSERT_TRUE(PumpUntil([&] { return !stream.events().empty(); }));
+  auto first = stream.events()[0];
+  EXPECT_EQ(first.first, "snapshot");
+  json snap = json::parse(first.second);
+  EXPECT_EQ(snap["root"]["path"], "UIRoot");
+
+  EXPECT_EQ(PostInput(Tap("UIRoot/Home/OkBtn")).status, 200);
+  ASSERT_TRUE(PumpUntil([&] { return stream.events().size() >= 2; }));
+  auto second = stream.events()[1];
+  EXPECT_EQ(second.first, "diff");
+  json diff = json::parse(second.second);
+  EXPECT_EQ(diff["from"], snap["rev"]);
+  EXPECT_NE(second.second.find("pressed 1"), std::string::npos);
+}
+
+TEST_F(WebServerTest, EffectsGoOutOnTheStreamAndStayReadable) {
+  StreamReader stream(port_, "/api/events?token=" + token_);
+  ASSERT_TRUE(PumpUntil([&] { return !stream.events().empty(); }));
+  context_.effects().Push("sound", {{"name", "pick"}});
+  server_->Publish();
+  ASSERT_TRUE(PumpUntil([&] { return stream.events().size() >= 2; }));
+  json effect = json::parse(stream.events()[1].second);
+  EXPECT_EQ(stream.events()[1].first, "effect");
+  EXPECT_EQ(effect["kind"], "sound");
+  EXPECT_EQ(effect["data"]["name"], "pick");
+
+  json list = Get("/api/effects?after=0").Json();
+  ASSERT_EQ(list["effects"].size(), 1u);
+  EXPECT_EQ(list["effects"][0]["kind"], "sound");
+  EXPECT_TRUE(Get("/api/effects?after=" + std::to_string(list["last"].get<uint64_t>()))
+                  .Json()["effects"]
+                  .empty());
+  EXPECT_EQ(Get("/api/effects?after=x").status, 400);
+}
+
+TEST_F(WebServerTest, ManualClockAdvancesOnRequest) {
+  bool rang = false;
+  loop().Schedule(1.5, [&] { rang = true; });
+  Answer a = Pump([this] {
+    httplib::Client cli("127.0.0.1", port_);
+    return From(cli.Post("/api/advance", TokenHeader(), R"({"seconds": 2})", "application/json"));
+  });
+  EXPECT_EQ(a.status, 200) << a.body;
+  EXPECT_TRUE(rang);
+  EXPECT_NEAR(a.Json()["time"].get<double>(), 2.0, 1e-6);
+  Answer bad = Pump([this] {
+    httplib::Client cli("127.0.0.1", port_);
+    return From(cli.Post("/api/advance", TokenHeader(), R"({"seconds": -1})", "application/json"));
+  });
+  EXPECT_EQ(bad.status, 422);
+}
+
+TEST_F(WebServerTest, InputIsServedWhileEveryStreamIsOpen) {
+  std::vector<std::unique_ptr<StreamReader>> streams;
+  for (int i = 0; i < 4; ++i) {
+    streams.push_back(std::make_unique<StreamReader>(port_, "/api/events?token=" + token_));
+  }
+  ASSERT_TRUE(PumpUntil([&] {
+    for (auto& s : streams) {
+      if (s->events().empty()) return false;
+    }
+    return true;
+  }));
+  EXPECT_EQ(PostInput(Tap("UIRoot/Home/OkBtn")).status, 200);
+  EXPECT_EQ(presses_, 1);
+}
+
+TEST_F(WebServerTest, ANewStreamBeyondTheLimitEndsTheOldest) {
+  std::vector<std::unique_ptr<StreamReader>> streams;
+  for (int i = 0; i < 5; ++i) {
+    streams.push_back(std::make_unique<StreamReader>(port_, "/api/events?token=" + token_));
+    ASSERT_TRUE(PumpUntil([&] { return !streams.back()->events().empty(); }));
+  }
+  EXPECT_TRUE(PumpUntil([&] { return streams[0]->ended(); }));
+  EXPECT_FALSE(streams[4]->ended());
+  EXPECT_LE(server_->openStreams(), 4u);
+}
+
+}  // namespace

@@ -1,0 +1,270 @@
+// Seasons in the browser: connects to the game on this machine, draws its screens, sends taps.
+import { Renderer } from './render.js';
+import { Audio } from './audio.js';
+import { fitCanvas, phoneScreen } from './fit.js';
+
+const params = new URLSearchParams(location.search);
+// The token came in the address the game printed; the server also handed it over as a cookie.
+// Keep it for this tab and take it out of the address bar.
+let token = params.get('token') || sessionStorage.getItem('seasons-token') || '';
+if (params.has('token')) {
+  sessionStorage.setItem('seasons-token', token);
+  history.replaceState(null, '', location.pathname);
+}
+
+const canvas = document.getElementById('canvas');
+const phone = document.getElementById('phone');
+const statusEl = document.getElementById('status');
+const liveEl = document.getElementById('live');
+const toastsEl = document.getElementById('toasts');
+const audio = new Audio();
+
+const state = { rev: 0, connected: false, ended: false, lastEffect: 0 };
+window.seasons = state; // read by the browser tests
+
+// --- talking to the game ---------------------------------------------------------------------
+
+function headers() {
+  const h = { 'Content-Type': 'application/json' };
+  if (token) h['X-Seasons-Token'] = token;
+  return h;
+}
+
+// Inputs go out one at a time, in order; a text or slider value still waiting is replaced by a
+// newer one for the same node.
+const queue = [];
+let sending = false;
+function send(msg) {
+  if (state.ended) return;
+  const last = queue.at(-1);
+  if (last && (msg.type === 'text' || msg.type === 'slider' || msg.type === 'viewport') &&
+      last.type === msg.type && last.path === msg.path) {
+    queue[queue.length - 1] = msg;
+  } else {
+    queue.push(msg);
+  }
+  pump();
+}
+async function pump() {
+  if (sending) return;
+  sending = true;
+  while (queue.length) {
+    const msg = queue.shift();
+    try {
+      const r = await fetch('api/input', {
+        method: 'POST', headers: headers(), body: JSON.stringify(msg), credentials: 'same-origin',
+      });
+      if (!r.ok) {
+        const body = await r.json().catch(() => ({}));
+        console.warn(`input ${msg.type} ${msg.path || ''} refused (${r.status}): ${body.error || ''}`);
+      }
+    } catch (err) {
+      console.warn('input not delivered:', err.message);
+    }
+  }
+  sending = false;
+}
+
+// --- announcing ------------------------------------------------------------------------------
+
+let liveClear = 0;
+function announce(text) {
+  if (!text) return;
+  // Re-setting the same text would not be read again: clear first.
+  liveEl.textContent = '';
+  requestAnimationFrame(() => { liveEl.textContent = text; });
+  clearTimeout(liveClear);
+  liveClear = setTimeout(() => { liveEl.textContent = ''; }, 4000);
+}
+
+function toast(text) {
+  if (!text) return;
+  const t = document.createElement('div');
+  t.className = 'toast';
+  t.textContent = text;
+  toastsEl.appendChild(t);
+  announce(text);
+  setTimeout(() => t.remove(), 2600);
+}
+
+const renderer = new Renderer(canvas, { send, announce });
+
+// --- language-aware wrapping -------------------------------------------------------------------
+
+function guessLanguage(root) {
+  const sample = JSON.stringify(root).slice(0, 20000);
+  if (/[\u4e00-\u9fff]/.test(sample)) return /[們這個說會來對時]/.test(sample) ? 'zh-Hant' : 'zh-Hans';
+  if (/[ñáéíóúü¿¡]/i.test(sample)) return 'es';
+  return 'en';
+}
+
+// --- screen fitting ----------------------------------------------------------------------------
+
+let lastViewport = '';
+function fit() {
+  const chrome = document.getElementById('chrome').offsetHeight;
+  const screen = phoneScreen(window.innerWidth, window.innerHeight, chrome);
+  const f = fitCanvas(screen.width, screen.height);
+  phone.style.width = `${screen.width}px`;
+  phone.style.height = `${screen.height}px`;
+  canvas.style.width = `${f.width}px`;
+  canvas.style.height = `${f.height}px`;
+  canvas.style.transform = `scale(${f.scale})`;
+  canvas.style.setProperty('--scale', String(f.scale));
+  canvas.dataset.match = String(f.match);
+  state.canvas = { width: f.width, height: f.height, scale: f.scale, match: f.match };
+  const key = `${Math.round(screen.width)}x${Math.round(screen.height)}`;
+  if (key !== lastViewport && state.connected) {
+    lastViewport = key;
+    send({ type: 'viewport', width: Math.round(screen.width), height: Math.round(screen.height) });
+  }
+}
+let fitTimer = 0;
+window.addEventListener('resize', () => {
+  clearTimeout(fitTimer);
+  fitTimer = setTimeout(fit, 80);
+});
+
+// --- effects -----------------------------------------------------------------------------------
+
+async function copyText(text) {
+  try {
+    await navigator.clipboard.writeText(text);
+    return true;
+  } catch (_) {
+    const area = document.createElement('textarea');
+    area.value = text;
+    area.setAttribute('readonly', '');
+    area.className = 'offscreen';
+    document.body.appendChild(area);
+    area.select();
+    const ok = document.execCommand('copy');
+    area.remove();
+    return ok;
+  }
+}
+
+function isWebAddress(url) {
+  try {
+    const u = new URL(url);
+    return u.protocol === 'https:' || u.protocol === 'http:';
+  } catch (_) {
+    return false;
+  }
+}
+
+function endGame() {
+  state.ended = true;
+  if (source) source.close();
+  statusEl.textContent = 'The game has ended. You can close this tab.';
+  statusEl.hidden = false;
+  canvas.inert = true;
+  setTimeout(() => window.close(), 300);
+}
+
+async function effect(e) {
+  state.lastEffect = Math.max(state.lastEffect, e.id || 0);
+  const d = e.data || {};
+  switch (e.kind) {
+    case 'sound':
+    case 'music':
+      audio.handle(d);
+      break;
+    case 'clipboard':
+      if (typeof d.text === 'string') await copyText(d.text);
+      break;
+    case 'openUrl':
+      if (isWebAddress(d.url)) window.open(d.url, '_blank', 'noopener,noreferrer');
+      break;
+    case 'share':
+      if (typeof d.text !== 'string') break;
+      if (navigator.share) {
+        navigator.share({ text: d.text }).catch(() => {});
+      } else if (await copyText(d.text)) {
+        toast('Copied to the clipboard.');
+      }
+      break;
+    case 'toast':
+      toast(d.text);
+      break;
+    case 'quit':
+      endGame();
+      break;
+    default:
+      break; // effects meant for other front-ends
+  }
+}
+
+// --- the event stream --------------------------------------------------------------------------
+
+let source = null;
+function connect() {
+  source = new EventSource(token ? `api/events?token=${encodeURIComponent(token)}` : 'api/events');
+  source.addEventListener('open', () => {
+    state.connected = true;
+    statusEl.hidden = true;
+    lastViewport = '';
+    fit();
+  });
+  source.addEventListener('snapshot', (ev) => {
+    const snap = JSON.parse(ev.data);
+    document.documentElement.lang = guessLanguage(snap.root);
+    renderer.setSnapshot(snap.root);
+    state.rev = snap.rev;
+    canvas.dataset.ready = 'true';
+    canvas.dataset.rev = String(snap.rev);
+  });
+  source.addEventListener('diff', (ev) => {
+    const diff = JSON.parse(ev.data);
+    if (diff.from !== state.rev || !renderer.applyDiff(diff)) {
+      // Out of step: start the stream again, which begins with a full snapshot.
+      source.close();
+      setTimeout(connect, 50);
+      return;
+    }
+    state.rev = diff.rev;
+    canvas.dataset.rev = String(diff.rev);
+  });
+  source.addEventListener('effect', (ev) => effect(JSON.parse(ev.data)));
+  source.addEventListener('error', () => {
+    if (state.ended) return;
+    state.connected = false;
+    statusEl.textContent = 'Lost the connection to the game; trying again…';
+    statusEl.hidden = false;
+  });
+}
+
+// --- chrome: theme and sound ------------------------------------------------------------------
+
+const themeBtn = document.getElementById('themeBtn');
+function setTheme(dark) {
+  document.documentElement.dataset.theme = dark ? 'dark' : 'light';
+  themeBtn.setAttribute('aria-pressed', dark ? 'true' : 'false');
+  themeBtn.textContent = dark ? 'Light theme' : 'Dark theme';
+  renderer.setTheme(dark);
+  localStorage.setItem('seasons-theme', dark ? 'dark' : 'light');
+}
+themeBtn.addEventListener('click', () => setTheme(document.documentElement.dataset.theme !== 'dark'));
+const saved = localStorage.getItem('seasons-theme');
+setTheme(saved ? saved === 'dark' : window.matchMedia('(prefers-color-scheme: dark)').matches);
+
+const soundBtn = document.getElementById('soundBtn');
+function setMuted(muted) {
+  audio.setMuted(muted);
+  soundBtn.setAttribute('aria-pressed', muted ? 'true' : 'false');
+  soundBtn.textContent = muted ? 'Sound on' : 'Sound off';
+  localStorage.setItem('seasons-muted', muted ? '1' : '0');
+}
+soundBtn.addEventListener('click', () => setMuted(!audio.muted));
+setMuted(localStorage.getItem('seasons-muted') === '1');
+
+for (const kind of ['pointerdown', 'keydown']) {
+  window.addEventListener(kind, () => audio.unlock(), { capture: true });
+}
+window.addEventListener('keydown', (e) => {
+  if (e.key === 'Escape' && renderer.back()) e.preventDefault();
+});
+
+fit();
+statusEl.hidden = false;
+connect();

@@ -1,0 +1,457 @@
+// Draws the game's canvas from the scene snapshots the server streams.
+//
+// The renderer keeps a mirror of the scene (the JSON nodes, each linked to its parent and to its
+// element) and reconciles the DOM in place when a diff replaces a node: elements of the same
+// kind are updated rather than rebuilt, so focus, caret and animations survive an update.
+import { renderRich, parseColor, readable, luminance } from './richtext.js';
+
+const DEFAULT_TEXT_COLOR = '#1A1A1AFF';
+const DEFAULT_FONT_SIZE = 36;
+// Layers (children of the canvas) that cover what is under them.
+const COVERING = /\b(panel|dialog|overlay|box|modal|home)\b/;
+const DIALOG = /\b(dialog|box|modal)\b/;
+const FLYTIP = /\bflytip\b/;
+
+function comp(node, kind) {
+  return node.components ? node.components.find((c) => c.kind === kind) : undefined;
+}
+
+function elementKind(node) {
+  if (!node.active) return 'stub';
+  if (comp(node, 'button')) return 'button';
+  if (comp(node, 'toggle')) return 'toggle';
+  return 'div';
+}
+
+function styleTokens(node) {
+  return (node.style || '').split(/\s+/).filter((s) => /^[A-Za-z0-9_-]+$/.test(s));
+}
+
+// The node's path, computed from the mirror as the server does ("Name" or "Name#k").
+export function pathOf(node) {
+  const parts = [];
+  for (let n = node; n; n = n._parent) {
+    if (!n._parent) {
+      parts.push(n.name);
+      break;
+    }
+    const siblings = n._parent.children || [];
+    const same = siblings.filter((s) => s.name === n.name);
+    parts.push(same.length <= 1 ? n.name : `${n.name}#${same.indexOf(n)}`);
+  }
+  return parts.reverse().join('/');
+}
+
+function plainOf(node) {
+  const out = [];
+  const walk = (n) => {
+    if (!n.active) return;
+    const t = comp(n, 'text');
+    if (t && t.plain) out.push(t.plain);
+    (n.children || []).forEach(walk);
+  };
+  walk(node);
+  return out.join(' ').trim();
+}
+
+export class Renderer {
+  constructor(canvas, { send, announce }) {
+    this.canvas = canvas;
+    this.send = send;
+    this.announce = announce;
+    this.root = null;
+    this.dark = false;
+    this.topLayer = null;
+    canvas.addEventListener('click', (e) => this.onClick(e));
+    canvas.addEventListener('change', (e) => this.onChange(e));
+    canvas.addEventListener('input', (e) => this.onInput(e));
+    canvas.addEventListener('pointerdown', (e) => this.onPointer(e, 'pointerDown'));
+    canvas.addEventListener('pointerup', (e) => this.onPointer(e, 'pointerUp'));
+  }
+
+  setTheme(dark) {
+    this.dark = dark;
+    if (this.root) this.setSnapshot(this.root, true);
+  }
+
+  // A full snapshot: {rev, root}.
+  setSnapshot(root, keepFocus = false) {
+    const focusPath = keepFocus || this.root ? this.focusedPath() : null;
+    const el = this.build(root, null, 0);
+    this.canvas.replaceChildren(el);
+    this.root = root;
+    this.afterChange(focusPath);
+  }
+
+  // A diff: {from, rev, patches: [{at: [...], node}]}.
+  applyDiff(diff) {
+    if (!this.root) return false;
+    const focusPath = this.focusedPath();
+    for (const p of diff.patches) {
+      if (p.at.length === 0) {
+        const el = this.reconcile(this.root, p.node, null, 0);
+        if (el !== this.canvas.firstChild) this.canvas.replaceChildren(el);
+        this.root = p.node;
+        continue;
+      }
+      let parent = this.root;
+      for (let k = 0; k < p.at.length - 1; k++) {
+        parent = parent.children && parent.children[p.at[k]];
+        if (!parent) return false;
+      }
+      const index = p.at[p.at.length - 1];
+      const old = parent.children && parent.children[index];
+      if (!old) return false;
+      const oldEl = old._el;
+      const el = this.reconcile(old, p.node, parent, p.at.length);
+      parent.children[index] = p.node;
+      if (el !== oldEl) oldEl.replaceWith(el);
+    }
+    this.afterChange(focusPath);
+    return true;
+  }
+
+  // --- building and updating elements ---------------------------------------------------------
+
+  build(node, parent, depth) {
+    node._parent = parent;
+    const kind = elementKind(node);
+    let el;
+    if (kind === 'stub') {
+      el = document.createElement('div');
+      el.hidden = true;
+    } else if (kind === 'button' || kind === 'toggle') {
+      el = document.createElement('button');
+      el.type = 'button';
+    } else {
+      el = document.createElement('div');
+    }
+    el._kind = kind;
+    node._el = el;
+    el._node = node;
+    if (kind === 'stub') {
+      el.dataset.name = node.name;
+      return el;
+    }
+    this.update(el, null, node, depth);
+    for (const child of node.children || []) el.appendChild(this.build(child, node, depth + 1));
+    return el;
+  }
+
+  // Updates `old`'s element to show `node`, or builds a new one when the kind changed.
+  reconcile(old, node, parent, depth) {
+    const el = old && old._el;
+    if (!el || el._kind !== elementKind(node)) return this.build(node, parent, depth);
+    node._parent = parent;
+    node._el = el;
+    el._node = node;
+    if (el._kind === 'stub') {
+      el.dataset.name = node.name;
+      return el;
+    }
+    this.update(el, old, node, depth);
+    const oldKids = old.children || [];
+    const newKids = node.children || [];
+    // The lead elements (text, bar, control) come first; children follow in order.
+    newKids.forEach((child, i) => {
+      const prev = oldKids[i];
+      if (prev) {
+        const prevEl = prev._el;
+        const childEl = this.reconcile(prev, child, node, depth + 1);
+        if (childEl !== prevEl) prevEl.replaceWith(childEl);
+      } else {
+        el.appendChild(this.build(child, node, depth + 1));
+      }
+    });
+    for (let i = newKids.length; i < oldKids.length; i++) oldKids[i]._el.remove();
+    return el;
+  }
+
+  update(el, old, node, depth) {
+    const styles = styleTokens(node);
+    const classes = ['n', ...styles.map((s) => `st-${s}`)];
+    const layout = comp(node, 'layout');
+    if (layout) classes.push(`lay-${layout.layout}`);
+    if (depth === 1) classes.push('layer');
+    const text = comp(node, 'text');
+    const image = comp(node, 'image');
+    const bar = comp(node, 'progress');
+    if (image) classes.push('has-img');
+    if (image && !text && !(node.children && node.children.length) && el._kind === 'div') {
+      classes.push('img-only');
+    }
+    if (!node.interactable && (el._kind === 'button' || el._kind === 'toggle')) {
+      classes.push('off');
+    }
+    const className = classes.join(' ');
+    if (el.className !== className) el.className = className;
+    el.dataset.name = node.name;
+
+    if (depth === 1) {
+      const covering = COVERING.test(node.style || '');
+      el.dataset.covering = covering ? 'true' : 'false';
+      if (DIALOG.test(node.style || '')) {
+        el.setAttribute('role', 'dialog');
+        el.setAttribute('aria-modal', 'true');
+      }
+      if (old && !old.active && covering) el.classList.add('entering');
+    }
+
+    // Placement set by tweens: the game's y axis points up.
+    const [x, y] = node.position || [0, 0];
+    const [sx, sy] = node.scale || [1, 1];
+    const transform = x || y || sx !== 1 || sy !== 1 ?
+      `translate(${x}px, ${-y}px) scale(${sx}, ${sy})` : '';
+    if (el.style.transform !== transform) el.style.transform = transform;
+
+    if (layout && layout.layout === 'grid') {
+      el.style.setProperty('--columns', String(Math.max(1, Math.min(12, layout.columns || 1))));
+    }
+
+    let background = null;
+    if (image) {
+      const c = parseColor(image.color);
+      if (c) {
+        background = c;
+        el.style.setProperty('--img', `rgba(${c.r}, ${c.g}, ${c.b}, ${c.a})`);
+        el.style.setProperty('--img-ink', luminance(c) > 0.35 ? '#111' : '#f4f4f4');
+      }
+      el.style.setProperty('--fill', String(Math.max(0, Math.min(1, image.fill ?? 1))));
+      el.classList.toggle('img-fill', (image.fill ?? 1) < 1);
+    }
+
+    this.updateLead(el, node, text, bar, background);
+
+    if (el._kind === 'button') {
+      const b = comp(node, 'button');
+      el.disabled = !node.interactable;
+      el.setAttribute('aria-disabled', b && b.interactable ? 'false' : 'true');
+    } else if (el._kind === 'toggle') {
+      const t = comp(node, 'toggle');
+      el.setAttribute('role', 'switch');
+      el.setAttribute('aria-checked', t && t.isOn ? 'true' : 'false');
+      el.disabled = !node.interactable;
+    }
+
+    if (FLYTIP.test(node.style || '')) {
+      const said = plainOf(node);
+      const before = old && old.active ? plainOf(old) : '';
+      if (said && said !== before) this.announce(said);
+    }
+  }
+
+  // The elements a node draws before its children: its text, its bar and its control.
+  updateLead(el, node, text, bar, background) {
+    const lead = el._lead || (el._lead = []);
+    const want = [];
+    if (text) want.push('text');
+    if (bar) want.push('bar');
+    const slider = comp(node, 'slider');
+    const dropdown = comp(node, 'dropdown');
+    const input = comp(node, 'input');
+    if (slider) want.push('slider');
+    if (dropdown) want.push('dropdown');
+    if (input) want.push('input');
+
+    // Rebuild the lead elements when their set changed.
+    if (lead.map((l) => l._role).join() !== want.join()) {
+      for (const l of lead) l.remove();
+      lead.length = 0;
+      const first = el.firstChild;
+      for (const role of want) {
+        let le;
+        if (role === 'text') {
+          le = document.createElement('span');
+          le.className = 'txt';
+        } else if (role === 'bar') {
+          le = document.createElement('div');
+          le.className = 'bar';
+          le.setAttribute('role', 'progressbar');
+          le.setAttribute('aria-valuemin', '0');
+          le.setAttribute('aria-valuemax', '100');
+          le.appendChild(document.createElement('div')).className = 'bar-fill';
+        } else if (role === 'slider') {
+          le = document.createElement('input');
+          le.type = 'range';
+          le.className = 'ctl';
+        } else if (role === 'dropdown') {
+          le = document.createElement('select');
+          le.className = 'ctl';
+        } else {
+          le = document.createElement('input');
+          le.type = 'text';
+          le.className = 'ctl';
+          le.autocomplete = 'off';
+          le.spellcheck = false;
+        }
+        le._role = role;
+        el.insertBefore(le, first);
+        lead.push(le);
+      }
+    }
+    for (const le of lead) {
+      if (le._role === 'text') this.updateText(le, text, background);
+      else if (le._role === 'bar') {
+        const v = Math.round((bar.value ?? 0) * 100);
+        le.setAttribute('aria-valuenow', String(v));
+        le.firstChild.style.width = `${v}%`;
+      } else if (le._role === 'slider') {
+        le.min = String(slider.min);
+        le.max = String(slider.max);
+        le.step = slider.wholeNumbers ? '1' : 'any';
+        if (document.activeElement !== le) le.value = String(slider.value);
+        le.disabled = !node.interactable;
+        le.setAttribute('aria-label', node.name);
+      } else if (le._role === 'dropdown') {
+        const opts = dropdown.options || [];
+        const now = Array.from(le.options).map((o) => o.text);
+        if (now.join('\u0000') !== opts.join('\u0000')) {
+          le.replaceChildren(...opts.map((o, i) => {
+            const option = document.createElement('option');
+            option.value = String(i);
+            option.text = o;
+            return option;
+          }));
+        }
+        le.value = String(dropdown.value);
+        le.disabled = !node.interactable;
+        le.setAttribute('aria-label', node.name);
+      } else if (le._role === 'input') {
+        le.placeholder = input.placeholder || '';
+        if (input.characterLimit > 0) le.maxLength = input.characterLimit;
+        else le.removeAttribute('maxlength');
+        // While the player types, the field keeps what they typed.
+        if (document.activeElement !== le && le.value !== input.text) le.value = input.text;
+        le.disabled = !node.interactable;
+        le.setAttribute('aria-label', input.placeholder || node.name);
+      }
+    }
+  }
+
+  updateText(span, text, background) {
+    const key = [text.text, text.color, text.size, text.bold, this.dark, !!background].join('\u0001');
+    if (span._key === key) return;
+    span._key = key;
+    span.replaceChildren();
+    renderRich(span, text.text || '', this.dark);
+    const base = text.color && text.color.toUpperCase() !== DEFAULT_TEXT_COLOR ?
+      parseColor(text.color) : null;
+    span.style.color = base ? readable(base, this.dark) : '';
+    span.style.fontSize = text.size && text.size !== DEFAULT_FONT_SIZE ? `${text.size}px` : '';
+    span.style.fontWeight = text.bold ? '700' : '';
+  }
+
+  // --- after each change: layers, focus ---------------------------------------------------------
+
+  layers() {
+    const root = this.root;
+    if (!root || !root.active) return [];
+    return (root.children || []).filter((n) => n.active);
+  }
+
+  afterChange(focusPath) {
+    const layers = this.layers();
+    let top = null;
+    for (const l of layers) if (COVERING.test(l.style || '')) top = l;
+    // Only the top covering layer and what floats above it take keyboard and pointer.
+    let below = !!top;
+    for (const l of layers) {
+      if (l === top) below = false;
+      const inert = below && COVERING.test(l.style || '');
+      if (l._el.inert !== inert) l._el.inert = inert;
+    }
+    for (const el of this.canvas.querySelectorAll('.entering')) {
+      el.addEventListener('animationend', () => el.classList.remove('entering'), { once: true });
+    }
+    const topKey = top ? pathOf(top) : null;
+    if (topKey !== this.topLayer) {
+      this.topLayer = topKey;
+      if (top && top._el && !top._el.contains(document.activeElement)) {
+        const first = top._el.querySelector('button:not([disabled]), select, input');
+        if (first) first.focus({ preventScroll: true });
+      }
+      return;
+    }
+    if (focusPath && !this.canvas.contains(document.activeElement)) this.focusPath(focusPath);
+  }
+
+  focusedPath() {
+    const a = document.activeElement;
+    if (!a || !this.canvas.contains(a)) return null;
+    const el = a.closest('.n');
+    return el && el._node ? pathOf(el._node) : null;
+  }
+
+  focusPath(path) {
+    const find = (n) => {
+      if (!n || !n.active) return null;
+      if (pathOf(n) === path) return n;
+      for (const c of n.children || []) {
+        const f = find(c);
+        if (f) return f;
+      }
+      return null;
+    };
+    const n = find(this.root);
+    if (n && n._el) {
+      const target = n._el.matches('button, select, input') ? n._el :
+        n._el.querySelector('button, select, input');
+      if (target) target.focus({ preventScroll: true });
+    }
+  }
+
+  // Presses the top layer's back or close button (the Escape key).
+  back() {
+    const layers = this.layers().filter((l) => COVERING.test(l.style || '') && l.style !== 'home');
+    const top = layers.at(-1);
+    if (!top) return false;
+    const btn = Array.from(top._el.querySelectorAll('button')).find((b) =>
+      b._node && /(back|close|cancel|exit|return)/i.test(b._node.name) && !b.disabled);
+    if (!btn) return false;
+    btn.click();
+    return true;
+  }
+
+  // --- input ------------------------------------------------------------------------------------
+
+  nodeOf(target) {
+    const el = target.closest && target.closest('.n');
+    return el && this.canvas.contains(el) ? el._node : null;
+  }
+
+  onClick(e) {
+    const btn = e.target.closest('button');
+    if (!btn || !this.canvas.contains(btn) || !btn._node) return;
+    if (btn.disabled) return;
+    this.send({ type: 'tap', path: pathOf(btn._node) });
+  }
+
+  onPointer(e, type) {
+    const btn = e.target.closest('button');
+    if (!btn || !btn._node || btn.disabled) return;
+    const b = comp(btn._node, 'button');
+    if (b && b.hold) this.send({ type, path: pathOf(btn._node) });
+  }
+
+  onChange(e) {
+    const t = e.target;
+    const node = this.nodeOf(t);
+    if (!node) return;
+    if (t._role === 'dropdown') {
+      this.send({ type: 'dropdown', path: pathOf(node), value: Number(t.value) });
+    } else if (t._role === 'slider') {
+      this.send({ type: 'slider', path: pathOf(node), value: Number(t.value) });
+    } else if (t._role === 'input') {
+      this.send({ type: 'text', path: pathOf(node), value: t.value });
+      this.send({ type: 'endEdit', path: pathOf(node) });
+    }
+  }
+
+  onInput(e) {
+    const t = e.target;
+    const node = this.nodeOf(t);
+    if (!node) return;
+    if (t._role === 'slider') this.send({ type: 'slider', path: pathOf(node), value: Number(t.value) });
+    else if (t._role === 'input') this.send({ type: 'text', path: pathOf(node), value: t.value });
+  }
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Small helpers shared by the home screens: the roundings the workshop and the bed use, number
+// texts, labels whose key may still be missing from a language file, and short forms of the
+// shared requirement check, fly tip and sound calls.
+#include <string>
+
+#include "data/brelk_value.h"
+
+namespace FacilityUtil {
+
+// Nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
+int RoundHalfEven(double v);
+// Smallest integer not below `v`, ignoring float noise next to a whole number (hours are
+// single-precision, so 4 / 0.4 may come out as 10.0000002 and must stay 10).
+int CeilTolerant(double v);
+// A number as a player reads it: "2", "2.5", "0.25" (no trailing zeros, no exponent).
+std::string PlainNumber(double v);
+// The localized text of `key`, or `fallback` while the language files lack it.
+std::string TextOr(const std::string& key, const std::string& fallback);
+
+// The requirement check of the shared game functions, with bag and big box counted together.
+struct RequireCheck {
+  std::string text;
+  bool conform = true;
+  std::string notConformTip;
+};
+RequireCheck DescribeRequire(const std::string& requireStr, bool needTotalCount, bool newLine);
+RequireCheck DescribeRequire(const BrelkCountList& list, bool needTotalCount, bool newLine);
+BrelkCountList ParseCounts(const std::string& text);
+// Whether `id` names an item (rather than a player state).
+bool IsItem(const std::string& id);
+std::string StateName(const std::string& state);
+
+void ShowTip(const std::string& tip, float seconds);
+void PlaySound(const std::string& name);
+// Redraws the home screen's building list after a building was added.
+void RefreshBuildingList();
+
+}  // namespace FacilityUtil

@@ -1,0 +1,150 @@
+#include "facilities/studio_handle.h"
+
+#include <cmath>
+
+#include "app/localization.h"
+#include "core/game_manager.h"
+#include "data/db_manager.h"
+#include "facilities/facility_util.h"
+#include "facilities/studio.h"
+
+using namespace platform::ui;
+
+NodeSpec StudioHandle::Layout() const {
+  return Panel("StudioHandle",
+               {
+                   Label("FinishedTitle").Style("caption"),
+                   Label("Name").Style("title"),
+                   Label("RequireTitle").Style("caption"),
+                   Label("Require"),
+                   Row("CountRow", {Label("CountTitle").Style("caption"), Label("Count")}),
+                   SliderBar("CountSlider", 1, 1, false),
+                   Row("TimeRow", {Label("TimeTitle").Style("caption"), Label("Time")}),
+                   Btn("HandleBtn").Style("primary"),
+               })
+      .Style("dialog");
+}
+
+platform::Node& StudioHandle::Parent() const { return *Studio::Instance().root(); }
+
+void StudioHandle::BtnEvent() {
+  OnClick("HandleBtn", [this] { Handle(); });
+  if (auto* slider = Get<platform::Slider>("CountSlider")) {
+    slider->onValueChanged().AddListener([this](float v) { OnSliderValueChange(v); });
+  }
+}
+
+void StudioHandle::Open(int mode, const std::string& recipeId) {
+  Screen::Show();
+  studioType = mode;
+  id = recipeId;
+  StudioRecipe recipe;
+  if (!StudioRecipe::Find(mode, recipeId, recipe)) {
+    recipe = StudioRecipe{};
+    recipe.id = recipeId;
+    recipe.name = recipeId;
+  }
+  require = recipe.require;
+  needTime = recipe.timeneed;
+  itemName = recipe.name;
+  count = 1;
+  requireList.clear();
+  for (const auto& kv : FacilityUtil::ParseCounts(require)) requireList.emplace_back(kv.bKey, kv.bValue);
+
+  platform::Node* sliderNode = Find("CountSlider");
+  if (mode != UConst::StudioType_Science) {
+    maxCount = GetMaxCount();
+    if (auto* slider = sliderNode->GetComponent<platform::Slider>()) {
+      // The range never ends below its start, even when not one piece can be paid.
+      slider->SetRange(1, static_cast<float>(std::max(1, maxCount)));
+      slider->SetValueWithoutNotify(static_cast<float>(count));
+    }
+    sliderNode->SetActive(true);
+  } else {
+    maxCount = 1;
+    sliderNode->SetActive(false);
+  }
+  UpdateUI();
+}
+
+float StudioHandle::GetTimeNeed(float hours) const {
+  if (studioType != UConst::StudioType_Make) return hours;
+  int level = GameManager::Instance().GetScienceLevel("makeSpeed");
+  return static_cast<float>(hours * std::pow(0.8, level));
+}
+
+int StudioHandle::GetMaxCount() {
+  auto& game = GameManager::Instance();
+  maxCount = 0;
+  for (const auto& [key, amount] : requireList) {
+    int owned = FacilityUtil::IsItem(key) ? game.GetItemCount(key, false) : 0;
+    int q = amount > 0 ? owned / amount : 0;
+    if (maxCount == 0 || q < maxCount) maxCount = q;
+  }
+  const double perPiece = GetTimeNeed(needTime);
+  if (perPiece > 0) {
+    // Rounded up: the last piece may run a little past the budget.
+    int cap = FacilityUtil::CeilTolerant(game.GetMaxTimeCanUse() / perPiece);
+    if (cap < maxCount) maxCount = cap;
+  }
+  return maxCount;
+}
+
+void StudioHandle::OnSliderValueChange(float value) {
+  count = FacilityUtil::RoundHalfEven(value);
+  UpdateUI();
+}
+
+void StudioHandle::UpdateUI() {
+  auto& loc = Localization::Instance();
+  SetText("FinishedTitle", loc.GetString("finished_item"));
+  SetText("RequireTitle", loc.GetString("require"));
+  SetText("CountRow/CountTitle", loc.GetString("count"));
+  SetText("TimeRow/TimeTitle", loc.GetString("requiretime"));
+  SetText("HandleBtn", FacilityUtil::TextOr("handle", "Start"));
+
+  SetText("Name", itemName);
+  SetText("TimeRow/Time",
+          std::to_string(FacilityUtil::RoundHalfEven(GetTimeNeed(needTime) * count)));
+  requireListMul.clear();
+  for (const auto& [key, amount] : requireList) requireListMul.emplace_back(key, amount * count);
+  auto check = FacilityUtil::DescribeRequire(requireListMul, true, true);
+  conform = check.conform;
+  notConformTip = check.notConformTip;
+  SetText("Require", check.text);
+  SetText("CountRow/Count", std::to_string(count));
+}
+
+void StudioHandle::Handle() {
+  // Bag and box may have changed since the dialog was drawn (an item eaten from the details
+  // panel): check the cost again before paying.
+  UpdateUI();
+  if (!conform) {
+    FacilityUtil::ShowTip(notConformTip, 2);
+    return;
+  }
+  auto& game = GameManager::Instance();
+  if (studioType == UConst::StudioType_Science) {
+    game.AddScience(id);
+  } else {
+    bool haveStack = game.GetItemCount(id, true) > 0;
+    if (!haveStack && game.GetBagEmptyCount() < 1) {
+      FacilityUtil::ShowTip(Localization::Instance().GetString("tip_bag_full"), 2);
+      return;
+    }
+    if (!game.AddItem(id, count, true)) return;
+  }
+  const float hours = GetTimeNeed(needTime) * count;
+  game.UseTime(hours, {}, "");
+  if (hours >= 2) FacilityUtil::PlaySound("build");
+  for (const auto& [key, amount] : requireList) {
+    // Player states must be met but are not consumed.
+    if (FacilityUtil::IsItem(key)) game.UseItem(key, amount * count, ItemUseSource::BagAndBox);
+  }
+  if (studioType == UConst::StudioType_Science) {
+    Hide();
+    if (Studio::Instance().IsShow()) Studio::Instance().UpdateUI();
+  } else {
+    Open(studioType, id);
+  }
+}

@@ -1,0 +1,95 @@
+#include "facilities/ui_build_item.h"
+
+#include "app/localization.h"
+#include "core/game_manager.h"
+#include "data/db_manager.h"
+#include "data/value_text.h"
+#include "facilities/facility_util.h"
+#include "facilities/ui_box.h"
+#include "facilities/ui_build.h"
+
+using namespace platform::ui;
+
+NodeSpec UIBuildItem::Template() {
+  return Column("UIBuildItem", {
+                                   Row("Head", {Label("Name").Style("subtitle"), Label("Time")}),
+                                   Label("Require"),
+                                   Label("Desc").Style("small"),
+                                   Btn("BuildBtn"),
+                               })
+      .Style("entry");
+}
+
+UIBuildItem::UIBuildItem(platform::Node* node) : node_(node) {
+  if (platform::Node* btn = node_->Find("BuildBtn")) {
+    if (auto* b = btn->GetComponent<platform::Button>()) {
+      b->onClick().AddListener([this] { OnBuildBtn(); });
+    }
+  }
+}
+
+namespace {
+void SetLabel(platform::Node* root, const char* path, const std::string& text) {
+  platform::Node* n = root->Find(path);
+  if (!n) return;
+  auto* t = n->GetComponent<platform::Text>();
+  if (!t) t = n->GetComponentInChildren<platform::Text>(true);
+  if (t) t->SetText(text);
+}
+}  // namespace
+
+void UIBuildItem::Init(const std::string& buildingId) {
+  id = buildingId;
+  buildingData = DBManager::Instance().GetBuildingData(buildingId);
+  SetLabel(node_, "BuildBtn", FacilityUtil::TextOr("build", "Build"));
+  if (!buildingData) {
+    conform = false;
+    notConformTip.clear();
+    return;
+  }
+  auto check = FacilityUtil::DescribeRequire(buildingData->require, false, false);
+  conform = check.conform;
+  notConformTip = check.notConformTip;
+  SetLabel(node_, "Head/Name", buildingData->name);
+  SetLabel(node_, "Head/Time", FacilityUtil::PlainNumber(buildingData->timeneed));
+  SetLabel(node_, "Require", check.text);
+  SetLabel(node_, "Desc", buildingData->desc);
+}
+
+void UIBuildItem::OnBuildBtn() {
+  Init(id);  // the cost is checked against what is owned now
+  if (!conform || !buildingData) {
+    FacilityUtil::ShowTip(notConformTip, 1);
+    return;
+  }
+  Build();
+}
+
+void UIBuildItem::Build() {
+  if (!buildingData) return;
+  auto& game = GameManager::Instance();
+  auto& buildings = game.playerData.buildingUpdateDic;
+  // A building that exists already is never built (or paid for) twice.
+  if (buildings.contains(id)) return;
+  const BuildingData* data = buildingData;
+  const std::string builtId = id;
+  buildings.emplace(builtId, 0);
+  for (const auto& need : FacilityUtil::ParseCounts(data->require)) {
+    if (FacilityUtil::IsItem(need.bKey)) game.UseItem(need.bKey, need.bValue, ItemUseSource::BagAndBox);
+  }
+  std::string tip = data->tip;
+  game.UseTime(
+      data->timeneed,
+      [tip] {
+        if (valuetext::IsNone(tip)) return;
+        UIBox::Instance().ShowMessageOneBtn(tip, {}, Localization::Instance().GetString("btn_ok"));
+      },
+      Localization::Instance().GetString("time_building"));
+  if (data->timeneed > 2) FacilityUtil::PlaySound("build");
+  for (const auto& mission : DBManager::Instance().GetMissionDataArray()) {
+    if (valuetext::IsNone(mission.buildingtrigger)) continue;
+    if (mission.buildingtrigger == builtId) game.AddEvent(mission.id);
+  }
+  UIBuild::Instance().Hide();
+  FacilityUtil::RefreshBuildingList();
+}

@@ -1,0 +1,30 @@
+#pragma once
+// One entry of the build menu and the construction it starts.
+#include <string>
+
+#include "data/records.h"
+#include "platform/scene/layout_builder.h"
+
+class UIBuildItem {
+ public:
+  // The entry's node tree (the pooled template).
+  static platform::ui::NodeSpec Template();
+
+  // Wraps an entry node built from `Template` and wires its build button.
+  explicit UIBuildItem(platform::Node* node);
+
+  void Init(const std::string& buildingId);
+  // The build button: refuses with the missing thing's name, or builds.
+  void OnBuildBtn();
+  // Adds the building, pays for it, spends its hours and offers the missions it triggers.
+  void Build();
+
+  platform::Node* node() const { return node_; }
+  std::string id;
+  const BuildingData* buildingData = nullptr;
+  bool conform = false;
+  std::string notConformTip;
+
+ private:
+  platform::Node* node_;
+};

@@ -1,0 +1,162 @@
+#pragma once
+// A small home for the facility tests: the fixture tables of tests/fixtures/home, a handful of
+// English texts, a running game at home on day 1 of spring with full states, and recorders for
+// fly tips and sounds.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/localization.h"
+#include "app/sound_manager.h"
+#include "core/game_manager.h"
+#include "data/db_manager.h"
+#include "data/global_function.h"
+#include "platform/audio.h"
+#include "support/test_context.h"
+#include "support/ui_probe.h"
+#include <spdlog/spdlog.h>
+
+namespace home_test {
+
+// Records the clips the game plays; clips take no time, so no player is ever busy.
+class RecordingAudio : public platform::IAudio {
+ public:
+  std::optional<platform::AudioClip> LoadClip(const std::string& path) override {
+    std::string name = path.rfind("Sound/", 0) == 0 ? path.substr(6) : path;
+    return platform::AudioClip{name, "sound/" + name + ".wav", 0.0};
+  }
+  int CreateChannel(bool) override { return channels_++; }
+  void Play(int, const platform::AudioClip& clip, bool, float, float, bool) override {
+    played.push_back(clip.name);
+  }
+  void Stop(int) override {}
+  void SetMute(int, bool) override {}
+  void SetVolume(int, float) override {}
+  void SetPitch(int, float) override {}
+
+  std::vector<std::string> played;
+
+ private:
+  int channels_ = 0;
+};
+
+inline std::map<std::string, std::string> ReadTables(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> texts;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() != ".tsv") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream buf;
+    buf << in.rdbuf();
+    texts[entry.path().stem().string()] = buf.str();
+  }
+  return texts;
+}
+
+struct Tip {
+  std::string text;
+  float seconds;
+};
+
+class HomeTest : public ContextTest {
+ protected:
+  void SetUp() override {
+    spdlog::set_level(spdlog::level::warn);
+    auto audio = std::make_unique<RecordingAudio>();
+    audio_ = audio.get();
+    context_.SetService<platform::IAudio>(std::move(audio));
+    auto result = DBManager::Instance().InitDateBaseFromTexts(
+        ReadTables(std::filesystem::path(SEASONS_TEST_FIXTURES) / "home"));
+    ASSERT_TRUE(result.ok()) << result.Summary();
+    Localization::Instance().SetTexts({
+        {"tip_not_conform_2", "Not enough {0}"},
+        {"tip_bag_full", "Bag full"},
+        {"tip_box_full", "Box full"},
+        {"tip_no_more_wood", "No more wood"},
+        {"btn_ok", "OK"},
+        {"btn_cancel", "Cancel"},
+        {"back", "Back"},
+        {"build", "Build"},
+        {"hour", " h"},
+        {"get", "Get:"},
+        {"cost", "Cost"},
+        {"bed_level", "Bed: {0}"},
+        {"bed_0", "Straw pile"},
+        {"bed_1", "Straw mat"},
+        {"bed_2", "Plank bed"},
+        {"bed_winter_tip", "Too cold. Research {0}."},
+        {"bed_winter_wood_tip", "Burns 1 wood an hour."},
+        {"time_sleep", "Sleeping"},
+        {"time_building", "Building"},
+        {"time_upgrade", "Upgrading"},
+        {"finished_item", "Product"},
+        {"require", "Needs"},
+        {"count", "Count"},
+        {"requiretime", "Hours"},
+        {"handle", "Start"},
+        {"make_studio_tool", "Tools"},
+        {"make_studio_weapon", "Weapons"},
+        {"make_studio_equip", "Gear"},
+        {"ps_name", "Stamina"},
+        {"hp_name", "Health"},
+        {"san_name", "Sanity"},
+        {"full_name", "Satiety"},
+        {"moist_name", "Hydration"},
+        {"temp_name", "Temperature"},
+    });
+    GlobalFunction::Instance().SetTipHandler(
+        [this](const std::string& text, float seconds) { tips_.push_back({text, seconds}); });
+    StartGame();
+  }
+
+  // A new game at home: day 1, 06:00, spring, states full, only the build menu.
+  void StartGame() {
+    auto& game = GameManager::Instance();
+    game.day = 1;
+    game.hour = 6;
+    game.seasonOffset = 0;
+    game.BringUpGame([](PlayerData& data) {
+      data.buildingUpdateDic["build"] = 0;
+      data.playerStateAmountDic["temp"] = 0;
+      for (const char* s : {"full", "moist", "hp", "ps", "san"}) data.playerStateAmountDic[s] = 100;
+      data.dungeonDeepsetList.assign(6, 1);
+      data.thiefBoolList.assign(3, false);
+    });
+  }
+
+  GameManager& game() { return GameManager::Instance(); }
+  PlayerData& data() { return GameManager::Instance().playerData; }
+
+  void Bag(const std::string& id, int count) { data().bagItemCountList.emplace_back(id, count); }
+  void Box(const std::string& id, int count) { data().bigBoxItemCountList.emplace_back(id, count); }
+  void Built(const std::string& id, int level = 0) { data().buildingUpdateDic[id] = level; }
+  int BagCount(const std::string& id) { return game().GetItemCount(id, true); }
+  int BoxCount(const std::string& id) {
+    return game().GetItemCount(id, false) - game().GetItemCount(id, true);
+  }
+  void SetState(const std::string& state, float value) { data().playerStateAmountDic[state] = value; }
+
+  platform::Node& top() { return scene().top(); }
+  ::testing::AssertionResult Press(const std::string& path) { return probe::Press(top(), "UIRoot/" + path); }
+  std::string TextOf(const std::string& path) { return probe::TextOf(top(), "UIRoot/" + path); }
+  bool IsShown(const std::string& path) { return probe::IsShown(top(), "UIRoot/" + path); }
+  platform::Node* Node(const std::string& path) { return top().Find("UIRoot/" + path); }
+
+  // Lets every waiting screen run out.
+  void WaitAll() { loop().Advance(30); }
+
+  const std::vector<std::string>& Sounds() const { return audio_->played; }
+  bool Played(const std::string& name) const {
+    return std::find(audio_->played.begin(), audio_->played.end(), name) != audio_->played.end();
+  }
+  std::string LastTip() const { return tips_.empty() ? std::string() : tips_.back().text; }
+
+  RecordingAudio* audio_ = nullptr;
+  std::vector<Tip> tips_;
+};
+
+}  // namespace home_test

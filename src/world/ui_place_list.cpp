@@ -1,0 +1,82 @@
+#include "world/ui_place_list.h"
+
+#include <any>
+
+#include "app/event_manager.h"
+#include "data/db_manager.h"
+#include "platform/log.h"
+#include "world/place_rules.h"
+#include "world/world_hooks.h"
+#include "world/world_util.h"
+
+using namespace platform::ui;
+
+NodeSpec UIPlaceList::Layout() const {
+  return Panel("UIPlaceList", {
+                                  Row("Titles",
+                                      {
+                                          Label("PlaceTitle").Style("caption"),
+                                          Label("TimeTitle").Style("caption"),
+                                          Label("ResourceTitle").Style("caption"),
+                                      }),
+                                  ScrollList("Items"),
+                                  Btn("BackBtn"),
+                              });
+}
+
+void UIPlaceList::BtnEvent() {
+  OnClick("BackBtn", [this] {
+    WorldUtil::PlaySound("pick");
+    Hide();
+  });
+}
+
+void UIPlaceList::GoOut() {
+  auto& hooks = WorldHooks::Instance();
+  if (hooks.goOutSaveOn && hooks.goOutSaveOn()) {
+    if (hooks.saveGame) {
+      hooks.saveGame();
+    } else {
+      platform::log::Warn("go-out save is on but no save is wired");
+    }
+  }
+  Show();
+  if (const TipsData* tip = DBManager::Instance().GetRandomTipData()) {
+    BrelkEvent::EventManager::Instance().PushEvent(
+        GameEvents::kShowDetial, this, {std::any(std::string("tip")), std::any(tip->tip)});
+  }
+  WorldUtil::PlaySound("pick");
+}
+
+UIPlaceListItem* UIPlaceList::GetItem(size_t index) {
+  while (placeListItemList.size() <= index) {
+    platform::Node* list = Find("Items");
+    platform::Node* node = BuildUnder(*list, UIPlaceListItem::Layout());
+    placeListItemList.push_back(std::make_unique<UIPlaceListItem>(node));
+  }
+  return placeListItemList[index].get();
+}
+
+void UIPlaceList::UpdateUI() {
+  SetText("Titles/PlaceTitle", WorldUtil::Text("place"));
+  SetText("Titles/TimeTitle", WorldUtil::Text("requiretime"));
+  SetText("Titles/ResourceTitle", WorldUtil::Text("resource"));
+  SetText("BackBtn", WorldUtil::Text("back"));
+  size_t index = 0;
+  for (const PlaceData* place : PlaceRules::ListedPlaces()) {
+    UIPlaceListItem* item = GetItem(index++);
+    item->Init(place->id);
+  }
+  shownCount_ = index;
+  for (size_t i = index; i < placeListItemList.size(); ++i) {
+    placeListItemList[i]->node()->SetActive(false);
+  }
+}
+
+std::vector<UIPlaceListItem*> UIPlaceList::ShownItems() const {
+  std::vector<UIPlaceListItem*> out;
+  for (size_t i = 0; i < shownCount_ && i < placeListItemList.size(); ++i) {
+    out.push_back(placeListItemList[i].get());
+  }
+  return out;
+}

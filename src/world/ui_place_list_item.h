@@ -1,0 +1,29 @@
+#pragma once
+// One entry of the place list: the place's name (with the "new" mark until the first visit), the
+// travel time one way, a preview of the things lying there, and the go button that travels.
+#include <string>
+
+#include "platform/scene/layout_builder.h"
+
+class UIPlaceListItem {
+ public:
+  // The entry's node tree: Name, Time, Preview and GoBtn.
+  static platform::ui::NodeSpec Layout();
+
+  // Wraps an entry built from Layout() and wires its go button.
+  explicit UIPlaceListItem(platform::Node* node);
+
+  // Fills the entry; a place listed for the first time is opened here.
+  void Init(const std::string& placeId);
+  // Spends the travel time, then arrives at the place and closes the list.
+  void GoBtnPress();
+
+  platform::Node* node() const { return node_; }
+  const std::string& placeId() const { return placeId_; }
+  float timeNeed() const { return timeNeed_; }
+
+ private:
+  platform::Node* node_;
+  std::string placeId_;
+  float timeNeed_ = 0;
+};

@@ -5,8 +5,16 @@ FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 PLAY_ARGS  ?=
+# Robustness: seconds per fuzz target (`make fuzz`), inputs of the long and the short soak.
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS    ?= 4
+FUZZ_TARGETS := fuzz_table_loader fuzz_value_lists fuzz_language_file fuzz_section_readers \
+                fuzz_archive_text fuzz_save_blob fuzz_web_input
+SOAK_INPUTS  ?= 100000
+SOAK_SEED    ?=
+SOAK_SMOKE_INPUTS ?= 4000
 
-.PHONY: all deps build build-asan play test unit-test asan-test validate e2e bench format fuzz soak clean
+.PHONY: all deps build build-asan play test unit-test asan-test validate e2e bench format fuzz soak soak-smoke clean
 
 all: build
 
@@ -44,11 +52,34 @@ validate: build
 e2e: build
 	@if [ -f tests/e2e/package.json ]; then tests/e2e/run.sh $(BUILD)/seasons; fi
 
-test: unit-test validate asan-test e2e
+# The fuzz smoke of `make test` is the replay of every seed corpus and crash input inside
+# robustness_tests (plain and sanitizer builds); the soak smoke plays a few thousand inputs.
+soak-smoke: build-asan
+	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  SEASONS_ASSET_DIR=assets $(ASAN_BUILD)/seasons_soak --inputs $(SOAK_SMOKE_INPUTS) --seed 20261223
+
+test: unit-test validate asan-test soak-smoke e2e
 	@echo "make test: all suites passed"
 
 bench: build
 	@$(BUILD)/seasons_bench
+
+# libFuzzer targets (clang, AddressSanitizer and UndefinedBehaviorSanitizer), FUZZ_SECONDS each.
+$(FUZZ_BUILD)/build.ninja: | deps
+	@CC=clang CXX=$(CURDIR)/fuzz/clang++-fuzz cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) \
+	  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" -DSEASONS_SANITIZE=ON -DSEASONS_BENCH=OFF \
+	  -DSEASONS_FUZZ=ON >/dev/null
+
+fuzz: deps $(FUZZ_BUILD)/build.ninja
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
+	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
+
+# The random-play soak under the sanitizers (SOAK_SEED replays a run).
+soak: build-asan
+	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  SEASONS_ASSET_DIR=assets $(ASAN_BUILD)/seasons_soak --inputs $(SOAK_INPUTS) \
+	  $(if $(SOAK_SEED),--seed $(SOAK_SEED))
 
 format:
 	@find src tests tools bench fuzz -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs clang-format -i

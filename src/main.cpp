@@ -10,6 +10,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/game_bootstrap.h"
 #include "app/main_app.h"
 #include "platform/app_context.h"
 #include "platform/assets.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
   app.add_flag("--debug", debug, "Debug logging and the developer button");
   app.add_flag("--offline", offline, "Behave as if the network were unreachable");
   app.set_version_flag("--version", std::string("Seasons ") + SEASONS_VERSION);
+  app.footer("Environment: SEASONS_SAVE_PASSWORD sets the password the saves are sealed with.");
   CLI11_PARSE(app, argc, argv);
 
   std::filesystem::path data = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
@@ -96,6 +98,10 @@ int main(int argc, char** argv) {
   if (debug) config["debug"] = "1";
   if (offline) config["offline"] = "1";
   if (manualClock) config["manualClock"] = "1";
+  // The save password is a setting, never a command-line value (others can read those).
+  if (const char* password = std::getenv("SEASONS_SAVE_PASSWORD"); password && *password) {
+    config["savePassword"] = password;
+  }
   auto settings = std::make_unique<platform::FileSettingsStore>(data / "settings.json");
   if (!settings->loadProblem().empty()) std::cerr << "seasons: " << settings->loadProblem() << "\n";
   context.SetSettings(std::move(settings));
@@ -125,6 +131,11 @@ int main(int argc, char** argv) {
   main.quitApplication = [&context] { context.effects().Push("quit"); };
   main.Awake();
 
+  if (!GameBootstrap::Prepare(&error)) {
+    std::cerr << "seasons: " << error << "\n";
+    return 1;
+  }
+
   if (!server.Start(&error)) {
     std::cerr << "seasons: " << error << "\n";
     return 1;
@@ -138,6 +149,10 @@ int main(int argc, char** argv) {
   }
 
   main.Start();
+  // The game comes after the logo; without a network the blocking box stays the only screen.
+  LogoPanel::Instance().nextScene = [&main] {
+    if (!main.noNetworkShown()) GameBootstrap::StartGame();
+  };
   LogoPanel::Instance().Show();
 
   std::thread signalWaiter([&quitSignals, &context] {

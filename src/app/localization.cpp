@@ -508,9 +508,28 @@ SystemLanguage Localization::DeviceLanguage(const std::function<const char*(cons
       return fromLocale;
     }
   }
+  std::string_view locale;
   for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* value = getenv(variable);
-    if (value && *value) return LanguageFromLocale(value);
+    if (value && *value) {
+      locale = value;
+      break;
+    }
   }
-  return SystemLanguage::Unknown;
+  SystemLanguage fromLocale = LanguageFromLocale(locale);
+  // Desktops keep the user's preference list in LANGUAGE ("zh_TW:zh_CN:en"); as with message
+  // catalogues, it counts only when a real locale is set (not under "C").
+  if (fromLocale != SystemLanguage::Unknown) {
+    if (const char* list = getenv("LANGUAGE"); list && *list) {
+      std::string_view rest = list;
+      while (!rest.empty()) {
+        size_t colon = rest.find(':');
+        SystemLanguage preferred = LanguageFromLocale(rest.substr(0, colon));
+        if (preferred != SystemLanguage::Unknown) return preferred;
+        if (colon == std::string_view::npos) break;
+        rest.remove_prefix(colon + 1);
+      }
+    }
+  }
+  return fromLocale;
 }

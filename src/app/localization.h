@@ -152,7 +152,8 @@ class Localization : public Singleton<Localization> {
 
   // The device language: `config()["language"]` when given (a locale such as "zh_TW", a language
   // name such as "Spanish", or a code number), else the environment's locale (LC_ALL, then
-  // LC_MESSAGES, then LANG), else Unknown.
+  // LC_MESSAGES, then LANG; when that is a real locale, the first known entry of the preference
+  // list LANGUAGE comes first), else Unknown.
   static SystemLanguage DeviceLanguage();
   // Same, reading variables through `getenv` (tests pass their own).
   static SystemLanguage DeviceLanguage(const std::function<const char*(const char*)>& getenv);

@@ -37,7 +37,10 @@ struct GameHooks {
   // The shared one-button message box: content and button label.
   std::function<void(const std::string& content, const std::string& buttonText)> showMessageOneBtn;
 
-  // --- bringing a game up --------------------------------------------------------------------
+  // --- starting and bringing a game up ---------------------------------------------------------
+  // The start of the program, once the tables are loaded: initialise the save slots, migrate a
+  // game of an earlier version or open the slot screen (the archive manager's InitGame).
+  std::function<void()> startGame;
   // Brings the quest bookkeeping up to date after a load.
   std::function<void()> updateQuests;
   // Sets up and shows the main screen (UICtrl.ShowUI).
@@ -46,4 +49,13 @@ struct GameHooks {
   std::function<void()> releaseDungeonAndBattle;
   // Hides every open screen (UICtrl.HideAllUI), before a reload or a new generation.
   std::function<void()> hideAllScreens;
+
+  // --- save slots (the archive manager) ------------------------------------------------------
+  // Saves the game into the current slot (with the saved tip).
+  std::function<void()> saveGame;
+  // Starts the current slot over: clears it, then loads it (a brand-new game).
+  std::function<void()> replaySlot;
+  // Clears the current slot and reads it into the PlayerData in place (every section takes its
+  // new-game default); the new generation then carries over what it keeps.
+  std::function<void()> clearAndReadSlot;
 };

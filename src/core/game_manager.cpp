@@ -5,6 +5,7 @@
 
 #include "app/event_manager.h"
 #include "core/core_events.h"
+#include "core/core_ui.h"
 #include "app/localization.h"
 #include "core/rounding.h"
 #include "data/db_manager.h"
@@ -50,6 +51,16 @@ void GameManager::PushEvent(const std::string& name) {
 }
 
 // --- bring-up ----------------------------------------------------------------------------------
+
+void GameManager::Start() {
+  playerData = PlayerData{};
+  isDeath = false;
+  if (hooks.startGame) {
+    hooks.startGame();
+  } else {
+    platform::log::Warn("no save slots are wired: the game waits for a slot to be brought up");
+  }
+}
 
 void GameManager::BringUpGame(const std::function<void(PlayerData&)>& readSections) {
   playerData = PlayerData{};
@@ -152,7 +163,7 @@ void GameManager::PlaceChange(const std::string& id) {
   curPlaceId = id;
   PushEvent(core::events::PlaceChange());
   bool home = id == "home";
-  if (hooks.playSound) hooks.playSound(home ? "door_closed" : "door");
+  core::PlaySound(home ? "door_closed" : "door");
   if (home && !playerData.robberData.stoledDic.empty() && hooks.openRobber) hooks.openRobber();
 }
 

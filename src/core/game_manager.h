@@ -8,6 +8,7 @@
 //   game_manager_inventory.cpp  bag and box, wear and breakage, item handbook
 //   game_manager_state.cpp      player states, death check, temperature words
 //   game_manager_time.cpp       UseTime, AddTime, HandleDayOver, seasons and temperature
+//   game_manager_use.cpp        HandleClickItem (forwards to the use rule in detial.cpp)
 //
 // Bringing a game up (load of a slot, restart, new generation) goes through `BringUpGame`:
 //
@@ -58,7 +59,11 @@ class GameManager : public Singleton<GameManager> {
   // Handlers of other subsystems' screens; empty ones do nothing.
   GameHooks hooks;
 
-  // --- bring-up ----------------------------------------------------------------------------
+  // --- start-up and bring-up ------------------------------------------------------------------
+  // Starts the game when the program starts (after the tables are loaded): a fresh PlayerData,
+  // then the save slots take over (`hooks.startGame`): a game of an earlier version is migrated,
+  // otherwise the slot screen opens. A game only begins when a slot is picked or created.
+  void Start();
   // Installs a fresh PlayerData, lets `readSections` fill it from the save slot (buildings and
   // research before anything that depends on them), sets the season from the day, computes the
   // capacities, updates the quests, shows the main screen and releases any dungeon and battle.
@@ -111,6 +116,9 @@ class GameManager : public Singleton<GameManager> {
   int GetMaxDurable(std::string_view id) const;
   void DurableChange(const BrelkCountList& kvList, bool isNegative);
   void DurableChange(const std::string& sKey, int sValue, bool isNegative);
+  // Uses `useAmount` of item `id` paid from `itemUseSource` (eat, drink, repair, read, equip).
+  // The rule lives with the details panel (core/detial.h); this is the name the screens call.
+  void HandleClickItem(const std::string& id, ItemUseSource itemUseSource, int useAmount);
   // Pays a mixed cost list: the player states named in it change, the items named in it wear
   // or are consumed.
   void PlayerStateUse(const BrelkCountList& kvList, bool isNegative);

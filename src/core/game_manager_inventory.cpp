@@ -4,7 +4,7 @@
 #include "app/event_manager.h"
 #include "core/core_events.h"
 #include "app/localization.h"
-#include "core/core_tip.h"
+#include "core/core_ui.h"
 #include "core/game_manager.h"
 #include "core/rounding.h"
 #include "data/db_manager.h"
@@ -162,11 +162,14 @@ void GameManager::DurableChange(const std::string& sKey, int sValue, bool isNega
     if (it->second >= GetMaxDurable(sKey)) {
       // One unit breaks; the next unit in the bag starts unworn.
       UseItem(sKey, 1, ItemUseSource::Bag);
-      it = wear.find(sKey);  // UseItem does not touch the wear list, but stay safe
-      if (GetItemCount(sKey, true) >= 1) {
-        it->second = 0;
-      } else {
-        wear.erase(it);
+      // UseItem publishes "Event_UpdateBag"; a listener may have changed the wear list.
+      it = wear.find(sKey);
+      if (it != wear.end()) {
+        if (GetItemCount(sKey, true) >= 1) {
+          it->second = 0;
+        } else {
+          wear.erase(it);
+        }
       }
     }
   }

@@ -6,6 +6,7 @@
 
 #include "app/event_manager.h"
 #include "core/core_events.h"
+#include "core/core_ui.h"
 #include "app/localization.h"
 #include "core/game_manager.h"
 #include "core/rounding.h"
@@ -256,10 +257,9 @@ void GameManager::HandleDayOver(int endingDay) {
   // 7.
   CheckRobbery(endingDay);
   // 8. Season announcement.
-  if (endingDay >= 15 && endingDay <= 127 && endingDay % kSeasonCircle == 0 &&
-      hooks.showMessageOneBtn) {
+  if (endingDay >= 15 && endingDay <= 127 && endingDay % kSeasonCircle == 0) {
     auto& loc = Localization::Instance();
-    hooks.showMessageOneBtn(loc.GetString(curSeason + "_tip"), loc.GetString("btn_ok"));
+    core::ShowMessageOneBtn(loc.GetString(curSeason + "_tip"), loc.GetString("btn_ok"));
   }
   // 9. The first winter is survived.
   if (endingDay >= 16 && endingDay <= 60 && endingDay % kSeasonCircle == 0 &&

@@ -1,13 +1,10 @@
 #include "core/ui_game_over.h"
 
 #include "app/localization.h"
-#include "core/game_manager.h"
+#include "core/core_ui.h"
 
 namespace {
-void PlayPick() {
-  auto& hooks = GameManager::Instance().hooks;
-  if (hooks.playSound) hooks.playSound("pick");
-}
+void PlayPick() { core::PlaySound("pick"); }
 }  // namespace
 
 platform::ui::NodeSpec UIGameOver::Layout() const {

@@ -10,6 +10,7 @@
 #include "app/localization.h"
 #include "data/table_loader.h"
 #include "data/table_schema.h"
+#include "data/u_const.h"
 #include "data/value_text.h"
 #include "platform/assets.h"
 
@@ -65,6 +66,12 @@ void CheckRequiredIds(const GameTables& t, Problems& p) {
                          "alco", "melee", "shoot", "magic", "fighter", "def", "agile", "blood",
                          "absorb"},
                         "skill", p);
+  // The generation altar raises talents; without one it has nothing to offer.
+  const auto& skills = t.Rows<SkillData>();
+  if (!skills.empty() &&
+      std::none_of(skills.begin(), skills.end(), [](const SkillData& s) { return s.istalent; })) {
+    p.push_back({"Skill.tsv", 0, "istalent", "no skill is a talent (the generation altar raises talents)"});
+  }
   RequireIds<BuildingData>(t,
                            {"build", "sleepPlace", "bigBox", "makeTable", "alchemyTable",
                             "magicTable", "scienceTable", "trap", "farm", "alco", "cooker", "well",
@@ -228,6 +235,43 @@ void CheckWorthCycles(const GameTables& t, Problems& p) {
   }
 }
 
+// Every effect the game plays by name, and every sound an item names, needs its clip.
+void CheckSounds(const std::filesystem::path& soundDir, const GameTables& t,
+                 ValidationReport& report) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(soundDir, ec)) {
+    report.problems.push_back({"sound", 0, "", "the sound folder " + soundDir.string() + " does not exist"});
+    return;
+  }
+  auto missing = [&](const std::string& name) {
+    return !std::filesystem::is_regular_file(soundDir / (name + ".wav"), ec);
+  };
+  for (const std::string* name :
+       {&UConst::Sound_Pick, &UConst::Sound_PickAll, &UConst::Sound_AllIn, &UConst::Sound_Build,
+        &UConst::Sound_Open, &UConst::Sound_Wear, &UConst::Sound_Scroll, &UConst::Sound_Bell,
+        &UConst::Sound_Door, &UConst::Sound_DoorClosed, &UConst::Sound_Eat, &UConst::Sound_Drink}) {
+    if (missing(*name)) {
+      report.problems.push_back({"sound/" + *name + ".wav", 0, "",
+                                 "the game plays '" + *name + "' but there is no clip (scripts/make-sounds.sh)"});
+    }
+  }
+  const auto& items = t.Rows<ItemData>();
+  std::set<std::string> reported;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const std::string& name = items[i].sound;
+    if (valuetext::IsNone(name) || reported.count(name)) continue;
+    bool plain = std::all_of(name.begin(), name.end(), [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+    });
+    if (!plain || missing(name)) {
+      reported.insert(name);
+      report.problems.push_back({"Item.tsv", t.LineOf("Item", i), "sound",
+                                 plain ? "no clip sound/" + name + ".wav (scripts/make-sounds.sh)"
+                                       : "'" + name + "' is not a plain sound name"});
+    }
+  }
+}
+
 std::string PlaceholderText(const std::vector<int>& ph) {
   std::string s;
   for (int n : ph) s += "{" + std::to_string(n) + "}";
@@ -252,7 +296,8 @@ void AssetValidator::CheckContent(const GameTables& tables, std::vector<TablePro
 
 void AssetValidator::CheckLanguages(const std::filesystem::path& langDir, const GameTables* tables,
                                     const std::vector<std::string>& extraKeys,
-                                    ValidationReport& report) {
+                                    ValidationReport& report,
+                                    const std::vector<CodeKey>& codeKeys) {
   std::error_code ec;
   if (!std::filesystem::is_directory(langDir, ec)) {
     report.notes.push_back("no language folder at " + langDir.string() + "; key checks skipped");
@@ -301,7 +346,20 @@ void AssetValidator::CheckLanguages(const std::filesystem::path& langDir, const 
   for (const auto& f : files) {
     for (const auto& [k, v] : f.parsed.entries) all.insert(k);
   }
+  // Where the code asks for a key (the first place is enough to find it).
+  std::map<std::string, const CodeKey*> askedAt;
+  for (const auto& k : codeKeys) askedAt.emplace(k.key, &k);
   for (const auto& f : files) {
+    for (const auto& [key, at] : askedAt) {
+      if (std::binary_search(required.begin(), required.end(), key)) continue;
+      std::string where = at->file + ":" + std::to_string(at->line);
+      auto it = f.parsed.entries.find(key);
+      if (it == f.parsed.entries.end()) {
+        report.problems.push_back({f.name, 0, key, "key '" + key + "' is missing (looked up at " + where + ")"});
+      } else if (it->second.empty()) {
+        report.problems.push_back({f.name, 0, key, "key '" + key + "' has no text (looked up at " + where + ")"});
+      }
+    }
     for (const auto& key : required) {
       auto it = f.parsed.entries.find(key);
       if (it == f.parsed.entries.end()) {
@@ -311,7 +369,8 @@ void AssetValidator::CheckLanguages(const std::filesystem::path& langDir, const 
       }
     }
     for (const auto& key : all) {
-      if (!f.parsed.entries.count(key) && !std::binary_search(required.begin(), required.end(), key)) {
+      if (!f.parsed.entries.count(key) && !std::binary_search(required.begin(), required.end(), key) &&
+          !askedAt.count(key)) {
         report.problems.push_back(
             {f.name, 0, key, "key '" + key + "' is missing (other language files have it)"});
       }
@@ -346,11 +405,15 @@ void AssetValidator::CheckLanguages(const std::filesystem::path& langDir, const 
     }
   }
   report.notes.push_back("checked " + std::to_string(files.size()) + " language files, " +
-                         std::to_string(required.size()) + " required keys");
+                         std::to_string(required.size()) + " required keys" +
+                         (codeKeys.empty() ? std::string()
+                                           : ", " + std::to_string(askedAt.size()) +
+                                                 " keys looked up by the code"));
 }
 
 ValidationReport AssetValidator::Run(const std::filesystem::path& assets,
-                                     const std::vector<std::string>& extraKeys) {
+                                     const std::vector<std::string>& extraKeys,
+                                     const std::filesystem::path& sources) {
   ValidationReport report;
   auto loaded = TableLoader::FromFolder(assets / "tables");
   report.problems = std::move(loaded.result.problems);
@@ -359,6 +422,16 @@ ValidationReport AssetValidator::Run(const std::filesystem::path& assets,
   report.notes.push_back("read " + std::to_string(rows) + " rows of " +
                          std::to_string(AllTableSchemas().size()) + " tables");
   CheckContent(*loaded.tables, report.problems);
-  CheckLanguages(assets / "lang", loaded.tables.get(), extraKeys, report);
+  CheckSounds(assets / "sound", *loaded.tables, report);
+  std::vector<CodeKey> codeKeys;
+  if (!sources.empty()) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(sources, ec)) {
+      codeKeys = FindCodeKeys(sources);
+    } else {
+      report.problems.push_back({sources.string(), 0, "", "the source folder does not exist"});
+    }
+  }
+  CheckLanguages(assets / "lang", loaded.tables.get(), extraKeys, report, codeKeys);
   return report;
 }

@@ -4,11 +4,19 @@
 // row, recipes hold no worth cycle, and the four language files carry the same keys with the
 // same placeholders, including every interface key. Used by the `seasons_validate` tool.
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "data/game_tables.h"
 #include "data/table_problem.h"
+
+// A language key the code looks up by its literal name, and where.
+struct CodeKey {
+  std::string key;
+  std::string file;
+  int line = 0;
+};
 
 struct ValidationReport {
   std::vector<TableProblem> problems;
@@ -18,16 +26,26 @@ struct ValidationReport {
 
 class AssetValidator {
  public:
-  // Validates <assets>/tables and <assets>/lang.
+  // Validates <assets>/tables and <assets>/lang. With `sources` (the game's source folder), every
+  // key the code there looks up must be in each language file as well.
   static ValidationReport Run(const std::filesystem::path& assets,
-                              const std::vector<std::string>& extraKeys = {});
+                              const std::vector<std::string>& extraKeys = {},
+                              const std::filesystem::path& sources = {});
 
   // The ids, rows and bands the rules rely on.
   static void CheckContent(const GameTables& tables, std::vector<TableProblem>& problems);
   // The four language files in `langDir`; `tables` adds the keys built from table data.
   static void CheckLanguages(const std::filesystem::path& langDir, const GameTables* tables,
                              const std::vector<std::string>& extraKeys,
-                             ValidationReport& report);
+                             ValidationReport& report,
+                             const std::vector<CodeKey>& codeKeys = {});
+
+  // The literal keys looked up in the .cpp and .h files under `sources` (path -> text for the
+  // second form): whole string literals passed to GetString, GetFormatString, Localization's
+  // Format, or to a helper `std::string Name(const std::string& key...)` whose body asks
+  // Localization. Comments and the settings store's GetString do not count.
+  static std::vector<CodeKey> FindCodeKeys(const std::filesystem::path& sources);
+  static std::vector<CodeKey> FindCodeKeys(const std::map<std::string, std::string>& files);
 
   static const std::vector<std::string>& InterfaceKeys();
   static const std::vector<std::string>& LanguageFiles();  // Chinese, ChineseT, English, Spanish

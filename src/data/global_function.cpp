@@ -31,6 +31,10 @@ int GlobalFunction::RoundHalfEven(double v) {
   double floor = std::floor(v);
   double diff = v - floor;
   double r = diff > 0.5 ? floor + 1 : diff < 0.5 ? floor : (std::fmod(floor, 2.0) == 0 ? floor : floor + 1);
+  // A result beyond int (a huge count times a factor) saturates instead of being undefined.
+  if (std::isnan(r)) return 0;
+  if (r >= 2147483647.0) return 2147483647;
+  if (r <= -2147483648.0) return -2147483647 - 1;
   return static_cast<int>(r);
 }
 

@@ -24,7 +24,7 @@ struct RawTable {
   size_t width = 0;
   std::vector<int> lines;               // file line of each row
   std::vector<std::string_view> cells;  // lines.size() x width
-  std::unordered_set<std::string_view> keys;
+  std::unordered_map<std::string_view, int> keys;  // id -> file line of its first row
 
   size_t size() const { return lines.size(); }
   std::string_view Cell(size_t row, size_t column) const { return cells[row * width + column]; }
@@ -229,8 +229,8 @@ RawTable ParseTable(const TableSchema& schema, const std::optional<std::string>&
   }
   if (!headerOk) return table;  // rows cannot be read against a broken header
 
-  std::unordered_map<std::string_view, int> firstLine;  // text ids
-  std::unordered_map<int, int> firstIntLine;            // int ids compare by number ("07" == "7")
+  std::unordered_map<int, int> firstIntLine;  // int ids compare by number ("07" == "7")
+  table.keys.reserve(lines.size());
   std::vector<std::string> messages;
   std::vector<std::string_view> fields;
   table.lines.reserve(lines.size());
@@ -271,8 +271,9 @@ RawTable ParseTable(const TableSchema& schema, const std::optional<std::string>&
     if (schema.intKey && valuetext::ParseInt(key, n)) {
       auto [it, inserted] = firstIntLine.emplace(n, lineNo);
       if (!inserted) previous = it->second;
+      table.keys.emplace(key, lineNo);
     } else {
-      auto [it, inserted] = firstLine.emplace(key, lineNo);
+      auto [it, inserted] = table.keys.emplace(key, lineNo);
       if (!inserted) previous = it->second;
     }
     if (previous) {
@@ -280,7 +281,6 @@ RawTable ParseTable(const TableSchema& schema, const std::optional<std::string>&
       problems.Add(schema, lineNo, schema.columns[0].name,
                    "duplicate id " + Quote(shown) + " (first at row " + std::to_string(previous) + ")");
     }
-    table.keys.insert(key);
   }
   return table;
 }

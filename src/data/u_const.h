@@ -47,6 +47,11 @@ class UConst {
   static constexpr float MAKE_SPEED_MUL = 0.8f;
   static constexpr int Dungeon_Step_Time = 2;
   static constexpr int InitValue_WellWaterAmount = 10;
+  // A new game owns only the build menu.
+  static inline S InitValue_Building = "build:0";
+  // The game manager's mode text in debug builds (the other one is "RELEASE").
+  static inline S MODE_DEBUG = "DEBUG";
+  static inline S MODE_RELEASE = "RELEASE";
 
   // --- dungeons ---------------------------------------------------------------------------------
   static constexpr int Dungeon_Layer_Sky = 50;

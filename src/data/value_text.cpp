@@ -3,15 +3,18 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace valuetext {
 
 std::string_view Trim(std::string_view s) {
-  constexpr std::string_view kSpace = " \t\r\n\f\v";
-  size_t b = s.find_first_not_of(kSpace);
-  if (b == std::string_view::npos) return {};
-  size_t e = s.find_last_not_of(kSpace);
-  return s.substr(b, e - b + 1);
+  auto space = [](char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+  };
+  size_t b = 0, e = s.size();
+  while (b < e && space(s[b])) ++b;
+  while (e > b && space(s[e - 1])) --e;
+  return s.substr(b, e - b);
 }
 
 std::vector<std::string_view> Split(std::string_view s, char sep) {
@@ -22,19 +25,37 @@ std::vector<std::string_view> Split(std::string_view s, char sep) {
 
 void SplitInto(std::string_view s, char sep, std::vector<std::string_view>& out) {
   out.clear();
-  size_t start = 0;
-  while (true) {
-    size_t pos = s.find(sep, start);
-    if (pos == std::string_view::npos) {
-      out.push_back(s.substr(start));
-      return;
-    }
-    out.push_back(s.substr(start, pos - start));
-    start = pos + 1;
+  const char* p = s.data();
+  const char* end = p + s.size();
+  while (p != end) {
+    const void* hit = std::memchr(p, sep, static_cast<size_t>(end - p));
+    if (!hit) break;
+    const char* at = static_cast<const char*>(hit);
+    out.emplace_back(p, static_cast<size_t>(at - p));
+    p = at + 1;
   }
+  out.emplace_back(p, static_cast<size_t>(end - p));
 }
 
+namespace {
+// Most numbers in the tables are short plain integers ("0", "12", "-3"); reading those by hand
+// is exact and skips the general parser. Returns false when `s` is not such a number.
+bool ShortInteger(std::string_view s, int& out) {
+  size_t i = !s.empty() && s.front() == '-' ? 1 : 0;
+  if (s.size() <= i || s.size() - i > 6) return false;
+  int v = 0;
+  for (size_t k = i; k < s.size(); ++k) {
+    char c = s[k];
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  out = i ? -v : v;
+  return true;
+}
+}  // namespace
+
 bool ParseInt(std::string_view s, int& out) {
+  if (ShortInteger(s, out)) return true;
   if (!s.empty() && s.front() == '+') {
     s.remove_prefix(1);
     if (!s.empty() && (s.front() == '-' || s.front() == '+')) return false;
@@ -48,6 +69,11 @@ bool ParseInt(std::string_view s, int& out) {
 }
 
 bool ParseFloat(std::string_view s, float& out) {
+  // Whole numbers of up to six digits are exact as floats.
+  if (int whole; ShortInteger(s, whole)) {
+    out = static_cast<float>(whole);
+    return true;
+  }
   if (!s.empty() && s.front() == '+') {
     s.remove_prefix(1);
     if (!s.empty() && (s.front() == '-' || s.front() == '+')) return false;
@@ -70,7 +96,9 @@ bool ParseBool(std::string_view s, bool& out) {
   auto same = [](std::string_view v, std::string_view word) {
     if (v.size() != word.size()) return false;
     for (size_t i = 0; i < v.size(); ++i) {
-      if (std::tolower(static_cast<unsigned char>(v[i])) != word[i]) return false;
+      char c = v[i];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (c != word[i]) return false;
     }
     return true;
   };

@@ -11,12 +11,13 @@ using namespace platform::ui;
 FacilityUpgrade::FacilityUpgrade(std::string buildingId) : buildingId_(std::move(buildingId)) {}
 
 NodeSpec FacilityUpgrade::Layout(const std::string& name) {
-  return Column(name, {
-                          Label("Name").Style("subtitle"),
-                          Label("Desc"),
-                          Label("Require"),
-                          Btn("UpgradeBtn"),
-                      })
+  return Column(name,
+                {
+                    Label("Name").Style("subtitle"),
+                    Label("Desc"),
+                    Label("Require"),
+                    Btn("UpgradeBtn"),
+                })
       .Style("upgrade");
 }
 
@@ -27,9 +28,8 @@ void FacilityUpgrade::Bind(platform::Node* area) {
     return;
   }
   if (auto* btn = area_->Find("UpgradeBtn")) {
-    if (auto* b = btn->GetComponent<platform::Button>()) b->onClick().AddListener([this] {
-        Upgrade();
-      });
+    if (auto* b = btn->GetComponent<platform::Button>())
+      b->onClick().AddListener([this] { Upgrade(); });
   }
 }
 
@@ -76,7 +76,8 @@ bool FacilityUpgrade::Upgrade() {
   auto& game = GameManager::Instance();
   const float hours = updateData_->timeneed;
   for (const auto& need : requireList_) {
-    if (FacilityUtil::IsItem(need.bKey)) game.UseItem(need.bKey, need.bValue, ItemUseSource::BagAndBox);
+    if (FacilityUtil::IsItem(need.bKey))
+      game.UseItem(need.bKey, need.bValue, ItemUseSource::BagAndBox);
   }
   game.AddBuildingLevel(buildingId_);
   if (onLevelRaised) onLevelRaised();

@@ -12,7 +12,9 @@
 
 namespace FacilityUtil {
 
-int RoundHalfEven(double v) { return GlobalFunction::RoundHalfEven(v); }
+int RoundHalfEven(double v) {
+  return GlobalFunction::RoundHalfEven(v);
+}
 
 int CeilTolerant(double v) {
   double nearest = std::round(v);
@@ -47,8 +49,8 @@ RequireCheck DescribeRequire(const std::string& requireStr, bool needTotalCount,
 
 RequireCheck DescribeRequire(const BrelkCountList& list, bool needTotalCount, bool newLine) {
   RequireCheck out;
-  out.text = GlobalFunction::Instance().GetRequireItemDesc(list, false, needTotalCount,
-                                                           out.conform, out.notConformTip, newLine);
+  out.text = GlobalFunction::Instance().GetRequireItemDesc(list, false, needTotalCount, out.conform,
+                                                           out.notConformTip, newLine);
   return out;
 }
 
@@ -68,7 +70,9 @@ void ShowTip(const std::string& tip, float seconds) {
   GlobalFunction::Instance().ShowTip(tip, seconds);
 }
 
-void PlaySound(const std::string& name) { SoundManager::Instance().PlayAudio(name); }
+void PlaySound(const std::string& name) {
+  SoundManager::Instance().PlayAudio(name);
+}
 
 void RefreshBuildingList() {
   BrelkEvent::EventManager::Instance().PushEvent(GameEvents::kBuildingAdd);

@@ -16,11 +16,16 @@ namespace {
 
 const char* BuildingOfMode(int mode) {
   switch (mode) {
-    case UConst::StudioType_Make: return "makeTable";
-    case UConst::StudioType_Magic: return "magicTable";
-    case UConst::StudioType_Alchemy: return "alchemyTable";
-    case UConst::StudioType_Science: return "scienceTable";
-    default: return "";
+    case UConst::StudioType_Make:
+      return "makeTable";
+    case UConst::StudioType_Magic:
+      return "magicTable";
+    case UConst::StudioType_Alchemy:
+      return "alchemyTable";
+    case UConst::StudioType_Science:
+      return "scienceTable";
+    default:
+      return "";
   }
 }
 
@@ -53,9 +58,12 @@ constexpr TabInfo kTabs[] = {
 bool StudioRecipe::Find(int mode, const std::string& id, StudioRecipe& out) {
   auto& db = DBManager::Instance();
   switch (mode) {
-    case UConst::StudioType_Make: return FromItemRecipe(db.GetMakeTableData(id), out);
-    case UConst::StudioType_Magic: return FromItemRecipe(db.GetMagicTableData(id), out);
-    case UConst::StudioType_Alchemy: return FromItemRecipe(db.GetAlchemyTableData(id), out);
+    case UConst::StudioType_Make:
+      return FromItemRecipe(db.GetMakeTableData(id), out);
+    case UConst::StudioType_Magic:
+      return FromItemRecipe(db.GetMagicTableData(id), out);
+    case UConst::StudioType_Alchemy:
+      return FromItemRecipe(db.GetAlchemyTableData(id), out);
     case UConst::StudioType_Science: {
       const ScienceTableData* row = db.GetScienceTableData(id);
       if (!row) return false;
@@ -66,7 +74,8 @@ bool StudioRecipe::Find(int mode, const std::string& id, StudioRecipe& out) {
       out.desc = row->desc;
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -99,6 +108,8 @@ void Studio::BtnEvent() {
 }
 
 void Studio::Show(int mode) {
+  // A dialog left open for another table's recipe would make the wrong thing.
+  if (mode != studioType && StudioHandle::HasInstance()) StudioHandle::Instance().Hide();
   studioType = mode;
   Screen::Show();
 }
@@ -125,8 +136,7 @@ void Studio::ShowStudioHandle(int mode, const std::string& recipeId) {
 }
 
 void Studio::UpdateUI() {
-  const BuildingData* building =
-      DBManager::Instance().GetBuildingData(BuildingOfMode(studioType));
+  const BuildingData* building = DBManager::Instance().GetBuildingData(BuildingOfMode(studioType));
   SetText("Title", building ? building->name : "");
   SetText("BackBtn", FacilityUtil::TextOr("back", "Back"));
   Find("Tabs")->SetActive(studioType == UConst::StudioType_Make);
@@ -135,11 +145,21 @@ void Studio::UpdateUI() {
   }
   SyncTabs();
   switch (studioType) {
-    case UConst::StudioType_Make: ShowMake(); break;
-    case UConst::StudioType_Magic: ShowMagic(); break;
-    case UConst::StudioType_Alchemy: ShowAlchemy(); break;
-    case UConst::StudioType_Science: ShowScience(); break;
-    default: HideItems(); break;
+    case UConst::StudioType_Make:
+      ShowMake();
+      break;
+    case UConst::StudioType_Magic:
+      ShowMagic();
+      break;
+    case UConst::StudioType_Alchemy:
+      ShowAlchemy();
+      break;
+    case UConst::StudioType_Science:
+      ShowScience();
+      break;
+    default:
+      HideItems();
+      break;
   }
 }
 
@@ -181,8 +201,8 @@ StudioItem& Studio::NextItem() {
     items_.push_back(std::make_unique<StudioItem>(node));
   }
   StudioItem& item = *items_[used_++];
+  // Entries keep their place in the list, so the k-th entry shown is always "...#k".
   item.node()->SetActive(true);
-  item.node()->SetAsLastSibling();
   return item;
 }
 

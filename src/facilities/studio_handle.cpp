@@ -25,7 +25,9 @@ NodeSpec StudioHandle::Layout() const {
       .Style("dialog");
 }
 
-platform::Node& StudioHandle::Parent() const { return *Studio::Instance().root(); }
+platform::Node& StudioHandle::Parent() const {
+  return *Studio::Instance().root();
+}
 
 void StudioHandle::BtnEvent() {
   OnClick("HandleBtn", [this] { Handle(); });
@@ -35,7 +37,6 @@ void StudioHandle::BtnEvent() {
 }
 
 void StudioHandle::Open(int mode, const std::string& recipeId) {
-  Screen::Show();
   studioType = mode;
   id = recipeId;
   StudioRecipe recipe;
@@ -49,22 +50,25 @@ void StudioHandle::Open(int mode, const std::string& recipeId) {
   itemName = recipe.name;
   count = 1;
   requireList.clear();
-  for (const auto& kv : FacilityUtil::ParseCounts(require)) requireList.emplace_back(kv.bKey, kv.bValue);
+  for (const auto& kv : FacilityUtil::ParseCounts(require))
+    requireList.emplace_back(kv.bKey, kv.bValue);
 
   platform::Node* sliderNode = Find("CountSlider");
   if (mode != UConst::StudioType_Science) {
     maxCount = GetMaxCount();
     if (auto* slider = sliderNode->GetComponent<platform::Slider>()) {
-      // The range never ends below its start, even when not one piece can be paid.
-      slider->SetRange(1, static_cast<float>(std::max(1, maxCount)));
+      // Back to one piece before the range changes: a narrower range clamps the old value and
+      // would report that clamp as a move of the slider. The range never ends below its start,
+      // even when not one piece can be paid.
       slider->SetValueWithoutNotify(static_cast<float>(count));
+      slider->SetRange(1, static_cast<float>(std::max(1, maxCount)));
     }
     sliderNode->SetActive(true);
   } else {
     maxCount = 1;
     sliderNode->SetActive(false);
   }
-  UpdateUI();
+  Screen::Show();  // draws the labels for this recipe
 }
 
 float StudioHandle::GetTimeNeed(float hours) const {

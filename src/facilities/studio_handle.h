@@ -28,7 +28,7 @@ class StudioHandle : public Singleton<StudioHandle>, public Screen {
   float needTime = 0;
   std::string require;
   std::vector<std::pair<std::string, int>> requireList;  // for one piece
-  BrelkCountList requireListMul;                          // for `count` pieces
+  BrelkCountList requireListMul;                         // for `count` pieces
   bool conform = false;
   std::string notConformTip;
 

@@ -6,11 +6,12 @@
 using namespace platform::ui;
 
 NodeSpec StudioItem::Template() {
-  NodeSpec spec = Column("StudioItem", {
-                                           Label("Name").Style("subtitle"),
-                                           Label("Require"),
-                                           Label("Desc").Style("small"),
-                                       })
+  NodeSpec spec = Column("StudioItem",
+                         {
+                             Label("Name").Style("subtitle"),
+                             Label("Require"),
+                             Label("Desc").Style("small"),
+                         })
                       .Style("entry");
   spec.With([](platform::Node& n) { n.AddComponent<platform::Button>(); });
   return spec;

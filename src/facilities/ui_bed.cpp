@@ -20,18 +20,18 @@ NodeSpec UIBed::Layout() const {
   return Panel("UIBed", {
                             Label("Title").Style("title"),
                             Label("Level"),
-                            Group("SleepArea",
-                                  {
-                                      Row("HourRow",
-                                          {
-                                              Btn("MinusBtn", "-"),
-                                              SliderBar("HourSlider", 1, 24, false),
-                                              Btn("PlusBtn", "+"),
-                                          }),
-                                      Label("Hour"),
-                                      Label("GetCost"),
-                                      Btn("SleepBtn").Style("primary"),
-                                  }),
+                            Column("SleepArea",
+                                   {
+                                       SliderBar("HourSlider", 1, 24, false),
+                                       Row("HourRow",
+                                           {
+                                               Btn("MinusBtn", "-"),
+                                               Label("Hour"),
+                                               Btn("PlusBtn", "+"),
+                                           }),
+                                       Label("GetCost"),
+                                       Btn("SleepBtn").Style("primary"),
+                                   }),
                             Label("WinterTip"),
                             Label("WinterWoodTip"),
                             FacilityUpgrade::Layout("Upgrade"),
@@ -47,7 +47,7 @@ void UIBed::BtnEvent() {
   OnClick("SleepArea/HourRow/PlusBtn", [this] { OnSliderValueChange(sleepTime + 1.0f); });
   OnClick("SleepArea/HourRow/MinusBtn", [this] { OnSliderValueChange(sleepTime - 1.0f); });
   OnClick("SleepArea/SleepBtn", [this] { Sleep(); });
-  if (auto* slider = Get<platform::Slider>("SleepArea/HourRow/HourSlider")) {
+  if (auto* slider = Get<platform::Slider>("SleepArea/HourSlider")) {
     slider->onValueChanged().AddListener([this](float v) { OnSliderValueChange(v); });
   }
   upgrade.Bind(Find("Upgrade"));
@@ -60,8 +60,13 @@ void UIBed::BtnEvent() {
 
 void UIBed::OnShow() {
   auto& bus = BrelkEvent::EventManager::Instance();
-  bus.Register(GameEvents::kStateChange, BrelkEvent::EventHandler::Of(this, &UIBed::OnStateChange));
-  bus.Register(GameEvents::kTimeChange, BrelkEvent::EventHandler::Of(this, &UIBed::OnTimeChange));
+  auto onState = BrelkEvent::EventHandler::Of(this, &UIBed::OnStateChange);
+  auto onTime = BrelkEvent::EventHandler::Of(this, &UIBed::OnTimeChange);
+  // Showing an open bed again must not subscribe twice.
+  bus.UnRegister(GameEvents::kStateChange, onState);
+  bus.UnRegister(GameEvents::kTimeChange, onTime);
+  bus.Register(GameEvents::kStateChange, onState);
+  bus.Register(GameEvents::kTimeChange, onTime);
 }
 
 void UIBed::OnHide() {
@@ -83,16 +88,21 @@ void UIBed::UpdateUI() {
 
 float UIBed::SleepGetMul(int level) {
   switch (level) {
-    case 1: return 1.5f;
-    case 2: return 2.0f;
-    case 3: return 2.5f;
-    case 4: return 3.0f;
-    default: return 1.0f;
+    case 1:
+      return 1.5f;
+    case 2:
+      return 2.0f;
+    case 3:
+      return 2.5f;
+    case 4:
+      return 3.0f;
+    default:
+      return 1.0f;
   }
 }
 
 void UIBed::SetHourLabel() {
-  SetText("SleepArea/Hour",
+  SetText("SleepArea/HourRow/Hour",
           std::to_string(sleepTime) + Localization::Instance().GetString("hour"));
 }
 
@@ -110,7 +120,7 @@ void UIBed::UpdateBedUI() {
   SetText("Level", loc.Format("bed_level", loc.GetString("bed_" + std::to_string(bedLevel))));
 
   sleepTime = 1;
-  if (auto* slider = Get<platform::Slider>("SleepArea/HourRow/HourSlider")) {
+  if (auto* slider = Get<platform::Slider>("SleepArea/HourSlider")) {
     slider->SetValueWithoutNotify(1);
   }
   SetHourLabel();
@@ -141,8 +151,8 @@ void UIBed::UpdateGetAndCost() {
   };
   std::string getText = loc.GetString("get");
   for (const auto& gain : sleepGetList) {
-    getText += Localization::FormatText(" {0}:{1} ", {FacilityUtil::StateName(gain.bKey),
-                                                      std::to_string(gain.bValue)});
+    getText += Localization::FormatText(
+        " {0}:{1} ", {FacilityUtil::StateName(gain.bKey), std::to_string(gain.bValue)});
   }
   if (inWinter && heatedBed) {
     auto check = FacilityUtil::DescribeRequire("wood:" + std::to_string(h), false, false);
@@ -157,12 +167,14 @@ void UIBed::UpdateGetAndCost() {
   }
 }
 
-void UIBed::GetMaxSleepTime() { maxSleepTime = GameManager::Instance().GetMaxTimeCanUse(); }
+void UIBed::GetMaxSleepTime() {
+  maxSleepTime = GameManager::Instance().GetMaxTimeCanUse();
+}
 
 void UIBed::OnSliderValueChange(float v) {
   int wanted = FacilityUtil::CeilTolerant(v);
   sleepTime = std::max(1, std::min(maxSleepTime, wanted));
-  if (auto* slider = Get<platform::Slider>("SleepArea/HourRow/HourSlider")) {
+  if (auto* slider = Get<platform::Slider>("SleepArea/HourSlider")) {
     slider->SetValueWithoutNotify(static_cast<float>(sleepTime));
   }
   SetHourLabel();
@@ -182,16 +194,21 @@ void UIBed::Sleep() {
   auto& game = GameManager::Instance();
   const int hours = sleepTime;
   if (inWinter) game.UseItem("wood", hours, ItemUseSource::BagAndBox);
-  for (const auto& gain : sleepGetList) game.PlayerStateChange(gain.bKey, static_cast<float>(gain.bValue), false);
+  for (const auto& gain : sleepGetList)
+    game.PlayerStateChange(gain.bKey, static_cast<float>(gain.bValue), false);
   game.UseTime(static_cast<float>(hours), {}, Localization::Instance().GetString("time_sleep"));
   if (!IsShow()) return;
   UpdateBedUI();
   upgrade.UpdateUpgrade();
 }
 
-void UIBed::Upgrade() { upgrade.Upgrade(); }
+void UIBed::Upgrade() {
+  upgrade.Upgrade();
+}
 
-void UIBed::OnStateChange() { GetMaxSleepTime(); }
+void UIBed::OnStateChange() {
+  GetMaxSleepTime();
+}
 
 void UIBed::OnTimeChange() {
   // A season that turns while the bed is open (a long sleep into winter) changes what the bed

@@ -6,10 +6,11 @@
 using namespace platform::ui;
 
 NodeSpec UIBox::Layout() const {
-  return Panel("UIBox", {
-                            Label("Content").Style("body"),
-                            Row("Buttons", {Btn("OkBtn"), Btn("CancelBtn")}),
-                        })
+  return Panel("UIBox",
+               {
+                   Label("Content").Style("body"),
+                   Row("Buttons", {Btn("OkBtn"), Btn("CancelBtn")}),
+               })
       .Style("dialog");
 }
 

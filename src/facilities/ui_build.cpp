@@ -26,7 +26,9 @@ void UIBuild::BtnEvent() {
   });
 }
 
-void UIBuild::Hide() { Screen::Hide(); }
+void UIBuild::Hide() {
+  Screen::Hide();
+}
 
 UIBuildItem& UIBuild::NextItem() {
   if (used_ == items_.size()) {
@@ -34,8 +36,8 @@ UIBuildItem& UIBuild::NextItem() {
     items_.push_back(std::make_unique<UIBuildItem>(node));
   }
   UIBuildItem& item = *items_[used_++];
+  // Entries keep their place in the list, so the k-th entry shown is always "...#k".
   item.node()->SetActive(true);
-  item.node()->SetAsLastSibling();
   return item;
 }
 

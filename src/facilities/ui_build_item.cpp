@@ -11,12 +11,13 @@
 using namespace platform::ui;
 
 NodeSpec UIBuildItem::Template() {
-  return Column("UIBuildItem", {
-                                   Row("Head", {Label("Name").Style("subtitle"), Label("Time")}),
-                                   Label("Require"),
-                                   Label("Desc").Style("small"),
-                                   Btn("BuildBtn"),
-                               })
+  return Column("UIBuildItem",
+                {
+                    Row("Head", {Label("Name").Style("subtitle"), Label("Time")}),
+                    Label("Require"),
+                    Label("Desc").Style("small"),
+                    Btn("BuildBtn"),
+                })
       .Style("entry");
 }
 
@@ -75,7 +76,8 @@ void UIBuildItem::Build() {
   const std::string builtId = id;
   buildings.emplace(builtId, 0);
   for (const auto& need : FacilityUtil::ParseCounts(data->require)) {
-    if (FacilityUtil::IsItem(need.bKey)) game.UseItem(need.bKey, need.bValue, ItemUseSource::BagAndBox);
+    if (FacilityUtil::IsItem(need.bKey))
+      game.UseItem(need.bKey, need.bValue, ItemUseSource::BagAndBox);
   }
   std::string tip = data->tip;
   game.UseTime(

@@ -8,8 +8,8 @@
 namespace archivekeys {
 
 inline constexpr const char* kArchiveRoot = "archiveroot";
-inline constexpr const char* kSlotRoot = "archive{0}";       // one root per slot
-inline constexpr const char* kSlotTitle = "archive{0}";      // title key inside "archiveroot"
+inline constexpr const char* kSlotRoot = "archive{0}";      // one root per slot
+inline constexpr const char* kSlotTitle = "archive{0}";     // title key inside "archiveroot"
 inline constexpr const char* kGoOutSave = "gooutsavegame";  // boolean in "archiveroot"
 inline constexpr int kSlotCount = 5;
 
@@ -48,11 +48,11 @@ inline constexpr const char* kSevenDayGift = "save:{0}sevendaygift";
 // Every single-key section, in the order a slot is read back (the place contents, one key per
 // open place, come right after the open-place list).
 inline constexpr const char* kReadOrder[] = {
-    kItemHandbook, kMstHandbook, kGeneration, kCamp,       kTime,       kPlayerState, kBuilding,
-    kBag,          kBigBox,      kTrap,       kCrop,       kAlco,       kScience,     kEvent,
-    kPlaceOpen,    kDurable,     kSkill,      kTrade,      kEquip,      kCoolDown,    kToilet,
-    kCooker,       kWeapon,      kDungeonDeepset, kThiefBool, kRobber,  kTramp,       kMarshGasTank,
-    kSevenDayGift, kWell};
+    kItemHandbook, kMstHandbook, kGeneration, kCamp,         kTime,         kPlayerState,
+    kBuilding,     kBag,         kBigBox,     kTrap,         kCrop,         kAlco,
+    kScience,      kEvent,       kPlaceOpen,  kDurable,      kSkill,        kTrade,
+    kEquip,        kCoolDown,    kToilet,     kCooker,       kWeapon,       kDungeonDeepset,
+    kThiefBool,    kRobber,      kTramp,      kMarshGasTank, kSevenDayGift, kWell};
 
 // `pattern` with `save` in place of "{0}" and `place` in place of "{1}".
 inline std::string Format(std::string_view pattern, std::string_view save,
@@ -73,7 +73,11 @@ inline std::string Format(std::string_view pattern, std::string_view save,
   return out;
 }
 
-inline std::string SlotRoot(int slot) { return Format(kSlotRoot, std::to_string(slot)); }
-inline std::string SlotTitleKey(int slot) { return Format(kSlotTitle, std::to_string(slot)); }
+inline std::string SlotRoot(int slot) {
+  return Format(kSlotRoot, std::to_string(slot));
+}
+inline std::string SlotTitleKey(int slot) {
+  return Format(kSlotTitle, std::to_string(slot));
+}
 
 }  // namespace archivekeys

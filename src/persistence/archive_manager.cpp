@@ -12,13 +12,16 @@
 #include "persistence/ui_select_archive.h"
 #include "platform/app_context.h"
 #include "platform/log.h"
+#include "world/world_hooks.h"
 
 using namespace archivekeys;
 
 namespace {
 constexpr float kSaveTipSeconds = 1.2f;
 
-bool ValidSlot(int id) { return id >= 0 && id < ArchiveManager::kSlotCount; }
+bool ValidSlot(int id) {
+  return id >= 0 && id < ArchiveManager::kSlotCount;
+}
 }  // namespace
 
 // --- the store ---------------------------------------------------------------------------------
@@ -28,8 +31,14 @@ platform::ISaveStore& ArchiveManager::Store() {
   auto& context = platform::AppContext::Current();
   store_ = context.Service<platform::ISaveStore>();
   if (!store_) {
-    platform::log::Warn("no save store registered: saves are kept in memory for this run only");
-    store_ = context.SetService<platform::ISaveStore>(std::make_unique<platform::MemorySaveStore>());
+    // Start-up opens the store (platform::InstallSaveStore); without it nothing would outlive
+    // this run, and the player is told so rather than finding the slots empty next time.
+    std::string problem =
+        "Saves are not kept: no save file was opened, so this session's progress is lost when "
+        "the game closes.";
+    platform::log::Error("{}", problem);
+    store_ = context.SetService<platform::ISaveStore>(
+        std::make_unique<platform::MemorySaveStore>(problem));
   }
   return *store_;
 }
@@ -41,7 +50,9 @@ void ArchiveManager::Init() {
   Store();
 }
 
-std::string ArchiveManager::SlotName(int id) const { return "slot " + std::to_string(id + 1); }
+std::string ArchiveManager::SlotName(int id) const {
+  return "slot " + std::to_string(id + 1);
+}
 
 void ArchiveManager::CreateArchiveRoot() {
   auto& store = Store();
@@ -58,7 +69,8 @@ platform::SaveResult ArchiveManager::SetArchiveItemTitle(int id, const std::stri
   platform::SaveWriter writer = Store().Writer(kArchiveRoot);
   writer.Write(SlotTitleKey(id), title);
   platform::SaveResult result = writer.Commit();
-  if (!result) platform::log::Error("the title of {} was not stored: {}", SlotName(id), result.message);
+  if (!result)
+    platform::log::Error("the title of {} was not stored: {}", SlotName(id), result.message);
   return result;
 }
 
@@ -67,7 +79,9 @@ std::string ArchiveManager::GetArchiveItemTitle(int id) {
   return title ? *title : Localization::Instance().GetString("archive_null");
 }
 
-bool ArchiveManager::IsArchiveIsEmpty(int id) { return !Store().Exists(SlotRoot(id)); }
+bool ArchiveManager::IsArchiveIsEmpty(int id) {
+  return !Store().Exists(SlotRoot(id));
+}
 
 platform::SaveResult ArchiveManager::CreateNewArchiveItem(int id) {
   platform::SaveResult result = Store().Writer(SlotRoot(id)).Commit();
@@ -89,7 +103,9 @@ std::string ArchiveManager::GetCurArchiveSaveKey(const std::string& pattern,
   return Format(pattern, std::to_string(curArchiveId), place);
 }
 
-bool ArchiveManager::GoOutSave() { return Store().Reader(kArchiveRoot).ReadBool(kGoOutSave, true); }
+bool ArchiveManager::GoOutSave() {
+  return Store().Reader(kArchiveRoot).ReadBool(kGoOutSave, true);
+}
 
 platform::SaveResult ArchiveManager::SetGoOutSave(bool on) {
   platform::SaveWriter writer = Store().Writer(kArchiveRoot);
@@ -174,7 +190,9 @@ platform::SaveResult ArchiveManager::SaveArchiveItem() {
   put(kSevenDayGift, s.GetSevenDayGiftArchiveString());
   platform::SaveResult result = writer.Commit();
   if (!result) {
-    platform::log::Error("{} was not saved: {}", SlotName(curArchiveId), result.message);
+    result.message =
+        "Slot " + std::to_string(curArchiveId + 1) + " was not saved. " + result.message;
+    platform::log::Error("{}", result.message);
     return result;
   }
   // The slot itself is safe at this point; a title that fails to store only shows the old one.
@@ -306,7 +324,8 @@ void ArchiveManager::CheckMissionData() {
   for (const MissionData& mission : DBManager::Instance().GetMissionDataArray()) {
     if (mission.buildingtrigger == "0") continue;
     if (game.HasEvent(mission.id)) continue;
-    if (data.buildingUpdateDic.contains(mission.buildingtrigger)) data.eventList.push_back(mission.id);
+    if (data.buildingUpdateDic.contains(mission.buildingtrigger))
+      data.eventList.push_back(mission.id);
   }
   if (game.HasEvent("stone") && !game.HasEvent("stoneScroll3")) game.AddEvent("stoneScroll3");
 }
@@ -319,6 +338,16 @@ void ArchiveManager::RestoeGameDataV2() {
     KeepProblems(sections);
     CheckMissionData();
   });
+  TellLoadProblems();
+}
+
+void ArchiveManager::TellLoadProblems() {
+  if (lastLoadProblems_.empty()) return;
+  std::string text = lastLoadProblems_.front();
+  if (lastLoadProblems_.size() > 1) {
+    text += " (and " + std::to_string(lastLoadProblems_.size() - 1) + " more)";
+  }
+  GlobalFunction::Instance().ShowTip(text, 4.0f);
 }
 
 void ArchiveManager::RestoeGameData() {
@@ -345,6 +374,7 @@ void ArchiveManager::ReadGameArchive(const std::string& text) {
     sections.ApplyGameArchive(text);
     KeepProblems(sections);
   });
+  TellLoadProblems();
 }
 
 // --- start-up ----------------------------------------------------------------------------------
@@ -354,18 +384,23 @@ void ArchiveManager::DeleteLegacyGame() {
   const std::string& save = GameManager::Instance().curSave;
   // Place keys: every place the legacy game had open, and every place there is, so none stays.
   std::vector<std::string> places;
-  for (std::string_view id : valuetext::Split(settings.GetString(Format(kPlaceOpen, save)), ',')) {
+  const std::string open = settings.GetString(Format(kPlaceOpen, save));
+  for (std::string_view id : valuetext::Split(open, ',')) {
     std::string_view trimmed = valuetext::Trim(id);
     if (!trimmed.empty()) places.emplace_back(trimmed);
   }
-  for (const PlaceData& place : DBManager::Instance().GetPlaceDataArray()) places.push_back(place.id);
+  for (const PlaceData& place : DBManager::Instance().GetPlaceDataArray())
+    places.push_back(place.id);
   for (const std::string& place : places) settings.DeleteKey(Format(kPlace, save, place));
   for (const char* pattern : kReadOrder) settings.DeleteKey(Format(pattern, save));
   settings.DeleteKey(kGoOutSave);
-  if (!settings.Save()) platform::log::Error("the settings store could not be written after the migration");
+  if (!settings.Save())
+    platform::log::Error("the settings store could not be written after the migration");
 }
 
-void ArchiveManager::ShowSelectArchive() { UISelectArchive::Instance().Show(); }
+void ArchiveManager::ShowSelectArchive() {
+  UISelectArchive::Instance().Show();
+}
 
 void ArchiveManager::InitGame() {
   auto& game = GameManager::Instance();
@@ -381,10 +416,19 @@ void ArchiveManager::InitGame() {
   }
   // The game was last played with the version that kept its one game in the settings store:
   // bring it over into slot 0 and go on playing it there.
+  curArchiveId = 0;
+  if (std::string problem = Store().OpenProblem(); !problem.empty()) {
+    // The store cannot keep anything (not opened, wrong password, damaged file): play the old
+    // game, but leave it where it is so the move happens at a start where the store works.
+    platform::log::Error("the earlier version's game is not moved: {}", problem);
+    RestoeGameData();
+    GlobalFunction::Instance().ShowTip(problem, 4.0f);
+    return;
+  }
   CreateArchiveRoot();
   SetGoOutSave(settings.GetInt(kGoOutSave, 1) == 1);
-  curArchiveId = 0;
   RestoeGameData();
+  TellLoadProblems();
   platform::SaveResult saved = SaveArchiveItem();
   if (!saved) {
     // Keep the old game where it is, and take the new slot list away again so the next start
@@ -396,4 +440,12 @@ void ArchiveManager::InitGame() {
     return;
   }
   DeleteLegacyGame();
+}
+
+// --- hooks -------------------------------------------------------------------------------------
+
+void InstallPersistenceHooks() {
+  auto& hooks = WorldHooks::Instance();
+  hooks.goOutSaveOn = [] { return ArchiveManager::Instance().GoOutSave(); };
+  hooks.saveGame = [] { ArchiveManager::Instance().SavePlayerData(); };
 }

@@ -3,13 +3,33 @@
 // and saved: start-up (with the one-time migration of a game an earlier version kept in the
 // settings store), the slot load, the legacy load, the archive-text import, and the save.
 //
-//   ArchiveManager::Instance().InitGame();          // once, after the tables are loaded
-//   ArchiveManager::Instance().SavePlayerData();    // go-out switch, settings save button, ...
+// Public entry points (start-up wiring, src/app/game_bootstrap.*):
+//
+//   platform::InstallSaveStore(context);   // early, while the logo shows: opens the encrypted
+//                                          // database and starts the key stretch off-thread
+//   InstallPersistenceHooks();             // once: the go-out save of the place list
+//   ArchiveManager::Instance().InitGame(); // once, after the tables and texts are loaded:
+//                                          // migrates a legacy game into slot 0 and plays it,
+//                                          // or shows UISelectArchive (first run, or slots exist)
+//
+// Used by the game's screens:
+//
+//   ArchiveManager::Instance().SavePlayerData();     // settings save button, going out, after a
+//                                                    // generation change (shows "game_save_tip")
+//   ArchiveManager::Instance().ClearArchiveItem();   // restart / replay, then RestoeGameDataV2()
+//   ArchiveManager::Instance().GoOutSave();          // the go-out switch (SetGoOutSave to change)
+//   ArchiveManager::Instance().GetGameArchiveString();  // the whole game as one text (copy)
+//   ArchiveManager::Instance().ReadGameArchive(text);   // and its import (developer tools)
+//
+// The section encoders and readers themselves are in archive_sections.h.
+//
+// The password every root is sealed with is the start-up setting "savePassword" (or the
+// environment variable SEASONS_SAVE_PASSWORD), default "mzqt"; it is never logged.
 //
 // Nothing here loses a save quietly: a slot that cannot be read is reported by name and is only
 // replaced when the player chooses to start it afresh (`StartArchiveAfresh`); a save that could
 // not be written says so instead of showing the "saved" tip; the legacy game is only wiped after
-// its migrated copy was committed.
+// its migrated copy was committed to a store that keeps it.
 #include <string>
 #include <vector>
 
@@ -17,6 +37,10 @@
 #include "platform/save_store.h"
 
 class ArchiveSections;
+
+// Plugs the archive manager into the hooks of the world's screens (the go-out save switch and
+// the save made when the character goes out). Calling it again changes nothing.
+void InstallPersistenceHooks();
 
 class ArchiveManager : public Singleton<ArchiveManager> {
  public:
@@ -89,6 +113,8 @@ class ArchiveManager : public Singleton<ArchiveManager> {
   // Removes the keys of the legacy game from the settings store (and only those).
   void DeleteLegacyGame();
   void ShowSelectArchive();
+  // A fly tip naming what the last load could not read, when anything.
+  void TellLoadProblems();
   std::string SlotName(int id) const;
 
   platform::ISaveStore* store_ = nullptr;

@@ -24,7 +24,9 @@ constexpr const char* kDefaultPlayerStates = "temp:0,full:100,moist:100,hp:100,p
 constexpr const char* kDefaultBuildings = "build:0";
 constexpr const char* kDefaultPlaces = "camp";
 
-bool KnownItem(const std::string& id) { return DBManager::Instance().ItemDataDic().count(id) > 0; }
+bool KnownItem(const std::string& id) {
+  return DBManager::Instance().ItemDataDic().count(id) > 0;
+}
 
 template <class List>
 std::string IdList(const List& list) {
@@ -86,8 +88,8 @@ ArchiveSections::ArchiveSections(GameManager& game, std::string where)
 std::string ArchiveSections::OrLegacy(const std::string& text, const char* pattern,
                                       const std::string& place) const {
   if (!text.empty()) return text;
-  return platform::AppContext::Current().settings().GetString(
-      Format(pattern, game_.curSave, place), "");
+  return platform::AppContext::Current().settings().GetString(Format(pattern, game_.curSave, place),
+                                                              "");
 }
 
 int ArchiveSections::LegacyInt(const char* pattern, int def) const {
@@ -162,15 +164,17 @@ void ArchiveSections::InitGeneration(const std::string& text) {
   }
 }
 
-std::string ArchiveSections::GetCampArchiveString() const { return game_.playerData.camp; }
+std::string ArchiveSections::GetCampArchiveString() const {
+  return game_.playerData.camp;
+}
 
 void ArchiveSections::InitCamp(const std::string& text) {
   if (!text.empty()) {
     game_.playerData.camp = text;
     return;
   }
-  std::string legacy = platform::AppContext::Current().settings().GetString(
-      Format(kCamp, game_.curSave), "0");
+  std::string legacy =
+      platform::AppContext::Current().settings().GetString(Format(kCamp, game_.curSave), "0");
   game_.playerData.camp = legacy.empty() ? "0" : legacy;
 }
 

@@ -280,7 +280,8 @@ std::string ArchiveSections::GetMarshGasTankArchiveString() const {
   if (game_.GetBuindingLevel("toilet") <= 1) return "";
   const MarshGasTank& tank = game_.playerData.marshGasTank;
   std::string s;
-  if (tank.fertilizerCount > 0) s += PairEntry("fertilizer", sectiontext::Int(tank.fertilizerCount));
+  if (tank.fertilizerCount > 0)
+    s += PairEntry("fertilizer", sectiontext::Int(tank.fertilizerCount));
   for (const auto& p : tank.thingsList) s += PairEntry(p.bKey, sectiontext::Int(p.bValue));
   return s;
 }
@@ -485,8 +486,8 @@ void ArchiveSections::ApplyGameArchive(const std::string& text) {
   for (std::string_view piece : valuetext::Split(text, '&')) {
     auto parts = valuetext::Split(piece, '#');
     if (parts.size() == 2) {
-      entries.push_back({ReadRank(std::string(parts[0])), std::string(parts[0]),
-                         std::string(parts[1])});
+      entries.push_back(
+          {ReadRank(std::string(parts[0])), std::string(parts[0]), std::string(parts[1])});
     } else if (!piece.empty()) {
       platform::log::Error("数据有问题 {}", piece);
     }

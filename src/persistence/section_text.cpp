@@ -8,7 +8,9 @@
 
 namespace sectiontext {
 
-std::string Int(int value) { return std::to_string(value); }
+std::string Int(int value) {
+  return std::to_string(value);
+}
 
 std::string Rounded(float value, int decimals) {
   if (!std::isfinite(value)) return "0";
@@ -18,7 +20,9 @@ std::string Rounded(float value, int decimals) {
   double scaled = static_cast<double>(value) * scale;
   double floor = std::floor(scaled);
   double diff = scaled - floor;
-  double r = diff > 0.5 ? floor + 1 : diff < 0.5 ? floor : (std::fmod(floor, 2.0) == 0 ? floor : floor + 1);
+  double r = diff > 0.5   ? floor + 1
+             : diff < 0.5 ? floor
+                          : (std::fmod(floor, 2.0) == 0 ? floor : floor + 1);
   auto units = static_cast<long long>(r);
   bool negative = units < 0;
   unsigned long long mag = negative ? static_cast<unsigned long long>(-units) : units;
@@ -75,15 +79,13 @@ bool ReadPairs(std::string_view text, std::vector<BrelkValue<std::string, V>>& o
 }  // namespace
 
 bool ReadCountPairs(std::string_view text, BrelkCountList& out, std::string* bad) {
-  return ReadPairs<int>(text, out, bad, [](std::string_view s, int& v) {
-    return valuetext::ParseInt(s, v);
-  });
+  return ReadPairs<int>(text, out, bad,
+                        [](std::string_view s, int& v) { return valuetext::ParseInt(s, v); });
 }
 
 bool ReadWeightPairs(std::string_view text, BrelkWeightList& out, std::string* bad) {
-  return ReadPairs<float>(text, out, bad, [](std::string_view s, float& v) {
-    return valuetext::ParseFloat(s, v);
-  });
+  return ReadPairs<float>(text, out, bad,
+                          [](std::string_view s, float& v) { return valuetext::ParseFloat(s, v); });
 }
 
 }  // namespace sectiontext

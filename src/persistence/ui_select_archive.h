@@ -6,6 +6,8 @@
 // A slot that cannot be read (another password, damaged bytes) is marked, and touching it asks
 // whether to start it afresh; nothing replaces it unless the player says so. A store that could
 // not be opened shows its problem above the slots.
+//
+//   UISelectArchive::Instance().Show();   // ArchiveManager::InitGame does this at start-up
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,8 @@
 #include "app/screen.h"
 #include "app/singleton.h"
 #include "persistence/ui_select_archive_item.h"
+
+enum class EChannelType;
 
 class UISelectArchive : public Singleton<UISelectArchive>, public Screen {
  public:
@@ -23,6 +27,9 @@ class UISelectArchive : public Singleton<UISelectArchive>, public Screen {
     std::string url;
   };
 
+  UISelectArchive();
+  ~UISelectArchive() override;
+
   void Show() override;
   void UpdateUI() override;
 
@@ -32,9 +39,12 @@ class UISelectArchive : public Singleton<UISelectArchive>, public Screen {
   const std::vector<PromoTitle>& promoList() const { return promoList_; }
   // The promoted title on show, or nullptr.
   const PromoTitle* shownPromo() const { return shownPromo_; }
+  // The slot entries built so far (the first five are the slots, in order).
+  const std::vector<std::unique_ptr<UISelectArchiveItem>>& items() const { return items_; }
 
-  // The store page the rate-us button opens on `channel` ("" when none).
-  static std::string RateAddress(const std::string& channel);
+  // The studio's other titles promoted on `channel`: the title list of the app (`Main`), less
+  // this title, each with its page in that channel's store. Empty on channels without a tile.
+  static std::vector<PromoTitle> PromoTitlesFor(EChannelType channel);
 
  protected:
   platform::ui::NodeSpec Layout() const override;
@@ -43,10 +53,9 @@ class UISelectArchive : public Singleton<UISelectArchive>, public Screen {
  private:
   void ShowPromo();
   void AskStartAfresh(int slotId);
-  static void Open(const std::string& url);
+  UISelectArchiveItem& NextItem(size_t index);
 
   std::vector<std::unique_ptr<UISelectArchiveItem>> items_;
   std::vector<PromoTitle> promoList_;
   const PromoTitle* shownPromo_ = nullptr;
-  int pendingAfresh_ = -1;
 };

@@ -6,9 +6,11 @@
 using namespace platform::ui;
 
 NodeSpec UISelectArchiveItem::Layout() {
-  return Btn("UISelectArchiveItem").Style("archive-slot").Children({
-      Label("Damaged").Style("warning").Inactive(),
-  });
+  return Btn("UISelectArchiveItem")
+      .Style("archive-slot")
+      .Children({
+          Label("Damaged").Style("warning").Inactive(),
+      });
 }
 
 UISelectArchiveItem::UISelectArchiveItem(platform::Node& node,
@@ -27,7 +29,8 @@ void UISelectArchiveItem::Init(int slotId) {
   isEmpty = archive.IsArchiveIsEmpty(id);
   isDamaged = !isEmpty && archive.IsArchiveDamaged(id);
   if (auto* label = node_.Find("Text")) {
-    if (auto* text = label->GetComponent<platform::Text>()) text->SetText(archive.GetArchiveItemTitle(id));
+    if (auto* text = label->GetComponent<platform::Text>())
+      text->SetText(archive.GetArchiveItemTitle(id));
   }
   if (platform::Node* mark = node_.Find("Damaged")) {
     mark->SetActive(isDamaged);

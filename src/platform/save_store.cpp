@@ -23,11 +23,15 @@ std::optional<std::string> SaveReader::TryReadText(const std::string& key) const
   return std::nullopt;
 }
 
-SaveResult SaveWriter::Commit() { return store_->Apply(root_, changes_, mode_); }
+SaveResult SaveWriter::Commit() {
+  return store_->Apply(root_, changes_, mode_);
+}
 
 // --- memory store ------------------------------------------------------------------------------
 
-bool MemorySaveStore::Exists(const std::string& root) { return roots_.count(root) > 0; }
+bool MemorySaveStore::Exists(const std::string& root) {
+  return roots_.count(root) > 0;
+}
 
 SaveResult MemorySaveStore::Delete(const std::string& root) {
   if (!writeProblem_.empty()) return SaveResult::Fail(writeProblem_);
@@ -86,6 +90,10 @@ SaveStoreSettings SaveStoreSettingsFrom(const AppContext& context) {
     }
   }
   std::string password = context.Config("savePassword");
+  if (password.empty()) {
+    // The environment keeps a non-default password off the command line (and out of `ps`).
+    if (const char* env = std::getenv("SEASONS_SAVE_PASSWORD"); env && *env) password = env;
+  }
   if (!password.empty()) s.password = password;
   std::string rounds = context.Config("saveKdfIterations");
   if (!rounds.empty()) {

@@ -154,7 +154,8 @@ inline constexpr const char* kDefaultSavePassword = "mzqt";
 inline constexpr int kDefaultSaveKdfIterations = 600000;
 
 // Settings of the save store, from the start-up configuration of `context`:
-//   "savePassword"       the password (default kDefaultSavePassword)
+//   "savePassword"       the password (else the environment variable SEASONS_SAVE_PASSWORD,
+//                        else kDefaultSavePassword); never logged
 //   "saveKdfIterations"  PBKDF2 rounds for a new database (default kDefaultSaveKdfIterations)
 //   "dataDir"            folder of the database (default $XDG_DATA_HOME/seasons, else
 //                        ~/.local/share/seasons)

@@ -231,6 +231,10 @@ bool WebServer::Guard(const httplib::Request& req, httplib::Response& res) {
     if (!RequestGuard::IsJsonContentType(req.get_header_value("Content-Type"))) {
       return refuse(415, "posts must be application/json");
     }
+    // The library reads chunked bodies without a size limit: every post must say its length.
+    if (req.has_header("Transfer-Encoding")) {
+      return refuse(411, "posts must carry a Content-Length (no chunked bodies)");
+    }
     const std::string length = req.get_header_value("Content-Length");
     if (!length.empty()) {
       size_t n = 0;

@@ -24,8 +24,6 @@ class WorldHooks : public Singleton<WorldHooks> {
   std::function<void(const std::string& questId)> openQuest;
   // The town event screen ("fireTownEvent" or "iceTownEvent").
   std::function<void(const std::string& eventId)> openTownEvent;
-  // The tramp screen for an event id (UICtrl.OpenTramp).
-  std::function<void(const std::string& eventId)> openTramp;
   std::function<void()> openPastor;
   std::function<void()> openBlacksmith;
   std::function<void()> openStoneScroll;
@@ -54,3 +52,8 @@ class WorldHooks : public Singleton<WorldHooks> {
 
   bool InDungeon() const { return isInDungeon && isInDungeon(); }
 };
+
+// Plugs the world's screens into the hooks of others: the gathering grid joins the item cells'
+// tap handler (a bag stack tapped while gathering moves into the grid, a grid cell tapped moves
+// into the bag). Start-up calls it once; calling it again changes nothing.
+void InstallWorldHooks();

@@ -281,6 +281,11 @@ TEST(DeviceLanguageTest, ReadsLocaleVariablesInOrder) {
   EXPECT_EQ(Localization::DeviceLanguage(getenv), L::German);
   env["LC_ALL"] = "";  // empty counts as unset
   EXPECT_EQ(Localization::DeviceLanguage(getenv), L::ChineseTraditional);
+  env["LANGUAGE"] = "xx:es_MX:en";  // the desktop's preference list: first known entry
+  EXPECT_EQ(Localization::DeviceLanguage(getenv), L::Spanish);
+  env["LC_MESSAGES"] = "C";  // ...but not under the C locale
+  env["LANG"] = "";
+  EXPECT_EQ(Localization::DeviceLanguage(getenv), L::Unknown);
   context.config()["language"] = "Spanish";  // the command line wins
   EXPECT_EQ(Localization::DeviceLanguage(getenv), L::Spanish);
 }

@@ -229,3 +229,27 @@ TEST_F(GameStateTest, RedPointsForReadyCropsBrewsAndCatches) {
   EXPECT_TRUE(game().CheckRedPoint("trap"));
   EXPECT_FALSE(game().CheckRedPoint("well"));
 }
+
+TEST_F(GameStateTest, StartInstallsAFreshRecordAndHandsOverToTheSaveSlots) {
+  data().eventList = {"old"};
+  int started = 0;
+  game().hooks.startGame = [&] {
+    EXPECT_TRUE(data().eventList.empty());
+    ++started;
+  };
+  game().Start();
+  EXPECT_EQ(started, 1);
+  game().hooks.startGame = nullptr;
+  game().Start();  // nobody to hand over to: nothing else happens
+  EXPECT_EQ(started, 1);
+}
+
+TEST_F(GameStateTest, WithoutASoundHookTheDoorPlaysThroughTheSoundPlayer) {
+  context_.effects().Drain();
+  game().PlaceChange("forest");
+  std::string played;
+  for (const auto& effect : context_.effects().Drain()) {
+    if (effect.kind == "sound") played += effect.data.dump();
+  }
+  EXPECT_NE(played.find("door"), std::string::npos) << played;
+}

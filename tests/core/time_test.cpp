@@ -91,6 +91,14 @@ TEST_F(TimeTest, HidingTheWaitFromOutsideStillSpendsTheHours) {
   EXPECT_FLOAT_EQ(game().hour, 12);
 }
 
+TEST_F(TimeTest, NegativeHoursPassNoTime) {
+  int done = 0;
+  game().UseTime(-3, [&] { ++done; });
+  EXPECT_EQ(done, 1);
+  EXPECT_FLOAT_EQ(game().hour, 6);
+  EXPECT_EQ(game().day, 1);
+}
+
 TEST_F(TimeTest, ADeadCharacterGetsTheStepButNotTheContinuation) {
   SetState("moist", 1);
   int done = 0;
@@ -479,6 +487,35 @@ TEST_F(TimeTest, OddDaysDrawOffersOnlyWithTheBeacon) {
 }
 
 // --- robbers -----------------------------------------------------------------------------------
+
+struct RobberyCase {
+  int day, lastData, locks;
+  float u1, u2;
+  bool fires;
+};
+
+class RobberyThresholdTest : public TimeTest, public ::testing::WithParamInterface<RobberyCase> {};
+
+// The robber comes when 10 + locks + 3 u1 - 3 u2 is below the days since the last visit.
+TEST_P(RobberyThresholdTest, ComparesTheDaysSinceTheLastVisit) {
+  const RobberyCase& c = GetParam();
+  data().robberData.lastData = c.lastData;
+  for (int i = 1; i <= c.locks; ++i) data().scienceList.push_back("lock" + std::to_string(i));
+  random_->PushValue(c.u1);
+  random_->PushValue(c.u2);
+  game().HandleDayOver(c.day);
+  EXPECT_EQ(data().robberData.lastData, c.fires ? c.day : c.lastData);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RobberyThresholdTest,
+    ::testing::Values(RobberyCase{20, 5, 0, 1, 0, true},      // 13 < 15
+                      RobberyCase{20, 5, 0, 0, 1, true},      // 7 < 15
+                      RobberyCase{18, 5, 0, 1, 0, false},     // 13 < 13 fails
+                      RobberyCase{18, 5, 0, 0.5f, 0.5f, true},  // 10 < 13
+                      RobberyCase{18, 5, 2, 0.5f, 0.5f, true},  // 12 < 13
+                      RobberyCase{18, 5, 3, 0.5f, 0.5f, false},  // 13 < 13 fails
+                      RobberyCase{8, 0, 0, 0, 1, true}));     // 7 < 8
 
 TEST_F(TimeTest, RobberyCheckAtHomeOnlyRecordsTheDay) {
   data().robberData.lastData = 5;

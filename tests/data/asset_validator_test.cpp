@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 
 #include "data/asset_validator.h"
 #include "data/table_loader.h"
 #include "data_fixture.h"
+#include "platform/assets.h"
 
 namespace {
 
@@ -165,6 +167,54 @@ TEST_F(LanguageCheckTest, NoLanguageFolderIsANoteNotAProblem) {
   AssetValidator::CheckLanguages(dir_ / "absent", nullptr, {}, report);
   EXPECT_TRUE(report.ok());
   ASSERT_EQ(report.notes.size(), 1u);
+}
+
+TEST(CodeKeysTest, FindsWholeLiteralKeysOfLookupsAndForwarders) {
+  std::map<std::string, std::string> files = {
+      {"src/a.cpp",
+       "std::string TextOr(const std::string& key, const std::string& fallback) {\n"
+       "  std::string t = Localization::Instance().GetString(key);\n"
+       "  return t.empty() ? fallback : t;\n"
+       "}\n"
+       "std::string Config(const std::string& key, const std::string& def) { return cfg[key]; }\n"
+       "void F() {\n"
+       "  Show(Localization::Instance().GetString(\"back\"));\n"
+       "  Show(loc.Format(\"season_day\", day, word));\n"
+       "  Show(TextOr(\"bag\", \"Bag\"));\n"
+       "  Show(Localization::Instance().GetString(\"bed_\" + level));  // built: not a whole key\n"
+       "  // Localization::Instance().GetString(\"in_a_comment\");\n"
+       "  auto v = context.settings().GetString(\"systemLanguage\", \"\");\n"
+       "  auto c = Config(\"gameName\", \"Seasons\");\n"
+       "}\n"},
+      {"src/b.cpp", "void G() {\n  SetText(\"Title\", TextOr(\n      \"bag_lock\", \"Lock\"));\n}\n"},
+  };
+  auto keys = AssetValidator::FindCodeKeys(files);
+  std::map<std::string, std::string> found;
+  for (const auto& k : keys) found[k.key] = k.file + ":" + std::to_string(k.line);
+  EXPECT_EQ(found, (std::map<std::string, std::string>{{"back", "src/a.cpp:7"},
+                                                       {"season_day", "src/a.cpp:8"},
+                                                       {"bag", "src/a.cpp:9"},
+                                                       {"bag_lock", "src/b.cpp:3"}}));
+}
+
+TEST_F(LanguageCheckTest, KeysTheCodeLooksUpMustBeInEveryFile) {
+  for (const auto& f : AssetValidator::LanguageFiles()) {
+    Write(f, f == "Spanish" ? "bag = \n" : "bag = Bag\n");
+  }
+  ValidationReport report;
+  AssetValidator::CheckLanguages(dir_, nullptr, {}, report,
+                                 {{"bag", "src/core/bag.cpp", 45}, {"bag_lock", "src/core/bag.cpp", 46}});
+  const auto& p = report.problems;
+  EXPECT_TRUE(Has(p, "lang/English.txt", "key 'bag_lock' is missing (looked up at src/core/bag.cpp:46)"))
+      << Dump(p);
+  EXPECT_FALSE(Has(p, "lang/English.txt", "'bag'"));
+  EXPECT_TRUE(Has(p, "lang/Spanish.txt", "key 'bag' has no text"));
+}
+
+TEST_F(AssetValidatorTest, TheShippedAssetsAndSourcesAreChecked) {
+  // The shipped tables, clips and language files pass; the source scan only adds key checks.
+  ValidationReport report = AssetValidator::Run(platform::AssetDir());
+  EXPECT_TRUE(report.ok()) << Dump(report.problems);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "data/global_function.h"
+#include "data/value_text.h"
 #include "platform/random.h"
 #include "support/test_context.h"
 
@@ -131,3 +132,41 @@ TEST_F(ValueListTest, TotalAmountSums) {
 }
 
 }  // namespace
+
+// The strict number readers behind every table cell and list piece.
+TEST(ValueTextTest, NumbersMustBeWholeCells) {
+  struct Case {
+    const char* text;
+    bool isInt;
+    int i;
+    bool isFloat;
+    float f;
+  };
+  const Case cases[] = {
+      {"0", true, 0, true, 0},          {"-3", true, -3, true, -3},
+      {"+5", true, 5, true, 5},         {"1234567", true, 1234567, true, 1234567},
+      {"2.5", false, 0, true, 2.5f},    {"-0.25", false, 0, true, -0.25f},
+      {"1e-3", false, 0, true, 0.001f}, {"", false, 0, false, 0},
+      {"-", false, 0, false, 0},        {"+-1", false, 0, false, 0},
+      {"12a", false, 0, false, 0},      {" 1", false, 0, false, 0},
+      {"inf", false, 0, false, 0},      {"0x10", false, 0, false, 0},
+  };
+  for (const auto& c : cases) {
+    int i = 99;
+    float f = 99;
+    EXPECT_EQ(valuetext::ParseInt(c.text, i), c.isInt) << c.text;
+    if (c.isInt) {
+      EXPECT_EQ(i, c.i) << c.text;
+    }
+    EXPECT_EQ(valuetext::ParseFloat(c.text, f), c.isFloat) << c.text;
+    if (c.isFloat) {
+      EXPECT_FLOAT_EQ(f, c.f) << c.text;
+    }
+  }
+  bool b = false;
+  EXPECT_TRUE(valuetext::ParseBool("TRUE", b) && b);
+  EXPECT_TRUE(valuetext::ParseBool("0", b) && !b);
+  EXPECT_FALSE(valuetext::ParseBool("yes", b));
+  EXPECT_EQ(valuetext::Trim(" \t x y \r\n"), "x y");
+  EXPECT_EQ(valuetext::Split("a,,b,", ',').size(), 4u);
+}

@@ -3,6 +3,7 @@
 // English texts, a running game at home on day 1 of spring with full states, and recorders for
 // fly tips and sounds.
 #include <gtest/gtest.h>
+#include <spdlog/spdlog.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,7 +20,6 @@
 #include "platform/audio.h"
 #include "support/test_context.h"
 #include "support/ui_probe.h"
-#include <spdlog/spdlog.h>
 
 namespace home_test {
 
@@ -108,8 +108,9 @@ class HomeTest : public ContextTest {
         {"moist_name", "Hydration"},
         {"temp_name", "Temperature"},
     });
-    GlobalFunction::Instance().SetTipHandler(
-        [this](const std::string& text, float seconds) { tips_.push_back({text, seconds}); });
+    GlobalFunction::Instance().SetTipHandler([this](const std::string& text, float seconds) {
+      tips_.push_back({text, seconds});
+    });
     StartGame();
   }
 
@@ -138,10 +139,14 @@ class HomeTest : public ContextTest {
   int BoxCount(const std::string& id) {
     return game().GetItemCount(id, false) - game().GetItemCount(id, true);
   }
-  void SetState(const std::string& state, float value) { data().playerStateAmountDic[state] = value; }
+  void SetState(const std::string& state, float value) {
+    data().playerStateAmountDic[state] = value;
+  }
 
   platform::Node& top() { return scene().top(); }
-  ::testing::AssertionResult Press(const std::string& path) { return probe::Press(top(), "UIRoot/" + path); }
+  ::testing::AssertionResult Press(const std::string& path) {
+    return probe::Press(top(), "UIRoot/" + path);
+  }
   std::string TextOf(const std::string& path) { return probe::TextOf(top(), "UIRoot/" + path); }
   bool IsShown(const std::string& path) { return probe::IsShown(top(), "UIRoot/" + path); }
   platform::Node* Node(const std::string& path) { return top().Find("UIRoot/" + path); }

@@ -67,11 +67,11 @@ TEST_P(StudioMaxCountTest, MaterialsAndTimeCapTheSlider) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StudioMaxCountTest,
-                         ::testing::Values(CapCase{6, 4, 100, 3},   // 10 wood: 3 axes
-                                           CapCase{30, 0, 6, 3},    // 5 h / 2 h = 2.5 -> 3
-                                           CapCase{30, 0, 5, 2},    // 4 h / 2 h = 2
-                                           CapCase{30, 0, 8, 4},    // 7 h / 2 h = 3.5 -> 4
-                                           CapCase{5, 0, 100, 1})); // 5 wood: one axe
+                         ::testing::Values(CapCase{6, 4, 100, 3},    // 10 wood: 3 axes
+                                           CapCase{30, 0, 6, 3},     // 5 h / 2 h = 2.5 -> 3
+                                           CapCase{30, 0, 5, 2},     // 4 h / 2 h = 2
+                                           CapCase{30, 0, 8, 4},     // 7 h / 2 h = 3.5 -> 4
+                                           CapCase{5, 0, 100, 1}));  // 5 wood: one axe
 
 TEST_F(StudioTest, MakeSpeedShortensMakeRecipesOnly) {
   Bag("wood", 20);
@@ -130,6 +130,23 @@ TEST_F(StudioTest, ConfirmTakesBagFirstThenBoxAndAddsTheProduct) {
   EXPECT_EQ(StudioHandle::Instance().maxCount, 1);
   WaitAll();
   EXPECT_FLOAT_EQ(game().hour, 6 + 8.75f);
+  EXPECT_TRUE(IsShown("Studio/StudioHandle"));
+  EXPECT_EQ(CountLabel(), "1");
+}
+
+TEST_F(StudioTest, TheDialogOpensAgainAtOnePieceWhateverTheSliderShowed) {
+  Bag("wood", 20);  // torches: 2 wood each
+  OpenMake();
+  ASSERT_TRUE(PressEntry("Torch"));
+  CountSlider()->SetValue(7);
+  ASSERT_TRUE(Press("Studio/StudioHandle/HandleBtn"));
+  EXPECT_EQ(BagCount("torch"), 7);
+  // 6 wood left: three more could be made, yet the dialog starts again at one.
+  EXPECT_EQ(StudioHandle::Instance().maxCount, 3);
+  EXPECT_EQ(StudioHandle::Instance().count, 1);
+  EXPECT_EQ(CountLabel(), "1");
+  EXPECT_FLOAT_EQ(CountSlider()->value(), 1);
+  EXPECT_FLOAT_EQ(CountSlider()->maxValue(), 3);
 }
 
 TEST_F(StudioTest, ShortJobsPlayNoBuildSound) {
@@ -240,6 +257,19 @@ TEST_F(StudioTest, BackClosesTheDialogFirstThenTheScreen) {
   EXPECT_TRUE(IsShown("Studio"));
   ASSERT_TRUE(Press("Studio/BackBtn"));
   EXPECT_FALSE(IsShown("Studio"));
+}
+
+TEST_F(StudioTest, OpeningAnotherTableClosesTheDialogOfTheLastOne) {
+  Bag("wood", 5);
+  OpenMake();
+  ASSERT_TRUE(PressEntry("Rope"));
+  ASSERT_TRUE(IsShown("Studio/StudioHandle"));
+  Studio::Instance().Show(UConst::StudioType_Make);  // the same table again keeps it
+  EXPECT_TRUE(IsShown("Studio/StudioHandle"));
+  Built("magicTable");
+  Studio::Instance().Show(UConst::StudioType_Magic);
+  EXPECT_FALSE(IsShown("Studio/StudioHandle"));
+  EXPECT_EQ(EntryNames(), (std::vector<std::string>{"Wand"}));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ class UIBedTest : public HomeTest {
     Built("sleepPlace");
   }
   platform::Slider* HourSlider() {
-    return Node("UIBed/SleepArea/HourRow/HourSlider")->GetComponent<platform::Slider>();
+    return Node("UIBed/SleepArea/HourSlider")->GetComponent<platform::Slider>();
   }
   UIBed& bed() { return UIBed::Instance(); }
   int Gain(const std::string& state) {
@@ -43,10 +43,10 @@ TEST_P(UIBedGainTest, BetterBedsGiveMorePerHour) {
   EXPECT_EQ(Gain("ps"), c.ps);
   EXPECT_EQ(Gain("hp"), c.hp);
   EXPECT_EQ(Gain("san"), c.san);
-  EXPECT_EQ(TextOf("UIBed/SleepArea/GetCost"),
-            "Get: Stamina:" + std::to_string(c.ps) + "  Health:" + std::to_string(c.hp) +
-                "  Sanity:" + std::to_string(c.san) + " ");
-  EXPECT_EQ(TextOf("UIBed/SleepArea/Hour"), std::to_string(c.hours) + " h");
+  EXPECT_EQ(TextOf("UIBed/SleepArea/GetCost"), "Get: Stamina:" + std::to_string(c.ps) +
+                                                   "  Health:" + std::to_string(c.hp) +
+                                                   "  Sanity:" + std::to_string(c.san) + " ");
+  EXPECT_EQ(TextOf("UIBed/SleepArea/HourRow/Hour"), std::to_string(c.hours) + " h");
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, UIBedGainTest,
@@ -116,8 +116,7 @@ TEST_F(UIBedTest, WinterWithTheHeatedBedBurnsAWoodAnHour) {
   EXPECT_EQ(TextOf("UIBed/WinterTip"), "");
   HourSlider()->SetValue(6);
   EXPECT_TRUE(bed().canSleep);
-  EXPECT_EQ(TextOf("UIBed/SleepArea/GetCost"),
-            "Get: Stamina:60  Health:3  Sanity:3 \nCost:Wood6");
+  EXPECT_EQ(TextOf("UIBed/SleepArea/GetCost"), "Get: Stamina:60  Health:3  Sanity:3 \nCost:Wood6");
 
   HourSlider()->SetValue(8);
   EXPECT_FALSE(bed().canSleep);

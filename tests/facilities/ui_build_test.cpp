@@ -61,7 +61,7 @@ TEST_F(UIBuildTest, BuildingPaysSpendsTimeTriggersMissionsAndShowsItsTip) {
   EXPECT_EQ(data().eventList, (std::vector<std::string>{"restWell"}));
   EXPECT_FALSE(IsShown("UIBuild"));
   EXPECT_EQ(buildingAdds, 1);
-  EXPECT_FALSE(Played("build"));  // exactly 2 hours
+  EXPECT_FALSE(Played("build"));   // exactly 2 hours
   EXPECT_FALSE(IsShown("UIBox"));  // the tip waits for the hours
 
   WaitAll();
@@ -124,13 +124,15 @@ TEST(UIBoxTest, EachButtonRunsOnlyItsOwnActionThenHides) {
   platform::AppContext context;
   auto& top = context.scene().top();
   int ok = 0, cancel = 0;
-  UIBox::Instance().ShowMessageTwoBtn("Sure?", "", "", [&] { ++ok; }, [&] { ++cancel; });
+  UIBox::Instance().ShowMessageTwoBtn(
+      "Sure?", "", "", [&] { ++ok; }, [&] { ++cancel; });
   ASSERT_TRUE(probe::Press(top, "UIRoot/UIBox/Buttons/OkBtn"));
   EXPECT_EQ(ok, 1);
   EXPECT_EQ(cancel, 0);
   EXPECT_FALSE(UIBox::Instance().IsShow());
 
-  UIBox::Instance().ShowMessageTwoBtn("Again?", "", "", [&] { ++ok; }, [&] { ++cancel; });
+  UIBox::Instance().ShowMessageTwoBtn(
+      "Again?", "", "", [&] { ++ok; }, [&] { ++cancel; });
   ASSERT_TRUE(probe::Press(top, "UIRoot/UIBox/Buttons/CancelBtn"));
   EXPECT_EQ(ok, 1);
   EXPECT_EQ(cancel, 1);
@@ -141,9 +143,8 @@ TEST(UIBoxTest, AnActionThatAsksAgainLeavesTheNewBoxOpen) {
   platform::AppContext context;
   auto& top = context.scene().top();
   bool second = false;
-  UIBox::Instance().ShowMessageOneBtn("First", [&] {
-    UIBox::Instance().ShowMessageOneBtn("Second", [&] { second = true; });
-  });
+  UIBox::Instance().ShowMessageOneBtn(
+      "First", [&] { UIBox::Instance().ShowMessageOneBtn("Second", [&] { second = true; }); });
   ASSERT_TRUE(probe::Press(top, "UIRoot/UIBox/Buttons/OkBtn"));
   ASSERT_TRUE(UIBox::Instance().IsShow());
   EXPECT_EQ(probe::TextOf(top, "UIRoot/UIBox/Content"), "Second");

@@ -1,6 +1,6 @@
 // seasons_validate: checks the game's tables and language files before they ship.
 //
-//   seasons_validate --assets assets
+//   seasons_validate --assets assets [--sources src]
 //
 // Prints every problem with its file, row and field, then a summary; exits 1 when there is any.
 #include <CLI/CLI.hpp>
@@ -14,9 +14,12 @@ int main(int argc, char** argv) {
   CLI::App app{"Checks the game tables and language files"};
   std::string assets = "assets";
   std::string keysFile;
+  std::string sources;
   bool quiet = false;
   app.add_option("--assets", assets, "the asset folder (holding tables/ and lang/)");
   app.add_option("--keys", keysFile, "a file of further interface keys, one per line");
+  app.add_option("--sources", sources,
+                 "the game's source folder: every language key it looks up must be translated");
   app.add_flag("-q,--quiet", quiet, "print only the problems");
   CLI11_PARSE(app, argc, argv);
 
@@ -33,7 +36,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  ValidationReport report = AssetValidator::Run(assets, extraKeys);
+  ValidationReport report = AssetValidator::Run(assets, extraKeys, sources);
   for (const auto& p : report.problems) std::cout << p.ToString() << "\n";
   if (!quiet) {
     for (const auto& n : report.notes) std::cout << "note: " << n << "\n";

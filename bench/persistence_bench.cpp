@@ -1,0 +1,209 @@
+// The cost of saving and loading a late-game slot through the encrypted store on disk, of the
+// archive text, and the store's own overhead (serialising, sealing, one transaction) against a
+// plain SQLite write of the same bytes with the same durability settings.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/game_manager.h"
+#include "data/db_manager.h"
+#include "persistence/archive_manager.h"
+#include "platform/app_context.h"
+#include "platform/log.h"
+#include "platform/save_store_sqlite.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "seasons-bench-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// A game after a long play on the shipped tables: every place open with its contents, a full
+// bag and box, every production slot busy, research and buildings well advanced.
+class LateGameSlot {
+ public:
+  LateGameSlot() {
+    platform::log::Init(false);
+    ok_ = DBManager::Instance().InitDateBase().ok();
+    if (!ok_) return;
+    platform::SqliteSaveStoreOptions options;
+    options.file = dir_.path() / "saves.db";
+    options.kdfIterations = 1000;  // the stretch runs once per process; not what is measured
+    std::string error;
+    auto store = platform::SqliteSaveStore::Open(options, &error);
+    if (!store) {
+      ok_ = false;
+      return;
+    }
+    store_ = store.get();
+    context_.SetService<platform::ISaveStore>(std::move(store));
+    auto& gm = GameManager::Instance();
+    auto& db = DBManager::Instance();
+    gm.BringUpGame([&](PlayerData& d) {
+      d.generation = 4;
+      d.camp = "1";
+      d.playerStateAmountDic = {{"temp", -2.5f}, {"full", 61.5f}, {"moist", 44.f},
+                                {"hp", 88.f},    {"ps", 73.1f},   {"san", 59.f}};
+      d.dungeonDeepsetList = {9, 6, 3, 12, 2, 5};
+      for (const auto& b : db.GetBuildingDataArray()) d.buildingUpdateDic[b.id] = 2;
+      for (const auto& s : db.GetScienceTableDataArray()) d.scienceList.push_back(s.id);
+      int n = 0;
+      for (const auto& [id, item] : db.ItemDataDic()) {
+        if (n < 40)
+          d.bagItemCountList.emplace_back(id, 1 + n % 9);
+        else if (n < 120)
+          d.bigBoxItemCountList.emplace_back(id, 5 + n % 30);
+        if (n < 150) d.itemHandbookIdList.push_back(id);
+        ++n;
+      }
+      for (const auto& t : db.GetTrapDataArray())
+        d.trapDataList.emplace_back(std::to_string(t.id), 2);
+      for (const auto& c : db.GetCropDataArray())
+        d.cropDataList.emplace_back(std::to_string(c.id), 40);
+      for (const auto& a : db.GetAlcoDataArray())
+        d.alcoDataList.emplace_back(std::to_string(a.id), 12);
+      for (const auto& m : db.GetMissionDataArray()) d.eventList.push_back(m.id);
+      for (const auto& s : db.GetSkillDataArray()) d.skillDic[s.id] = 3;
+      for (const auto& t : db.GetTradeDataArray()) d.tradeDic[t.id] = 24;
+      d.coolDownDic = {{"shit", 3.5f}, {"shower", 11.f}};
+      d.wellWaterAmount = 7;
+      d.toiletShitAmount = 5;
+      d.marshGasTank.fertilizerCount = 4;
+      d.marshGasTank.thingsList = {{"shit", 3}, {"grass", 2}};
+      d.robberData = {70, "bear", {{"wood", 12}, {"fur", 3}}};
+      d.thiefBoolList = {true, true, false};
+      gm.day = 214;
+      gm.hour = 15.75f;
+      gm.seasonOffset = 2;
+    });
+    for (const auto& place : db.GetPlaceDataArray()) gm.AddNewPlace(place.id);
+    ArchiveManager::Instance().Init();
+  }
+  bool ok() const { return ok_; }
+  platform::SqliteSaveStore& store() { return *store_; }
+  const fs::path& dir() const { return dir_.path(); }
+
+ private:
+  TempDir dir_;
+  platform::AppContext context_;
+  platform::SqliteSaveStore* store_ = nullptr;
+  bool ok_ = false;
+};
+
+size_t SlotBytes(platform::ISaveStore& store) {
+  size_t bytes = 0;
+  platform::SaveValues values = store.Reader("archive0").values();
+  for (const auto& [key, value] : values) {
+    bytes += key.size() + std::get<std::string>(value).size();
+  }
+  return bytes;
+}
+
+void BM_SaveLateGameSlot(benchmark::State& state) {
+  LateGameSlot slot;
+  if (!slot.ok()) return state.SkipWithError("the shipped tables or the store do not open");
+  auto& archive = ArchiveManager::Instance();
+  for (auto _ : state) {
+    if (!archive.SaveArchiveItem()) return state.SkipWithError("save failed");
+  }
+  state.counters["slot_bytes"] = static_cast<double>(SlotBytes(slot.store()));
+}
+BENCHMARK(BM_SaveLateGameSlot)->Unit(benchmark::kMillisecond);
+
+void BM_LoadLateGameSlot(benchmark::State& state) {
+  LateGameSlot slot;
+  if (!slot.ok()) return state.SkipWithError("the shipped tables or the store do not open");
+  auto& archive = ArchiveManager::Instance();
+  if (!archive.SaveArchiveItem()) return state.SkipWithError("save failed");
+  for (auto _ : state) {
+    archive.RestoeGameDataV2();
+    benchmark::DoNotOptimize(GameManager::Instance().playerData.bagItemCountList.data());
+  }
+}
+BENCHMARK(BM_LoadLateGameSlot)->Unit(benchmark::kMillisecond);
+
+void BM_GameArchiveText(benchmark::State& state) {
+  LateGameSlot slot;
+  if (!slot.ok()) return state.SkipWithError("the shipped tables or the store do not open");
+  auto& archive = ArchiveManager::Instance();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    std::string text = archive.GetGameArchiveString();
+    bytes = text.size();
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.counters["text_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_GameArchiveText)->Unit(benchmark::kMicrosecond);
+
+// The store's commit of the slot's values, without the game's encoders.
+void BM_StoreCommitOfASlot(benchmark::State& state) {
+  LateGameSlot slot;
+  if (!slot.ok()) return state.SkipWithError("the shipped tables or the store do not open");
+  if (!ArchiveManager::Instance().SaveArchiveItem()) return state.SkipWithError("save failed");
+  platform::SaveValues values = slot.store().Reader("archive0").values();
+  for (auto _ : state) {
+    if (!slot.store().Apply("archive0", values, platform::WriteMode::kKeepExisting)) {
+      return state.SkipWithError("commit failed");
+    }
+  }
+  state.counters["slot_bytes"] = static_cast<double>(SlotBytes(slot.store()));
+}
+BENCHMARK(BM_StoreCommitOfASlot)->Unit(benchmark::kMillisecond);
+
+// The same bytes as one plain row: WAL, synchronous=FULL, one transaction, no sealing.
+void BM_PlainSqliteWriteOfTheSameBytes(benchmark::State& state) {
+  LateGameSlot slot;
+  if (!slot.ok()) return state.SkipWithError("the shipped tables or the store do not open");
+  if (!ArchiveManager::Instance().SaveArchiveItem()) return state.SkipWithError("save failed");
+  std::string blob;
+  platform::SaveValues values = slot.store().Reader("archive0").values();
+  for (const auto& [key, value] : values) {
+    blob += key;
+    blob += std::get<std::string>(value);
+  }
+  sqlite3* db = nullptr;
+  fs::path file = slot.dir() / "plain.db";
+  if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return state.SkipWithError("no database");
+  sqlite3_exec(db,
+               "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+               "CREATE TABLE roots(name TEXT PRIMARY KEY, value BLOB) WITHOUT ROWID;",
+               nullptr, nullptr, nullptr);
+  sqlite3_stmt* put = nullptr;
+  sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO roots(name, value) VALUES('archive0', ?1)", -1,
+                     &put, nullptr);
+  for (auto _ : state) {
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_bind_blob(put, 1, blob.data(), static_cast<int>(blob.size()), SQLITE_STATIC);
+    if (sqlite3_step(put) != SQLITE_DONE) {
+      state.SkipWithError("plain write failed");
+      break;
+    }
+    sqlite3_reset(put);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  }
+  sqlite3_finalize(put);
+  sqlite3_close(db);
+  state.counters["slot_bytes"] = static_cast<double>(blob.size());
+}
+BENCHMARK(BM_PlainSqliteWriteOfTheSameBytes)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include "app/game_bootstrap.h"
+
+#include "app/localization.h"
+#include "app/sound_manager.h"
+#include "app/ui_manager.h"
+#include "core/game_manager.h"
+#include "core/ui_ctrl.h"
+#include "data/db_manager.h"
+#include "data/global_function.h"
+#include "facilities/home_hooks.h"
+#include "core/ui_game_over.h"
+#include "facilities/studio.h"
+#include "facilities/ui_bed.h"
+#include "facilities/ui_big_box.h"
+#include "facilities/ui_build.h"
+#include "facilities/ui_building.h"
+#include "persistence/archive_manager.h"
+#include "platform/app_context.h"
+#include "platform/log.h"
+#include "platform/save_store.h"
+#include "world/ui_place.h"
+#include "world/ui_place_list.h"
+#include "world/ui_place_resource.h"
+#include "world/world_hooks.h"
+
+namespace GameBootstrap {
+namespace {
+
+// The building screens the home folder draws; the others (trap, farm, brewery, cooker, well,
+// toilet) are registered by their own folders when they exist.
+constexpr const char* kHomeBuildings[] = {"build",      "sleepPlace",   "bigBox",     "makeTable",
+                                          "magicTable", "alchemyTable", "scienceTable"};
+
+template <class S>
+void AddHideable(const char* name) {
+  UICtrl::Instance().AddHideable(name, [] {
+    if (S::HasInstance()) S::Instance().Hide();
+  });
+}
+
+void InstallScreens() {
+  auto& ctrl = UICtrl::Instance();
+  for (const char* id : kHomeBuildings) {
+    std::string building = id;
+    ctrl.SetBuildingOpener(building, [building] { OpenHomeFacility(building); });
+  }
+  ctrl.SetOpener("goOut", [](const std::string&) { UIPlaceList::Instance().GoOut(); });
+  ctrl.SetOpener("placeList", [](const std::string&) { UIPlaceList::Instance().Show(); });
+  ctrl.SetOpener("place", [](const std::string& placeId) { UIPlace::Instance().Show(placeId); });
+
+  // HideAllUI closes these, in this order; screens that are not there yet are not listed.
+  AddHideable<UIBigBox>("bigBox");
+  AddHideable<UIBuild>("build");
+  AddHideable<Studio>("studio");
+  AddHideable<UIBed>("bed");
+  AddHideable<UIPlaceList>("placeList");
+  AddHideable<UIPlace>("place");
+  AddHideable<UIPlaceResource>("placeResource");
+  AddHideable<UIGameOver>("gameOver");
+}
+
+}  // namespace
+
+void InstallHooks() {
+  // One list of every subsystem's hook installer; a new subsystem adds its line here.
+  InstallMainScreenHooks();    // core: main screen, reset
+  InstallBuildingListHooks();  // facilities: the home building list
+  InstallHomeHooks();          // facilities: bed, message box
+  InstallPersistenceHooks();   // persistence: the go-out save
+  InstallWorldHooks();         // world: the gathering grid
+  InstallScreens();            // the screens the controller opens by name
+}
+
+bool Prepare(std::string* problem) {
+  auto& context = platform::AppContext::Current();
+  LoadResult loaded = DBManager::Instance().InitDateBase();
+  if (!loaded.ok()) {
+    if (problem) *problem = "The game's tables could not be loaded:\n" + loaded.Summary();
+    return false;
+  }
+  Localization::Instance();
+  UIManager::Instance();  // fly tips from here on are shown
+  SoundManager::Instance();
+  std::string saveProblem = platform::InstallSaveStore(context);
+  if (!saveProblem.empty()) platform::log::Error("{}", saveProblem);
+  GameManager::Instance();
+  InstallHooks();
+  return true;
+}
+
+void StartGame() { ArchiveManager::Instance().InitGame(); }
+
+}  // namespace GameBootstrap

@@ -1,0 +1,22 @@
+#pragma once
+// The start-up wiring: what happens once `Main` has started and before the player sees the game.
+//
+//   std::string problem;
+//   if (!GameBootstrap::Prepare(&problem)) { show it; stop; }   // tables, texts, saves, hooks
+//   LogoPanel::Instance().nextScene = [] { GameBootstrap::StartGame(); };
+//
+// `Prepare` loads the tables (all or nothing), makes the shell's managers, opens the save store
+// (its key stretch runs on a worker thread while the logo shows), and plugs every subsystem's
+// screens into the hooks of the others. `StartGame` hands over to the archive manager, which
+// shows the slot screen (or carries an earlier version's game over into slot 0 and plays it).
+#include <string>
+
+namespace GameBootstrap {
+
+// False with a message for the player when the game cannot run (damaged tables).
+bool Prepare(std::string* problem);
+// Plugs every subsystem's screens into the others' hooks; safe to call again.
+void InstallHooks();
+void StartGame();
+
+}  // namespace GameBootstrap

@@ -1,0 +1,177 @@
+#include "facilities/ui_big_box.h"
+
+#include <algorithm>
+
+#include "app/event_manager.h"
+#include "app/localization.h"
+#include "core/game_manager.h"
+#include "core/ui_ctrl.h"
+#include "core/ui_item.h"
+#include "data/db_manager.h"
+#include "facilities/facility_util.h"
+
+using namespace platform::ui;
+
+namespace {
+
+const ItemData* FindItem(const std::string& id) {
+  const auto& items = DBManager::Instance().ItemDataDic();
+  auto it = items.find(id);
+  return it == items.end() ? nullptr : it->second;
+}
+
+BrelkValue<std::string, int>* FindEntry(BrelkCountList& list, const std::string& id) {
+  for (auto& e : list) {
+    if (e.bKey == id) return &e;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+UIBigBox::UIBigBox() = default;
+UIBigBox::~UIBigBox() = default;
+
+NodeSpec UIBigBox::Layout() const {
+  return Panel("UIBigBox", {
+                               Row("Head", {Label("Title").Style("title"), Label("Used")}),
+                               Grid("Grid", 4),
+                               Row("Buttons", {Btn("SortBtn"), Btn("AllInBtn")}),
+                               FacilityUpgrade::Layout("Upgrade"),
+                               Btn("BackBtn"),
+                           });
+}
+
+void UIBigBox::BtnEvent() {
+  OnClick("BackBtn", [this] { Back(); });
+  OnClick("Buttons/SortBtn", [this] { SortBigBox(); });
+  OnClick("Buttons/AllInBtn", [this] { AllIn(); });
+  upgrade.Bind(Find("Upgrade"));
+  // The box grows the moment the level rises, before the hours are spent.
+  upgrade.onLevelRaised = [this] {
+    GameManager::Instance().InitBigBoxSize();
+    if (IsShow()) UpdateBigBox();
+  };
+  upgrade.onUpgraded = [this] {
+    if (!IsShow()) return;
+    UpdateBigBox();
+    upgrade.UpdateUpgrade();
+  };
+}
+
+void UIBigBox::OnShow() {
+  auto& bus = BrelkEvent::EventManager::Instance();
+  auto handler = BrelkEvent::EventHandler::Of(this, &UIBigBox::OnUpdateBag);
+  bus.UnRegister(GameEvents::kUpdateBag, handler);  // a second Show must not subscribe twice
+  bus.Register(GameEvents::kUpdateBag, handler);
+}
+
+void UIBigBox::OnHide() {
+  BrelkEvent::EventManager::Instance().UnRegister(
+      GameEvents::kUpdateBag, BrelkEvent::EventHandler::Of(this, &UIBigBox::OnUpdateBag));
+}
+
+void UIBigBox::Show() {
+  Screen::Show();
+}
+
+void UIBigBox::Back() {
+  FacilityUtil::PlaySound("pick");
+  Hide();
+}
+
+void UIBigBox::UpdateUI() {
+  const BuildingData* building = DBManager::Instance().GetBuildingData("bigBox");
+  SetText("Head/Title", building ? building->name : "");
+  SetText("Buttons/SortBtn", FacilityUtil::TextOr("btn_sort", "Sort"));
+  SetText("Buttons/AllInBtn", FacilityUtil::TextOr("btn_all_in", "Store all"));
+  SetText("BackBtn", FacilityUtil::TextOr("back", "Back"));
+  UpdateBigBox();
+  upgrade.UpdateUpgrade();
+}
+
+void UIBigBox::UpdateBigBox() {
+  auto& game = GameManager::Instance();
+  level = game.GetBuindingLevel("bigBox");
+  const auto& list = game.playerData.bigBoxItemCountList;
+  // Never hide a stack: a box that holds more stacks than cells (an old save) shows them all.
+  const size_t count = std::max(static_cast<size_t>(std::max(0, game.bigBoxSize)), list.size());
+  platform::Node* grid = Find("Grid");
+  while (itemList.size() < count) itemList.push_back(UICtrl::Instance().GetUIItem());
+  while (itemList.size() > count) {
+    UICtrl::Instance().Recycle(itemList.back()->node());
+    itemList.pop_back();
+  }
+  for (size_t i = 0; i < count; ++i) {
+    UIItem* cell = itemList[i];
+    platform::Node* node = cell->node();
+    if (node->parent() != grid) node->SetParent(grid);
+    node->SetActive(true);
+    node->SetLocalScale({1, 1});
+    if (i < list.size() && list[i].bValue > 0) {
+      cell->Init(list[i].bKey, list[i].bValue, ItemBelong::Box, false);
+    } else {
+      cell->Init("", 0, ItemBelong::Box, true);
+    }
+  }
+  SetText("Head/Used", std::to_string(list.size()) + "/" + std::to_string(game.bigBoxSize));
+}
+
+void UIBigBox::ReleaseUIItem() {
+  if (UICtrl::HasInstance()) {
+    for (UIItem* cell : itemList) UICtrl::Instance().Recycle(cell->node());
+  }
+  itemList.clear();
+}
+
+int UIBigBox::SortRank(const std::string& itemType) {
+  static const char* const kOrder[] = {"weapon", "equip",   "bullet", "poizon", "cooked", "food",
+                                       "met",    "special", "tool",   "art",    "quest"};
+  for (size_t i = 0; i < std::size(kOrder); ++i) {
+    if (itemType == kOrder[i]) return static_cast<int>(i) + 1;
+  }
+  return 100;
+}
+
+void UIBigBox::SortBigBox() {
+  FacilityUtil::PlaySound("pick");
+  auto& list = GameManager::Instance().playerData.bigBoxItemCountList;
+  auto rank = [](const std::string& id) {
+    const ItemData* item = FindItem(id);
+    return item ? SortRank(item->type) : 100;
+  };
+  std::stable_sort(list.begin(), list.end(), [&](const auto& a, const auto& b) {
+    int ra = rank(a.bKey);
+    int rb = rank(b.bKey);
+    if (ra != rb) return ra < rb;
+    return a.bValue > b.bValue;
+  });
+  UpdateBigBox();
+}
+
+void UIBigBox::AllIn() {
+  FacilityUtil::PlaySound("all_in");
+  auto& game = GameManager::Instance();
+  auto& bag = game.playerData.bagItemCountList;
+  auto& box = game.playerData.bigBoxItemCountList;
+  for (size_t i = bag.size(); i-- > 0;) {
+    if (BrelkValue<std::string, int>* entry = FindEntry(box, bag[i].bKey)) {
+      entry->bValue += bag[i].bValue;
+    } else if (game.GetBigBoxEmptyCount() > 0) {
+      box.emplace_back(bag[i].bKey, bag[i].bValue);
+    } else {
+      continue;  // a new kind and no free cell: the stack stays in the bag
+    }
+    bag.erase(bag.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  UpdateBigBox();
+  BrelkEvent::EventManager::Instance().PushEvent(GameEvents::kUpdateBag);
+}
+
+void UIBigBox::Upgrade() {
+  upgrade.Upgrade();
+}
+
+void UIBigBox::OnUpdateBag() {
+  if (IsShow()) UpdateBigBox();
+}

@@ -1,0 +1,187 @@
+#include "persistence/ui_select_archive.h"
+
+#include "app/localization.h"
+#include "app/main_app.h"
+#include "app/sound_manager.h"
+#include "app/ui_manager.h"
+#include "app/util.h"
+#include "data/global_function.h"
+#include "persistence/archive_manager.h"
+#include "platform/app_context.h"
+#include "platform/host_bridge.h"
+#include "platform/log.h"
+
+using namespace platform::ui;
+
+namespace {
+
+void PlayPick() {
+  SoundManager::Instance().PlayAudio("pick");
+}
+
+std::string TextOr(const std::string& key, const std::string& fallback) {
+  std::string text = Localization::Instance().GetString(key);
+  return text.empty() ? fallback : text;
+}
+
+// The title's name in the player's language.
+std::string TitleName(const GameTitleData& title) {
+  bool chinese = Localization::Instance().IsChineseFamily();
+  const std::string& preferred = chinese ? title.nameCn : title.nameEn;
+  return preferred.empty() ? (chinese ? title.nameEn : title.nameCn) : preferred;
+}
+
+}  // namespace
+
+UISelectArchive::UISelectArchive() = default;
+UISelectArchive::~UISelectArchive() = default;
+
+NodeSpec UISelectArchive::Layout() const {
+  return Panel("UISelectArchive", {
+                                      Label("NameVersion").Style("title"),
+                                      Label("StoreProblem").Style("warning").Inactive(),
+                                      Column("List"),
+                                      Row("Links", {Btn("MoreBtn"), Btn("RateBtn"), Btn("QQBtn")}),
+                                      Group("Promo",
+                                            {
+                                                Img("Icon"),
+                                                Label("Name"),
+                                                Btn("LinkBtn"),
+                                            })
+                                          .Style("promo-tile")
+                                          .Inactive(),
+                                  });
+}
+
+std::vector<UISelectArchive::PromoTitle> UISelectArchive::PromoTitlesFor(EChannelType channel) {
+  std::vector<PromoTitle> out;
+  if (channel != EChannelType::TapTap && channel != EChannelType::HYKB) return out;
+  const Main& app = Main::Instance();
+  for (const GameTitleData& title : app.gameList) {
+    if (title.id == app.gameType) continue;  // never promote the game the player is in
+    const std::string& url = channel == EChannelType::TapTap ? title.tapTapLink : title.hykbLink;
+    if (url.empty()) continue;
+    out.push_back({TitleName(title), title.iconFile, url});
+  }
+  return out;
+}
+
+void UISelectArchive::BtnEvent() {
+  // The promotion list is made once, for the channel this build runs on.
+  promoList_ = PromoTitlesFor(Main::Instance().channelType);
+  OnClick("Links/MoreBtn", [] {
+    PlayPick();
+    Util::MoreGame();
+  });
+  OnClick("Links/RateBtn", [] {
+    PlayPick();
+    Main::Instance().OpenCurGameOnMarket(false);
+  });
+  OnClick("Links/QQBtn", [] {
+    PlayPick();
+    Util::JionQQ();
+  });
+  OnClick("Promo/LinkBtn", [this] {
+    PlayPick();
+    if (shownPromo_) platform::HostBridge().OpenUrl(shownPromo_->url);
+  });
+}
+
+void UISelectArchive::Show() {
+  for (auto& item : items_) item->node().SetActive(false);
+  Screen::Show();  // builds the entries (UpdateUI) and brings the screen to the front
+  ShowPromo();
+}
+
+UISelectArchiveItem& UISelectArchive::NextItem(size_t index) {
+  if (index == items_.size()) {
+    platform::Node* node = BuildUnder(*Find("List"), UISelectArchiveItem::Layout());
+    node->SetName("UISelectArchiveItem" + std::to_string(index));
+    items_.push_back(std::make_unique<UISelectArchiveItem>(
+        *node, [this](UISelectArchiveItem& item) { OnArchiveItemTouch(item); }));
+  }
+  UISelectArchiveItem& item = *items_[index];
+  item.node().SetActive(true);
+  return item;
+}
+
+void UISelectArchive::UpdateUI() {
+  const Main& app = Main::Instance();
+  std::string name = app.gameName;
+  if (const GameTitleData* own = app.GetGameData(app.gameType)) {
+    if (std::string n = TitleName(*own); !n.empty()) name = n;
+  }
+  SetText("NameVersion",
+          Localization::FormatText("{0}\n <size=20>{1}</size>", {name, app.showVersion}));
+  SetText("Links/MoreBtn", TextOr("setting_more", "More games"));
+  SetText("Links/RateBtn", TextOr("setting_rate", "Rate us"));
+  SetText("Links/QQBtn", TextOr("setting_qq", "Join community"));
+
+  auto& archive = ArchiveManager::Instance();
+  std::string problem = archive.StoreProblem();
+  if (platform::Node* n = Find("StoreProblem")) n->SetActive(!problem.empty());
+  SetText("StoreProblem", problem);
+
+  for (int id = 0; id < ArchiveManager::kSlotCount; ++id)
+    NextItem(static_cast<size_t>(id)).Init(id);
+}
+
+void UISelectArchive::ShowPromo() {
+  shownPromo_ = nullptr;
+  platform::Node* tile = Find("Promo");
+  EChannelType channel = Main::Instance().channelType;
+  if (channel == EChannelType::AppleStore || channel == EChannelType::GooglePlay ||
+      promoList_.empty()) {
+    tile->SetActive(false);
+    return;
+  }
+  int pick = platform::AppContext::Current().random().Range(0, static_cast<int>(promoList_.size()));
+  shownPromo_ = &promoList_[static_cast<size_t>(pick)];
+  if (auto* icon = Get<platform::Image>("Promo/Icon")) icon->SetSprite(shownPromo_->icon);
+  SetText("Promo/Name", shownPromo_->name);
+  SetText("Promo/LinkBtn", TextOr("btn_ok", "OK"));
+  tile->SetActive(true);
+}
+
+void UISelectArchive::OnArchiveItemTouch(UISelectArchiveItem& item) {
+  auto& archive = ArchiveManager::Instance();
+  if (item.isDamaged) {
+    AskStartAfresh(item.id);
+    return;
+  }
+  if (item.isEmpty) {
+    if (platform::SaveResult made = archive.CreateNewArchiveItem(item.id); !made) {
+      // Without the slot on disk the game would not be kept: say so and stay here.
+      GlobalFunction::Instance().ShowTip(made.message, 3.0f);
+      return;
+    }
+  }
+  Hide();
+  archive.curArchiveId = item.id;
+  archive.RestoeGameDataV2();
+}
+
+void UISelectArchive::AskStartAfresh(int slotId) {
+  auto& archive = ArchiveManager::Instance();
+  std::string problem = archive.GetArchiveProblem(slotId);
+  std::string question = Localization::Instance().Format("archive_damaged_ask", slotId + 1);
+  if (question.empty() || question == "archive_damaged_ask") {
+    question = "Slot " + std::to_string(slotId + 1) +
+               " cannot be read. Start a new game in it? The unreadable save will be lost.";
+  }
+  UIManager::Instance().ShowTwoBtnBox(
+      problem + "\n" + question, TextOr("btn_ok", "OK"), TextOr("btn_cancel", "Cancel"),
+      [this, slotId] {
+        auto& manager = ArchiveManager::Instance();
+        platform::SaveResult result = manager.StartArchiveAfresh(slotId);
+        if (!result) {
+          GlobalFunction::Instance().ShowTip(result.message, 3.0f);
+          UpdateUI();
+          return;
+        }
+        Hide();
+        manager.curArchiveId = slotId;
+        manager.RestoeGameDataV2();
+      },
+      nullptr);
+}

@@ -1,0 +1,315 @@
+#include "world/ui_place_item.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "app/localization.h"
+#include "core/game_manager.h"
+#include "data/db_manager.h"
+#include "data/global_function.h"
+#include "data/u_const.h"
+#include "platform/log.h"
+#include "world/place_rules.h"
+#include "world/ui_place.h"
+#include "world/ui_place_resource.h"
+#include "world/world_hooks.h"
+#include "world/world_util.h"
+
+using namespace platform::ui;
+
+namespace {
+
+constexpr const char* kEventColor = "#9694D8";
+constexpr const char* kCountRed = "#FF0000";
+constexpr const char* kCountBlack = "#000000";
+
+// Runs a hook, or logs that nothing is wired to it yet.
+template <class Fn, class... A>
+void Call(const Fn& hook, const char* what, const A&... args) {
+  if (hook) {
+    hook(args...);
+  } else {
+    platform::log::Warn("place event {}: no screen is wired", what);
+  }
+}
+
+}  // namespace
+
+NodeSpec UIPlaceItem::Layout() {
+  // Each number sits next to its caption, so an entry reads on its own on a narrow screen.
+  return Column("UIPlaceItem", {
+                                   Label("Name").Style("subtitle"),
+                                   Label("Desc").Style("caption"),
+                                   Row("Numbers",
+                                       {
+                                           Label("TotalTitle").Style("caption"),
+                                           Label("Total").Style("count"),
+                                           Label("GrowTitle").Style("caption"),
+                                           Label("Grow"),
+                                       }),
+                                   Row("GetRow", {Label("GetTitle").Style("caption"), Label("Get")}),
+                                   Row("RequireRow",
+                                       {Label("RequireTitle").Style("caption"), Label("Require")}),
+                                   Btn("ActBtn").Style("button primary"),
+                                   Btn("DungeonBtn").Style("button primary"),
+                               })
+      .Style("entry");
+}
+
+UIPlaceItem::UIPlaceItem(platform::Node* node) : node_(node) {
+  if (auto* b = node_->Find("ActBtn")->GetComponent<platform::Button>()) {
+    b->onClick().AddListener([this] { ActBtnPress(); });
+  }
+  if (auto* b = node_->Find("DungeonBtn")->GetComponent<platform::Button>()) {
+    b->onClick().AddListener([this] { DungeonBtnPress(); });
+  }
+}
+
+void UIPlaceItem::SetLabel(const char* path, const std::string& text) {
+  platform::Node* n = node_->Find(path);
+  if (!n) return;
+  auto* t = n->GetComponent<platform::Text>();
+  if (!t) t = n->GetComponentInChildren<platform::Text>(true);
+  if (t) t->SetText(text);
+  if (n->GetComponent<platform::Button>()) return;
+  // A label without text takes no room; a captioned row goes with its value.
+  n->SetActive(!text.empty());
+  const std::string_view p(path);
+  if (p == "GetRow/Get" || p == "RequireRow/Require") n->parent()->SetActive(!text.empty());
+}
+
+void UIPlaceItem::Reset(Kind kind, const std::string& placeId) {
+  kind_ = kind;
+  placeId_ = placeId;
+  curId_.clear();
+  placeData_ = placeId.empty() ? nullptr : DBManager::Instance().GetPlaceData(placeId);
+  actConform_ = true;
+  notConformString_.clear();
+  for (const char* path : {"Name", "Desc", "Numbers/Total", "Numbers/Grow", "GetRow/Get",
+                           "RequireRow/Require"}) {
+    SetLabel(path, "");
+  }
+  SetLabel("Numbers/TotalTitle", WorldUtil::Text("total"));
+  SetLabel("Numbers/GrowTitle", WorldUtil::Text("grow"));
+  SetLabel("GetRow/GetTitle", WorldUtil::Text("get"));
+  SetLabel("RequireRow/RequireTitle", WorldUtil::Text("require"));
+  node_->Find("Numbers")->SetActive(kind == Kind::Resource);
+  node_->Find("ActBtn")->SetActive(kind != Kind::Dungeon);
+  node_->Find("DungeonBtn")->SetActive(kind == Kind::Dungeon);
+  node_->SetActive(true);
+}
+
+// --- resources --------------------------------------------------------------------------------
+
+void UIPlaceItem::InitRes(const std::string& resourceId, const std::string& placeId) {
+  Reset(Kind::Resource, placeId);
+  curId_ = resourceId;
+  auto& gf = GlobalFunction::Instance();
+  const PlaceResourceData* res = DBManager::Instance().GetPlaceResourceData(resourceId);
+  if (!res) {
+    platform::log::Error("place entry for a resource with no record: {}", resourceId);
+    actConform_ = false;
+    notConformString_ = WorldUtil::Text("tip_total_count_not");
+    return;
+  }
+  float amount = 0;
+  if (const PlayerPlaceData* contents = PlaceRules::Contents(placeId)) {
+    int at = GlobalFunction::BrelkValueListIndex(resourceId, contents->resList);
+    if (at >= 0) amount = contents->resList[at].bValue;
+  }
+  SetLabel("Name", res->name);
+
+  // What one action costs after research, checked against the bag and the states.
+  bool conform = true;
+  std::string tip;
+  SetLabel("RequireRow/Require", gf.GetRequireItemDesc(PlaceRules::ScaledRequire(res->require), true, false,
+                                            conform, tip));
+  if (!conform) {
+    actConform_ = false;
+    notConformString_ = tip;
+  }
+
+  const int count = static_cast<int>(std::floor(amount));
+  if (count <= 0) {
+    actConform_ = false;
+    notConformString_ = WorldUtil::Text("tip_total_count_not");
+  }
+  SetLabel("Numbers/Total", Localization::FormatText(UConst::ColorStr,
+                                                     {count <= 0 ? kCountRed : kCountBlack,
+                                                      std::to_string(count)}));
+  const float speed = GameManager::Instance().GetResCircle(
+      amount, static_cast<float>(res->initamount), res->circle);
+  SetLabel("Numbers/Grow", gf.GetSpeedDesc(speed));
+  SetLabel("GetRow/Get", gf.GetGetDesc(res->things));
+  SetLabel("ActBtn", res->action);
+}
+
+// --- things -----------------------------------------------------------------------------------
+
+void UIPlaceItem::InitThings(const std::string& placeId) {
+  Reset(Kind::Things, placeId);
+  auto& gf = GlobalFunction::Instance();
+  const std::string pickdesc = placeData_ ? placeData_->pickdesc : "";
+  SetLabel("Name", pickdesc);
+  SetLabel("ActBtn", pickdesc);
+  if (const PlayerPlaceData* contents = PlaceRules::Contents(placeId)) {
+    SetLabel("Desc", gf.GetItemAmountDescAll(contents->thingsList));
+  }
+  // The stamina is shown as the price of bending down, but never refused.
+  bool conform = true;
+  std::string tip;
+  SetLabel("RequireRow/Require", gf.GetRequireItemDesc(PlaceRules::kPickRequire, true, false, conform, tip));
+}
+
+// --- monsters ---------------------------------------------------------------------------------
+
+void UIPlaceItem::InitMst(const std::string& placeId) {
+  Reset(Kind::Mst, placeId);
+  if (placeData_) {
+    SetLabel("Name", placeData_->huntname);
+    SetLabel("ActBtn", placeData_->huntdesc);
+  }
+  PlayerPlaceData* contents = PlaceRules::Contents(placeId);
+  // Whether anything is left to hunt is judged on the list as it was stored.
+  if (!contents || !PlaceRules::HasMstToHunt(placeId)) {
+    notConformString_ = WorldUtil::Text("no_mst_tip");
+    actConform_ = false;
+    SetLabel("Desc", notConformString_);
+  } else {
+    SetLabel("Desc", GlobalFunction::Instance().GetMstAmountDescAll(contents->mstList));
+  }
+  if (placeData_) PlaceRules::AlignMstList(placeId, *placeData_);
+}
+
+// --- events -----------------------------------------------------------------------------------
+
+void UIPlaceItem::InitEvent(const std::string& questId, const std::string& placeId) {
+  Reset(Kind::Event, placeId);
+  curId_ = questId;
+  const MissionData* quest = DBManager::Instance().GetMissionData(questId);
+  if (!quest) {
+    platform::log::Error("place entry for a quest with no record: {}", questId);
+    return;
+  }
+  SetLabel("Name", Localization::FormatText(UConst::ColorStr, {kEventColor, quest->name}));
+  SetLabel("Desc", quest->desc);
+  SetLabel("ActBtn", quest->btn);
+}
+
+// --- dungeons ---------------------------------------------------------------------------------
+
+void UIPlaceItem::InitDungeon(int dungeonType) {
+  Reset(Kind::Dungeon, PlaceRules::kDungeonGate);
+  dungeonType_ = dungeonType;
+  SetLabel("DungeonBtn", GlobalFunction::Instance().GetDungeonName(dungeonType, true));
+}
+
+// --- draws --------------------------------------------------------------------------------------
+
+std::string UIPlaceItem::GetRandomMst() const { return PlaceRules::DrawMst(placeId_); }
+
+void UIPlaceItem::RemoveMstData(const std::string& mstId) const { PlaceRules::RemoveMst(placeId_, mstId); }
+
+BrelkWeightList UIPlaceItem::GetRandomThings() const { return PlaceRules::TakeRandomThings(placeId_); }
+
+// --- presses ----------------------------------------------------------------------------------
+
+void UIPlaceItem::ActBtnPress() {
+  WorldUtil::PlaySound("pick");
+  switch (kind_) {
+    case Kind::Resource: PressResource(); break;
+    case Kind::Things: PressThings(); break;
+    case Kind::Mst: PressMst(); break;
+    case Kind::Event: PressEvent(); break;
+    case Kind::Dungeon:
+    case Kind::None: break;
+  }
+}
+
+void UIPlaceItem::PressResource() {
+  if (!actConform_) {
+    WorldUtil::ShowTip(notConformString_);
+    return;
+  }
+  UIPlaceResource::Instance().Show(placeId_, curId_);
+}
+
+void UIPlaceItem::PressThings() {
+  // The entry may be drawn anew while the hours pass: the continuation keeps only the place.
+  const std::string placeId = placeId_;
+  const std::string pickdesc = placeData_ ? placeData_->pickdesc : "";
+  GameManager::Instance().UseTime(
+      PlaceRules::kPickHours,
+      [placeId] {
+        BrelkWeightList take = PlaceRules::TakeRandomThings(placeId);
+        UIPlaceResource::Instance().ShowThings(take);
+        GameManager::Instance().PlayerStateUse(
+            GlobalFunction::Instance().SplitStringBrelkValue(PlaceRules::kPickRequire), true);
+      },
+      Localization::Instance().Format("time_normal", pickdesc));
+}
+
+void UIPlaceItem::PressMst() {
+  if (!actConform_) {
+    WorldUtil::ShowTip(notConformString_);
+    return;
+  }
+  auto& place = UIPlace::Instance();
+  place.Hide();
+  const std::string placeId = placeId_;
+  const std::string mstId = GetRandomMst();
+  const MstData* mst = mstId.empty() ? nullptr : DBManager::Instance().GetMstData(mstId);
+  if (!mst) {
+    platform::log::Error("怪物信息为空 id：{}", mstId);
+    place.Show();
+    return;
+  }
+  auto& hooks = WorldHooks::Instance();
+  if (!hooks.startBattle) {
+    platform::log::Warn("hunt at {}: no battle is wired", placeId);
+    place.Show();
+    return;
+  }
+  hooks.startBattle(*mst, [placeId, mstId](bool won) {
+    // The kill is booked before the screen is drawn again, so the hunt entry counts it.
+    if (won) PlaceRules::RemoveMst(placeId, mstId);
+    UIPlace::Instance().Show();
+  });
+}
+
+void UIPlaceItem::PressEvent() {
+  auto& hooks = WorldHooks::Instance();
+  const std::string& id = curId_;
+  if (id == "fireTownEvent" || id == "iceTownEvent") {
+    Call(hooks.openTownEvent, "town", id);
+  } else if (id == "pastor") {
+    Call(hooks.openPastor, "pastor");
+  } else if (id == "blacksmith") {
+    Call(hooks.openBlacksmith, "blacksmith");
+  } else if (id == "stoneScroll3") {
+    Call(hooks.openStoneScroll, "stone scroll");
+  } else if (id == "stone") {
+    Call(hooks.openStone, "stone");
+  } else if (id == "sealHeart5") {
+    Call(hooks.openSealHeart, "seal heart");
+  } else if (id == "reincarnation") {
+    Call(hooks.openGeneration, "generation");
+  } else if (id == "sevenDayGift") {
+    Call(hooks.openSevenDayGift, "seven-day gift");
+  } else {
+    Call(hooks.openQuest, "quest", id);
+  }
+}
+
+void UIPlaceItem::DungeonBtnPress() {
+  auto& hooks = WorldHooks::Instance();
+  if (!hooks.enterDungeon) {
+    // Leaving the place screen for a dungeon that cannot open would strand the character.
+    platform::log::Warn("dungeon {}: no dungeon is wired", dungeonType_);
+    WorldUtil::PlaySound("pick");
+    return;
+  }
+  UIPlace::Instance().Hide();
+  hooks.enterDungeon(dungeonType_);
+  WorldUtil::PlaySound("pick");
+}

@@ -1,0 +1,5 @@
+#include "world/world_hooks.h"
+
+#include "world/ui_place_resource.h"
+
+void InstallWorldHooks() { UIPlaceResource::RegisterItemGrid(); }

@@ -28,9 +28,12 @@ class BenchGame {
       for (const char* b : {"well", "trap", "farm", "alco", "toilet", "bigBox"}) {
         d.buildingUpdateDic[b] = 1;
       }
-      for (const auto& trap : db.GetTrapDataArray()) d.trapDataList.emplace_back(std::to_string(trap.id), 2);
-      for (const auto& crop : db.GetCropDataArray()) d.cropDataList.emplace_back(std::to_string(crop.id), 0);
-      for (const auto& alco : db.GetAlcoDataArray()) d.alcoDataList.emplace_back(std::to_string(alco.id), 0);
+      for (const auto& trap : db.GetTrapDataArray())
+        d.trapDataList.emplace_back(std::to_string(trap.id), 2);
+      for (const auto& crop : db.GetCropDataArray())
+        d.cropDataList.emplace_back(std::to_string(crop.id), 0);
+      for (const auto& alco : db.GetAlcoDataArray())
+        d.alcoDataList.emplace_back(std::to_string(alco.id), 0);
       d.coolDownDic = {{"shit", 24.f}, {"shower", 24.f}};
       gm.day = 1;
       gm.hour = 6;

@@ -154,6 +154,7 @@ int main(int argc, char** argv) {
     if (!main.noNetworkShown()) GameBootstrap::StartGame();
   };
   LogoPanel::Instance().Show();
+  context.loop().Post([] { GameBootstrap::OpenSaves(); });
 
   std::thread signalWaiter([&quitSignals, &context] {
     int sig = 0;

@@ -72,7 +72,6 @@ void InstallHooks() {
 }
 
 bool Prepare(std::string* problem) {
-  auto& context = platform::AppContext::Current();
   LoadResult loaded = DBManager::Instance().InitDateBase();
   if (!loaded.ok()) {
     if (problem) *problem = "The game's tables could not be loaded:\n" + loaded.Summary();
@@ -81,11 +80,15 @@ bool Prepare(std::string* problem) {
   Localization::Instance();
   UIManager::Instance();  // fly tips from here on are shown
   SoundManager::Instance();
-  std::string saveProblem = platform::InstallSaveStore(context);
-  if (!saveProblem.empty()) platform::log::Error("{}", saveProblem);
   GameManager::Instance();
   InstallHooks();
   return true;
+}
+
+void OpenSaves() {
+  std::string problem = platform::InstallSaveStore(platform::AppContext::Current());
+  // The archive manager shows the store's problem on the slot screen; the log keeps it too.
+  if (!problem.empty()) platform::log::Error("{}", problem);
 }
 
 void StartGame() { ArchiveManager::Instance().InitGame(); }

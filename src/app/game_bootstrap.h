@@ -2,12 +2,14 @@
 // The start-up wiring: what happens once `Main` has started and before the player sees the game.
 //
 //   std::string problem;
-//   if (!GameBootstrap::Prepare(&problem)) { show it; stop; }   // tables, texts, saves, hooks
+//   if (!GameBootstrap::Prepare(&problem)) { show it; stop; }   // tables, texts, hooks
+//   LogoPanel::Instance().Show();
+//   loop.Post([] { GameBootstrap::OpenSaves(); });                // while the logo shows
 //   LogoPanel::Instance().nextScene = [] { GameBootstrap::StartGame(); };
 //
-// `Prepare` loads the tables (all or nothing), makes the shell's managers, opens the save store
-// (its key stretch runs on a worker thread while the logo shows), and plugs every subsystem's
-// screens into the hooks of the others. `StartGame` hands over to the archive manager, which
+// `Prepare` loads the tables (all or nothing), makes the shell's managers and plugs every
+// subsystem's screens into the hooks of the others. `OpenSaves` opens the save store; stretching
+// its key takes a moment, which the logo covers. `StartGame` hands over to the archive manager, which
 // shows the slot screen (or carries an earlier version's game over into slot 0 and plays it).
 #include <string>
 
@@ -17,6 +19,9 @@ namespace GameBootstrap {
 bool Prepare(std::string* problem);
 // Plugs every subsystem's screens into the others' hooks; safe to call again.
 void InstallHooks();
+// Opens the save store named by the settings (a memory store carrying the problem when it cannot
+// be opened, so nothing on disk is touched).
+void OpenSaves();
 void StartGame();
 
 }  // namespace GameBootstrap

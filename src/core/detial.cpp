@@ -195,7 +195,7 @@ void Detial::OnUseItem() {
       if (slot != data.equipDic.end() && slot->second.bKey == id) {
         slot->second.bValue += amount;
       } else if (game.GetItemCount(id, true) < 1) {
-        GlobalFunction::Instance().ShowTip(TextOr("tip_put_equip_in_bag", "请把装备放入背包！"), 2);
+        GlobalFunction::Instance().ShowTip(Localization::Instance().GetString("tip_equip_to_bag"), 2);
         ShowState("temp");
         return;
       } else {

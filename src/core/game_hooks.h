@@ -58,4 +58,11 @@ struct GameHooks {
   // Clears the current slot and reads it into the PlayerData in place (every section takes its
   // new-game default); the new generation then carries over what it keeps.
   std::function<void()> clearAndReadSlot;
+  // Loads the current slot as last saved (RestoeGameDataV2), nothing cleared.
+  std::function<void()> reloadSlot;
+
+  // --- ads -----------------------------------------------------------------------------------
+  // Shows a rewarded advertisement and runs `onReward` when it grants its reward (not when it is
+  // closed early or fails). Without an ads service the reward is granted at once.
+  std::function<void(std::function<void()> onReward)> showRewardedAd;
 };

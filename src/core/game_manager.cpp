@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "app/event_manager.h"
+#include "app/localization.h"
 #include "core/core_events.h"
 #include "core/core_ui.h"
-#include "app/localization.h"
 #include "core/rounding.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
@@ -22,7 +22,9 @@ constexpr int kWaitMakeBaseSize = 2;
 constexpr const char* kDefaultTrades =
     "wood:200,iron:200,part:200,wood_ads:200,water_ads:200,wheat_ads:200";
 
-bool IsOn(const std::string& v) { return v == "1" || v == "true" || v == "TRUE" || v == "True"; }
+bool IsOn(const std::string& v) {
+  return v == "1" || v == "true" || v == "TRUE" || v == "True";
+}
 
 // Appends every key:number piece of a weight list text ("wolf:3,bear:1.5") to `out`.
 void AppendWeightList(std::string_view text, BrelkWeightList& out) {
@@ -53,6 +55,7 @@ void GameManager::PushEvent(const std::string& name) {
 // --- bring-up ----------------------------------------------------------------------------------
 
 void GameManager::Start() {
+  ++gameSerial_;
   playerData = PlayerData{};
   isDeath = false;
   if (hooks.startGame) {
@@ -63,6 +66,7 @@ void GameManager::Start() {
 }
 
 void GameManager::BringUpGame(const std::function<void(PlayerData&)>& readSections) {
+  ++gameSerial_;
   playerData = PlayerData{};
   isDeath = false;
   if (readSections) readSections(playerData);
@@ -206,8 +210,8 @@ void GameManager::InitDefaultTradeData() {
 
 int GameManager::GetTradeMaxAmount(const TradeData& tradeData) const {
   float mul = static_cast<float>(GetScienceLevel("beaconMax")) * 0.5f + 1.0f;
-  float amount = mul * static_cast<float>(tradeData.max) *
-                 static_cast<float>(GetSkillLevel("seller") + 1);
+  float amount =
+      mul * static_cast<float>(tradeData.max) * static_cast<float>(GetSkillLevel("seller") + 1);
   return core::RoundHalfEven(amount);
 }
 
@@ -260,12 +264,22 @@ bool GameManager::CheckRedPoint(std::string_view buildingId) const {
 
 // --- capacities --------------------------------------------------------------------------------
 
-void GameManager::InitBagSize() { bagSize = kBagBaseSize + GetScienceLevel("bagSizeBonus"); }
+void GameManager::InitBagSize() {
+  bagSize = kBagBaseSize + GetScienceLevel("bagSizeBonus");
+}
 
-void GameManager::InitBigBoxSize() { bigBoxSize = kBigBoxBaseSize + 4 * GetBuindingLevel("bigBox"); }
+void GameManager::InitBigBoxSize() {
+  bigBoxSize = kBigBoxBaseSize + 4 * GetBuindingLevel("bigBox");
+}
 
-void GameManager::InitTrapSize() { trapSize = kWaitMakeBaseSize + GetScienceLevel("trapSizeBonus"); }
+void GameManager::InitTrapSize() {
+  trapSize = kWaitMakeBaseSize + GetScienceLevel("trapSizeBonus");
+}
 
-void GameManager::InitCropSize() { cropSize = kWaitMakeBaseSize + GetScienceLevel("farmSizeBonus"); }
+void GameManager::InitCropSize() {
+  cropSize = kWaitMakeBaseSize + GetScienceLevel("farmSizeBonus");
+}
 
-void GameManager::InitAlcoSize() { alcoSize = kWaitMakeBaseSize + GetScienceLevel("alcoSizeBonus"); }
+void GameManager::InitAlcoSize() {
+  alcoSize = kWaitMakeBaseSize + GetScienceLevel("alcoSizeBonus");
+}

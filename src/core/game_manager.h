@@ -38,7 +38,7 @@ class GameManager : public Singleton<GameManager> {
   GameManager();
 
   // --- fields ------------------------------------------------------------------------------
-  std::string mode = "RELEASE";  // "DEBUG": the character never dies
+  std::string mode = "RELEASE";      // "DEBUG": the character never dies
   std::string curSave = "TestSave";  // key prefix of saves made by older versions
   std::string curSeason;             // "spring", "summer", "autumn", "winter"; empty until loaded
   std::string nextSeason;
@@ -173,4 +173,6 @@ class GameManager : public Singleton<GameManager> {
   void CheckRobbery(int endingDay);
 
   std::vector<const ItemData*> equipScratch_;  // reused by every time step
+  // Counts the games brought up; an action's hours belong to the game it was started in.
+  unsigned long gameSerial_ = 0;
 };

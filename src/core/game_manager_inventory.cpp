@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "app/event_manager.h"
-#include "core/core_events.h"
 #include "app/localization.h"
+#include "core/core_events.h"
 #include "core/core_ui.h"
 #include "core/game_manager.h"
 #include "core/rounding.h"
@@ -26,11 +26,13 @@ const BrelkValue<std::string, int>* FindEntry(const BrelkCountList& list, std::s
   return nullptr;
 }
 
-const ItemData* FindItem(std::string_view id) {
+const ItemData* FindItem(const std::string& id) {
   const auto& items = DBManager::Instance().ItemDataDic();
-  auto it = items.find(std::string(id));
+  auto it = items.find(id);
   return it == items.end() ? nullptr : it->second;
 }
+
+const ItemData* FindItem(std::string_view id) { return FindItem(std::string(id)); }
 
 void RemoveEmpty(BrelkCountList& list, std::string_view id) {
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.bKey == id; });

@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "app/event_manager.h"
-#include "core/core_events.h"
 #include "app/localization.h"
+#include "core/core_events.h"
 #include "core/game_manager.h"
 #include "core/rounding.h"
 #include "core/ui_game_over.h"
@@ -32,7 +32,8 @@ int GameManager::GetMaxState(std::string_view id) const {
 }
 
 void GameManager::PlayerStateChange(const BrelkCountList& kvList, bool isNegative) {
-  for (const auto& kv : kvList) PlayerStateChange(kv.bKey, static_cast<float>(kv.bValue), isNegative);
+  for (const auto& kv : kvList)
+    PlayerStateChange(kv.bKey, static_cast<float>(kv.bValue), isNegative);
 }
 
 void GameManager::PlayerStateChange(std::string_view sKey, float sValue, bool isNegative) {

@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "app/event_manager.h"
+#include "app/localization.h"
 #include "core/core_events.h"
 #include "core/core_ui.h"
-#include "app/localization.h"
 #include "core/game_manager.h"
 #include "core/rounding.h"
 #include "core/ui_time.h"
@@ -29,7 +29,9 @@ constexpr float kStole = 0.3f;
 constexpr int kStoleMaxKinds = 6;  // the robber carries at most this many item kinds
 constexpr const char* kSeasons[4] = {"spring", "summer", "autumn", "winter"};
 
-platform::IRandom& Random() { return platform::AppContext::Current().random(); }
+platform::IRandom& Random() {
+  return platform::AppContext::Current().random();
+}
 
 bool IsFoodType(const std::string& type) {
   return type == "food" || type == "cooked" || type == "met";
@@ -43,8 +45,8 @@ void GameManager::ForEachCountPiece(std::string_view text, Fn&& fn) {
   size_t start = 0;
   while (start <= text.size()) {
     size_t comma = text.find(',', start);
-    std::string_view piece =
-        text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    std::string_view piece = text.substr(
+        start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
     std::string_view key, number;
     int value = 0;
     if (valuetext::SplitPiece(piece, key, number)) {
@@ -73,7 +75,13 @@ void GameManager::UseTime(float timeNeed, std::function<void()> callBack, std::s
     if (callBack) callBack();
     return;
   }
-  auto continuation = [this, timeNeed, callBack = std::move(callBack)] {
+  // A wait that ends after another game was brought up (a reload while it showed) belongs to
+  // the game that is gone: neither its hours nor its result reach the new one.
+  auto continuation = [this, timeNeed, serial = gameSerial_, callBack = std::move(callBack)] {
+    if (serial != gameSerial_) {
+      platform::log::Info("an action of {} hours ended after the game was reloaded", timeNeed);
+      return;
+    }
     AddTime(timeNeed);
     if (callBack && !isDeath) callBack();
   };
@@ -277,7 +285,8 @@ void GameManager::RegrowPlaces() {
     for (auto& res : data.resList) {
       const PlaceResourceData* record = db.GetPlaceResourceData(res.bKey);
       if (!record) continue;
-      res.bValue += GetResCircle(res.bValue, static_cast<float>(record->initamount), record->circle);
+      res.bValue +=
+          GetResCircle(res.bValue, static_cast<float>(record->initamount), record->circle);
     }
     for (auto& mst : data.mstList) {
       float balanced = static_cast<float>(db.GetPlaceMstBalancedAmount(placeId, mst.bKey));
@@ -374,8 +383,8 @@ void GameManager::CheckRobbery(int endingDay) {
     auto item = items.find(entry.bKey);
     if (item == items.end() || !item->second || !IsFoodType(item->second->type)) continue;
     const float u = random.Value();
-    const int n = core::RoundHalfEven((u + 0.5f) * f * kStole *
-                                      std::sqrt(static_cast<float>(entry.bValue)));
+    const int n =
+        core::RoundHalfEven((u + 0.5f) * f * kStole * std::sqrt(static_cast<float>(entry.bValue)));
     if (n >= 1 && static_cast<int>(robber.stoledDic.size()) < kStoleMaxKinds) {
       robber.stoledDic[entry.bKey] += n;
       UseItem(entry.bKey, n, ItemUseSource::Box);
@@ -408,9 +417,9 @@ std::string GameManager::GetNextSeason(int number) {
 int GameManager::GetEnviromentTempp(int forDay) const {
   if (curSeason == "winter" && hooks.isBedShown && hooks.isBedShown()) return 10;
   const float pi = 3.1415927f;
-  const float b = std::sin((static_cast<float>(seasonOffset * kSeasonCircle) - 7.5f +
-                            static_cast<float>(forDay)) *
-                           pi / 30.0f);
+  const float b = std::sin(
+      (static_cast<float>(seasonOffset * kSeasonCircle) - 7.5f + static_cast<float>(forDay)) * pi /
+      30.0f);
   const float b4 = b * b * b * b;
   const int temp = static_cast<int>(b > 0 ? b4 * 50.0f : b4 * -50.0f);
   platform::log::Debug("temp :{}", temp);
@@ -421,7 +430,9 @@ int GameManager::GetMaxTimeCanUse() const {
   return std::min(GetPlayerStateAmount("full"), GetPlayerStateAmount("moist")) - 1;
 }
 
-bool GameManager::IsInNight(float time) { return time > kNightBegin || time < kNightEnd; }
+bool GameManager::IsInNight(float time) {
+  return time > kNightBegin || time < kNightEnd;
+}
 
 float GameManager::GetTimeInNight(float from, float to) {
   if (!IsInNight(std::fmod(from, 24.0f))) return 0;

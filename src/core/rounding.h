@@ -21,6 +21,8 @@ inline int RoundHalfEven(double v) {
 }
 
 // Player-state amounts are read rounded up.
-inline int CeilToInt(double v) { return static_cast<int>(std::ceil(v)); }
+inline int CeilToInt(double v) {
+  return static_cast<int>(std::ceil(v));
+}
 
 }  // namespace core

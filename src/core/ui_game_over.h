@@ -1,11 +1,9 @@
 #pragma once
 // The game-over screen, opened by the death check with the reason's description. It stays on
-// top until the player chooses: start the slot over ("replay") or go back to the last save
-// ("continue", after a rewarded advertisement).
-//
-// The two choices belong to the save slots and the ads service; whoever owns them plugs their
-// handler into `onReplay` / `onContinue` (see UIGameOver::Instance()). Without a handler the
-// buttons only play their sound and the screen stays.
+// top until the player chooses: start the slot over ("replay"), or, after a rewarded
+// advertisement, go back to the slot as last saved ("continue"). Both ask first in the shared
+// two-button box. The slot operations and the advertisement are reached through
+// `GameManager::hooks` (replaySlot, reloadSlot, showRewardedAd, hideAllScreens).
 #include <functional>
 #include <string>
 
@@ -20,7 +18,10 @@ class UIGameOver : public Singleton<UIGameOver>, public Screen {
 
   void ReplayBtnPress();
   void ContinueBtnPress();
+  // Back to the slot as last saved: hide this and every screen, load the slot again.
+  void Replay();
 
+  // When set, a press runs this instead of asking and reloading (kept for embedders and tools).
   std::function<void()> onReplay;
   std::function<void()> onContinue;
 
@@ -32,5 +33,9 @@ class UIGameOver : public Singleton<UIGameOver>, public Screen {
   void UpdateUI() override;
 
  private:
+  // The slot starts over from a new game.
+  void RestartSlot();
+  void WatchAdThenReplay();
+
   std::string reasonText_;
 };

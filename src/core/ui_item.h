@@ -13,7 +13,10 @@
 //   grid.add = [](const std::string& id, int n) { UIPlaceResource::Instance().AddItem(id, n); };
 //   grid.remove = [](const std::string& id, int n) { UIPlaceResource::Instance().RemoveItem(id, n); };
 //
-// A grid nobody registered counts as closed.
+// A grid nobody registered counts as closed. Screens with several grids register once: the
+// cooker under Cooker_Material1 (its three slots redraw through that hook), the gas tank under
+// Toilet_MarshGas, the dungeon under Dungeon (its trading cells, DungeonTrade, leave through the
+// Dungeon hook's `remove`).
 #include <functional>
 #include <map>
 #include <string>

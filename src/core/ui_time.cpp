@@ -5,11 +5,12 @@
 
 platform::ui::NodeSpec UITime::Layout() const {
   using namespace platform::ui;
-  return Panel("UITime", {
-                             Label("TipText").Style("tip"),
-                             Label("DescText"),
-                             Bar("ProgressBar"),
-                         })
+  return Panel("UITime",
+               {
+                   Label("TipText").Style("tip"),
+                   Label("DescText"),
+                   Bar("ProgressBar"),
+               })
       .Style("overlay");
 }
 

@@ -61,24 +61,26 @@ void CheckRequiredIds(const GameTables& t, Problems& p) {
       "mission", p);
   RequireIds<MstData>(t, {"robberHead", "thief"}, "monster", p);
   RequireIds<PrefixData>(t, {"upper", "atk", "agile", "fat", "magic", "def"}, "prefix", p);
-  RequireIds<SkillData>(t,
-                        {"manage", "physique", "durable", "greedy", "seller", "lucky", "farm",
-                         "alco", "melee", "shoot", "magic", "fighter", "def", "agile", "blood",
-                         "absorb"},
-                        "skill", p);
+  RequireIds<SkillData>(
+      t,
+      {"manage", "physique", "durable", "greedy", "seller", "lucky", "farm", "alco", "melee",
+       "shoot", "magic", "fighter", "def", "agile", "blood", "absorb"},
+      "skill", p);
   // The generation altar raises talents; without one it has nothing to offer.
   const auto& skills = t.Rows<SkillData>();
   if (!skills.empty() &&
       std::none_of(skills.begin(), skills.end(), [](const SkillData& s) { return s.istalent; })) {
-    p.push_back({"Skill.tsv", 0, "istalent", "no skill is a talent (the generation altar raises talents)"});
+    p.push_back(
+        {"Skill.tsv", 0, "istalent", "no skill is a talent (the generation altar raises talents)"});
   }
-  RequireIds<BuildingData>(t,
-                           {"build", "sleepPlace", "bigBox", "makeTable", "alchemyTable",
-                            "magicTable", "scienceTable", "trap", "farm", "alco", "cooker", "well",
-                            "toilet"},
-                           "building", p);
+  RequireIds<BuildingData>(
+      t,
+      {"build", "sleepPlace", "bigBox", "makeTable", "alchemyTable", "magicTable", "scienceTable",
+       "trap", "farm", "alco", "cooker", "well", "toilet"},
+      "building", p);
   RequireIds<ScienceTableData>(t, {"beacon", "beacon_2", "heatedBed", "antiRogue"}, "research", p);
-  RequireIds<TradeData>(t, {"wood", "iron", "part", "wood_ads", "water_ads", "wheat_ads"}, "trade", p);
+  RequireIds<TradeData>(t, {"wood", "iron", "part", "wood_ads", "water_ads", "wheat_ads"}, "trade",
+                        p);
 
   // graveEvent starts a battle against its monster.
   auto missions = IdIndex<MissionData>(t);
@@ -96,10 +98,15 @@ void CheckUpgradeRows(const GameTables& t, Problems& p) {
     const char* building;
     int maxLevel;
   };
-  const Need needs[] = {{"sleepPlace", 4}, {"bigBox", 2}, {"cooker", 2}, {"well", 2}, {"toilet", 2}};
+  const Need needs[] = {
+      {"sleepPlace", 4}, {"bigBox", 2}, {"cooker", 2}, {"well", 2}, {"toilet", 2}};
   std::map<std::pair<std::string, int>, size_t> first;
   const auto& rows = t.Rows<BuildingUpdateData>();
   for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].level < 1) {
+      p.push_back({"BuildingUpdate.tsv", t.LineOf("BuildingUpdate", i), "level",
+                   "a building starts at level 0; an upgrade row goes to level 1 or more"});
+    }
     auto [it, inserted] = first.emplace(std::make_pair(rows[i].building, rows[i].level), i);
     if (!inserted) {
       p.push_back({"BuildingUpdate.tsv", t.LineOf("BuildingUpdate", i), "level",
@@ -161,7 +168,7 @@ void CheckDungeonBands(const GameTables& t, Problems& p) {
     int type;
     const char* name;
     int floors;
-  } kinds[] = {{0, "Sky", 50}, {1, "Fire", 60}, {2, "Water", 60},
+  } kinds[] = {{0, "Sky", 50},  {1, "Fire", 60}, {2, "Water", 60},
                {3, "Deep", 40}, {4, "Soul", 50}, {5, "Dark", 99}};
   std::set<std::pair<int, int>> have;
   for (const auto& r : t.Rows<DungeonData>()) have.insert({r.dungeontype, r.level});
@@ -237,10 +244,11 @@ void CheckWorthCycles(const GameTables& t, Problems& p) {
 
 // Every effect the game plays by name, and every sound an item names, needs its clip.
 void CheckSounds(const std::filesystem::path& soundDir, const GameTables& t,
-                 ValidationReport& report) {
+                 const std::vector<CodeKey>& codeSounds, ValidationReport& report) {
   std::error_code ec;
   if (!std::filesystem::is_directory(soundDir, ec)) {
-    report.problems.push_back({"sound", 0, "", "the sound folder " + soundDir.string() + " does not exist"});
+    report.problems.push_back(
+        {"sound", 0, "", "the sound folder " + soundDir.string() + " does not exist"});
     return;
   }
   auto missing = [&](const std::string& name) {
@@ -251,12 +259,20 @@ void CheckSounds(const std::filesystem::path& soundDir, const GameTables& t,
         &UConst::Sound_Open, &UConst::Sound_Wear, &UConst::Sound_Scroll, &UConst::Sound_Bell,
         &UConst::Sound_Door, &UConst::Sound_DoorClosed, &UConst::Sound_Eat, &UConst::Sound_Drink}) {
     if (missing(*name)) {
-      report.problems.push_back({"sound/" + *name + ".wav", 0, "",
-                                 "the game plays '" + *name + "' but there is no clip (scripts/make-sounds.sh)"});
+      report.problems.push_back(
+          {"sound/" + *name + ".wav", 0, "",
+           "the game plays '" + *name + "' but there is no clip (scripts/make-sounds.sh)"});
+    }
+  }
+  std::set<std::string> reported;
+  for (const auto& played : codeSounds) {
+    if (missing(played.key) && reported.insert(played.key).second) {
+      report.problems.push_back({"sound/" + played.key + ".wav", 0, "",
+                                 "played at " + played.file + ":" + std::to_string(played.line) +
+                                     " but there is no clip (scripts/make-sounds.sh)"});
     }
   }
   const auto& items = t.Rows<ItemData>();
-  std::set<std::string> reported;
   for (size_t i = 0; i < items.size(); ++i) {
     const std::string& name = items[i].sound;
     if (valuetext::IsNone(name) || reported.count(name)) continue;
@@ -355,9 +371,11 @@ void AssetValidator::CheckLanguages(const std::filesystem::path& langDir, const 
       std::string where = at->file + ":" + std::to_string(at->line);
       auto it = f.parsed.entries.find(key);
       if (it == f.parsed.entries.end()) {
-        report.problems.push_back({f.name, 0, key, "key '" + key + "' is missing (looked up at " + where + ")"});
+        report.problems.push_back(
+            {f.name, 0, key, "key '" + key + "' is missing (looked up at " + where + ")"});
       } else if (it->second.empty()) {
-        report.problems.push_back({f.name, 0, key, "key '" + key + "' has no text (looked up at " + where + ")"});
+        report.problems.push_back(
+            {f.name, 0, key, "key '" + key + "' has no text (looked up at " + where + ")"});
       }
     }
     for (const auto& key : required) {
@@ -369,8 +387,8 @@ void AssetValidator::CheckLanguages(const std::filesystem::path& langDir, const 
       }
     }
     for (const auto& key : all) {
-      if (!f.parsed.entries.count(key) && !std::binary_search(required.begin(), required.end(), key) &&
-          !askedAt.count(key)) {
+      if (!f.parsed.entries.count(key) &&
+          !std::binary_search(required.begin(), required.end(), key) && !askedAt.count(key)) {
         report.problems.push_back(
             {f.name, 0, key, "key '" + key + "' is missing (other language files have it)"});
       }
@@ -386,9 +404,9 @@ void AssetValidator::CheckLanguages(const std::filesystem::path& langDir, const 
       if (it == f.parsed.entries.end()) continue;
       auto ph = LanguagePlaceholders(it->second);
       if (!ph) {
-        report.problems.push_back({f.name, 0, key,
-                                   "stray brace in the text of '" + key +
-                                       "' (write a literal brace twice)"});
+        report.problems.push_back(
+            {f.name, 0, key,
+             "stray brace in the text of '" + key + "' (write a literal brace twice)"});
         continue;
       }
       std::vector<int> set = *ph;
@@ -404,11 +422,11 @@ void AssetValidator::CheckLanguages(const std::filesystem::path& langDir, const 
       }
     }
   }
-  report.notes.push_back("checked " + std::to_string(files.size()) + " language files, " +
-                         std::to_string(required.size()) + " required keys" +
-                         (codeKeys.empty() ? std::string()
-                                           : ", " + std::to_string(askedAt.size()) +
-                                                 " keys looked up by the code"));
+  report.notes.push_back(
+      "checked " + std::to_string(files.size()) + " language files, " +
+      std::to_string(required.size()) + " required keys" +
+      (codeKeys.empty() ? std::string()
+                        : ", " + std::to_string(askedAt.size()) + " keys looked up by the code"));
 }
 
 ValidationReport AssetValidator::Run(const std::filesystem::path& assets,
@@ -422,16 +440,21 @@ ValidationReport AssetValidator::Run(const std::filesystem::path& assets,
   report.notes.push_back("read " + std::to_string(rows) + " rows of " +
                          std::to_string(AllTableSchemas().size()) + " tables");
   CheckContent(*loaded.tables, report.problems);
-  CheckSounds(assets / "sound", *loaded.tables, report);
-  std::vector<CodeKey> codeKeys;
+  std::vector<CodeKey> codeKeys, codeSounds;
   if (!sources.empty()) {
     std::error_code ec;
     if (std::filesystem::is_directory(sources, ec)) {
       codeKeys = FindCodeKeys(sources);
+      codeSounds = FindCodeSounds(sources);
+      std::set<std::string> names;
+      for (const auto& played : codeSounds) names.insert(played.key);
+      report.notes.push_back("the code plays " + std::to_string(names.size()) +
+                             " effects by name; each needs its clip");
     } else {
       report.problems.push_back({sources.string(), 0, "", "the source folder does not exist"});
     }
   }
+  CheckSounds(assets / "sound", *loaded.tables, codeSounds, report);
   CheckLanguages(assets / "lang", loaded.tables.get(), extraKeys, report, codeKeys);
   return report;
 }

@@ -46,6 +46,9 @@ class AssetValidator {
   // Localization. Comments and the settings store's GetString do not count.
   static std::vector<CodeKey> FindCodeKeys(const std::filesystem::path& sources);
   static std::vector<CodeKey> FindCodeKeys(const std::map<std::string, std::string>& files);
+  // The effect names the code plays by a literal name (PlayAudio, PlaySound helpers).
+  static std::vector<CodeKey> FindCodeSounds(const std::filesystem::path& sources);
+  static std::vector<CodeKey> FindCodeSounds(const std::map<std::string, std::string>& files);
 
   static const std::vector<std::string>& InterfaceKeys();
   static const std::vector<std::string>& LanguageFiles();  // Chinese, ChineseT, English, Spanish

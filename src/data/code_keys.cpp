@@ -1,8 +1,8 @@
-// Finding the language keys the code looks up, so the validator can hold the language files to
-// them. Only whole literal keys count: "tip_bag_full" passed to GetString, GetFormatString,
-// Localization's Format, or to a small helper that takes a key and forwards it to Localization
-// (TextOr, WorldUtil::Text ...). Keys built at run time ("bed_" + level) are checked from the
-// tables instead.
+// Finding the language keys the code looks up (and the sounds it plays), so the validator can
+// hold the language files and the sound folder to them. Only whole literal keys count:
+// "tip_bag_full" passed to GetString, GetFormatString, Localization's Format, or to a small helper
+// that takes a key and forwards it to Localization (TextOr, WorldUtil::Text ...). Keys built at run
+// time ("bed_" + level) are checked from the tables instead.
 #include <algorithm>
 #include <cctype>
 #include <set>
@@ -13,7 +13,9 @@
 
 namespace {
 
-bool IdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool IdentChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
 
 // The text with comments blanked out (kept the same length, line breaks kept), so positions
 // still give the right line and examples in comments do not count as lookups.
@@ -115,18 +117,19 @@ bool LooksLikeKey(std::string_view s) {
 
 }  // namespace
 
-std::vector<CodeKey> AssetValidator::FindCodeKeys(const std::map<std::string, std::string>& files) {
-  std::unordered_map<std::string, Lookup> lookups = {
-      {"GetString", {true, false}},
-      {"GetFormatString", {false, true}},
-      {"Format", {true, true}},
-  };
-  std::vector<std::pair<const std::string*, std::string>> cleaned;
-  for (const auto& [name, text] : files) {
-    cleaned.emplace_back(&name, WithoutComments(text));
-    FindForwarders(cleaned.back().second, lookups);
-  }
+namespace {
 
+using Cleaned = std::vector<std::pair<const std::string*, std::string>>;
+
+Cleaned Clean(const std::map<std::string, std::string>& files) {
+  Cleaned out;
+  for (const auto& [name, text] : files) out.emplace_back(&name, WithoutComments(text));
+  return out;
+}
+
+// Whole literal first arguments of calls to `lookups`.
+std::vector<CodeKey> ScanCalls(const Cleaned& cleaned,
+                               const std::unordered_map<std::string, Lookup>& lookups) {
   std::vector<CodeKey> keys;
   for (const auto& [name, text] : cleaned) {
     int line = 1;
@@ -165,7 +168,7 @@ std::vector<CodeKey> AssetValidator::FindCodeKeys(const std::map<std::string, st
   return keys;
 }
 
-std::vector<CodeKey> AssetValidator::FindCodeKeys(const std::filesystem::path& sources) {
+std::map<std::string, std::string> SourceFiles(const std::filesystem::path& sources) {
   std::map<std::string, std::string> files;
   std::error_code ec;
   for (auto it = std::filesystem::recursive_directory_iterator(sources, ec);
@@ -177,5 +180,37 @@ std::vector<CodeKey> AssetValidator::FindCodeKeys(const std::filesystem::path& s
       files[it->path().generic_string()] = std::move(*text);
     }
   }
-  return FindCodeKeys(files);
+  return files;
+}
+
+}  // namespace
+
+std::vector<CodeKey> AssetValidator::FindCodeKeys(const std::map<std::string, std::string>& files) {
+  std::unordered_map<std::string, Lookup> lookups = {
+      {"GetString", {true, false}},
+      {"GetFormatString", {false, true}},
+      {"Format", {true, true}},
+  };
+  Cleaned cleaned = Clean(files);
+  for (const auto& [name, text] : cleaned) FindForwarders(text, lookups);
+  return ScanCalls(cleaned, lookups);
+}
+
+std::vector<CodeKey> AssetValidator::FindCodeSounds(
+    const std::map<std::string, std::string>& files) {
+  // SoundManager's PlayAudio and the small PlaySound helpers the screens share.
+  const std::unordered_map<std::string, Lookup> lookups = {
+      {"PlayAudio", {true, true}},
+      {"PlaySound", {true, false}},
+      {"playSound", {true, false}},
+  };
+  return ScanCalls(Clean(files), lookups);
+}
+
+std::vector<CodeKey> AssetValidator::FindCodeSounds(const std::filesystem::path& sources) {
+  return FindCodeSounds(SourceFiles(sources));
+}
+
+std::vector<CodeKey> AssetValidator::FindCodeKeys(const std::filesystem::path& sources) {
+  return FindCodeKeys(SourceFiles(sources));
 }

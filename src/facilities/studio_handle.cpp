@@ -22,7 +22,7 @@ NodeSpec StudioHandle::Layout() const {
                    Row("TimeRow", {Label("TimeTitle").Style("caption"), Label("Time")}),
                    Btn("HandleBtn").Style("primary"),
                })
-      .Style("dialog");
+      .Style("card");
 }
 
 platform::Node& StudioHandle::Parent() const {
@@ -34,6 +34,12 @@ void StudioHandle::BtnEvent() {
   if (auto* slider = Get<platform::Slider>("CountSlider")) {
     slider->onValueChanged().AddListener([this](float v) { OnSliderValueChange(v); });
   }
+}
+
+void StudioHandle::OnShow() {
+  // Right under the workshop's title, above a recipe list that may be long, so the dialog is in
+  // view when a recipe far down the list is picked.
+  root()->SetSiblingIndex(1);
 }
 
 void StudioHandle::Open(int mode, const std::string& recipeId) {

@@ -36,4 +36,5 @@ class StudioHandle : public Singleton<StudioHandle>, public Screen {
   platform::ui::NodeSpec Layout() const override;
   platform::Node& Parent() const override;
   void BtnEvent() override;
+  void OnShow() override;
 };

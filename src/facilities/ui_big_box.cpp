@@ -71,10 +71,6 @@ void UIBigBox::OnHide() {
       GameEvents::kUpdateBag, BrelkEvent::EventHandler::Of(this, &UIBigBox::OnUpdateBag));
 }
 
-void UIBigBox::Show() {
-  Screen::Show();
-}
-
 void UIBigBox::Back() {
   FacilityUtil::PlaySound("pick");
   Hide();

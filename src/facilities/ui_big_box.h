@@ -19,7 +19,6 @@ class UIBigBox : public Singleton<UIBigBox>, public Screen {
   UIBigBox();
   ~UIBigBox();
 
-  void Show() override;
   void UpdateUI() override;
   // The back button.
   void Back();

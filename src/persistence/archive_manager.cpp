@@ -445,7 +445,22 @@ void ArchiveManager::InitGame() {
 // --- hooks -------------------------------------------------------------------------------------
 
 void InstallPersistenceHooks() {
-  auto& hooks = WorldHooks::Instance();
-  hooks.goOutSaveOn = [] { return ArchiveManager::Instance().GoOutSave(); };
-  hooks.saveGame = [] { ArchiveManager::Instance().SavePlayerData(); };
+  auto& world = WorldHooks::Instance();
+  world.goOutSaveOn = [] { return ArchiveManager::Instance().GoOutSave(); };
+  world.saveGame = [] { ArchiveManager::Instance().SavePlayerData(); };
+  // The game-over screen, the restart and the generation change (core) reach the slots here.
+  // The start itself is left to the start-up wiring, which calls InitGame once.
+  auto& core = GameManager::Instance().hooks;
+  core.saveGame = [] { ArchiveManager::Instance().SavePlayerData(); };
+  core.replaySlot = [] {
+    auto& archive = ArchiveManager::Instance();
+    archive.ClearArchiveItem();
+    if (auto& hide = GameManager::Instance().hooks.hideAllScreens) hide();
+    archive.RestoeGameDataV2();
+  };
+  core.clearAndReadSlot = [] {
+    auto& archive = ArchiveManager::Instance();
+    archive.ClearArchiveItem();
+    archive.ReadArchiveItem();
+  };
 }

@@ -7,7 +7,7 @@
 //
 //   platform::InstallSaveStore(context);   // early, while the logo shows: opens the encrypted
 //                                          // database and starts the key stretch off-thread
-//   InstallPersistenceHooks();             // once: the go-out save of the place list
+//   InstallPersistenceHooks();             // once: the go-out save, game over, generations
 //   ArchiveManager::Instance().InitGame(); // once, after the tables and texts are loaded:
 //                                          // migrates a legacy game into slot 0 and plays it,
 //                                          // or shows UISelectArchive (first run, or slots exist)
@@ -39,7 +39,8 @@
 class ArchiveSections;
 
 // Plugs the archive manager into the hooks of the world's screens (the go-out save switch and
-// the save made when the character goes out). Calling it again changes nothing.
+// the save made when the character goes out) and of the game rules (saveGame, replaySlot,
+// clearAndReadSlot of GameHooks). Calling it again changes nothing.
 void InstallPersistenceHooks();
 
 class ArchiveManager : public Singleton<ArchiveManager> {

@@ -14,6 +14,9 @@ std::string Int(int value) {
 
 std::string Rounded(float value, int decimals) {
   if (!std::isfinite(value)) return "0";
+  // From 2^24 on a float has no fraction, so rounding changes nothing, and the scaled value
+  // could pass the range of long long.
+  if (std::fabs(value) >= 16777216.0f) return Exact(value);
   // Scale in double (exact for a float times a small power of ten up to the last bit that
   // matters), then round to the nearest integer with halves to even.
   double scale = std::pow(10.0, decimals);

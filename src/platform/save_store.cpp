@@ -125,7 +125,9 @@ std::string InstallSaveStore(AppContext& context) {
     return problem;
   }
   store->BeginKeyStretch();
-  std::string problem = store->OpenProblem();
+  // Only what is known now: the password check waits for the stretch, which runs while the logo
+  // shows; the slot screen asks for it (OpenProblem) when it is built.
+  std::string problem = store->integrityProblem();
   context.SetService<ISaveStore>(std::move(store));
   return problem;
 }

@@ -167,9 +167,10 @@ struct SaveStoreSettings {
 SaveStoreSettings SaveStoreSettingsFrom(const AppContext& context);
 
 // Opens the save database named by the context's settings and registers it as the context's
-// `ISaveStore`; the key stretch starts at once on a worker thread. When the database cannot be
-// opened, a memory store carrying the problem is registered instead (nothing is overwritten) and
-// the problem is returned; otherwise "".
+// `ISaveStore`; the key stretch starts at once on a worker thread and is not waited for. When the
+// database cannot be opened, a memory store carrying the problem is registered instead (nothing
+// is overwritten) and the problem is returned; a damaged file is returned too; otherwise "". A
+// password that does not match shows later, in the store's OpenProblem().
 std::string InstallSaveStore(AppContext& context);
 
 }  // namespace platform

@@ -62,6 +62,8 @@ class SqliteSaveStore : public ISaveStore {
   const std::filesystem::path& file() const { return file_; }
   int kdfIterations() const { return iterations_; }
   bool readOnly() const { return !integrityProblem_.empty(); }
+  // What opening found without waiting for the key (a damaged file), or "".
+  const std::string& integrityProblem() const { return integrityProblem_; }
 
   using Key = std::array<unsigned char, 32>;
   struct MasterKey;

@@ -105,7 +105,9 @@ float GatherTime(float timeNeed) {
   return time;
 }
 
-int GreedyMul() { return GameManager::Instance().GetSkillLevel(UConst::Skill_Greedy) + 1; }
+int GreedyMul() {
+  return GameManager::Instance().GetSkillLevel(UConst::Skill_Greedy) + 1;
+}
 
 BrelkWeightList TakeRandomThings(const std::string& placeId) {
   PlayerPlaceData* contents = Contents(placeId);

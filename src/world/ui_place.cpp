@@ -86,7 +86,9 @@ void UIPlace::Show() {
   Screen::Show();
 }
 
-void UIPlace::Hide() { Screen::Hide(); }
+void UIPlace::Hide() {
+  Screen::Hide();
+}
 
 void UIPlace::GoHome() {
   WorldUtil::PlaySound("pick");

@@ -37,22 +37,22 @@ void Call(const Fn& hook, const char* what, const A&... args) {
 
 NodeSpec UIPlaceItem::Layout() {
   // Each number sits next to its caption, so an entry reads on its own on a narrow screen.
-  return Column("UIPlaceItem", {
-                                   Label("Name").Style("subtitle"),
-                                   Label("Desc").Style("caption"),
-                                   Row("Numbers",
-                                       {
-                                           Label("TotalTitle").Style("caption"),
-                                           Label("Total").Style("count"),
-                                           Label("GrowTitle").Style("caption"),
-                                           Label("Grow"),
-                                       }),
-                                   Row("GetRow", {Label("GetTitle").Style("caption"), Label("Get")}),
-                                   Row("RequireRow",
-                                       {Label("RequireTitle").Style("caption"), Label("Require")}),
-                                   Btn("ActBtn").Style("button primary"),
-                                   Btn("DungeonBtn").Style("button primary"),
-                               })
+  return Column("UIPlaceItem",
+                {
+                    Label("Name").Style("subtitle"),
+                    Label("Desc").Style("caption"),
+                    Row("Numbers",
+                        {
+                            Label("TotalTitle").Style("caption"),
+                            Label("Total").Style("count"),
+                            Label("GrowTitle").Style("caption"),
+                            Label("Grow"),
+                        }),
+                    Row("GetRow", {Label("GetTitle").Style("caption"), Label("Get")}),
+                    Row("RequireRow", {Label("RequireTitle").Style("caption"), Label("Require")}),
+                    Btn("ActBtn").Style("button primary"),
+                    Btn("DungeonBtn").Style("button primary"),
+                })
       .Style("entry");
 }
 
@@ -85,8 +85,8 @@ void UIPlaceItem::Reset(Kind kind, const std::string& placeId) {
   placeData_ = placeId.empty() ? nullptr : DBManager::Instance().GetPlaceData(placeId);
   actConform_ = true;
   notConformString_.clear();
-  for (const char* path : {"Name", "Desc", "Numbers/Total", "Numbers/Grow", "GetRow/Get",
-                           "RequireRow/Require"}) {
+  for (const char* path :
+       {"Name", "Desc", "Numbers/Total", "Numbers/Grow", "GetRow/Get", "RequireRow/Require"}) {
     SetLabel(path, "");
   }
   SetLabel("Numbers/TotalTitle", WorldUtil::Text("total"));
@@ -122,8 +122,8 @@ void UIPlaceItem::InitRes(const std::string& resourceId, const std::string& plac
   // What one action costs after research, checked against the bag and the states.
   bool conform = true;
   std::string tip;
-  SetLabel("RequireRow/Require", gf.GetRequireItemDesc(PlaceRules::ScaledRequire(res->require), true, false,
-                                            conform, tip));
+  SetLabel("RequireRow/Require", gf.GetRequireItemDesc(PlaceRules::ScaledRequire(res->require),
+                                                       true, false, conform, tip));
   if (!conform) {
     actConform_ = false;
     notConformString_ = tip;
@@ -134,9 +134,9 @@ void UIPlaceItem::InitRes(const std::string& resourceId, const std::string& plac
     actConform_ = false;
     notConformString_ = WorldUtil::Text("tip_total_count_not");
   }
-  SetLabel("Numbers/Total", Localization::FormatText(UConst::ColorStr,
-                                                     {count <= 0 ? kCountRed : kCountBlack,
-                                                      std::to_string(count)}));
+  SetLabel("Numbers/Total",
+           Localization::FormatText(UConst::ColorStr,
+                                    {count <= 0 ? kCountRed : kCountBlack, std::to_string(count)}));
   const float speed = GameManager::Instance().GetResCircle(
       amount, static_cast<float>(res->initamount), res->circle);
   SetLabel("Numbers/Grow", gf.GetSpeedDesc(speed));
@@ -158,7 +158,8 @@ void UIPlaceItem::InitThings(const std::string& placeId) {
   // The stamina is shown as the price of bending down, but never refused.
   bool conform = true;
   std::string tip;
-  SetLabel("RequireRow/Require", gf.GetRequireItemDesc(PlaceRules::kPickRequire, true, false, conform, tip));
+  SetLabel("RequireRow/Require",
+           gf.GetRequireItemDesc(PlaceRules::kPickRequire, true, false, conform, tip));
 }
 
 // --- monsters ---------------------------------------------------------------------------------
@@ -206,23 +207,38 @@ void UIPlaceItem::InitDungeon(int dungeonType) {
 
 // --- draws --------------------------------------------------------------------------------------
 
-std::string UIPlaceItem::GetRandomMst() const { return PlaceRules::DrawMst(placeId_); }
+std::string UIPlaceItem::GetRandomMst() const {
+  return PlaceRules::DrawMst(placeId_);
+}
 
-void UIPlaceItem::RemoveMstData(const std::string& mstId) const { PlaceRules::RemoveMst(placeId_, mstId); }
+void UIPlaceItem::RemoveMstData(const std::string& mstId) const {
+  PlaceRules::RemoveMst(placeId_, mstId);
+}
 
-BrelkWeightList UIPlaceItem::GetRandomThings() const { return PlaceRules::TakeRandomThings(placeId_); }
+BrelkWeightList UIPlaceItem::GetRandomThings() const {
+  return PlaceRules::TakeRandomThings(placeId_);
+}
 
 // --- presses ----------------------------------------------------------------------------------
 
 void UIPlaceItem::ActBtnPress() {
   WorldUtil::PlaySound("pick");
   switch (kind_) {
-    case Kind::Resource: PressResource(); break;
-    case Kind::Things: PressThings(); break;
-    case Kind::Mst: PressMst(); break;
-    case Kind::Event: PressEvent(); break;
+    case Kind::Resource:
+      PressResource();
+      break;
+    case Kind::Things:
+      PressThings();
+      break;
+    case Kind::Mst:
+      PressMst();
+      break;
+    case Kind::Event:
+      PressEvent();
+      break;
     case Kind::Dungeon:
-    case Kind::None: break;
+    case Kind::None:
+      break;
   }
 }
 

@@ -12,12 +12,13 @@
 using namespace platform::ui;
 
 NodeSpec UIPlaceListItem::Layout() {
-  return Row("UIPlaceListItem", {
-                                    Label("Name").Style("subtitle"),
-                                    Label("Time"),
-                                    Label("Preview").Style("caption"),
-                                    Btn("GoBtn", "→").Style("button primary"),
-                                })
+  return Row("UIPlaceListItem",
+             {
+                 Label("Name").Style("subtitle"),
+                 Label("Time"),
+                 Label("Preview").Style("caption"),
+                 Btn("GoBtn", "→").Style("button primary"),
+             })
       .Style("entry");
 }
 

@@ -19,7 +19,9 @@ using namespace platform::ui;
 namespace {
 
 // Counts of a take are whole items; a fraction left by a draw is dropped.
-int WholeCount(float v) { return static_cast<int>(std::floor(v)); }
+int WholeCount(float v) {
+  return static_cast<int>(std::floor(v));
+}
 
 }  // namespace
 
@@ -28,7 +30,9 @@ UIPlaceResource::~UIPlaceResource() = default;
 
 void UIPlaceResource::RegisterItemGrid() {
   auto& hook = ItemGridHooks::Instance().For(ItemBelong::PlaceResource);
-  hook.isOpen = [] { return UIPlaceResource::HasInstance() && UIPlaceResource::Instance().IsShow(); };
+  hook.isOpen = [] {
+    return UIPlaceResource::HasInstance() && UIPlaceResource::Instance().IsShow();
+  };
   hook.add = [](const std::string& id, int n) { UIPlaceResource::Instance().AddItem(id, n); };
   hook.remove = [](const std::string& id, int n) { UIPlaceResource::Instance().RemoveItem(id, n); };
 }
@@ -207,16 +211,22 @@ void UIPlaceResource::UpdateUI() {
 
 // --- the drop grid ----------------------------------------------------------------------------
 
-void UIPlaceResource::AddItem(const std::string& id, int amount) { grid_.AddItem(id, amount); }
+void UIPlaceResource::AddItem(const std::string& id, int amount) {
+  grid_.AddItem(id, amount);
+}
 
-void UIPlaceResource::RemoveItem(const std::string& id, int amount) { grid_.RemoveItem(id, amount); }
+void UIPlaceResource::RemoveItem(const std::string& id, int amount) {
+  grid_.RemoveItem(id, amount);
+}
 
 int UIPlaceResource::ItemCount(const std::string& id) const {
   auto it = grid_.itemDic.find(id);
   return it == grid_.itemDic.end() ? 0 : it->second;
 }
 
-void UIPlaceResource::GetAll() { grid_.GetAll(); }
+void UIPlaceResource::GetAll() {
+  grid_.GetAll();
+}
 
 // --- leaving ----------------------------------------------------------------------------------
 

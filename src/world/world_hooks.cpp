@@ -2,4 +2,6 @@
 
 #include "world/ui_place_resource.h"
 
-void InstallWorldHooks() { UIPlaceResource::RegisterItemGrid(); }
+void InstallWorldHooks() {
+  UIPlaceResource::RegisterItemGrid();
+}

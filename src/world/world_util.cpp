@@ -9,11 +9,17 @@
 
 namespace WorldUtil {
 
-std::string Text(const std::string& key) { return Localization::Instance().GetString(key); }
+std::string Text(const std::string& key) {
+  return Localization::Instance().GetString(key);
+}
 
-void PlaySound(const std::string& name) { SoundManager::Instance().PlayAudio(name); }
+void PlaySound(const std::string& name) {
+  SoundManager::Instance().PlayAudio(name);
+}
 
-void ShowTip(const std::string& tip, float seconds) { GlobalFunction::Instance().ShowTip(tip, seconds); }
+void ShowTip(const std::string& tip, float seconds) {
+  GlobalFunction::Instance().ShowTip(tip, seconds);
+}
 
 void Ask(const std::string& content, const std::string& okKey, const std::string& cancelKey,
          std::function<void()> onOk, std::function<void()> onCancel) {

@@ -18,7 +18,8 @@
 class CoreTest : public ContextTest {
  protected:
   void SetUp() override {
-    LoadResult loaded = DBManager::Instance().InitDateBase(std::string(SEASONS_TEST_FIXTURES) + "/core");
+    LoadResult loaded =
+        DBManager::Instance().InitDateBase(std::string(SEASONS_TEST_FIXTURES) + "/core");
     ASSERT_TRUE(loaded.ok()) << loaded.Summary();
     auto scripted = std::make_unique<platform::ScriptedRandom>();
     random_ = scripted.get();

@@ -137,10 +137,10 @@ TEST_P(TradeMaxTest, RoundsHalvesToEven) {
   EXPECT_EQ(game().GetTradeMaxAmount(*wood), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TradeMaxTest,
-    ::testing::Values(TradeMaxCase{{}, 0, 5}, TradeMaxCase{{"beaconMax1"}, 0, 8},  // 7.5 -> 8
-                      TradeMaxCase{{"beaconMax1", "beaconMax2"}, 1, 20}));
+INSTANTIATE_TEST_SUITE_P(Cases, TradeMaxTest,
+                         ::testing::Values(TradeMaxCase{{}, 0, 5},
+                                           TradeMaxCase{{"beaconMax1"}, 0, 8},  // 7.5 -> 8
+                                           TradeMaxCase{{"beaconMax1", "beaconMax2"}, 1, 20}));
 
 TEST_F(GameStateTest, TradeMaxRoundsAHalfDownToTheEvenNeighbour) {
   data().scienceList = {"beaconMax1"};

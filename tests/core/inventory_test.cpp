@@ -8,12 +8,14 @@ class InventoryTest : public CoreTest {
  protected:
   void SetUp() override {
     CoreTest::SetUp();
-    GlobalFunction::Instance().SetTipHandler(
-        [this](const std::string& text, float seconds) { tips_.push_back({text, seconds}); });
+    GlobalFunction::Instance().SetTipHandler([this](const std::string& text, float seconds) {
+      tips_.push_back({text, seconds});
+    });
     Localization::Instance().SetTexts({{"tip_bag_full", "Bag full"}, {"tip_box_full", "Box full"}});
   }
   void FillBag(int entries) {
-    for (int i = 0; i < entries; ++i) data().bagItemCountList.push_back({"junk" + std::to_string(i), 1});
+    for (int i = 0; i < entries; ++i)
+      data().bagItemCountList.push_back({"junk" + std::to_string(i), 1});
   }
   int Bag(const std::string& id) { return game().GetItemCount(id, true); }
   int Box(const std::string& id) { return game().GetItemCount(id, false) - Bag(id); }
@@ -39,7 +41,8 @@ TEST_F(InventoryTest, FullBagRefusesANewIdButNotOneAlreadyPresent) {
 }
 
 TEST_F(InventoryTest, FullBoxShowsItsOwnTip) {
-  for (int i = 0; i < 16; ++i) data().bigBoxItemCountList.push_back({"junk" + std::to_string(i), 1});
+  for (int i = 0; i < 16; ++i)
+    data().bigBoxItemCountList.push_back({"junk" + std::to_string(i), 1});
   EXPECT_FALSE(game().AddItem("apple", 1, false));
   ASSERT_EQ(tips_.size(), 1u);
   EXPECT_EQ(tips_[0].first, "Box full");
@@ -98,16 +101,15 @@ TEST_P(UseItemTest, TakesFromTheRightPlaceOrNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UseItemTest,
-    ::testing::Values(
-        UseCase{"bag last units", 3, -1, ItemUseSource::Bag, 3, -1, -1},
-        UseCase{"bag short", 2, 9, ItemUseSource::Bag, 3, 2, 9},
-        UseCase{"box", 2, 9, ItemUseSource::Box, 4, 2, 5},
-        UseCase{"both: bag first", 4, 8, ItemUseSource::BagAndBox, 10, -1, 2},
-        UseCase{"both: bag alone", 12, 8, ItemUseSource::BagAndBox, 10, 2, 8},
-        UseCase{"both: box alone", 4, 10, ItemUseSource::BagAndBox, 10, 4, -1},
-        UseCase{"both: no box entry", 4, -1, ItemUseSource::BagAndBox, 10, 4, -1},
-        UseCase{"both: too few", 4, 5, ItemUseSource::BagAndBox, 10, 4, 5},
-        UseCase{"other", 4, 5, ItemUseSource::Other, 1, 4, 5}));
+    ::testing::Values(UseCase{"bag last units", 3, -1, ItemUseSource::Bag, 3, -1, -1},
+                      UseCase{"bag short", 2, 9, ItemUseSource::Bag, 3, 2, 9},
+                      UseCase{"box", 2, 9, ItemUseSource::Box, 4, 2, 5},
+                      UseCase{"both: bag first", 4, 8, ItemUseSource::BagAndBox, 10, -1, 2},
+                      UseCase{"both: bag alone", 12, 8, ItemUseSource::BagAndBox, 10, 2, 8},
+                      UseCase{"both: box alone", 4, 10, ItemUseSource::BagAndBox, 10, 4, -1},
+                      UseCase{"both: no box entry", 4, -1, ItemUseSource::BagAndBox, 10, 4, -1},
+                      UseCase{"both: too few", 4, 5, ItemUseSource::BagAndBox, 10, 4, 5},
+                      UseCase{"other", 4, 5, ItemUseSource::Other, 1, 4, 5}));
 
 TEST_F(InventoryTest, CheckItemCountsTheBagOrBoth) {
   data().bagItemCountList.push_back({"wood", 2});

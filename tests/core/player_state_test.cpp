@@ -91,12 +91,12 @@ TEST_P(DeathReasonTest, FirstExhaustedStateInOrderNamesTheReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DeathReasonTest,
-    ::testing::Values(DeathCase{0, 50, 50, 0, -25, "cold"},     // frozen: cold and no stamina
-                      DeathCase{0, 50, 50, 0, -35, "cold"},     // very cold
-                      DeathCase{0, 50, 50, 0, -5, "wounds"},    // not cold enough
-                      DeathCase{0, 50, 50, 3, -25, "wounds"},   // stamina left
-                      DeathCase{0, 0, 0, 0, -5, "wounds"},      // health first
-                      DeathCase{5, 0, 0, 10, 0, "hunger"},      // satiety before hydration
+    ::testing::Values(DeathCase{0, 50, 50, 0, -25, "cold"},    // frozen: cold and no stamina
+                      DeathCase{0, 50, 50, 0, -35, "cold"},    // very cold
+                      DeathCase{0, 50, 50, 0, -5, "wounds"},   // not cold enough
+                      DeathCase{0, 50, 50, 3, -25, "wounds"},  // stamina left
+                      DeathCase{0, 0, 0, 0, -5, "wounds"},     // health first
+                      DeathCase{5, 0, 0, 10, 0, "hunger"},     // satiety before hydration
                       DeathCase{5, 5, -1, 10, 0, "thirst"},
                       DeathCase{0.4f, 5, 5, 10, 0, nullptr}));  // 0.4 counts as 1
 
@@ -126,10 +126,67 @@ TEST_F(PlayerStateTest, GameOverScreenShowsItsTexts) {
   game().HandleDeath("thirsty");
   EXPECT_EQ(probe::TextOf(scene().uiRoot(), "UIGameOver/GameOverTipText"), "Game over");
   EXPECT_EQ(ShownReason(), "Died of thirst");
-  int replays = 0;
-  UIGameOver::Instance().onReplay = [&] { ++replays; };
-  EXPECT_TRUE(probe::Press(scene().uiRoot(), "UIGameOver/Buttons/ReplayBtn"));
-  EXPECT_EQ(replays, 1);
+}
+
+class GameOverChoiceTest : public PlayerStateTest {
+ protected:
+  void SetUp() override {
+    PlayerStateTest::SetUp();
+    Localization::Instance().SetText("tip_restart_game", "Start this slot over?");
+    Localization::Instance().SetText("tip_viewads_restartgame", "Watch an ad to go back?");
+    auto& hooks = game().hooks;
+    hooks.hideAllScreens = [&] { calls.push_back("hideAll"); };
+    hooks.replaySlot = [&] { calls.push_back("replay"); };
+    hooks.reloadSlot = [&] { calls.push_back("reload"); };
+    game().HandleDeath("hunger");
+  }
+  bool Press(const std::string& path) { return probe::Press(scene().uiRoot(), path); }
+  std::string Question() { return probe::TextOf(scene().uiRoot(), "MessageBoxUI/Content"); }
+  std::vector<std::string> calls;
+};
+
+TEST_F(GameOverChoiceTest, ReplayAsksThenStartsTheSlotOver) {
+  ASSERT_TRUE(Press("UIGameOver/Buttons/ReplayBtn"));
+  EXPECT_EQ(Question(), "Start this slot over?");
+  EXPECT_TRUE(calls.empty());
+  ASSERT_TRUE(Press("MessageBoxUI/Buttons/OkBtn"));
+  EXPECT_EQ(calls, (std::vector<std::string>{"hideAll", "replay"}));
+  EXPECT_FALSE(GameOverShown());
+}
+
+TEST_F(GameOverChoiceTest, CancellingKeepsTheScreen) {
+  ASSERT_TRUE(Press("UIGameOver/Buttons/ReplayBtn"));
+  ASSERT_TRUE(Press("MessageBoxUI/Buttons/CancelBtn"));
+  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(GameOverShown());
+}
+
+TEST_F(GameOverChoiceTest, ContinueReloadsTheLastSaveOnlyWhenTheAdRewards) {
+  std::function<void()> reward;
+  game().hooks.showRewardedAd = [&](std::function<void()> onReward) { reward = onReward; };
+  ASSERT_TRUE(Press("UIGameOver/Buttons/ContinueBtn"));
+  EXPECT_EQ(Question(), "Watch an ad to go back?");
+  ASSERT_TRUE(Press("MessageBoxUI/Buttons/OkBtn"));
+  EXPECT_TRUE(calls.empty());  // the ad is playing (or was closed early)
+  EXPECT_TRUE(GameOverShown());
+  ASSERT_TRUE(reward);
+  reward();
+  EXPECT_EQ(calls, (std::vector<std::string>{"hideAll", "reload"}));
+  EXPECT_FALSE(GameOverShown());
+}
+
+TEST_F(GameOverChoiceTest, WithoutAnAdServiceContinueReloadsAtOnce) {
+  ASSERT_TRUE(Press("UIGameOver/Buttons/ContinueBtn"));
+  ASSERT_TRUE(Press("MessageBoxUI/Buttons/OkBtn"));
+  EXPECT_EQ(calls, (std::vector<std::string>{"hideAll", "reload"}));
+}
+
+TEST_F(GameOverChoiceTest, WithoutSaveSlotsTheScreenStays) {
+  game().hooks.replaySlot = nullptr;
+  ASSERT_TRUE(Press("UIGameOver/Buttons/ReplayBtn"));
+  ASSERT_TRUE(Press("MessageBoxUI/Buttons/OkBtn"));
+  EXPECT_TRUE(GameOverShown());
+  EXPECT_TRUE(calls.empty());
 }
 
 struct TempWordCase {
@@ -151,4 +208,5 @@ INSTANTIATE_TEST_SUITE_P(Bands, TempWordTest,
                                            TempWordCase{10, "nice"}, TempWordCase{-9, "nice"},
                                            TempWordCase{-9.5f, "nice"}, TempWordCase{-10, "cool"},
                                            TempWordCase{-19, "cool"}, TempWordCase{-20, "cold"},
-                                           TempWordCase{-29, "cold"}, TempWordCase{-30, "veryCold"}));
+                                           TempWordCase{-29, "cold"},
+                                           TempWordCase{-30, "veryCold"}));

@@ -42,7 +42,8 @@ TEST_F(TimeTest, WaitingScreenLengthGrowsSlowlyAfterFiveSeconds) {
 
 TEST_F(TimeTest, FourHoursWaitTwoSecondsThenAdvanceAndContinue) {
   int done = 0;
-  game().UseTime(4, [&] { ++done; }, "Chopping wood");
+  game().UseTime(
+      4, [&] { ++done; }, "Chopping wood");
   ASSERT_TRUE(WaitShown());
   EXPECT_EQ(probe::TextOf(scene().uiRoot(), "UITime/DescText"), "Chopping wood");
   EXPECT_EQ(probe::TextOf(scene().uiRoot(), "UITime/TipText"), "Rest_well_before_a_long_walk.");
@@ -99,6 +100,20 @@ TEST_F(TimeTest, NegativeHoursPassNoTime) {
   EXPECT_EQ(game().day, 1);
 }
 
+TEST_F(TimeTest, AWaitEndingAfterAReloadLeavesTheNewGameAlone) {
+  int done = 0;
+  game().UseTime(6, [&] { ++done; });
+  loop().Advance(1.0);
+  NewGame();  // the slot is loaded again while the bar fills
+  UITime::Instance().Hide();
+  loop().Advance(3.0);
+  EXPECT_EQ(done, 0);
+  EXPECT_FLOAT_EQ(game().hour, 6);
+  EXPECT_FLOAT_EQ(State("full"), 100);
+  game().UseTime(1, [&] { ++done; });  // the new game's own actions run as usual
+  EXPECT_EQ(done, 1);
+}
+
 TEST_F(TimeTest, ADeadCharacterGetsTheStepButNotTheContinuation) {
   SetState("moist", 1);
   int done = 0;
@@ -113,13 +128,11 @@ TEST_F(TimeTest, AStepPublishesStateThenTime) {
   auto& bus = BrelkEvent::EventManager::Instance();
   int token = 0;
   bus.Register(GameEvents::kTimeChange,
-               BrelkEvent::EventHandler(&token, "t", [&](const void*, const auto&) {
-                 order.push_back("time");
-               }));
+               BrelkEvent::EventHandler(
+                   &token, "t", [&](const void*, const auto&) { order.push_back("time"); }));
   bus.Register(GameEvents::kStateChange,
-               BrelkEvent::EventHandler(&token, "s", [&](const void*, const auto&) {
-                 order.push_back("state");
-               }));
+               BrelkEvent::EventHandler(
+                   &token, "s", [&](const void*, const auto&) { order.push_back("state"); }));
   game().AddTime(1);
   ASSERT_FALSE(order.empty());
   EXPECT_EQ(order.back(), "time");
@@ -139,6 +152,15 @@ TEST_F(TimeTest, ThirtyHoursFromEightPmRunTwoDayOversInOrder) {
   EXPECT_FLOAT_EQ(game().hour, 2);
   EXPECT_EQ(dayOvers, (std::vector<int>{3, 4}));
   EXPECT_EQ(data().wellWaterAmount, 6);  // (0 + 1) x (0 + 3) per day
+}
+
+TEST_F(TimeTest, EachDayOverSeesTheEndingDayAndTheHourReducedOnce) {
+  data().buildingUpdateDic["well"] = 0;
+  std::vector<std::pair<int, float>> seen;
+  game().hooks.refreshWellTitle = [&] { seen.push_back({game().day, game().hour}); };
+  SetClock(3, 20);
+  game().AddTime(30);  // 50 -> 26 (end of day 3) -> 2 (end of day 4)
+  EXPECT_EQ(seen, (std::vector<std::pair<int, float>>{{3, 26.f}, {4, 2.f}}));
 }
 
 TEST_F(TimeTest, SeventyTwoHoursCrossThreeMidnights) {
@@ -184,7 +206,7 @@ TEST_F(TimeTest, SeasonsFollowTheOffsetOfTheSave) {
 TEST_F(TimeTest, NightIsJudgedByTheStartingHourOnly) {
   EXPECT_FLOAT_EQ(GameManager::GetTimeInNight(21, 24), 0);
   EXPECT_FLOAT_EQ(GameManager::GetTimeInNight(12, 13), 0);
-  EXPECT_NEAR(GameManager::GetTimeInNight(23, 24), 1.2f, 0.11f);   // about the length + 0.2
+  EXPECT_NEAR(GameManager::GetTimeInNight(23, 24), 1.2f, 0.11f);  // about the length + 0.2
   EXPECT_NEAR(GameManager::GetTimeInNight(1, 4), 3.2f, 0.11f);
   EXPECT_TRUE(GameManager::IsInNight(22.5f));
   EXPECT_FALSE(GameManager::IsInNight(22));
@@ -303,7 +325,8 @@ TEST_F(TimeTest, CooldownsStopAtZeroAndTheToiletIsMarkedWhenReady) {
   EXPECT_FLOAT_EQ(data().coolDownDic.at("shower"), 0);
   game().AddTime(2);
   EXPECT_FLOAT_EQ(data().coolDownDic.at("shit"), 0);
-  EXPECT_EQ(marks, (std::vector<std::pair<std::string, bool>>{{"toilet", false}, {"toilet", true}}));
+  EXPECT_EQ(marks,
+            (std::vector<std::pair<std::string, bool>>{{"toilet", false}, {"toilet", true}}));
 }
 
 struct TradeHoursCase {
@@ -383,7 +406,7 @@ TEST_F(TimeTest, PlacesRegrowTowardsTheirBalance) {
   place.mstList = {{"wolf", 1.f}};
   game().HandleDayOver(1);  // spring: resources x 5
   EXPECT_NEAR(place.resList[0].bValue, 5 + (1 * 5.f / 20 + 0.1f) * 5, 1e-5);
-  EXPECT_NEAR(place.resList[1].bValue, 0.5f, 1e-5);  // circle 0 counts as 1
+  EXPECT_NEAR(place.resList[1].bValue, 0.5f, 1e-5);   // circle 0 counts as 1
   EXPECT_NEAR(place.mstList[0].bValue, 1.35f, 1e-5);  // monsters have no season factor
 }
 
@@ -402,10 +425,10 @@ TEST_P(ResCircleTest, DailyGrowth) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ResCircleTest,
-    ::testing::Values(CircleCase{"summer", 0, 20, 1, 0.1f},      // empty: a trickle
-                      CircleCase{"summer", 10, 20, 2, 1.1f},     // at half: 2 x 10 / 20 + 0.1
-                      CircleCase{"summer", 15, 20, 2, 0.5f},     // above half: (20 - 15) x 2 / 20
-                      CircleCase{"summer", 25, 20, 1, 0},        // above the balance
+    ::testing::Values(CircleCase{"summer", 0, 20, 1, 0.1f},   // empty: a trickle
+                      CircleCase{"summer", 10, 20, 2, 1.1f},  // at half: 2 x 10 / 20 + 0.1
+                      CircleCase{"summer", 15, 20, 2, 0.5f},  // above half: (20 - 15) x 2 / 20
+                      CircleCase{"summer", 25, 20, 1, 0},     // above the balance
                       CircleCase{"autumn", 0, 20, 1, 0.05f}, CircleCase{"spring", 0, 20, 1, 0.5f},
                       CircleCase{"winter", 0, 20, 1, 0}, CircleCase{"summer", 0, 0, 1, 0}));
 
@@ -467,6 +490,19 @@ TEST_F(TimeTest, EvenDaysDrawNewOffersOfTheSeason) {
   EXPECT_EQ(random_->pendingInts(), 0u);
 }
 
+TEST_F(TimeTest, OffersAreDrawnForTheSeasonThatIsEnding) {
+  game().hooks.showMessageOneBtn = [](const std::string&, const std::string&) {};
+  SetClock(46, 6);  // winter; the end of day 60 turns it to spring
+  game().HandleDayOver(45);
+  ASSERT_EQ(game().curSeason, "winter");
+  data().tradeDic.clear();
+  data().robberData.lastData = 60;
+  for (int i : {6, 7, 0}) random_->PushInt(i);  // springApple is redrawn, winterMeat is taken
+  game().HandleDayOver(60);
+  EXPECT_EQ(data().tradeDic, (OrderedDic<std::string, int>{{"winterMeat", 48}, {"wood", 200}}));
+  EXPECT_EQ(game().curSeason, "spring");
+}
+
 TEST_F(TimeTest, OffersPresentOrPastTheirLastDayAreNotAddedAgain) {
   data().tradeDic = {{"springApple", 3}};
   for (int i : {8, 6}) random_->PushInt(i);  // oldOffer (until day 5), springApple
@@ -507,15 +543,15 @@ TEST_P(RobberyThresholdTest, ComparesTheDaysSinceTheLastVisit) {
   EXPECT_EQ(data().robberData.lastData, c.fires ? c.day : c.lastData);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RobberyThresholdTest,
-    ::testing::Values(RobberyCase{20, 5, 0, 1, 0, true},      // 13 < 15
-                      RobberyCase{20, 5, 0, 0, 1, true},      // 7 < 15
-                      RobberyCase{18, 5, 0, 1, 0, false},     // 13 < 13 fails
-                      RobberyCase{18, 5, 0, 0.5f, 0.5f, true},  // 10 < 13
-                      RobberyCase{18, 5, 2, 0.5f, 0.5f, true},  // 12 < 13
-                      RobberyCase{18, 5, 3, 0.5f, 0.5f, false},  // 13 < 13 fails
-                      RobberyCase{8, 0, 0, 0, 1, true}));     // 7 < 8
+INSTANTIATE_TEST_SUITE_P(Cases, RobberyThresholdTest,
+                         ::testing::Values(RobberyCase{20, 5, 0, 1, 0, true},   // 13 < 15
+                                           RobberyCase{20, 5, 0, 0, 1, true},   // 7 < 15
+                                           RobberyCase{18, 5, 0, 1, 0, false},  // 13 < 13 fails
+                                           RobberyCase{18, 5, 0, 0.5f, 0.5f, true},  // 10 < 13
+                                           RobberyCase{18, 5, 2, 0.5f, 0.5f, true},  // 12 < 13
+                                           RobberyCase{18, 5, 3, 0.5f, 0.5f,
+                                                       false},                  // 13 < 13 fails
+                                           RobberyCase{8, 0, 0, 0, 1, true}));  // 7 < 8
 
 TEST_F(TimeTest, RobberyCheckAtHomeOnlyRecordsTheDay) {
   data().robberData.lastData = 5;
@@ -548,8 +584,7 @@ TEST_F(TimeTest, RobberTakesSomeOfEveryFoodWhileAway) {
   for (float v : {1.f, 0.f, 0.5f, 0.5f, 0.f}) random_->PushValue(v);
   game().HandleDayOver(21);
   // apple: 1.0 x 0.3 x 4 = 1.2 -> 1; meat: 0.6 -> 1; stew 0.15 -> 0; wood is no food
-  EXPECT_EQ(data().robberData.stoledDic,
-            (OrderedDic<std::string, int>{{"apple", 1}, {"meat", 1}}));
+  EXPECT_EQ(data().robberData.stoledDic, (OrderedDic<std::string, int>{{"apple", 1}, {"meat", 1}}));
   EXPECT_EQ(data().bigBoxItemCountList,
             (BrelkCountList{{"apple", 15}, {"wood", 10}, {"meat", 3}, {"stew", 1}}));
   EXPECT_EQ(random_->pendingValues(), 0u);

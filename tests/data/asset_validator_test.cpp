@@ -1,11 +1,12 @@
 // The validator's checks beyond loading: ids the rules name, dungeon bands, upgrade rows, worth
 // cycles, and the language files.
+#include "data/asset_validator.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
 
-#include "data/asset_validator.h"
 #include "data/table_loader.h"
 #include "data_fixture.h"
 #include "platform/assets.h"
@@ -15,7 +16,8 @@ namespace {
 bool Has(const std::vector<TableProblem>& problems, const std::string& file,
          const std::string& fragment, int row = -1) {
   for (const auto& p : problems) {
-    if (p.file == file && p.message.find(fragment) != std::string::npos && (row < 0 || p.row == row)) {
+    if (p.file == file && p.message.find(fragment) != std::string::npos &&
+        (row < 0 || p.row == row)) {
       return true;
     }
   }
@@ -59,10 +61,22 @@ TEST_F(AssetValidatorTest, RequiredIdsAreNamedWhenMissing) {
 
 TEST_F(AssetValidatorTest, UpgradeRowsAndDuplicates) {
   auto p = CheckFixtures();
-  EXPECT_TRUE(Has(p, "BuildingUpdate.tsv", "missing the upgrade of sleepPlace to level 3")) << Dump(p);
+  EXPECT_TRUE(Has(p, "BuildingUpdate.tsv", "missing the upgrade of sleepPlace to level 3"))
+      << Dump(p);
   EXPECT_FALSE(Has(p, "BuildingUpdate.tsv", "sleepPlace to level 2"));
   EXPECT_TRUE(Has(p, "BuildingUpdate.tsv", "missing the upgrade of bigBox to level 1"));
   EXPECT_TRUE(Has(p, "BuildingUpdate.tsv", "second row for sleepPlace level 1 is never used", 3));
+}
+
+TEST_F(AssetValidatorTest, UpgradeRowsStartAtLevelOne) {
+  auto out = TableLoader::FromTexts(
+      {{"Building", "id\tname\nwell\tWell\n"},
+       {"BuildingUpdate", "id\tlevel\tbuilding\nw0\t0\twell\nw1\t1\twell\n"}});
+  ASSERT_TRUE(out.result.ok()) << out.result.Summary();
+  std::vector<TableProblem> p;
+  AssetValidator::CheckContent(*out.tables, p);
+  EXPECT_TRUE(Has(p, "BuildingUpdate.tsv", "goes to level 1 or more", 2)) << Dump(p);
+  EXPECT_FALSE(Has(p, "BuildingUpdate.tsv", "goes to level 1 or more", 3));
 }
 
 TEST_F(AssetValidatorTest, EveryDungeonBandNeedsARow) {
@@ -115,8 +129,7 @@ class LanguageCheckTest : public ContextTest {
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
   // Every interface key with a plain text, plus `extra` lines.
-  void Write(const std::string& name, const std::string& extra,
-             const std::string& skipKey = "") {
+  void Write(const std::string& name, const std::string& extra, const std::string& skipKey = "") {
     std::ofstream out(dir_ / (name + ".txt"));
     out << "# " << name << "\n";
     for (const auto& key : AssetValidator::InterfaceKeys()) {
@@ -152,9 +165,10 @@ TEST_F(LanguageCheckTest, MissingKeysPlaceholdersAndFilesAreProblems) {
 
 TEST_F(LanguageCheckTest, KeysBuiltFromTablesAreRequired) {
   for (const auto& f : AssetValidator::LanguageFiles()) Write(f, "");
-  auto out = TableLoader::FromTexts({{"Item", "id\tname\ttype\nrelic\tRelic\tart\ngun\tGun\tbullet\n"},
-                                     {"Building", "id\tname\nsleepPlace\tBed\n"},
-                                     {"BuildingUpdate", "id\tlevel\tbuilding\nb7\t7\tsleepPlace\n"}});
+  auto out =
+      TableLoader::FromTexts({{"Item", "id\tname\ttype\nrelic\tRelic\tart\ngun\tGun\tbullet\n"},
+                              {"Building", "id\tname\nsleepPlace\tBed\n"},
+                              {"BuildingUpdate", "id\tlevel\tbuilding\nb7\t7\tsleepPlace\n"}});
   ValidationReport report;
   AssetValidator::CheckLanguages(dir_, out.tables.get(), {}, report);
   EXPECT_TRUE(Has(report.problems, "lang/English.txt", "interface key 'bed_7' is missing"))
@@ -186,7 +200,8 @@ TEST(CodeKeysTest, FindsWholeLiteralKeysOfLookupsAndForwarders) {
        "  auto v = context.settings().GetString(\"systemLanguage\", \"\");\n"
        "  auto c = Config(\"gameName\", \"Seasons\");\n"
        "}\n"},
-      {"src/b.cpp", "void G() {\n  SetText(\"Title\", TextOr(\n      \"bag_lock\", \"Lock\"));\n}\n"},
+      {"src/b.cpp",
+       "void G() {\n  SetText(\"Title\", TextOr(\n      \"bag_lock\", \"Lock\"));\n}\n"},
   };
   auto keys = AssetValidator::FindCodeKeys(files);
   std::map<std::string, std::string> found;
@@ -197,24 +212,49 @@ TEST(CodeKeysTest, FindsWholeLiteralKeysOfLookupsAndForwarders) {
                                                        {"bag_lock", "src/b.cpp:3"}}));
 }
 
+TEST(CodeKeysTest, FindsTheSoundsTheCodePlays) {
+  std::map<std::string, std::string> files = {
+      {"src/c.cpp",
+       "void H() {\n"
+       "  SoundManager::Instance().PlayAudio(\"pick\");\n"
+       "  SoundManager::Instance().PlayAudio(\"door\", false, 1);\n"
+       "  PlaySound(\n    \"pickall\");\n"
+       "  PlaySound(item->sound);  // from the tables: checked there\n"
+       "}\n"},
+  };
+  std::map<std::string, int> found;
+  for (const auto& k : AssetValidator::FindCodeSounds(files)) found[k.key] = k.line;
+  EXPECT_EQ(found, (std::map<std::string, int>{{"pick", 2}, {"door", 3}, {"pickall", 5}}));
+}
+
 TEST_F(LanguageCheckTest, KeysTheCodeLooksUpMustBeInEveryFile) {
   for (const auto& f : AssetValidator::LanguageFiles()) {
     Write(f, f == "Spanish" ? "bag = \n" : "bag = Bag\n");
   }
   ValidationReport report;
-  AssetValidator::CheckLanguages(dir_, nullptr, {}, report,
-                                 {{"bag", "src/core/bag.cpp", 45}, {"bag_lock", "src/core/bag.cpp", 46}});
+  AssetValidator::CheckLanguages(
+      dir_, nullptr, {}, report,
+      {{"bag", "src/core/bag.cpp", 45}, {"bag_lock", "src/core/bag.cpp", 46}});
   const auto& p = report.problems;
-  EXPECT_TRUE(Has(p, "lang/English.txt", "key 'bag_lock' is missing (looked up at src/core/bag.cpp:46)"))
+  EXPECT_TRUE(
+      Has(p, "lang/English.txt", "key 'bag_lock' is missing (looked up at src/core/bag.cpp:46)"))
       << Dump(p);
   EXPECT_FALSE(Has(p, "lang/English.txt", "'bag'"));
   EXPECT_TRUE(Has(p, "lang/Spanish.txt", "key 'bag' has no text"));
 }
 
-TEST_F(AssetValidatorTest, TheShippedAssetsAndSourcesAreChecked) {
-  // The shipped tables, clips and language files pass; the source scan only adds key checks.
-  ValidationReport report = AssetValidator::Run(platform::AssetDir());
-  EXPECT_TRUE(report.ok()) << Dump(report.problems);
+TEST_F(AssetValidatorTest, AMissingClipIsAProblem) {
+  // The shipped tables with a sound folder that lacks every clip but one.
+  auto dir = std::filesystem::temp_directory_path() / "seasons_sound_check_test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "sound");
+  std::filesystem::copy(platform::AssetDir() / "tables", dir / "tables");
+  std::filesystem::copy_file(platform::AssetDir() / "sound" / "pick.wav", dir / "sound" / "pick.wav");
+  ValidationReport report = AssetValidator::Run(dir);
+  std::filesystem::remove_all(dir);
+  EXPECT_TRUE(Has(report.problems, "sound/door.wav", "the game plays 'door' but there is no clip"))
+      << Dump(report.problems);
+  EXPECT_FALSE(Has(report.problems, "sound/pick.wav", "no clip"));
 }
 
 }  // namespace

@@ -36,8 +36,8 @@ TEST_F(ValueListTest, CountListsTrimSkipAndKeepOrder) {
       {"a:1,a:2", {{"a", 1}, {"a", 2}}},  // repeated keys stay separate entries
       {"ps:-3,hp:+4", {{"ps", -3}, {"hp", 4}}},
       {"wood:3,junk,iron:1", {{"wood", 3}, {"iron", 1}}},  // no colon: skipped
-      {"wood:3.5,iron:1", {{"iron", 1}}},                   // not an integer: dropped
-      {"a:1:2,b:2", {{"b", 2}}},                            // only the first colon splits
+      {"wood:3.5,iron:1", {{"iron", 1}}},                  // not an integer: dropped
+      {"a:1:2,b:2", {{"b", 2}}},                           // only the first colon splits
       {"wood:,iron:x,gem:7", {{"gem", 7}}},
   };
   for (const auto& c : cases) {

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The browser walk: starts the game on a free loopback port with a manual clock, a fixed seed and
-# a throw-away data folder, drives it with headless Chromium, and exits non-zero on any failure.
+# The browser walks: for each walk (walk.mjs, then every *.spec.mjs) a game of its own starts on a
+# free loopback port with a manual clock, a fixed seed and a throw-away data folder; headless
+# Chromium drives it. Exits non-zero when any walk fails.
 #
 #   tests/e2e/run.sh build/seasons
 #
-# Screenshots go to <folder of seasons>/e2e-artifacts (or $SEASONS_E2E_ARTIFACTS).
+# Screenshots go to <folder of seasons>/e2e-artifacts/<walk> (or $SEASONS_E2E_ARTIFACTS/<walk>).
 set -euo pipefail
 
 if [ $# -ne 1 ] || [ ! -x "$1" ]; then
@@ -23,38 +24,62 @@ fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/seasons-e2e.XXXXXX")
 pid=""
-cleanup() {
+stop_game() {
   if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   fi
+  pid=""
+}
+cleanup() {
+  stop_game
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# Port 0: the system hands out a free port, which the game prints with its address.
-"$exe" --no-browser --manual-clock --seed 20261223 --data-dir "$work/data" --port 0 \
-  >"$work/out.log" 2>"$work/err.log" &
-pid=$!
+# Runs one walk against a fresh game; returns the walk's status.
+run_walk() {
+  local script=$1 name
+  name=$(basename "$script" .mjs)
+  name=${name%.spec}
+  local dir="$work/$name"
+  mkdir -p "$dir"
+  # Port 0: the system hands out a free port, which the game prints with its address.
+  "$exe" --no-browser --manual-clock --seed 20261223 --data-dir "$dir/data" --port 0 \
+    >"$dir/out.log" 2>"$dir/err.log" &
+  pid=$!
+  local address=""
+  for _ in $(seq 1 200); do
+    address=$(sed -n 's/^Seasons is running at //p' "$dir/out.log" | head -n 1)
+    [ -n "$address" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -z "$address" ]; then
+    echo "e2e: $name: the game did not start" >&2
+    cat "$dir/out.log" "$dir/err.log" >&2
+    stop_game
+    return 1
+  fi
+  echo "== e2e: $name"
+  local status=0
+  timeout 120 node "$script" "$address" "$artifacts/$name" || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "e2e: $name failed (status $status); the game's output:" >&2
+    tail -n 40 "$dir/err.log" >&2 || true
+  fi
+  stop_game
+  return "$status"
+}
 
-address=""
-for _ in $(seq 1 200); do
-  address=$(sed -n 's/^Seasons is running at //p' "$work/out.log" | head -n 1)
-  [ -n "$address" ] && break
-  if ! kill -0 "$pid" 2>/dev/null; then break; fi
-  sleep 0.1
+failed=()
+for script in "$here/walk.mjs" "$here"/*.spec.mjs; do
+  [ -f "$script" ] || continue
+  run_walk "$script" || failed+=("$(basename "$script")")
 done
-if [ -z "$address" ]; then
-  echo "e2e: the game did not start" >&2
-  cat "$work/out.log" "$work/err.log" >&2
+echo "e2e: screenshots in $artifacts"
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "e2e: failed: ${failed[*]}" >&2
   exit 1
 fi
-
-status=0
-timeout 120 node "$here/walk.mjs" "$address" "$artifacts" || status=$?
-if [ "$status" -ne 0 ]; then
-  echo "e2e: failed (status $status); the game's output:" >&2
-  tail -n 40 "$work/err.log" >&2 || true
-fi
-echo "e2e: screenshots in $artifacts"
-exit "$status"
+echo "e2e: every walk passed"

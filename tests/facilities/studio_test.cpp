@@ -149,6 +149,20 @@ TEST_F(StudioTest, TheDialogOpensAgainAtOnePieceWhateverTheSliderShowed) {
   EXPECT_FLOAT_EQ(CountSlider()->maxValue(), 3);
 }
 
+TEST_F(StudioTest, ARecipeThatTakesNoTimeHasNoTimeCap) {
+  Bag("wood", 10);
+  SetState("full", 5);  // four hours to spend
+  OpenMake();
+  ASSERT_TRUE(PressEntry("Gem"));
+  EXPECT_EQ(StudioHandle::Instance().maxCount, 10);
+  CountSlider()->SetValue(10);
+  EXPECT_EQ(TimeLabel(), "0");
+  ASSERT_TRUE(Press("Studio/StudioHandle/HandleBtn"));
+  EXPECT_EQ(BagCount("gem"), 10);
+  EXPECT_EQ(BagCount("wood"), 0);
+  EXPECT_FLOAT_EQ(game().hour, 6);
+}
+
 TEST_F(StudioTest, ShortJobsPlayNoBuildSound) {
   Bag("wood", 5);
   OpenMake();
@@ -227,7 +241,7 @@ TEST_F(StudioTest, MakeTabsFilterAndTheLastTabIsRemembered) {
   data().eventList = {"tailor"};
   OpenMake();
   EXPECT_TRUE(IsShown("Studio/Tabs"));
-  EXPECT_EQ(EntryNames(), (std::vector<std::string>{"Axe", "Rope", "Hammer", "Torch"}));
+  EXPECT_EQ(EntryNames(), (std::vector<std::string>{"Axe", "Rope", "Hammer", "Torch", "Gem"}));
   EXPECT_EQ(TextOf("Studio/Tabs/WeaponTab"), "Weapons");
 
   Node("Studio/Tabs/WeaponTab")->GetComponent<platform::Toggle>()->SetIsOn(true);

@@ -210,7 +210,9 @@ TEST_F(UIBigBoxTest, UpgradingGrowsTheBoxAtOnceAndOffersTheNextRow) {
   EXPECT_EQ(TextOf("UIBigBox/Head/Used"), "0/20");
 
   ASSERT_TRUE(Press("UIBigBox/Upgrade/UpgradeBtn"));
+  EXPECT_FALSE(Played("build"));  // exactly two hours
   WaitAll();
+  EXPECT_FLOAT_EQ(game().hour, 6 + 1 + 2);
   EXPECT_EQ(Cells().size(), 24u);
   EXPECT_FALSE(IsShown("UIBigBox/Upgrade"));  // top level
   EXPECT_EQ(BagCount("wood"), 4);

@@ -229,6 +229,33 @@ TEST_F(ArchiveManagerTest, TheGoOutSwitchIsOnUntilSetAndReachesTheWorldHooks) {
   EXPECT_EQ(Stored(0, keys::kWell), "6");
 }
 
+TEST_F(ArchiveManagerTest, TheGameRulesReachTheSlotsThroughTheirHooks) {
+  archive().InitGame();
+  InstallPersistenceHooks();
+  archive().curArchiveId = 2;
+  FillLateGame(game());
+  auto& hooks = game().hooks;
+  int hidden = 0;
+  hooks.hideAllScreens = [&] { ++hidden; };
+  hooks.saveGame();
+  EXPECT_EQ(Stored(2, keys::kGeneration), "3");
+  EXPECT_EQ(tips_.back().text, "Game saved");
+
+  hooks.replaySlot();  // game over: the same slot, a new game
+  EXPECT_EQ(hidden, 1);
+  EXPECT_EQ(mainScreenShown_, 1);
+  EXPECT_EQ(data().generation, 0);
+  EXPECT_TRUE(store_->Reader("archive2").values().empty());
+  EXPECT_EQ(archive().curArchiveId, 2);
+
+  FillLateGame(game());
+  ASSERT_TRUE(archive().SaveArchiveItem());
+  hooks.clearAndReadSlot();  // a new generation starts from the defaults
+  EXPECT_TRUE(store_->Reader("archive2").values().empty());
+  EXPECT_EQ(data().bagItemCountList.size(), 3u);
+  EXPECT_EQ(data().wellWaterAmount, 10);
+}
+
 // --- slots that cannot be read -----------------------------------------------------------------
 
 TEST_F(ArchiveManagerTest, ADamagedSlotIsReportedByNameAndNeverOverwrittenSilently) {

@@ -313,3 +313,56 @@ TEST_F(SectionsTest, SevenDayGiftClaims) {
 }
 
 }  // namespace
+
+namespace {
+
+// Texts no game writes: every reader takes them without crashing and leaves a usable game.
+class OddTextTest : public SectionsTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(OddTextTest, EveryReaderCopes) {
+  const std::string text = GetParam();
+  data().buildingUpdateDic["toilet"] = 3;
+  s.InitItemHandbookData(text);
+  s.InitItemMstHandbookData(text);
+  s.InitGeneration(text);
+  s.InitCamp(text);
+  s.InitTime(text);
+  s.InitPlayerStateAmount(text);
+  s.InitBagData(text);
+  s.InitBigBoxData(text);
+  s.InitTrapData(text);
+  s.InitCropData(text);
+  s.InitAlcoData(text);
+  s.InitScience(text);
+  s.InitEvent(text);
+  s.InitPlaceOpenData(true, text);
+  s.InitPlaceData("camp", text);
+  s.InitItemDurableData(text);
+  s.InitSkillData(text);
+  s.InitTradeData(text);
+  s.InitEquipData(text);
+  s.InitCoolDown(text);
+  s.InitToiletData(text);
+  s.InitCookerData(text);
+  s.InitDefaultWeapon(text);
+  s.InitDungeonDeepset(text);
+  s.InitThiefBoolList(text);
+  s.InitRobberData(text);
+  s.InitTrampValue(text);
+  s.InitMarshGasTankData(text);
+  s.InitSevenDayGift(text);
+  s.InitWellWaterAmount(text);
+  s.InitBuildingData(text);
+  ArchiveSections(game()).ApplyGameArchive(text);
+  EXPECT_GE(game().hour, 0.f);
+  EXPECT_FALSE(s.GetGameArchiveString().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, OddTextTest,
+                         ::testing::Values("-", ":", ",,,", "a:b:c", "@|#&", "-1", "----",
+                                           "99999999999999", "axe:99999999999,", "1,2",
+                                           "x_y_z_w,", "nan", "inf:inf,", "#&#&", "bag#&",
+                                           "placeData#|@@|x|y@&", " , : - ",
+                                           "fertilizer:-5,shit:2,", "\xff\xfe\x00z"));
+
+}  // namespace

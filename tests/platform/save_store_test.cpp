@@ -430,3 +430,16 @@ TEST_F(SaveStoreInstall, AnUnopenableDatabaseIsReportedAndLeftAlone) {
   EXPECT_EQ(store->OpenProblem(), problem);
   EXPECT_EQ(FileBytes(dir.path() / "saves.db"), std::string(4096, 'z'));
 }
+
+TEST_F(SaveStoreInstall, AWrongPasswordShowsOnceTheKeyIsThereAndLocksTheFile) {
+  TempDir dir;
+  context_.config()["dataDir"] = dir.path().string();
+  context_.config()["saveKdfIterations"] = "1000";
+  ASSERT_EQ(platform::InstallSaveStore(context_), "");
+  Commit(*context_.Service<platform::ISaveStore>(), "archive0", {{"k", std::string("v")}});
+  context_.config()["savePassword"] = "not the one";
+  EXPECT_EQ(platform::InstallSaveStore(context_), "");  // known only after the stretch
+  auto* store = context_.Service<platform::ISaveStore>();
+  EXPECT_NE(store->OpenProblem().find("password"), std::string::npos);
+  EXPECT_FALSE(store->Writer("archive0").Commit());
+}

@@ -259,6 +259,19 @@ TEST_F(WebServerTest, RefusedRequestsGet4xxAndChangeNothing) {
     EXPECT_EQ(a.status, c.status) << c.what << ": " << a.body;
     EXPECT_TRUE(a.Json().is_object() && a.Json().contains("error")) << c.what << ": " << a.body;
   }
+  // A chunked body says no length up front; the library would read any amount of it.
+  Answer chunked = Pump([&, this] {
+    httplib::Client cli("127.0.0.1", port_);
+    return From(cli.Post(
+        "/api/input", TokenHeader(),
+        [&](size_t, httplib::DataSink& sink) {
+          sink.write(tap.data(), tap.size());
+          sink.done();
+          return true;
+        },
+        "application/json"));
+  });
+  EXPECT_EQ(chunked.status, 411) << chunked.body;
   EXPECT_EQ(presses_, 0);
   EXPECT_EQ(scene().revision(), before);
 }

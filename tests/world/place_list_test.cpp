@@ -15,7 +15,8 @@ class PlaceListTest : public WorldTest {
   std::vector<std::string> Listed() {
     UIPlaceList::Instance().Show();
     std::vector<std::string> ids;
-    for (UIPlaceListItem* item : UIPlaceList::Instance().ShownItems()) ids.push_back(item->placeId());
+    for (UIPlaceListItem* item : UIPlaceList::Instance().ShownItems())
+      ids.push_back(item->placeId());
     return ids;
   }
   UIPlaceListItem* Entry(const std::string& placeId) {

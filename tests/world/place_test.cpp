@@ -1,9 +1,17 @@
 // The place screen: the town rule, event entries by date, resources, the pick-up, the hunt, the
 // dungeon entrance and going home.
+#include <ostream>
+
 #include "world/place_rules.h"
 #include "world/ui_place.h"
 #include "world/ui_place_resource.h"
 #include "world_fixture.h"
+
+// Readable entry kinds in failure messages.
+inline void PrintTo(UIPlaceItem::Kind kind, std::ostream* os) {
+  static const char* const kNames[] = {"None", "Resource", "Things", "Mst", "Event", "Dungeon"};
+  *os << kNames[static_cast<int>(kind)];
+}
 
 namespace {
 
@@ -55,8 +63,10 @@ TEST_F(PlaceTest, TownsShowWhatTheJoinedTownAllows) {
       {"1", "ice", {Kind::Mst}},
       {"2", "fire", {Kind::Mst}},
       {"2", "ice", {Kind::Event, Kind::Things}},
-      {"1", "camp", {Kind::Event, Kind::Event, Kind::Resource, Kind::Resource, Kind::Resource, Kind::Things,
-                     Kind::Mst}},
+      {"1",
+       "camp",
+       {Kind::Event, Kind::Event, Kind::Resource, Kind::Resource, Kind::Resource, Kind::Things,
+        Kind::Mst}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.camp + " at " + c.place);
@@ -124,7 +134,8 @@ TEST_F(PlaceTest, EventEntriesOpenTheirScreens) {
   EXPECT_EQ(opened, (std::vector<std::string>{"quest:campTalk", "town:fireTownEvent"}));
 }
 
-// --- dungeons -------------------------------------------------------------------------------------
+// --- dungeons
+// -------------------------------------------------------------------------------------
 
 TEST_F(PlaceTest, DungeonGateListsFiveDungeonsAndDarkFirstAfterTheStones) {
   Arrive("dunguen");
@@ -153,7 +164,8 @@ TEST_F(PlaceTest, DungeonButtonEntersThroughTheHook) {
   EXPECT_FALSE(UIPlace::Instance().IsShow());
 }
 
-// --- resources ------------------------------------------------------------------------------------
+// --- resources
+// ------------------------------------------------------------------------------------
 
 TEST_F(PlaceTest, ResourceEntryScalesTheCostByResearch) {
   Bag("axe", 1);
@@ -184,6 +196,28 @@ TEST_F(PlaceTest, ResourceEntryRefusesWithoutToolsOrAmount) {
   EXPECT_EQ(ItemText(tree, "Numbers/Total"), "0");
   // Spring: (1 x 0.5 / 10 + 0.1) x 5 = 0.75 a day.
   EXPECT_EQ(ItemText(tree, "Numbers/Grow"), "Fast");
+}
+
+TEST_F(PlaceTest, GrowTextMatchesTheNightlyRegrowth) {
+  struct Case {
+    float amount;
+    const char* text;
+    float next;  // after one end of day in spring (factor 5)
+  };
+  const std::vector<Case> cases = {
+      {0, "Fairly fast", 0.5f},  // 0.1 x 5
+      {4, "Very fast", 6.5f},    // (4 / 10 + 0.1) x 5 = 2.5
+      {12, "None", 12},          // above its balance
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.amount);
+    Arrive("camp");
+    Contents("camp").resList[0].bValue = c.amount;  // tree, balanced at 10
+    UIPlace::Instance().UpdateUI();
+    EXPECT_EQ(ItemText(Item(Kind::Resource, "tree"), "Numbers/Grow"), c.text);
+    game().HandleDayOver(game().day);
+    EXPECT_FLOAT_EQ(Contents("camp").resList[0].bValue, c.next);
+  }
 }
 
 TEST_F(PlaceTest, ResourceBehindAnEventAppearsAfterIt) {
@@ -236,7 +270,8 @@ TEST_F(PlaceTest, GreedyMultipliesThePickUpShownAsLoot) {
   EXPECT_LE(State("ps"), ps - 3);
 }
 
-// --- the hunt -------------------------------------------------------------------------------------
+// --- the hunt
+// -------------------------------------------------------------------------------------
 
 TEST_F(PlaceTest, HuntListFollowsTheTableAndKeepsStoredNumbers) {
   game().AddNewPlace("camp");
@@ -280,7 +315,8 @@ TEST_F(PlaceTest, WonHuntRemovesTheMonsterAndComesBack) {
   EXPECT_FLOAT_EQ(Amount(Contents("camp").mstList, "wolf"), 1);
 }
 
-// --- arrival and going home -----------------------------------------------------------------------
+// --- arrival and going home
+// -----------------------------------------------------------------------
 
 TEST_F(PlaceTest, StateChangesRebuildTheShownPlace) {
   Bag("axe", 1);

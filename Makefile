@@ -45,7 +45,7 @@ asan-test: build-asan
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
 validate: build
-	@if [ -x $(BUILD)/seasons_validate ]; then $(BUILD)/seasons_validate --assets assets; fi
+	@if [ -x $(BUILD)/seasons_validate ]; then $(BUILD)/seasons_validate --assets assets --sources src; fi
 	@python3 tools/content/check_tables.py >/dev/null
 	@python3 tools/reachability.py >/dev/null || { python3 tools/reachability.py | tail -30; exit 1; }
 

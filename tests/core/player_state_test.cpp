@@ -1,7 +1,11 @@
 // Player states: maximums, clamps, the death check and its reasons, temperature words.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+
 #include "core/core_fixture.h"
+#include "core/rounding.h"
 #include "core/ui_game_over.h"
 #include "support/ui_probe.h"
 
@@ -53,6 +57,26 @@ TEST_F(PlayerStateTest, AmountsReadRoundedUpSoAFractionOfHealthIsAlive) {
   SetState("temp", -4.5f);
   EXPECT_EQ(game().GetPlayerStateAmount("temp"), -4);
   EXPECT_EQ(game().GetPlayerStateAmount("noSuchState"), 0);
+}
+
+TEST_F(PlayerStateTest, AmountsPastTheIntRangeSaturate) {
+  SetState("hp", 1e30f);  // only a damaged or edited save holds such a value
+  EXPECT_EQ(game().GetPlayerStateAmount("hp"), INT_MAX);
+  EXPECT_FALSE(game().CheckDeath());
+  SetState("hp", -1e30f);
+  EXPECT_EQ(game().GetPlayerStateAmount("hp"), INT_MIN);
+  EXPECT_TRUE(game().CheckDeath());
+}
+
+TEST(RoundingTest, HalvesGoToTheEvenNeighbourAndHugeValuesSaturate) {
+  const std::pair<double, int> cases[] = {{0.5, 0},  {1.5, 2},   {2.5, 2},        {3.5, 4},
+                                          {-0.5, 0}, {-1.5, -2}, {-2.5, -2},      {0.49, 0},
+                                          {2.51, 3}, {7.5, 8},   {1e12, INT_MAX}, {-1e12, INT_MIN}};
+  for (const auto& [v, expected] : cases) EXPECT_EQ(core::RoundHalfEven(v), expected) << v;
+  EXPECT_EQ(core::RoundHalfEven(std::nan("")), 0);
+  EXPECT_EQ(core::CeilToInt(0.4), 1);
+  EXPECT_EQ(core::CeilToInt(-4.5), -4);
+  EXPECT_EQ(core::CeilToInt(1e30), INT_MAX);
 }
 
 TEST_F(PlayerStateTest, ChangesOfAbsentStatesAreIgnored) {

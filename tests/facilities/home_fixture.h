@@ -18,44 +18,14 @@
 #include "data/db_manager.h"
 #include "data/global_function.h"
 #include "platform/audio.h"
+#include "support/game_fixture_parts.h"
 #include "support/test_context.h"
 #include "support/ui_probe.h"
 
 namespace home_test {
 
-// Records the clips the game plays; clips take no time, so no player is ever busy.
-class RecordingAudio : public platform::IAudio {
- public:
-  std::optional<platform::AudioClip> LoadClip(const std::string& path) override {
-    std::string name = path.rfind("Sound/", 0) == 0 ? path.substr(6) : path;
-    return platform::AudioClip{name, "sound/" + name + ".wav", 0.0};
-  }
-  int CreateChannel(bool) override { return channels_++; }
-  void Play(int, const platform::AudioClip& clip, bool, float, float, bool) override {
-    played.push_back(clip.name);
-  }
-  void Stop(int) override {}
-  void SetMute(int, bool) override {}
-  void SetVolume(int, float) override {}
-  void SetPitch(int, float) override {}
-
-  std::vector<std::string> played;
-
- private:
-  int channels_ = 0;
-};
-
-inline std::map<std::string, std::string> ReadTables(const std::filesystem::path& folder) {
-  std::map<std::string, std::string> texts;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.path().extension() != ".tsv") continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::stringstream buf;
-    buf << in.rdbuf();
-    texts[entry.path().stem().string()] = buf.str();
-  }
-  return texts;
-}
+using test_support::ReadTables;
+using test_support::RecordingAudio;
 
 struct Tip {
   std::string text;

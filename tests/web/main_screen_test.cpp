@@ -181,6 +181,42 @@ TEST_F(MainScreenTest, ItemUseRulesForPoisonBooksRepairsAndScrolls) {
   EXPECT_EQ(BagCount("scroll"), 1);
 }
 
+TEST_F(MainScreenTest, EquipmentIsWornThroughItsScreenAndStaysWornWhenTheBagIsFull) {
+  auto push = [](const char* kind, const std::string& id, int n) {
+    BrelkEvent::EventManager::Instance().PushEvent(GameEvents::kShowDetial, nullptr,
+                                                   {std::any(std::string(kind)), std::any(id), std::any(n)});
+  };
+  std::vector<std::string> opens;
+  UICtrl::Instance().SetOpener("equip", [&](const std::string&) { opens.push_back("equip"); });
+  data().bagItemCountList.emplace_back("coat", 1);
+  push("item", "coat", 1);
+  ASSERT_TRUE(probe::Press(top(), kDetial + "Buttons/UseBtn"));  // the equipment screen is closed
+  EXPECT_EQ(opens, (std::vector<std::string>{"equip"}));
+  EXPECT_FALSE(data().equipDic.contains("body"));
+
+  int refreshed = 0;
+  auto& equip = ItemGridHooks::Instance().For(ItemBelong::Equip);
+  equip.isOpen = [] { return true; };
+  equip.refresh = [&] { ++refreshed; };
+  ASSERT_TRUE(probe::Press(top(), kDetial + "Buttons/UseBtn"));
+  ASSERT_TRUE(data().equipDic.contains("body"));
+  EXPECT_EQ(data().equipDic.at("body").bKey, "coat");
+  EXPECT_EQ(BagCount("coat"), 0);
+  EXPECT_EQ(refreshed, 1);
+  EXPECT_TRUE(Played("wear"));
+  EXPECT_EQ(Line(2), "Rest well.");  // a tip follows
+
+  game().bagSize = 3;  // axe, water, bread: no room to take the coat off
+  push("equip", "coat", 1);
+  EXPECT_EQ(probe::TextOf(top(), kDetial + "Buttons/UseBtn"), "Take off");
+  ASSERT_TRUE(probe::Press(top(), kDetial + "Buttons/UseBtn"));
+  EXPECT_TRUE(data().equipDic.contains("body"));
+  game().bagSize = 4;
+  ASSERT_TRUE(probe::Press(top(), kDetial + "Buttons/UseBtn"));
+  EXPECT_FALSE(data().equipDic.contains("body"));
+  EXPECT_EQ(BagCount("coat"), 1);
+}
+
 TEST_F(MainScreenTest, TheBuildingListShowsBuildingsInOrderWithMarksAndTheWell) {
   auto ids = [] {
     std::vector<std::string> out;

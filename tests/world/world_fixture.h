@@ -23,45 +23,15 @@
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/random.h"
+#include "support/game_fixture_parts.h"
 #include "support/test_context.h"
 #include "support/ui_probe.h"
 #include "world/world_hooks.h"
 
 namespace world_test {
 
-// Records the clips played; clips take no time.
-class RecordingAudio : public platform::IAudio {
- public:
-  std::optional<platform::AudioClip> LoadClip(const std::string& path) override {
-    std::string name = path.rfind("Sound/", 0) == 0 ? path.substr(6) : path;
-    return platform::AudioClip{name, "sound/" + name + ".wav", 0.0};
-  }
-  int CreateChannel(bool) override { return channels_++; }
-  void Play(int, const platform::AudioClip& clip, bool, float, float, bool) override {
-    played.push_back(clip.name);
-  }
-  void Stop(int) override {}
-  void SetMute(int, bool) override {}
-  void SetVolume(int, float) override {}
-  void SetPitch(int, float) override {}
-
-  std::vector<std::string> played;
-
- private:
-  int channels_ = 0;
-};
-
-inline std::map<std::string, std::string> ReadTables(const std::filesystem::path& folder) {
-  std::map<std::string, std::string> texts;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.path().extension() != ".tsv") continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::stringstream buf;
-    buf << in.rdbuf();
-    texts[entry.path().stem().string()] = buf.str();
-  }
-  return texts;
-}
+using test_support::ReadTables;
+using test_support::RecordingAudio;
 
 class WorldTest : public ContextTest {
  protected:

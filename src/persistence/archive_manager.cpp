@@ -463,4 +463,9 @@ void InstallPersistenceHooks() {
     archive.ClearArchiveItem();
     archive.ReadArchiveItem();
   };
+  // "Continue" after a death: the slot as last saved.
+  core.reloadSlot = [] {
+    if (auto& hide = GameManager::Instance().hooks.hideAllScreens) hide();
+    ArchiveManager::Instance().RestoeGameDataV2();
+  };
 }

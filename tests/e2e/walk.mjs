@@ -172,8 +172,11 @@ async function main() {
       ['a chunked body', { body: tap, headers: { ...json, 'Transfer-Encoding': 'chunked' } }, 411],
     ];
     for (const [what, opts, status] of refused) {
-      const r = await request('POST', '/api/input', opts);
-      check(r.status === status, `${what} is refused with ${status} (got ${r.status})`);
+      // Refused on its headers, the connection closes; a client still writing its body may see
+      // that instead of the answer.
+      const r = await request('POST', '/api/input', opts).catch((e) => ({ status: `closed (${e.code})` }));
+      const closedEarly = typeof r.status === 'string' && (status === 411 || status === 413);
+      check(r.status === status || closedEarly, `${what} is refused with ${status} (got ${r.status})`);
     }
     const hidden = await request('POST', '/api/input', {
       body: JSON.stringify({ type: 'tap', path: 'UIRoot/UIPlace/GoHomeBtn' }), headers: json,

@@ -241,9 +241,15 @@ TEST_F(ArchiveManagerTest, TheGameRulesReachTheSlotsThroughTheirHooks) {
   EXPECT_EQ(Stored(2, keys::kGeneration), "3");
   EXPECT_EQ(tips_.back().text, "Game saved");
 
-  hooks.replaySlot();  // game over: the same slot, a new game
+  data().generation = 7;  // played on after the save, then died
+  hooks.reloadSlot();     // continue: the slot as last saved
   EXPECT_EQ(hidden, 1);
   EXPECT_EQ(mainScreenShown_, 1);
+  EXPECT_EQ(data().generation, 3);
+
+  hooks.replaySlot();  // game over: the same slot, a new game
+  EXPECT_EQ(hidden, 2);
+  EXPECT_EQ(mainScreenShown_, 2);
   EXPECT_EQ(data().generation, 0);
   EXPECT_TRUE(store_->Reader("archive2").values().empty());
   EXPECT_EQ(archive().curArchiveId, 2);

@@ -271,7 +271,9 @@ TEST_F(WebServerTest, RefusedRequestsGet4xxAndChangeNothing) {
         },
         "application/json"));
   });
-  EXPECT_EQ(chunked.status, 411) << chunked.body;
+  // The refusal may close the connection before the client is done writing, in which case the
+  // client sees no answer; either way nothing was applied.
+  EXPECT_TRUE(chunked.status == 411 || chunked.status == -1) << chunked.status << " " << chunked.body;
   EXPECT_EQ(presses_, 0);
   EXPECT_EQ(scene().revision(), before);
 }

@@ -101,6 +101,8 @@ int main(int argc, char** argv) {
   // The save password is a setting, never a command-line value (others can read those).
   if (const char* password = std::getenv("SEASONS_SAVE_PASSWORD"); password && *password) {
     config["savePassword"] = password;
+    // Programs the game starts (the browser) do not inherit it.
+    ::unsetenv("SEASONS_SAVE_PASSWORD");
   }
   auto settings = std::make_unique<platform::FileSettingsStore>(data / "settings.json");
   if (!settings->loadProblem().empty()) std::cerr << "seasons: " << settings->loadProblem() << "\n";

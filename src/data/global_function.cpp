@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "app/localization.h"
 #include "data/db_manager.h"
@@ -13,16 +14,28 @@ namespace {
 
 const Localization& L() { return Localization::Instance(); }
 
-// Walks the pieces of a value list, handing each well-formed (key, number) to `add`.
-template <class Parse, class Add>
-void EachPiece(const std::string& str, Parse parse, Add add) {
+// Reads the well-formed (key, number) pieces of a value list into `out`; a piece whose number
+// does not read is logged and skipped. "0", "" and stray commas give nothing.
+template <class Number, class List>
+List ReadPairs(const std::string& str) {
+  List out;
   for (std::string_view piece : valuetext::Split(str, ',')) {
     std::string_view key, number;
-    if (!valuetext::SplitPiece(piece, key, number)) continue;  // "0", "" and stray commas
-    if (!parse(number, add, key)) {
-      platform::log::Warn("value list '{}': cannot read the number of '{}'", str, std::string(piece));
+    if (!valuetext::SplitPiece(piece, key, number)) continue;
+    Number n{};
+    bool read;
+    if constexpr (std::is_same_v<Number, float>) {
+      read = valuetext::ParseFloat(number, n);
+    } else {
+      read = valuetext::ParseInt(number, n);
     }
+    if (!read) {
+      platform::log::Warn("value list '{}': cannot read the number of '{}'", str, std::string(piece));
+      continue;
+    }
+    out.emplace_back(std::string(key), n);
   }
+  return out;
 }
 
 }  // namespace
@@ -42,45 +55,15 @@ int GlobalFunction::RoundHalfEven(double v) {
 
 std::vector<std::pair<std::string, int>> GlobalFunction::SplitStringKeyValue(
     const std::string& str) const {
-  std::vector<std::pair<std::string, int>> out;
-  EachPiece(
-      str,
-      [](std::string_view number, auto& add, std::string_view key) {
-        int n;
-        if (!valuetext::ParseInt(number, n)) return false;
-        add(key, n);
-        return true;
-      },
-      [&](std::string_view key, int n) { out.emplace_back(std::string(key), n); });
-  return out;
+  return ReadPairs<int, std::vector<std::pair<std::string, int>>>(str);
 }
 
 BrelkCountList GlobalFunction::SplitStringBrelkValue(const std::string& str) const {
-  BrelkCountList out;
-  EachPiece(
-      str,
-      [](std::string_view number, auto& add, std::string_view key) {
-        int n;
-        if (!valuetext::ParseInt(number, n)) return false;
-        add(key, n);
-        return true;
-      },
-      [&](std::string_view key, int n) { out.emplace_back(std::string(key), n); });
-  return out;
+  return ReadPairs<int, BrelkCountList>(str);
 }
 
 BrelkWeightList GlobalFunction::SplitStringBrelkValueFloat(const std::string& str) const {
-  BrelkWeightList out;
-  EachPiece(
-      str,
-      [](std::string_view number, auto& add, std::string_view key) {
-        float f;
-        if (!valuetext::ParseFloat(number, f)) return false;
-        add(key, f);
-        return true;
-      },
-      [&](std::string_view key, float f) { out.emplace_back(std::string(key), f); });
-  return out;
+  return ReadPairs<float, BrelkWeightList>(str);
 }
 
 BrelkCountList& GlobalFunction::BrelkValueListMul(BrelkCountList& list, float mul) const {

@@ -7,76 +7,9 @@
 // The game must run with --manual-clock on a fresh data folder (slot 1 empty). Taps go through
 // the page like a player's; the automation API advances the clock and reads the scene, so checks
 // do not depend on how the page lays things out.
-import { chromium } from 'playwright-core';
-import { execFileSync } from 'node:child_process';
-import { mkdirSync } from 'node:fs';
-import http from 'node:http';
-import path from 'node:path';
-
-const [address, artifacts] = process.argv.slice(2);
-if (!address || !artifacts) {
-  console.error('usage: node home.spec.mjs <address> <artifact folder>');
-  process.exit(2);
-}
-mkdirSync(artifacts, { recursive: true });
-const base = new URL(address);
-const token = base.searchParams.get('token');
-
-function findChromium() {
-  if (process.env.SEASONS_CHROMIUM) return process.env.SEASONS_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
-    } catch (_) { /* next */ }
-  }
-  throw new Error('no Chromium on PATH (set SEASONS_CHROMIUM to its full path)');
-}
-
-// --- the automation API ------------------------------------------------------------------------
-
-function request(method, urlPath, body) {
-  const headers = { Host: base.host, 'X-Seasons-Token': token };
-  if (body !== undefined) {
-    headers['Content-Type'] = 'application/json';
-    headers['Content-Length'] = String(Buffer.byteLength(body));
-  }
-  return new Promise((resolve, reject) => {
-    const req = http.request({ host: base.hostname, port: base.port, method, path: urlPath, headers }, (res) => {
-      let text = '';
-      res.setEncoding('utf8');
-      res.on('data', (c) => { text += c; });
-      res.on('end', () => resolve({ status: res.statusCode, text }));
-    });
-    req.on('error', reject);
-    if (body !== undefined) req.write(body);
-    req.end();
-  });
-}
-
-async function advance(seconds) {
-  const r = await request('POST', '/api/advance', JSON.stringify({ seconds }));
-  if (r.status !== 200) throw new Error(`advance refused: ${r.status} ${r.text}`);
-}
-
-// The shown part of the scene below `nodePath`, as a flat list of { path, text, node }.
-async function shown(nodePath) {
-  const r = await request('GET', `/api/scene?path=${encodeURIComponent(nodePath)}`);
-  if (r.status !== 200) return [];
-  const out = [];
-  const walk = (n) => {
-    if (!n.active) return;
-    const text = (n.components || []).find((c) => c.kind === 'text');
-    out.push({ path: n.path, text: text ? text.plain : undefined, node: n });
-    for (const c of n.children || []) walk(c);
-  };
-  walk(JSON.parse(r.text).root);
-  return out;
-}
-
-async function textAt(nodePath) {
-  const list = await shown(nodePath);
-  return list.length ? list[0].text : undefined;
-}
+import {
+  address, advance, api, check, css, runWalk, shot, shown, slide, tap, textAt,
+} from './lib.mjs';
 
 // Item name -> count of an item grid ("UIRoot/UIMain/Bag/Grid", "UIRoot/UIBigBox/Grid").
 async function grid(gridPath) {
@@ -101,166 +34,123 @@ async function entryNamed(listPath, labelPath, label) {
   throw new Error(`no entry "${label}" under ${listPath}`);
 }
 
-// --- the page ----------------------------------------------------------------------------------
+runWalk('e2e home', async (page) => {
+  // A tap like a player's, delivered; then the waiting screen of whatever it cost runs out.
+  const press = async (nodePath, seconds = 1.5) => {
+    await tap(page, css(nodePath));
+    await advance(seconds);
+  };
+  const bag = () => grid('UIRoot/UIMain/Bag/Grid');
+  const state = async (name) => Number(await textAt(`UIRoot/UIMain/PlayerState/${name}/Amount`));
+  const closeNotice = async () => {
+    if ((await shown('UIRoot/UIBox')).length) await press('UIRoot/UIBox/Buttons/OkBtn', 0.5);
+  };
+  const openBuilding = async (name) => {
+    await closeNotice();
+    await press(await entryNamed('UIRoot/UIMain/UIBuilding/List', 'Name', name), 0.5);
+  };
+  const build = async (name) => {
+    await openBuilding('Build');
+    const entry = await entryNamed('UIRoot/UIBuild/List', 'Head/Name', name);
+    await press(`${entry}/BuildBtn`, 5);
+    const listed = (await shown('UIRoot/UIMain/UIBuilding/List')).some((e) => e.text && e.text.startsWith(name));
+    check(listed, `${name} is built and listed at home`);
+  };
+  const goToCamp = async () => {
+    await press('UIRoot/UIMain/UIBuilding/HomeButtons/GoOutBtn', 0.5);
+    const camp = await entryNamed('UIRoot/UIPlaceList/Items', 'Name', 'Old camp');
+    await press(`${camp}/GoBtn`, 5);
+  };
+  const gather = async (resource, times) => {
+    const entry = await entryNamed('UIRoot/UIPlace/Items', 'Name', resource);
+    await press(`${entry}/ActBtn`);
+    for (let i = 1; i < times; i++) await press('UIRoot/UIPlaceResource/Buttons/ActBtn');
+    await press('UIRoot/UIPlaceResource/Buttons/GetAllBtn', 0.5);
+    await press('UIRoot/UIPlaceResource/BackBtn', 0.5);
+  };
 
-// The page element of a scene path: "UIRoot/UIBuild/List/UIBuildItem#1/BuildBtn". Hidden nodes
-// are in the page too, so the k-th same-named child is the k-th same-named element.
-function css(nodePath) {
-  const segs = nodePath.split('/').slice(1);  // below UIRoot
-  return segs.map((seg, i) => {
-    const [name, k] = seg.split('#');
-    const sel = `[data-name="${name}"]`;
-    const picked = k === undefined ? sel : `${sel}:nth-child(${Number(k) + 1} of ${sel})`;
-    return i === 0 ? picked : `> ${picked}`;
-  }).join(' ');
-}
+  await page.goto(address);
+  await page.waitForSelector('#canvas[data-ready="true"]');
+  await advance(2);
+  await press('UIRoot/UISelectArchive/List/UISelectArchiveItem0', 1);
+  await page.locator(css('UIRoot/UIMain/UIBuilding/List')).waitFor();
 
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures += 1;
-}
+  // Materials from the old camp.
+  await goToCamp();
+  await gather('Fallen branches', 11);
+  await gather('Loose stones', 10);
+  await gather('Dry grass', 21);
+  await press('UIRoot/UIPlace/GoHomeBtn', 5);
+  let have = await bag();
+  check(have.Wood >= 22 && have.Stone >= 10 && have.Grass >= 42,
+    `the camp gave wood, stone and grass (${JSON.stringify(have)})`);
 
-async function main() {
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await chromium.launch({ executablePath: findChromium(), args, timeout: 30000 });
-  try {
-    const page = await browser.newPage({ viewport: { width: 412, height: 880 } });
-    page.setDefaultTimeout(10000);
-    page.on('pageerror', (e) => { console.log(`page error: ${e.message}`); failures += 1; });
+  // The make table and the bed.
+  await build('Make table');
+  await build('Bed');
+  check((await textAt('UIRoot/UIBox/Content') || '').length > 0, "the bed's tip is shown when it is done");
+  await page.screenshot({ path: shot('home-1-built.png') });
 
-    // A tap like a player's; then the waiting screen of whatever it cost runs out.
-    const tap = async (nodePath, seconds = 1.5) => {
-      await page.locator(css(nodePath)).first().click();
-      await advance(seconds);
-    };
-    const slide = async (nodePath, value) => {
-      await page.locator(`${css(nodePath)} > input[type="range"]`).fill(String(value));
-    };
-    const bag = () => grid('UIRoot/UIMain/Bag/Grid');
-    const state = async (name) => Number(await textAt(`UIRoot/UIMain/PlayerState/${name}/Amount`));
-    const closeNotice = async () => {
-      if ((await shown('UIRoot/UIBox')).length) await tap('UIRoot/UIBox/Buttons/OkBtn', 0.5);
-    };
-    const openBuilding = async (name) => {
-      await closeNotice();
-      await tap(await entryNamed('UIRoot/UIMain/UIBuilding/List', 'Name', name), 0.5);
-    };
-    const build = async (name) => {
-      await openBuilding('Build');
-      const entry = await entryNamed('UIRoot/UIBuild/List', 'Head/Name', name);
-      await tap(`${entry}/BuildBtn`, 5);
-      const listed = (await shown('UIRoot/UIMain/UIBuilding/List')).some((e) => e.text && e.text.startsWith(name));
-      check(listed, `${name} is built and listed at home`);
-    };
-    const goToCamp = async () => {
-      await tap('UIRoot/UIMain/UIBuilding/HomeButtons/GoOutBtn', 0.5);
-      const camp = await entryNamed('UIRoot/UIPlaceList/Items', 'Name', 'Old camp');
-      await tap(`${camp}/GoBtn`, 5);
-    };
-    const gather = async (resource, times) => {
-      const entry = await entryNamed('UIRoot/UIPlace/Items', 'Name', resource);
-      await tap(`${entry}/ActBtn`);
-      for (let i = 1; i < times; i++) await tap('UIRoot/UIPlaceResource/Buttons/ActBtn');
-      await tap('UIRoot/UIPlaceResource/Buttons/GetAllBtn', 0.5);
-      await tap('UIRoot/UIPlaceResource/BackBtn', 0.5);
-    };
+  // Seven ropes with the count slider: 3.5 hours show as 4.
+  await openBuilding('Make table');
+  const rope = await entryNamed('UIRoot/Studio/List', 'Name', 'Rope');
+  await press(rope, 0.5);
+  await slide(page, css('UIRoot/Studio/StudioHandle/CountSlider'), 7);
+  await page.locator(`${css('UIRoot/Studio/StudioHandle/CountRow/Count')}:has-text("7")`).waitFor();
+  check(await textAt('UIRoot/Studio/StudioHandle/TimeRow/Time') === '4', 'seven ropes take 4 hours (3.5 rounded to even)');
+  const grassBefore = (await bag()).Grass;
+  await page.screenshot({ path: shot('home-2-slider.png') });
+  await press('UIRoot/Studio/StudioHandle/HandleBtn', 3);
+  have = await bag();
+  check(have.Rope === 7 && have.Grass === grassBefore - 21, `seven ropes made from 21 grass (${JSON.stringify(have)})`);
+  check(await textAt('UIRoot/Studio/StudioHandle/CountRow/Count') === '1', 'the dialog opens again at one piece');
+  await press('UIRoot/Studio/BackBtn', 0.5);
+  await press('UIRoot/Studio/BackBtn', 0.5);
 
-    await page.goto(address);
-    await page.waitForSelector('#canvas[data-ready="true"]');
-    await advance(2);
-    await tap('UIRoot/UISelectArchive/List/UISelectArchiveItem0', 1);
-    await page.locator(css('UIRoot/UIMain/UIBuilding/List')).waitFor();
+  // The science table and one row of research: the bag grows by a cell and the row leaves.
+  await build('Science table');
+  await openBuilding('Science table');
+  const pockets = await entryNamed('UIRoot/Studio/List', 'Name', 'Sewn pockets');
+  await press(pockets, 0.5);
+  check((await shown('UIRoot/Studio/StudioHandle/CountSlider')).length === 0, 'research has no count slider');
+  await press('UIRoot/Studio/StudioHandle/HandleBtn', 3);
+  const rows = (await shown('UIRoot/Studio/List')).filter((e) => e.path.endsWith('/Name')).map((e) => e.text);
+  check(!rows.includes('Sewn pockets'), `the researched row left the list (${rows.join(', ')})`);
+  const cells = (await shown('UIRoot/UIMain/Bag/Grid')).filter((e) => /\/UIItem(#\d+)?$/.test(e.path)).length;
+  check(cells === 13, `the bag has 13 cells (${cells})`);
+  await press('UIRoot/Studio/BackBtn', 0.5);
 
-    // Materials from the old camp.
-    await goToCamp();
-    await gather('Fallen branches', 11);
-    await gather('Loose stones', 10);
-    await gather('Dry grass', 21);
-    await tap('UIRoot/UIPlace/GoHomeBtn', 5);
-    let have = await bag();
-    check(have.Wood >= 22 && have.Stone >= 10 && have.Grass >= 42,
-      `the camp gave wood, stone and grass (${JSON.stringify(have)})`);
+  // Six hours of sleep on the straw pile: 60 stamina.
+  await openBuilding('Bed');
+  const staminaBefore = await state('Ps');
+  await slide(page, css('UIRoot/UIBed/SleepArea/HourSlider'), 6);
+  await page.locator(`${css('UIRoot/UIBed/SleepArea/HourRow/Hour')}:has-text("6")`).waitFor();
+  await page.screenshot({ path: shot('home-3-bed.png') });
+  await press('UIRoot/UIBed/SleepArea/SleepBtn', 5);
+  const staminaAfter = await state('Ps');
+  check(staminaAfter === Math.min(100, staminaBefore + 60), `sleeping 6 hours gave 60 stamina (${staminaBefore} -> ${staminaAfter})`);
+  await press('UIRoot/UIBed/BackBtn', 0.5);
 
-    // The make table and the bed.
-    await build('Make table');
-    await build('Bed');
-    check((await textAt('UIRoot/UIBox/Content') || '').length > 0, "the bed's tip is shown when it is done");
-    await page.screenshot({ path: path.join(artifacts, 'home-1-built.png') });
-
-    // Seven ropes with the count slider: 3.5 hours show as 4.
-    await openBuilding('Make table');
-    const rope = await entryNamed('UIRoot/Studio/List', 'Name', 'Rope');
-    await tap(rope, 0.5);
-    await slide('UIRoot/Studio/StudioHandle/CountSlider', 7);
-    await page.locator(`${css('UIRoot/Studio/StudioHandle/CountRow/Count')}:has-text("7")`).waitFor();
-    check(await textAt('UIRoot/Studio/StudioHandle/TimeRow/Time') === '4', 'seven ropes take 4 hours (3.5 rounded to even)');
-    const grassBefore = (await bag()).Grass;
-    await page.screenshot({ path: path.join(artifacts, 'home-2-slider.png') });
-    await tap('UIRoot/Studio/StudioHandle/HandleBtn', 3);
-    have = await bag();
-    check(have.Rope === 7 && have.Grass === grassBefore - 21, `seven ropes made from 21 grass (${JSON.stringify(have)})`);
-    check(await textAt('UIRoot/Studio/StudioHandle/CountRow/Count') === '1', 'the dialog opens again at one piece');
-    await tap('UIRoot/Studio/BackBtn', 0.5);
-    await tap('UIRoot/Studio/BackBtn', 0.5);
-
-    // The science table and one row of research: the bag grows by a cell and the row leaves.
-    await build('Science table');
-    await openBuilding('Science table');
-    const pockets = await entryNamed('UIRoot/Studio/List', 'Name', 'Sewn pockets');
-    await tap(pockets, 0.5);
-    check((await shown('UIRoot/Studio/StudioHandle/CountSlider')).length === 0, 'research has no count slider');
-    await tap('UIRoot/Studio/StudioHandle/HandleBtn', 3);
-    const rows = (await shown('UIRoot/Studio/List')).filter((e) => e.path.endsWith('/Name')).map((e) => e.text);
-    check(!rows.includes('Sewn pockets'), `the researched row left the list (${rows.join(', ')})`);
-    const cells = (await shown('UIRoot/UIMain/Bag/Grid')).filter((e) => /\/UIItem(#\d+)?$/.test(e.path)).length;
-    check(cells === 13, `the bag has 13 cells (${cells})`);
-    await tap('UIRoot/Studio/BackBtn', 0.5);
-
-    // Six hours of sleep on the straw pile: 60 stamina.
-    await openBuilding('Bed');
-    const staminaBefore = await state('Ps');
-    await slide('UIRoot/UIBed/SleepArea/HourSlider', 6);
-    await page.locator(`${css('UIRoot/UIBed/SleepArea/HourRow/Hour')}:has-text("6")`).waitFor();
-    await page.screenshot({ path: path.join(artifacts, 'home-3-bed.png') });
-    await tap('UIRoot/UIBed/SleepArea/SleepBtn', 5);
-    const staminaAfter = await state('Ps');
-    check(staminaAfter === Math.min(100, staminaBefore + 60), `sleeping 6 hours gave 60 stamina (${staminaBefore} -> ${staminaAfter})`);
-    await tap('UIRoot/UIBed/BackBtn', 0.5);
-
-    // More wood, then the big box, and everything into it.
-    await goToCamp();
-    await gather('Fallen branches', 6);
-    await tap('UIRoot/UIPlace/GoHomeBtn', 5);
-    await build('Big box');
-    await openBuilding('Big box');
-    check(await textAt('UIRoot/UIBigBox/Head/Used') === '0/16', 'the new big box has 16 free cells');
-    const bagBefore = await bag();
-    // One stack by hand. The big box covers the home screen in the page, which leaves the bag
-    // inert there, so this tap goes through the automation API (the same input a page tap sends).
-    const moved = await request('POST', '/api/input', JSON.stringify({ type: 'tap', path: 'UIRoot/UIMain/Bag/Grid/UIItem#0' }));
-    check(moved.status === 200, `the bag cell takes the tap (${moved.status})`);
-    await advance(0.5);
-    const first = Object.keys(bagBefore)[0];
-    check((await grid('UIRoot/UIBigBox/Grid'))[first] === bagBefore[first], `a tap moved the ${first} into the box`);
-    await tap('UIRoot/UIBigBox/Buttons/AllInBtn', 0.5);
-    const box = await grid('UIRoot/UIBigBox/Grid');
-    check(Object.keys(await bag()).length === 0, 'the bag is empty after "store all"');
-    check(Object.entries(bagBefore).every(([id, n]) => box[id] === n), `the box holds what the bag held (${JSON.stringify(box)})`);
-    await tap('UIRoot/UIBigBox/Buttons/SortBtn', 0.5);
-    await page.screenshot({ path: path.join(artifacts, 'home-4-big-box.png') });
-    await tap('UIRoot/UIBigBox/BackBtn', 0.5);
-  } finally {
-    await browser.close();
-  }
-}
-
-main().then(() => {
-  console.log(failures ? `e2e home: ${failures} check(s) failed` : 'e2e home: every check passed');
-  process.exit(failures ? 1 : 0);
-}, (err) => {
-  console.error(`e2e home: ${err.stack || err}`);
-  process.exit(1);
+  // More wood, then the big box, and everything into it.
+  await goToCamp();
+  await gather('Fallen branches', 6);
+  await press('UIRoot/UIPlace/GoHomeBtn', 5);
+  await build('Big box');
+  await openBuilding('Big box');
+  check(await textAt('UIRoot/UIBigBox/Head/Used') === '0/16', 'the new big box has 16 free cells');
+  const bagBefore = await bag();
+  // One stack by hand. The big box covers the home screen in the page, which leaves the bag
+  // inert there, so this tap goes through the automation API (the same input a page tap sends).
+  const moved = await api('POST', '/api/input', JSON.stringify({ type: 'tap', path: 'UIRoot/UIMain/Bag/Grid/UIItem#0' }));
+  check(moved.status === 200, `the bag cell takes the tap (${moved.status})`);
+  await advance(0.5);
+  const first = Object.keys(bagBefore)[0];
+  check((await grid('UIRoot/UIBigBox/Grid'))[first] === bagBefore[first], `a tap moved the ${first} into the box`);
+  await press('UIRoot/UIBigBox/Buttons/AllInBtn', 0.5);
+  const box = await grid('UIRoot/UIBigBox/Grid');
+  check(Object.keys(await bag()).length === 0, 'the bag is empty after "store all"');
+  check(Object.entries(bagBefore).every(([id, n]) => box[id] === n), `the box holds what the bag held (${JSON.stringify(box)})`);
+  await press('UIRoot/UIBigBox/Buttons/SortBtn', 0.5);
+  await page.screenshot({ path: shot('home-4-big-box.png') });
+  await press('UIRoot/UIBigBox/BackBtn', 0.5);
 });

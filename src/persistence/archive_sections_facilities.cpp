@@ -218,6 +218,8 @@ void ArchiveSections::InitThiefBoolList(const std::string& given) {
   for (std::string_view piece : pieces) {
     if (!piece.empty()) flags.push_back(piece != "0");
   }
+  // The thief story reads its three flags by position: a short list gets the missing ones clear.
+  if (flags.size() < kThiefFlags) flags.resize(kThiefFlags, false);
 }
 
 // --- robber and tramp ----------------------------------------------------------------------------

@@ -221,6 +221,9 @@ TEST_F(SectionsTest, ThiefFlags) {
   EXPECT_EQ(s.GetThiefBoolListArchiveString(), "1,0,1,");
   s.InitThiefBoolList("0,0");
   EXPECT_EQ(data().thiefBoolList, (std::vector<bool>{true, false, true}));
+  s.InitThiefBoolList(",1,");  // damaged: empty pieces are dropped, the rest stays clear
+  EXPECT_EQ(data().thiefBoolList, (std::vector<bool>{true, false, false}));
+  EXPECT_EQ(s.GetThiefBoolListArchiveString(), "1,0,0,");
 }
 
 TEST_F(SectionsTest, RobberStolenCountsOfARepeatedItemAreSummed) {

@@ -9,6 +9,7 @@ const DEFAULT_TEXT_COLOR = '#1A1A1AFF';
 const DEFAULT_FONT_SIZE = 36;
 // Layers (children of the canvas) that cover what is under them.
 const COVERING = /\b(panel|dialog|overlay|box|modal|home)\b/;
+const SHEET = /\bsheet\b/;
 const DIALOG = /\b(dialog|box|modal)\b/;
 const FLYTIP = /\bflytip\b/;
 
@@ -353,10 +354,16 @@ export class Renderer {
     const layers = this.layers();
     let top = null;
     for (const l of layers) if (COVERING.test(l.style || '')) top = l;
-    // Only the top covering layer and what floats above it take keyboard and pointer.
-    let below = !!top;
+    // Only the top covering layer and what floats above it take keyboard and pointer. A sheet
+    // covers part of the screen: the covering layer under it stays live too.
+    let live = top;
+    if (top && SHEET.test(top.style || '')) {
+      const under = layers.slice(0, layers.indexOf(top)).filter((l) => COVERING.test(l.style || ''));
+      if (under.length) live = under.at(-1);
+    }
+    let below = !!live;
     for (const l of layers) {
-      if (l === top) below = false;
+      if (l === live) below = false;
       const inert = below && COVERING.test(l.style || '');
       if (l._el.inert !== inert) l._el.inert = inert;
     }

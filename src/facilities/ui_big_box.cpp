@@ -39,7 +39,10 @@ NodeSpec UIBigBox::Layout() const {
                                Row("Buttons", {Btn("SortBtn"), Btn("AllInBtn")}),
                                FacilityUpgrade::Layout("Upgrade"),
                                Btn("BackBtn"),
-                           });
+                           })
+      // A sheet over the lower part of the home screen: the bag stays in view and tappable, and
+      // a tapped bag stack moves into the box.
+      .Style("panel sheet");
 }
 
 void UIBigBox::BtnEvent() {

@@ -8,7 +8,7 @@
 // the page like a player's; the automation API advances the clock and reads the scene, so checks
 // do not depend on how the page lays things out.
 import {
-  address, advance, api, check, css, runWalk, shot, shown, slide, tap, textAt,
+  address, advance, check, css, runWalk, shot, shown, slide, tap, textAt,
 } from './lib.mjs';
 
 // Item name -> count of an item grid ("UIRoot/UIMain/Bag/Grid", "UIRoot/UIBigBox/Grid").
@@ -139,11 +139,8 @@ runWalk('e2e home', async (page) => {
   await openBuilding('Big box');
   check(await textAt('UIRoot/UIBigBox/Head/Used') === '0/16', 'the new big box has 16 free cells');
   const bagBefore = await bag();
-  // One stack by hand. The big box covers the home screen in the page, which leaves the bag
-  // inert there, so this tap goes through the automation API (the same input a page tap sends).
-  const moved = await api('POST', '/api/input', JSON.stringify({ type: 'tap', path: 'UIRoot/UIMain/Bag/Grid/UIItem#0' }));
-  check(moved.status === 200, `the bag cell takes the tap (${moved.status})`);
-  await advance(0.5);
+  // One stack by hand: the big box is a sheet under the bag, so the bag cell takes a page tap.
+  await press('UIRoot/UIMain/Bag/Grid/UIItem#0', 0.5);
   const first = Object.keys(bagBefore)[0];
   check((await grid('UIRoot/UIBigBox/Grid'))[first] === bagBefore[first], `a tap moved the ${first} into the box`);
   await press('UIRoot/UIBigBox/Buttons/AllInBtn', 0.5);

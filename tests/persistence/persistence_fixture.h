@@ -23,20 +23,13 @@
 #include "platform/assets.h"
 #include "platform/random.h"
 #include "platform/save_store.h"
+#include "support/game_fixture_parts.h"
 #include "support/test_context.h"
 
 namespace persistence_test {
 
 inline std::map<std::string, std::string> ShippedTables() {
-  std::map<std::string, std::string> texts;
-  for (const auto& entry : std::filesystem::directory_iterator(platform::AssetDir() / "tables")) {
-    if (entry.path().extension() != ".tsv") continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::stringstream buf;
-    buf << in.rdbuf();
-    texts[entry.path().stem().string()] = buf.str();
-  }
-  return texts;
+  return test_support::ReadTables(platform::AssetDir() / "tables");
 }
 
 // Everything the running game keeps, captured for comparison.

@@ -74,10 +74,22 @@ BrelkCountList DefaultCounts(const char* text) {
   sectiontext::ReadCountPairs(text, out);
   return out;
 }
-BrelkWeightList DefaultWeights(const char* text) {
-  BrelkWeightList out;
-  sectiontext::ReadWeightPairs(text, out);
-  return out;
+
+bool ReadPairs(std::string_view text, BrelkCountList& out, std::string* bad) {
+  return sectiontext::ReadCountPairs(text, out, bad);
+}
+bool ReadPairs(std::string_view text, BrelkWeightList& out, std::string* bad) {
+  return sectiontext::ReadWeightPairs(text, out, bad);
+}
+
+// The pairs of a section text, or of its default when the text is empty or does not read.
+// False (with the piece that failed in `bad`) only for a text that does not read.
+template <class List>
+bool ReadPairsOrDefault(const std::string& text, const char* defaults, List& out, std::string* bad) {
+  if (!text.empty() && ReadPairs(text, out, bad)) return true;
+  out.clear();
+  ReadPairs(defaults, out, nullptr);
+  return text.empty();
 }
 
 }  // namespace
@@ -225,12 +237,7 @@ void ArchiveSections::InitPlayerStateAmount(const std::string& given) {
   std::string text = OrLegacy(given, kPlayerState);
   BrelkWeightList pairs;
   std::string bad;
-  if (text.empty()) {
-    pairs = DefaultWeights(kDefaultPlayerStates);
-  } else if (!sectiontext::ReadWeightPairs(text, pairs, &bad)) {
-    Damaged("player state", bad);
-    pairs = DefaultWeights(kDefaultPlayerStates);
-  }
+  if (!ReadPairsOrDefault(text, kDefaultPlayerStates, pairs, &bad)) Damaged("player state", bad);
   auto& dic = game_.playerData.playerStateAmountDic;
   dic.clear();
   for (const auto& p : pairs) dic.Set(p.bKey, p.bValue);
@@ -244,12 +251,7 @@ void ArchiveSections::InitBuildingData(const std::string& given) {
   std::string text = OrLegacy(given, kBuilding);
   BrelkCountList pairs;
   std::string bad;
-  if (text.empty()) {
-    pairs = DefaultCounts(kDefaultBuildings);
-  } else if (!sectiontext::ReadCountPairs(text, pairs, &bad)) {
-    Damaged("building", bad);
-    pairs = DefaultCounts(kDefaultBuildings);
-  }
+  if (!ReadPairsOrDefault(text, kDefaultBuildings, pairs, &bad)) Damaged("building", bad);
   auto& dic = game_.playerData.buildingUpdateDic;
   dic.clear();
   for (const auto& p : pairs) dic.Set(p.bKey, p.bValue);

@@ -4,6 +4,8 @@
 // temperature 0 and the other five states at 100, base capacities).
 #include <gtest/gtest.h>
 
+#include "support/fixture_dir.h"
+
 #include <memory>
 #include <string>
 #include <vector>

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/fixture_dir.h"
+
 #include <fstream>
 #include <map>
 

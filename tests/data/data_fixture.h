@@ -2,6 +2,8 @@
 // A test context with the small fixture tables of tests/fixtures/tables loaded.
 #include <gtest/gtest.h>
 
+#include "support/fixture_dir.h"
+
 #include "data/db_manager.h"
 #include "support/test_context.h"
 

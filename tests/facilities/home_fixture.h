@@ -3,6 +3,8 @@
 // English texts, a running game at home on day 1 of spring with full states, and recorders for
 // fly tips and sounds.
 #include <gtest/gtest.h>
+
+#include "support/fixture_dir.h"
 #include <spdlog/spdlog.h>
 
 #include <filesystem>

@@ -3,6 +3,8 @@
 // both the plain and the sanitizer build.
 #include <gtest/gtest.h>
 
+#include "support/fixture_dir.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <string>

@@ -3,6 +3,8 @@
 // place screens use, a game at home on day 1 of spring (06:00, states full), a fixed device date,
 // scripted random draws, and recorders for fly tips and sounds.
 #include <gtest/gtest.h>
+
+#include "support/fixture_dir.h"
 #include <spdlog/spdlog.h>
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 // Seasons in the browser: connects to the game on this machine, draws its screens, sends taps.
 import { Renderer } from './render.js';
+import { decodeSnapshot, decodeDiff } from './wire.js';
 import { Audio } from './audio.js';
 import { fitCanvas, phoneScreen } from './fit.js';
 
@@ -207,7 +208,7 @@ function connect() {
     fit();
   });
   source.addEventListener('snapshot', (ev) => {
-    const snap = JSON.parse(ev.data);
+    const snap = decodeSnapshot(ev.data);
     document.documentElement.lang = guessLanguage(snap.root);
     renderer.setSnapshot(snap.root);
     state.rev = snap.rev;
@@ -215,7 +216,7 @@ function connect() {
     canvas.dataset.rev = String(snap.rev);
   });
   source.addEventListener('diff', (ev) => {
-    const diff = JSON.parse(ev.data);
+    const diff = decodeDiff(ev.data);
     if (diff.from !== state.rev || !renderer.applyDiff(diff)) {
       // Out of step: start the stream again, which begins with a full snapshot.
       source.close();

@@ -125,8 +125,16 @@ void FrameLoop::Run() {
     next += std::chrono::microseconds(1'000'000 / kFramesPerSecond);
     auto now = clock::now();
     if (next < now - std::chrono::seconds(1)) next = now;  // don't race to catch up after a stall
+    // Posted work (a tap from the page) runs as soon as it arrives rather than at the next frame:
+    // waiting for the tick would add up to a whole frame to every input.
     std::unique_lock<std::mutex> lock(postMutex_);
-    postCv_.wait_until(lock, next, [this] { return quit_.load(); });
+    while (!quit_) {
+      bool woken = postCv_.wait_until(lock, next, [this] { return quit_.load() || !posted_.empty(); });
+      if (!woken || quit_) break;
+      lock.unlock();
+      DrainPosted();
+      lock.lock();
+    }
   }
 }
 

@@ -39,7 +39,8 @@ class FrameLoop {
   void CancelOwner(const void* owner);
   bool IsScheduled(TaskId id) const;
 
-  // Thread-safe: queues work for the UI thread, applied at the start of the next frame.
+  // Thread-safe: queues work for the UI thread. `Run` applies it at once (between frames); a
+  // driven loop applies it at the start of the next `Tick` or `DrainPosted`.
   void Post(std::function<void()> fn);
 
   // One frame: posted work, due routines, per-frame routines, end-of-frame work.
@@ -49,7 +50,8 @@ class FrameLoop {
   // Runs posted work only (no time passes): the loop of manual mode.
   void DrainPosted();
 
-  // Runs until `RequestQuit`: ticks in real time, or in manual mode waits for posted work.
+  // Runs until `RequestQuit`: ticks in real time, or in manual mode waits for posted work. In
+  // both modes posted work runs as soon as it is posted, between frames.
   void Run();
   void RequestQuit();
   bool quitRequested() const { return quit_; }

@@ -10,11 +10,26 @@ void Broadcast::Append(Entry e) {
   while (entries_.size() > kKeep) entries_.pop_front();
 }
 
-void Broadcast::PublishScene(uint64_t fromRev, uint64_t rev, std::string diff, std::string full) {
+void Broadcast::SetSnapshotRequest(std::function<void()> request) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  request_ = std::move(request);
+}
+
+bool Broadcast::snapshotWanted() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return wanted_;
+}
+
+void Broadcast::SetBaseline(uint64_t rev) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  latestRev_ = rev;
+}
+
+void Broadcast::PublishDiff(uint64_t fromRev, uint64_t rev, std::string diff) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    fullRev_ = rev;
-    full_ = std::move(full);
+    latestRev_ = rev;
+    ++diffsSinceFull_;
     Entry e;
     e.kind = Entry::Kind::Diff;
     e.fromRev = fromRev;
@@ -28,8 +43,13 @@ void Broadcast::PublishScene(uint64_t fromRev, uint64_t rev, std::string diff, s
 void Broadcast::PublishFull(uint64_t rev, std::string full) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    latestRev_ = rev;
+    hasFull_ = true;
     fullRev_ = rev;
+    fullSeq_ = nextSeq_ - 1;
+    diffsSinceFull_ = 0;
     full_ = std::move(full);
+    wanted_ = false;
   }
   changed_.notify_all();
 }
@@ -65,10 +85,19 @@ size_t Broadcast::entryCount() const {
 
 uint64_t Broadcast::latestRevision() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return fullRev_;
+  return latestRev_;
 }
 
-Broadcast::Reader::Reader(Broadcast& feed) : feed_(feed) {}
+bool Broadcast::FullUsable() const {
+  if (!hasFull_ || diffsSinceFull_ > kReplay) return false;
+  // Every entry after the snapshot must still be here.
+  return entries_.empty() || entries_.front().seq <= fullSeq_ + 1;
+}
+
+Broadcast::Reader::Reader(Broadcast& feed) : feed_(feed) {
+  std::lock_guard<std::mutex> lock(feed_.mutex_);
+  joined_ = feed_.nextSeq_ - 1;
+}
 
 void Broadcast::Reader::Cancel() {
   {
@@ -89,45 +118,63 @@ bool Broadcast::Reader::Next(
   // Messages are copied out under the lock and sent after it is released, so a slow browser never
   // holds up the UI thread's publishing.
   std::vector<std::pair<std::string, std::string>> out;
+  auto deadline = std::chrono::steady_clock::now() + timeout;
   {
     std::unique_lock<std::mutex> lock(feed_.mutex_);
-    auto ready = [&] {
-      if (feed_.stopped_ || *cancelled_) return true;
-      if (!started_) return feed_.fullRev_ != 0;
-      return !feed_.entries_.empty() && feed_.entries_.back().seq > seq_;
-    };
-    feed_.changed_.wait_for(lock, timeout, ready);
-    if (feed_.stopped_ || *cancelled_) return false;
+    auto over = [&] { return feed_.stopped_ || *cancelled_; };
+    // Entries we never saw were dropped: the browser can only catch up from a snapshot.
+    auto lagged = [&] { return !feed_.entries_.empty() && feed_.entries_.front().seq > seq_ + 1; };
+    auto needsSnapshot = [&] { return !started_ || lagged(); };
 
-    if (!started_) {
-      if (feed_.fullRev_ == 0) return true;  // nothing published yet: keep waiting
-      // The full snapshot and the entry position are taken together: every later diff applies
-      // on top of this snapshot.
+    bool asked = false;
+    while (!over() && needsSnapshot() && !feed_.FullUsable()) {
+      // Asked again on each call: a request the UI thread dropped (it was stopping) is not lost.
+      if (!asked && feed_.request_) {
+        asked = true;
+        feed_.wanted_ = true;
+        auto request = feed_.request_;
+        lock.unlock();
+        request();
+        lock.lock();
+        continue;
+      }
+      if (!feed_.changed_.wait_until(lock, deadline, [&] {
+            return over() || !needsSnapshot() || feed_.FullUsable();
+          })) {
+        return true;  // nothing yet: the caller keeps the stream alive and asks again
+      }
+    }
+    if (over()) return false;
+
+    if (needsSnapshot()) {
+      // The snapshot and the entry position are taken together: every later diff applies on
+      // top of this snapshot.
       started_ = true;
-      seq_ = feed_.entries_.empty() ? feed_.nextSeq_ - 1 : feed_.entries_.back().seq;
       held_ = feed_.fullRev_;
+      seq_ = feed_.fullSeq_;
       out.emplace_back("snapshot", feed_.full_);
-    } else if (!feed_.entries_.empty()) {
-      bool lagged = feed_.entries_.front().seq > seq_ + 1;  // entries we never saw were dropped
-      if (lagged && feed_.fullRev_ != held_) {
-        held_ = feed_.fullRev_;
-        out.emplace_back("snapshot", feed_.full_);
-      }
-      for (auto& e : feed_.entries_) {
-        if (e.seq <= seq_) continue;
-        if (e.kind == Entry::Kind::Effect) {
-          out.emplace_back("effect", e.payload);
-        } else if (e.toRev > held_) {
-          if (e.fromRev == held_) {
-            out.emplace_back("diff", e.payload);
-            held_ = e.toRev;
-          } else {
-            held_ = feed_.fullRev_;
-            out.emplace_back("snapshot", feed_.full_);
-          }
+    } else if (feed_.entries_.empty() || feed_.entries_.back().seq <= seq_) {
+      feed_.changed_.wait_until(lock, deadline, [&] {
+        return over() || lagged() || (!feed_.entries_.empty() && feed_.entries_.back().seq > seq_);
+      });
+      if (over()) return false;
+      if (lagged()) return true;  // the next call starts again from a snapshot
+    }
+
+    for (auto& e : feed_.entries_) {
+      if (e.seq <= seq_) continue;
+      seq_ = e.seq;
+      if (e.kind == Entry::Kind::Effect) {
+        if (e.seq > joined_) out.emplace_back("effect", e.payload);
+      } else if (e.toRev > held_) {
+        if (e.fromRev != held_) {
+          // Out of step (cannot happen while diffs chain); start again from a snapshot.
+          started_ = false;
+          break;
         }
+        out.emplace_back("diff", e.payload);
+        held_ = e.toRev;
       }
-      seq_ = feed_.entries_.back().seq;
     }
   }
   for (auto& [event, data] : out) {

@@ -1,7 +1,11 @@
 #pragma once
 // The ordered feed of what the browser needs, filled on the UI thread and read by the threads that
-// hold the event streams open: scene diffs (with the latest full snapshot for late or lagging
-// readers) and one-shot effects, in the order they happened.
+// hold the event streams open: scene diffs and one-shot effects, in the order they happened.
+//
+// A full snapshot is built only when a reader needs one (a page that just connected, or one that
+// fell so far behind that the diffs it missed were dropped): the reader asks through the request
+// callback, the UI thread answers with `PublishFull`, and the reader goes on with the diffs
+// published after it. While no page needs one, a change costs its diff only.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -24,10 +28,17 @@ class Broadcast {
     std::string payload;   // JSON text
   };
 
-  // Records a new state of the canvas: the diff from the last published revision and the full
-  // snapshot of `rev`.
-  void PublishScene(uint64_t fromRev, uint64_t rev, std::string diff, std::string full);
-  // Only the full snapshot (the first publication, before any reader can hold a revision).
+  // Called, from a reader's thread and without the feed's lock held, when a reader needs a full
+  // snapshot the feed does not have. It should get the UI thread to call `PublishFull` soon.
+  void SetSnapshotRequest(std::function<void()> request);
+  // Whether a reader is waiting for a full snapshot (read on the UI thread when publishing).
+  bool snapshotWanted() const;
+
+  // The revision the first diff will apply to (the first publication, before any snapshot).
+  void SetBaseline(uint64_t rev);
+  // Records the diff from `fromRev` (the last published revision) to `rev`.
+  void PublishDiff(uint64_t fromRev, uint64_t rev, std::string diff);
+  // A full snapshot of the canvas as the diffs so far leave it (`rev` = the last diff's `rev`).
   void PublishFull(uint64_t rev, std::string full);
   void PublishEffect(std::string effect);
 
@@ -50,26 +61,43 @@ class Broadcast {
 
    private:
     Broadcast& feed_;
-    uint64_t seq_ = 0;   // last entry consumed
-    uint64_t held_ = 0;  // revision the browser holds; 0 = nothing yet
-    bool started_ = false;
+    uint64_t seq_ = 0;      // last entry consumed
+    uint64_t joined_ = 0;   // last entry before this reader came: older effects are not replayed
+    uint64_t held_ = 0;     // revision the browser holds
+    bool started_ = false;  // the browser has a snapshot
     std::shared_ptr<bool> cancelled_ = std::make_shared<bool>(false);
     friend class Broadcast;
   };
 
   size_t entryCount() const;
+  // The revision of the last publication (what a page has once it has read everything).
   uint64_t latestRevision() const;
 
- private:
+  // Entries kept for readers that are behind.
   static constexpr size_t kKeep = 512;
+  // A reader that needs a snapshot takes the one the feed holds when at most this many diffs
+  // followed it; more, and a fresh one is cheaper for the page than replaying them.
+  static constexpr size_t kReplay = 32;
+
+ private:
   void Append(Entry e);
+  // Whether the held snapshot plus the entries after it give the current canvas.
+  bool FullUsable() const;
 
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Entry> entries_;
   uint64_t nextSeq_ = 1;
+  uint64_t latestRev_ = 0;
+  bool hasBaseline_ = false;
+  // The snapshot built for the last request, the revision it shows and the last entry before it.
+  bool hasFull_ = false;
   uint64_t fullRev_ = 0;
+  uint64_t fullSeq_ = 0;
+  size_t diffsSinceFull_ = 0;
   std::string full_;
+  bool wanted_ = false;
+  std::function<void()> request_;
   bool stopped_ = false;
 };
 

@@ -67,21 +67,19 @@ bool AncestorsShown(const platform::Node& node) {
   return !node.parent() || node.parent()->activeInHierarchy();
 }
 
-void Walk(const platform::Node& node, uint64_t since, std::vector<int>& at, const std::string& path,
+void Walk(const platform::Node& node, uint64_t since, std::vector<int>& at,
           std::vector<Patch>& out) {
   if (node.revision() > since) {
-    json j = json::object();
-    Describe(node, path, AncestorsShown(node), SnapshotOptions{}, j);
-    out.push_back(Patch{at, std::move(j)});
+    out.push_back(Patch{at, &node});
     return;
   }
   // An inactive node is a stub on the other side: what changes inside it does not show until it
   // is activated, which stamps the node itself.
-  if (!node.activeSelf() || node.childCount() == 0) return;
-  auto segments = ChildSegments(node);
-  for (size_t i = 0; i < node.childCount(); ++i) {
+  if (!node.activeSelf() || node.subtreeRevision() <= since) return;
+  const auto& children = node.children();
+  for (size_t i = 0; i < children.size(); ++i) {
     at.push_back(static_cast<int>(i));
-    Walk(*node.GetChild(i), since, at, path + "/" + segments[i], out);
+    Walk(*children[i], since, at, out);
     at.pop_back();
   }
 }
@@ -160,15 +158,8 @@ std::vector<Patch> DiffSince(platform::Scene& scene, uint64_t since) {
   platform::Scene::WalkGuard guard(scene);
   std::vector<Patch> out;
   std::vector<int> at;
-  platform::Node& root = scene.uiRoot();
-  Walk(root, since, at, root.Path(), out);
+  Walk(scene.uiRoot(), since, at, out);
   return out;
-}
-
-json DiffJson(const std::vector<Patch>& patches, uint64_t since, uint64_t rev) {
-  json list = json::array();
-  for (auto& p : patches) list.push_back(json{{"at", p.at}, {"node", p.node}});
-  return json{{"from", since}, {"rev", rev}, {"patches", std::move(list)}};
 }
 
 }  // namespace web

@@ -5,6 +5,9 @@
 // Inactive nodes are sent as stubs (name, path, style, active:false) without their contents: the
 // renderer never draws them, and leaving them out keeps a screen with pooled widgets small.
 //
+// This is the form of the automation API (GET /api/scene); the event stream sends the same data
+// in the compact form of web/wire_format.h.
+//
 // Diffs rely on the scene's change tracking: every change stamps the node with the scene revision,
 // and every structural change stamps the parent. A diff lists the topmost nodes changed since a
 // revision, each replaced whole and addressed by child indices from UIRoot. Ancestors of a
@@ -38,13 +41,12 @@ nlohmann::json FullSnapshot(platform::Scene& scene, const SnapshotOptions& optio
 
 struct Patch {
   std::vector<int> at;  // child indices from UIRoot; empty = UIRoot itself
-  nlohmann::json node;
+  const platform::Node* node = nullptr;  // valid until the scene changes
 };
 
-// The topmost shown-or-stub nodes of the canvas changed after revision `since`.
+// The topmost shown-or-stub nodes of the canvas changed after revision `since`. The walk enters
+// only subtrees where something changed and builds no paths: a tap costs the nodes it touched,
+// not the size of the screen.
 std::vector<Patch> DiffSince(platform::Scene& scene, uint64_t since);
-
-// {"from": since, "rev": R, "patches": [{"at": [...], "node": {...}}, ...]}.
-nlohmann::json DiffJson(const std::vector<Patch>& patches, uint64_t since, uint64_t rev);
 
 }  // namespace web

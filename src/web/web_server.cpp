@@ -12,6 +12,7 @@
 #include "platform/assets.h"
 #include "platform/log.h"
 #include "web/snapshot.h"
+#include "web/wire_format.h"
 
 namespace web {
 namespace {
@@ -120,6 +121,13 @@ bool WebServer::Start(std::string* error) {
   stopping_ = false;
   *alive_ = true;
   running_ = true;
+  // A page that needs a whole snapshot gets one from the UI thread at once; the frame routine
+  // would answer too, but only in real time and a frame later.
+  broadcast_.SetSnapshotRequest([this, alive = alive_] {
+    context_.loop().Post([this, alive] {
+      if (*alive) Publish();
+    });
+  });
   listener_ = std::thread([this] { server_->listen_after_bind(); });
   frameTask_ = context_.loop().EveryFrame(
       [this](double) {
@@ -152,7 +160,7 @@ void WebServer::Publish() {
   platform::Scene& scene = context_.scene();
   uint64_t rev = scene.revision();
   if (!publishedOnce_) {
-    broadcast_.PublishFull(rev == 0 ? 1 : rev, Dump(FullSnapshot(scene)));
+    broadcast_.SetBaseline(rev);
     publishedOnce_ = true;
     publishedRev_ = checkedRev_ = rev;
   } else if (rev != checkedRev_) {
@@ -161,10 +169,14 @@ void WebServer::Publish() {
     // Changes outside the canvas (pools, holders) or inside hidden nodes show nothing; the next
     // diff still starts from the last published revision, so nothing is lost.
     if (!patches.empty()) {
-      std::string diff = Dump(DiffJson(patches, publishedRev_, rev));
-      broadcast_.PublishScene(publishedRev_, rev, std::move(diff), Dump(FullSnapshot(scene)));
+      broadcast_.PublishDiff(publishedRev_, rev, WireDiff(patches, publishedRev_, rev));
       publishedRev_ = rev;
     }
+  }
+  // Only now is a page waiting for a whole snapshot. It shows the canvas as the diffs so far
+  // leave it (changes since then are hidden ones), so it carries the last published revision.
+  if (broadcast_.snapshotWanted()) {
+    broadcast_.PublishFull(publishedRev_, WireSnapshot(scene, publishedRev_));
   }
   bool quit = false;
   for (auto& e : context_.effects().Drain()) {
@@ -301,9 +313,8 @@ void WebServer::Routes() {
     HandleEvents(req, res);
   });
 
-  auto afterEach = [this] {
-    if (context_.loop().manualClock()) Publish();
-  };
+  // What an input changed goes out as soon as it ran, not at the next frame.
+  auto afterEach = [this] { Publish(); };
 
   s.Get("/api/info", [this](const httplib::Request&, httplib::Response& res) {
     auto info = CallOnUi(context_.loop(), alive_, stopping_, options_.uiTimeout, nullptr, [this] {

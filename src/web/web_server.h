@@ -3,8 +3,10 @@
 //
 // It listens on loopback only (unless told otherwise), answers only requests that carry the
 // per-launch token, and applies every input on the UI thread through the frame loop. What the
-// browser needs (scene snapshots and diffs, one-shot effects) is published once per frame from the
-// UI thread and streamed as Server-Sent Events. docs/automation.md describes the interface.
+// browser needs (scene diffs, one-shot effects, and a full snapshot for a page that needs one) is
+// published from the UI thread right after each input and once per frame, and streamed as
+// Server-Sent Events in the compact form of web/wire_format.h. docs/automation.md describes the
+// interface.
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -66,8 +68,8 @@ class WebServer {
   // Called on the UI thread after a "quit" effect went out to the browser.
   void SetQuitHandler(std::function<void()> fn) { onQuit_ = std::move(fn); }
 
-  // Publishes what changed since the last publication (the frame routine does this every frame;
-  // in manual-clock mode it also runs after each request that ran on the UI thread).
+  // Publishes what changed since the last publication (the frame routine does this every frame,
+  // and it runs after each request that ran on the UI thread).
   void Publish();
 
   size_t openStreams() const;

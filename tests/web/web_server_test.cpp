@@ -356,7 +356,7 @@ TEST_F(WebServerTest, StreamSendsASnapshotThenDiffs) {
   auto first = stream.events()[0];
   EXPECT_EQ(first.first, "snapshot");
   json snap = json::parse(first.second);
-  EXPECT_EQ(snap["root"]["path"], "UIRoot");
+  EXPECT_EQ(snap["root"]["n"], "UIRoot");
 
   EXPECT_EQ(PostInput(Tap("UIRoot/Home/OkBtn")).status, 200);
   ASSERT_TRUE(PumpUntil([&] { return stream.events().size() >= 2; }));

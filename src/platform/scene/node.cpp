@@ -265,6 +265,9 @@ Scene* Node::scene() const {
 void Node::MarkDirty() {
   if (Scene* s = scene()) {
     revision_ = s->Touch();
+    // The ancestors learn that something below them changed, so a diff walk can pass over every
+    // subtree where nothing did.
+    for (Node* n = this; n; n = n->parent_) n->subtreeRevision_ = revision_;
   }
   // A node outside any scene keeps its stamp: joining a scene stamps the parent it joins, and a
   // private counter here would compare wrongly with the scene's revisions.

@@ -93,6 +93,8 @@ class Node {
   // Records that something about this node changed; the scene's revision moves on.
   void MarkDirty();
   uint64_t revision() const { return revision_; }
+  // The newest stamp of this node or any node below it (at least `revision()`).
+  uint64_t subtreeRevision() const { return subtreeRevision_; }
 
  private:
   friend class Scene;
@@ -110,6 +112,7 @@ class Node {
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   uint64_t revision_ = 0;
+  uint64_t subtreeRevision_ = 0;
 };
 
 // Base of everything attached to a node.

@@ -1,0 +1,77 @@
+// Turns the compact messages of the event stream back into the scene nodes the renderer draws
+// (the form GET /api/scene gives; docs/automation.md lists both).
+//
+// The stream leaves out what the page can work out itself: paths (the renderer computes them
+// from names and positions), defaults, and a text's plain form where it equals the text.
+
+const DEFAULT_TEXT_COLOR = '#1A1A1AFF';
+const DEFAULT_FONT_SIZE = 36;
+const DEFAULT_IMAGE_COLOR = '#FFFFFFFF';
+
+const KINDS = {
+  t: 'text', i: 'image', b: 'button', g: 'toggle', s: 'slider', d: 'dropdown', n: 'input',
+  r: 'progress', l: 'layout',
+};
+
+function component(w) {
+  const kind = KINDS[w.k] || w.k;
+  const on = w.o !== 0;
+  switch (w.k) {
+    case 't': {
+      const text = w.t ?? '';
+      return {
+        kind, text, plain: w.p ?? text, color: w.c ?? DEFAULT_TEXT_COLOR,
+        size: w.z ?? DEFAULT_FONT_SIZE, bold: w.b === 1,
+      };
+    }
+    case 'i': {
+      const c = { kind, color: w.c ?? DEFAULT_IMAGE_COLOR, fill: w.f ?? 1 };
+      if (w.sp !== undefined) c.sprite = w.sp;
+      return c;
+    }
+    case 'b': {
+      const c = { kind, interactable: on };
+      if (w.h === 1) c.hold = true;
+      return c;
+    }
+    case 'g': return { kind, isOn: w.on === 1, interactable: on };
+    case 's':
+      return { kind, min: w.lo ?? 0, max: w.hi ?? 1, value: w.v ?? 0, wholeNumbers: w.w === 1,
+        interactable: on };
+    case 'd': return { kind, options: w.op ?? [], value: w.v ?? 0, interactable: on };
+    case 'n':
+      return { kind, text: w.t ?? '', placeholder: w.ph ?? '', characterLimit: w.l ?? 0,
+        interactable: on };
+    case 'r': return { kind, value: w.v ?? 0 };
+    case 'l': return { kind, layout: w.l ?? 'vertical', columns: w.cl ?? 1 };
+    default: return { kind };
+  }
+}
+
+// One node and everything below it.
+export function decodeNode(w) {
+  const node = { name: w.n, active: w.a !== 0 };
+  if (w.s !== undefined) node.style = w.s;
+  if (!node.active) return node;
+  node.interactable = w.i === 1;
+  if (w.c) node.components = w.c.map(component);
+  if (w.p) node.position = w.p;
+  if (w.z) node.scale = w.z;
+  if (w.k) node.children = w.k.map(decodeNode);
+  return node;
+}
+
+// A `snapshot` event's data: {rev, root}.
+export function decodeSnapshot(text) {
+  const m = JSON.parse(text);
+  return { rev: m.rev, root: decodeNode(m.root) };
+}
+
+// A `diff` event's data: {from, rev, patches: [{at, node}]}.
+export function decodeDiff(text) {
+  const m = JSON.parse(text);
+  return {
+    from: m.from, rev: m.rev,
+    patches: (m.patches || []).map((p) => ({ at: p.at, node: decodeNode(p.node) })),
+  };
+}

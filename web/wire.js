@@ -13,6 +13,12 @@ const KINDS = {
   r: 'progress', l: 'layout',
 };
 
+// Whether a player could act on a component now (the node's activity aside).
+function interactive(w) {
+  if (w.k === 'b' || w.k === 'g' || w.k === 's' || w.k === 'd' || w.k === 'n') return w.o !== 0;
+  return w.x === 1;
+}
+
 function component(w) {
   const kind = KINDS[w.k] || w.k;
   const on = w.o !== 0;
@@ -48,16 +54,25 @@ function component(w) {
   }
 }
 
-// One node and everything below it.
-export function decodeNode(w) {
+// A text written on its node (the node's first component).
+function inlineText(w) {
+  return component({ k: 't', t: w.t, p: w.tp, c: w.tc, z: w.tz, b: w.tb });
+}
+
+// One node and everything below it. Its ancestors are shown: true of UIRoot and of every node a
+// diff replaces (the server looks for changes only below shown nodes).
+export function decodeNode(w, shownAbove = true) {
   const node = { name: w.n, active: w.a !== 0 };
   if (w.s !== undefined) node.style = w.s;
   if (!node.active) return node;
-  node.interactable = w.i === 1;
-  if (w.c) node.components = w.c.map(component);
+  const wires = w.c || [];
+  const components = wires.map(component);
+  if (w.t !== undefined) components.unshift(inlineText(w));
+  node.interactable = shownAbove && wires.some(interactive);
+  if (components.length) node.components = components;
   if (w.p) node.position = w.p;
   if (w.z) node.scale = w.z;
-  if (w.k) node.children = w.k.map(decodeNode);
+  if (w.k) node.children = w.k.map((c) => decodeNode(c, shownAbove));
   return node;
 }
 

@@ -64,20 +64,26 @@ void Flag(std::string_view key, bool on, std::string& out) {
 // Whether the tags of a rich text change what it reads as; most texts carry none.
 bool HasTags(const std::string& text) { return text.find('<') != std::string::npos; }
 
+// A text's fields. Written on the node itself (`onNode`), they carry a "t" before the other keys
+// to tell them from the node's own, and the text is always written: it marks that there is one.
+void AppendTextFields(const platform::Text& t, bool onNode, std::string& out) {
+  if (onNode || !t.text().empty()) StringField("t", t.text(), out);
+  if (HasTags(t.text())) {
+    std::string plain = t.PlainText();
+    if (plain != t.text()) StringField(onNode ? "tp" : "p", plain, out);
+  }
+  std::string color = t.color().ToHex();
+  if (color != kDefaultTextColor) StringField(onNode ? "tc" : "c", color, out);
+  if (t.fontSize() != kDefaultFontSize) NumberField(onNode ? "tz" : "z", t.fontSize(), out);
+  if (t.bold()) Flag(onNode ? "tb" : "b", true, out);
+}
+
 void AppendComponent(const platform::Component& component, std::string& out) {
   using namespace platform;
   out += "{\"k\":\"";
   if (auto* t = dynamic_cast<const Text*>(&component)) {
     out += "t\"";
-    if (!t->text().empty()) StringField("t", t->text(), out);
-    if (HasTags(t->text())) {
-      std::string plain = t->PlainText();
-      if (plain != t->text()) StringField("p", plain, out);
-    }
-    std::string color = t->color().ToHex();
-    if (color != kDefaultTextColor) StringField("c", color, out);
-    if (t->fontSize() != kDefaultFontSize) NumberField("z", t->fontSize(), out);
-    if (t->bold()) Flag("b", true, out);
+    AppendTextFields(*t, false, out);
   } else if (auto* i = dynamic_cast<const Image*>(&component)) {
     out += "i\"";
     std::string color = i->color().ToHex();
@@ -130,16 +136,17 @@ void AppendComponent(const platform::Component& component, std::string& out) {
     }
     if (l->columns() != 1) NumberField("cl", l->columns(), out);
   } else {
-    // A kind the page does not draw: its name is enough.
+    // A kind the page does not draw: its name is enough, and whether it takes input.
     out.pop_back();
     AppendJsonString(component.kind(), out);
+    if (component.interactive()) Flag("x", true, out);
     out += "}";
     return;
   }
   out += '}';
 }
 
-void AppendNode(const platform::Node& node, bool shownAbove, std::string& out) {
+void AppendNode(const platform::Node& node, std::string& out) {
   out += "{\"n\":";
   AppendJsonString(node.name(), out);
   if (!node.style().empty()) StringField("s", node.style(), out);
@@ -149,19 +156,23 @@ void AppendNode(const platform::Node& node, bool shownAbove, std::string& out) {
     out += ",\"a\":0}";
     return;
   }
-  bool shown = shownAbove;
+  // Whether the node is interactable is not written: the page works it out from its components
+  // and the activity of its ancestors.
   const auto& components = node.components();
+  size_t from = 0;
   if (!components.empty()) {
-    bool interactive = false;
-    for (const auto& c : components) interactive = interactive || c->interactive();
-    if (shown && interactive) Flag("i", true, out);
+    // Most nodes carrying a text carry it first or alone; it is written on the node itself.
+    if (auto* t = dynamic_cast<const platform::Text*>(components[0].get())) {
+      AppendTextFields(*t, true, out);
+      from = 1;
+    }
+  }
+  if (components.size() > from) {
     Key("c", out);
     out += '[';
-    bool first = true;
-    for (const auto& c : components) {
-      if (!first) out += ',';
-      first = false;
-      AppendComponent(*c, out);
+    for (size_t i = from; i < components.size(); ++i) {
+      if (i > from) out += ',';
+      AppendComponent(*components[i], out);
     }
     out += ']';
   }
@@ -190,7 +201,7 @@ void AppendNode(const platform::Node& node, bool shownAbove, std::string& out) {
     for (const auto& child : node.children()) {
       if (!first) out += ',';
       first = false;
-      AppendNode(*child, shown && child->activeSelf(), out);
+      AppendNode(*child, out);
     }
     out += ']';
   }
@@ -253,8 +264,7 @@ void AppendJsonString(std::string_view text, std::string& out) {
 }
 
 void AppendWireNode(const platform::Node& node, std::string& out) {
-  bool shown = node.activeSelf() && (!node.parent() || node.parent()->activeInHierarchy());
-  AppendNode(node, shown, out);
+  AppendNode(node, out);
 }
 
 std::string WireSnapshot(platform::Scene& scene, uint64_t rev) {

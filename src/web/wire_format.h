@@ -6,8 +6,11 @@
 // defaults are not written, and a text's plain form is sent only where it differs from the text.
 // docs/automation.md lists the keys; web/wire.js turns them back into the automation form.
 //
-// A node: {"n": name, "s": style, "a": 0 (inactive: nothing else follows), "i": 1 (interactable),
-//          "c": [components], "p": [x, y], "z": [sx, sy], "k": [children]}.
+// A node: {"n": name, "s": style, "a": 0 (inactive: nothing else follows), "t"/"tp"/"tc"/"tz"/"tb"
+//          (a first text component: text, plain, colour, size, bold), "c": [other components],
+//          "p": [x, y], "z": [sx, sy], "k": [children]}. Whether a node is interactable follows
+//          from its components (a component of another kind that takes input says "x": 1) and
+//          from its ancestors being shown.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,7 +21,8 @@
 
 namespace web {
 
-// Appends the node and everything shown below it.
+// Appends the node and everything shown below it. The page takes the node's ancestors to be
+// shown: true of UIRoot and of every node a diff replaces.
 void AppendWireNode(const platform::Node& node, std::string& out);
 
 // {"rev": rev, "root": <UIRoot>}. `rev` is the revision the page holds once it has this.

@@ -106,6 +106,11 @@ runWalk('e2e wire', async () => {
       check(r.status === 200, `tap ${path} accepted`);
     }
     await advance(5);
+    // On the home screen, taps on bag cells change the details panel.
+    for (const path of ['UIRoot/UIMain/Bag/Grid/UIItem#0', 'UIRoot/UIMain/Bag/Grid/UIItem#1']) {
+      const r = await api('POST', '/api/input', JSON.stringify({ type: 'tap', path }));
+      check(r.status === 200, `tap ${path} accepted (${r.status})`);
+    }
     const target = (await scene()).rev;
     await until(() => {
       const last = stream.events.filter((e) => e.event === 'diff').at(-1);

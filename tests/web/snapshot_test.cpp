@@ -142,15 +142,19 @@ TEST_F(SnapshotTest, WireFormLeavesOutWhatThePageCanDerive) {
   EXPECT_EQ(home["s"], "panel");
   EXPECT_FALSE(home.contains("a"));  // active is the default
   EXPECT_FALSE(home.contains("path"));
-  const json& title = home["k"][0]["c"][0];
-  EXPECT_EQ(title["k"], "t");
+  // The title's text sits on the node itself.
+  const json& title = home["k"][0];
+  EXPECT_FALSE(title.contains("c"));
   EXPECT_EQ(title["t"], "<color=#FF0000>Red</color> <b>bold</b>");
-  EXPECT_EQ(title["p"], "Red bold");  // differs from the text
-  EXPECT_FALSE(title.contains("c"));  // default colour, size and weight
-  EXPECT_FALSE(title.contains("z"));
+  EXPECT_EQ(title["tp"], "Red bold");  // differs from the text
+  EXPECT_FALSE(title.contains("tc"));  // default colour, size and weight
+  EXPECT_FALSE(title.contains("tz"));
+  EXPECT_FALSE(title.contains("tb"));
   const json& cell = home["k"][1]["k"][1];
-  EXPECT_EQ(cell["i"], 1);
-  EXPECT_FALSE(cell["k"][0]["c"][0].contains("p"));  // plain "b" is the text itself
+  EXPECT_EQ(cell["c"], (json{{{"k", "b"}}}));  // interactable follows from the button
+  EXPECT_FALSE(cell.contains("i"));
+  EXPECT_EQ(cell["k"][0]["t"], "b");
+  EXPECT_FALSE(cell["k"][0].contains("tp"));  // plain "b" is the text itself
   EXPECT_EQ(home["k"][1]["c"][0], (json{{"k", "l"}, {"l", "grid"}, {"cl", 4}}));
   // An inactive node is a stub and gives nothing of its contents away.
   EXPECT_EQ(home["k"][2], (json{{"n", "Closed"}, {"s", "panel"}, {"a", 0}}));
@@ -182,14 +186,13 @@ TEST_F(SnapshotTest, WireFormCarriesWhatDiffersFromTheDefaults) {
   EXPECT_EQ(slider["hi"], 12);
   EXPECT_EQ(slider["w"], 1);
   EXPECT_EQ(slider["o"], 0);
-  EXPECT_FALSE(wire["k"][1].contains("i"));  // nothing there takes input now
   EXPECT_EQ(wire["k"][2]["c"][0]["op"][1], "中文");
   EXPECT_EQ(wire["k"][3]["c"][0]["ph"], "gift code");
   EXPECT_EQ(wire["k"][3]["c"][0]["l"], 12);
   EXPECT_EQ(wire["k"][4]["c"][0]["v"], 0.3);  // the float's own shortest form
-  const json& note = wire["k"][0]["k"].back()["c"][0];
-  EXPECT_EQ(note["c"], "#FF0000FF");
-  EXPECT_EQ(note["b"], 1);
+  const json& note = wire["k"][0]["k"].back();
+  EXPECT_EQ(note["tc"], "#FF0000FF");
+  EXPECT_EQ(note["tb"], 1);
 }
 
 TEST_F(SnapshotTest, WireDiffAddressesPatchesByIndex) {
@@ -200,7 +203,7 @@ TEST_F(SnapshotTest, WireDiffAddressesPatchesByIndex) {
   EXPECT_EQ(diff["rev"], 99);
   ASSERT_EQ(diff["patches"].size(), 1u);
   EXPECT_EQ(diff["patches"][0]["at"], (json{0, 1, 1, 0}));
-  EXPECT_EQ(diff["patches"][0]["node"]["c"][0]["t"], "c");
+  EXPECT_EQ(diff["patches"][0]["node"]["t"], "c");
 }
 
 TEST(WireFormat, StringsAreEscapedAndBrokenUtf8Replaced) {

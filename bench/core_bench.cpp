@@ -2,12 +2,15 @@
 // a whole year of play (60 days of hourly steps), headless on the shipped tables.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 #include "core/game_manager.h"
 #include "data/db_manager.h"
 #include "platform/app_context.h"
 #include "platform/log.h"
+#include "late_game.h"
+#include "web/web_server.h"
 
 namespace {
 
@@ -67,6 +70,40 @@ void BM_AddTimeOneHour(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AddTimeOneHour);
+
+// One hour passing as in play: the main screen of a late game is listening (state tiles, clock,
+// bag and building list redraw from the events), the character is alive with states part way
+// down, and the server publishes the change for an open page. `server_us` is the publishing.
+void BM_HourStepHomeListening(benchmark::State& state) {
+  bench::LateGame game;
+  if (!game.ok()) return state.SkipWithError("the shipped tables do not load");
+  web::WebServer server(game.context(), web::WebServer::Options{});
+  std::string error;
+  if (!server.Start(&error)) return state.SkipWithError(error.c_str());
+  server.Publish();
+  auto& gm = GameManager::Instance();
+  using Clock = std::chrono::steady_clock;
+  Clock::duration serverTime{};
+  uint64_t before = game.scene().revision();
+  for (auto _ : state) {
+    state.PauseTiming();
+    // The same living character every hour: the step never meets death or midnight.
+    gm.hour = 9;
+    gm.playerData.playerStateAmountDic = {{"temp", -2.5f}, {"full", 61.5f}, {"moist", 44.f},
+                                          {"hp", 88.f},    {"ps", 73.1f},   {"san", 59.f}};
+    state.ResumeTiming();
+    gm.AddTime(1);
+    auto start = Clock::now();
+    server.Publish();
+    serverTime += Clock::now() - start;
+  }
+  if (game.scene().revision() == before) state.SkipWithError("the hour changed nothing on screen");
+  if (gm.playerData.playerStateAmountDic["hp"] <= 0) state.SkipWithError("the character died");
+  state.counters["server_us"] = benchmark::Counter(
+      std::chrono::duration<double, std::micro>(serverTime).count(), benchmark::Counter::kAvgIterations);
+  server.Stop();
+}
+BENCHMARK(BM_HourStepHomeListening)->Unit(benchmark::kMicrosecond);
 
 void BM_HandleDayOverAllPlacesOpen(benchmark::State& state) {
   BenchGame game;

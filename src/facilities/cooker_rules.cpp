@@ -12,7 +12,9 @@
 
 namespace CookerRules {
 
-int Level() { return GameManager::Instance().GetBuindingLevel(kBuilding); }
+int Level() {
+  return GameManager::Instance().GetBuindingLevel(kBuilding);
+}
 
 const CookData* CurrentRecipe() {
   const auto& cooker = GameManager::Instance().playerData.cookerData;
@@ -37,7 +39,9 @@ float CookHours(int count, int level) {
          std::pow(kSpeedMul, static_cast<float>(std::max(0, level)));
 }
 
-int LabelHours(int count, int level) { return FacilityUtil::FloorTolerant(CookHours(count, level)); }
+int LabelHours(int count, int level) {
+  return FacilityUtil::FloorTolerant(CookHours(count, level));
+}
 
 RuleOutcome Cook(int count) {
   auto& game = GameManager::Instance();

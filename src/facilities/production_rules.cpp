@@ -15,7 +15,9 @@ BatchKind KindOf(const Row& row) {
                    row.require, row.itemget, row.itemamount};
 }
 
-bool IsFarm(const std::string& buildingId) { return buildingId == kFarm; }
+bool IsFarm(const std::string& buildingId) {
+  return buildingId == kFarm;
+}
 
 }  // namespace
 

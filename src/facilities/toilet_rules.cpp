@@ -8,8 +8,9 @@
 namespace ToiletRules {
 namespace {
 
-void SetCoolDown(const char* id) {
-  GameManager::Instance().playerData.coolDownDic[id] = kCoolDownHours;
+// The day's wait starts when the action's hour is over, so right after it the button shows 24.
+void SetCoolDown(const char* id, float actionHours) {
+  GameManager::Instance().playerData.coolDownDic[id] = kCoolDownHours + actionHours;
 }
 
 // A gain list: player states rise, "shit" goes onto the pile.
@@ -26,10 +27,18 @@ void Gain(const std::string& list) {
 
 }  // namespace
 
-int Level() { return GameManager::Instance().GetBuindingLevel(kBuilding); }
-bool HasShower() { return Level() >= kShowerLevel; }
-bool HasTank() { return Level() >= kTankLevel; }
-bool InWinter() { return GameManager::Instance().curSeason == "winter"; }
+int Level() {
+  return GameManager::Instance().GetBuindingLevel(kBuilding);
+}
+bool HasShower() {
+  return Level() >= kShowerLevel;
+}
+bool HasTank() {
+  return Level() >= kTankLevel;
+}
+bool InWinter() {
+  return GameManager::Instance().curSeason == "winter";
+}
 
 float CoolDownLeft(const std::string& id) {
   const auto& dic = GameManager::Instance().playerData.coolDownDic;
@@ -37,11 +46,13 @@ float CoolDownLeft(const std::string& id) {
   return it == dic.end() ? 0.0f : std::max(0.0f, it->second);
 }
 
-int CoolDownLabel(const std::string& id) { return FacilityUtil::CeilTolerant(CoolDownLeft(id)); }
+int CoolDownLabel(const std::string& id) {
+  return FacilityUtil::CeilTolerant(CoolDownLeft(id));
+}
 
 RuleOutcome Relieve() {
   if (CoolDownLeft(kShitCoolDown) > 0) return RuleOutcome::No();
-  SetCoolDown(kShitCoolDown);
+  SetCoolDown(kShitCoolDown, kShitNeedTime);
   Gain(kShitCanGet);
   auto& game = GameManager::Instance();
   if (game.hooks.showBuildingRedPoint) game.hooks.showBuildingRedPoint(kBuilding, false);
@@ -49,15 +60,19 @@ RuleOutcome Relieve() {
   return RuleOutcome::Done();
 }
 
-std::string ShowerRequire() { return InWinter() ? kShowerWinterRequire : kShowerRequire; }
-std::string ShowerGain() { return InWinter() ? kShowerCanGetWinter : kShowerCanGet; }
+std::string ShowerRequire() {
+  return InWinter() ? kShowerWinterRequire : kShowerRequire;
+}
+std::string ShowerGain() {
+  return InWinter() ? kShowerCanGetWinter : kShowerCanGet;
+}
 
 RuleOutcome Shower() {
   if (!HasShower() || CoolDownLeft(kShowerCoolDown) > 0) return RuleOutcome::No();
   const std::string require = ShowerRequire();
   auto check = FacilityUtil::DescribeRequire(require, false, false);
   if (!check.conform) return RuleOutcome::No(check.notConformTip, 2);
-  SetCoolDown(kShowerCoolDown);
+  SetCoolDown(kShowerCoolDown, kShowerNeedTime);
   Gain(ShowerGain());
   auto& game = GameManager::Instance();
   for (const auto& need : FacilityUtil::ParseCounts(require)) {

@@ -8,7 +8,9 @@
 
 namespace TrapRules {
 
-int SlotCount() { return kBaseSlots + GameManager::Instance().GetScienceLevel("trapSizeBonus"); }
+int SlotCount() {
+  return kBaseSlots + GameManager::Instance().GetScienceLevel("trapSizeBonus");
+}
 
 int FreeSlots() {
   return SlotCount() - static_cast<int>(GameManager::Instance().playerData.trapDataList.size());
@@ -39,7 +41,9 @@ int CatchAmount(int base) {
   return FacilityUtil::FloorTolerant(static_cast<double>(CatchMul()) * base);
 }
 
-BrelkCountList Catches(const TrapData& trap) { return FacilityUtil::ParseCounts(trap.itemget); }
+BrelkCountList Catches(const TrapData& trap) {
+  return FacilityUtil::ParseCounts(trap.itemget);
+}
 
 std::string CatchLabel(const TrapData& trap) {
   auto& db = DBManager::Instance();
@@ -52,8 +56,8 @@ std::string CatchLabel(const TrapData& trap) {
     if (i == 0) {
       label = Localization::FormatText("{0}:{1}", {name, amount});
     } else {
-      label += Localization::FormatText(
-          "{0}{1}:{2}", {Localization::Instance().GetString("or"), name, amount});
+      label += Localization::FormatText("{0}{1}:{2}",
+                                        {Localization::Instance().GetString("or"), name, amount});
     }
   }
   return label;

@@ -140,9 +140,8 @@ void UICooker::UpdateCooker() {
   SetText("Recipe/DishName", dish ? dish->name : curCookData->itemid);
   SetText("Recipe/DishDesc", dish ? dish->desc : "");
   SetText("Recipe/CountRow/Count", std::to_string(cookerCount));
-  SetText("Recipe/Time",
-          Localization::Instance().GetString("requiretime") + ":" +
-              std::to_string(CookerRules::LabelHours(cookerCount, level)));
+  SetText("Recipe/Time", Localization::Instance().GetString("requiretime") + ":" +
+                             std::to_string(CookerRules::LabelHours(cookerCount, level)));
 }
 
 void UICooker::ChangeCount(int step) {

@@ -67,7 +67,8 @@ void UIToilet::BtnEvent() {
   };
   shit_ = NewCell("Relief/Actions/Shit");
   fertilizer_ = NewCell("Tank/FertilizerRow/Fertilizer");
-  for (int i = 0; i < UConst::Toilet_MarshGasThingsCount; ++i) tank_.push_back(NewCell("Tank/Things"));
+  for (int i = 0; i < UConst::Toilet_MarshGasThingsCount; ++i)
+    tank_.push_back(NewCell("Tank/Things"));
 }
 
 void UIToilet::OnShow() {
@@ -156,8 +157,8 @@ void UIToilet::UpdateMarshGasUI() {
   }
   for (size_t i = 0; i < tank_.size(); ++i) {
     if (i < tank.thingsList.size() && tank.thingsList[i].bValue > 0) {
-      tank_[i]->Init(tank.thingsList[i].bKey, tank.thingsList[i].bValue, ItemBelong::Toilet_MarshGas,
-                     false);
+      tank_[i]->Init(tank.thingsList[i].bKey, tank.thingsList[i].bValue,
+                     ItemBelong::Toilet_MarshGas, false);
     } else {
       tank_[i]->Init("", 0, ItemBelong::Toilet_MarshGas, true);
     }

@@ -84,7 +84,8 @@ void UITrap::SetTopItem() {
   EmptyCount = TrapRules::FreeSlots();
   anyCaught = false;
   // Never hide a set trap: a save with more traps than slots shows them all.
-  const size_t shown = std::max(static_cast<size_t>(std::max(0, TrapRules::SlotCount())), traps.size());
+  const size_t shown =
+      std::max(static_cast<size_t>(std::max(0, TrapRules::SlotCount())), traps.size());
   platform::Node* row = Find("Slots");
   while (slots_.size() < shown) {
     slots_.push_back(std::make_unique<UITrapTopItem>(BuildUnder(*row, UITrapTopItem::Template())));

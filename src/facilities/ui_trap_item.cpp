@@ -33,7 +33,8 @@ NodeSpec UITrapItem::Template() {
 
 UITrapItem::UITrapItem(platform::Node* node) : node_(node) {
   if (platform::Node* btn = node_->Find("SetBtn")) {
-    if (auto* b = btn->GetComponent<platform::Button>()) b->onClick().AddListener([this] { SetBtnPress(); });
+    if (auto* b = btn->GetComponent<platform::Button>())
+      b->onClick().AddListener([this] { SetBtnPress(); });
   }
 }
 
@@ -43,7 +44,8 @@ void UITrapItem::Init(const TrapData& trap) {
   auto check = FacilityUtil::DescribeRequire(trap.require, false, true);
   conform = check.conform;
   notConformTip = check.notConformTip;
-  SetLabel(node_, "Name", Localization::FormatText("{0}[{1}]", {loc.GetString("trap_bait"), trap.desc}));
+  SetLabel(node_, "Name",
+           Localization::FormatText("{0}[{1}]", {loc.GetString("trap_bait"), trap.desc}));
   SetLabel(node_, "Require", check.text);
   SetLabel(node_, "RateRow/RateLabel", loc.GetString("trap_rate"));
   // The bar shows the chance a day really has of a catch.

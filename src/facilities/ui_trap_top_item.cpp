@@ -33,7 +33,8 @@ NodeSpec UITrapTopItem::Template() {
 
 UITrapTopItem::UITrapTopItem(platform::Node* node) : node_(node) {
   if (platform::Node* btn = node_->Find("Content/GetBtn")) {
-    if (auto* b = btn->GetComponent<platform::Button>()) b->onClick().AddListener([this] { GetBtnPress(); });
+    if (auto* b = btn->GetComponent<platform::Button>())
+      b->onClick().AddListener([this] { GetBtnPress(); });
   }
 }
 
@@ -43,7 +44,8 @@ void UITrapTopItem::Init(size_t slot) {
   platform::Node* content = node_->Find("Content");
   platform::Node* btn = node_->Find("Content/GetBtn");
   const auto& traps = GameManager::Instance().playerData.trapDataList;
-  const TrapData* trap = slot < traps.size() ? DBManager::Instance().GetTrapData(traps[slot].bKey) : nullptr;
+  const TrapData* trap =
+      slot < traps.size() ? DBManager::Instance().GetTrapData(traps[slot].bKey) : nullptr;
   if (!trap) {
     content->SetActive(false);
     return;

@@ -118,7 +118,8 @@ void UIWaitMake::SetItem() {
   platform::Node* list = Find("List");
   const auto kinds = ProductionRules::Kinds(buildingId);
   while (items_.size() < kinds.size()) {
-    items_.push_back(std::make_unique<UIWaitMakeItem>(BuildUnder(*list, UIWaitMakeItem::Template())));
+    items_.push_back(
+        std::make_unique<UIWaitMakeItem>(BuildUnder(*list, UIWaitMakeItem::Template())));
   }
   itemsUsed_ = kinds.size();
   for (size_t i = 0; i < items_.size(); ++i) {

@@ -31,7 +31,8 @@ NodeSpec UIWaitMakeItem::Template() {
 
 UIWaitMakeItem::UIWaitMakeItem(platform::Node* node) : node_(node) {
   if (platform::Node* btn = node_->Find("StartBtn")) {
-    if (auto* b = btn->GetComponent<platform::Button>()) b->onClick().AddListener([this] { SetItem(); });
+    if (auto* b = btn->GetComponent<platform::Button>())
+      b->onClick().AddListener([this] { SetItem(); });
   }
 }
 
@@ -50,9 +51,9 @@ void UIWaitMakeItem::Init(const std::string& building, int kind) {
   SetLabel(node_, "Head/Time", std::to_string(row.timemax));
   SetLabel(node_, "Require", check.text);
   SetLabel(node_, "Get",
-           Localization::FormatText("{0}:{1}",
-                                    {item ? item->name : row.itemget,
-                                     std::to_string(ProductionRules::HarvestAmount(buildingId, row))}));
+           Localization::FormatText(
+               "{0}:{1}", {item ? item->name : row.itemget,
+                           std::to_string(ProductionRules::HarvestAmount(buildingId, row))}));
   SetLabel(node_, "StartBtn", FacilityUtil::TextOr("handle", "Start"));
 }
 

@@ -32,7 +32,8 @@ NodeSpec UIWaitMakeTopItem::Template() {
 
 UIWaitMakeTopItem::UIWaitMakeTopItem(platform::Node* node) : node_(node) {
   if (platform::Node* btn = node_->Find("Content/HarvestBtn")) {
-    if (auto* b = btn->GetComponent<platform::Button>()) b->onClick().AddListener([this] { Harvest(); });
+    if (auto* b = btn->GetComponent<platform::Button>())
+      b->onClick().AddListener([this] { Harvest(); });
   }
 }
 

@@ -4,10 +4,16 @@
 
 namespace WellRules {
 
-int Level() { return GameManager::Instance().GetBuindingLevel(kBuilding); }
+int Level() {
+  return GameManager::Instance().GetBuindingLevel(kBuilding);
+}
 
-int DailyFill() { return (Level() + 3) * (GameManager::Instance().GetSkillLevel("manage") + 1); }
+int DailyFill() {
+  return (Level() + 3) * (GameManager::Instance().GetSkillLevel("manage") + 1);
+}
 
-bool IsFrozen() { return GameManager::Instance().curSeason == "winter"; }
+bool IsFrozen() {
+  return GameManager::Instance().curSeason == "winter";
+}
 
 }  // namespace WellRules

@@ -3,8 +3,6 @@
 // English texts, a running game at home on day 1 of spring with full states, and recorders for
 // fly tips and sounds.
 #include <gtest/gtest.h>
-
-#include "support/fixture_dir.h"
 #include <spdlog/spdlog.h>
 
 #include <filesystem>
@@ -20,6 +18,7 @@
 #include "data/db_manager.h"
 #include "data/global_function.h"
 #include "platform/audio.h"
+#include "support/fixture_dir.h"
 #include "support/game_fixture_parts.h"
 #include "support/test_context.h"
 #include "support/ui_probe.h"

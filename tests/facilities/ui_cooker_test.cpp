@@ -46,12 +46,14 @@ TEST_F(UICookerTest, CountAndTimeByLevel) {
       {1, 10, 12, {"Plus10Btn"}, "10", "Hours:4", 4.0f},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "level " << c.level << ", " << c.presses.size() << " presses");
+    SCOPED_TRACE(testing::Message()
+                 << "level " << c.level << ", " << c.presses.size() << " presses");
     StartGame();
     Built("cooker", c.level);
     Slots("apple", c.apples, "water", c.water);
     UICooker::Instance().Show();
-    for (const char* btn : c.presses) ASSERT_TRUE(Press(std::string("UICooker/Recipe/CountRow/") + btn));
+    for (const char* btn : c.presses)
+      ASSERT_TRUE(Press(std::string("UICooker/Recipe/CountRow/") + btn));
     EXPECT_EQ(TextOf("UICooker/Recipe/CountRow/Count"), c.count);
     EXPECT_EQ(TextOf("UICooker/Recipe/Time"), c.time);
     EXPECT_EQ(TextOf("UICooker/Recipe/DishName"), "Juice");
@@ -82,9 +84,14 @@ TEST_F(UICookerTest, RecipeMatch) {
     const char* dish;  // "" for no match
   };
   const Case cases[] = {
-      {"apple", "water", "juice"},  {"water", "apple", "juice"}, {"water", "water", ""},
-      {"apple", "apple", ""},       {"0", "0", ""},              {"apple", "0", ""},
-      {"apple", "wheat", ""},       {"mushroom", "water", "soup"},  // unlocked or not, it cooks
+      {"apple", "water", "juice"},
+      {"water", "apple", "juice"},
+      {"water", "water", ""},
+      {"apple", "apple", ""},
+      {"0", "0", ""},
+      {"apple", "0", ""},
+      {"apple", "wheat", ""},
+      {"mushroom", "water", "soup"},  // unlocked or not, it cooks
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.a) + "+" + c.b);

@@ -71,7 +71,9 @@ TEST_F(UIWaitMakeTest, GrowthPerPassageOfTime) {
     SCOPED_TRACE(testing::Message() << c.building << " " << c.season << " manage " << c.manage);
     ProductionRules::Batches(c.building).assign({{"1", 0}});
     // The season is read from the day, so days in summer and winter are picked for it.
-    game().day = std::string(c.season) == "spring" ? 1 : std::string(c.season) == "summer" ? 16 : 46;
+    game().day = std::string(c.season) == "spring"   ? 1
+                 : std::string(c.season) == "summer" ? 16
+                                                     : 46;
     Season(c.season);
     Skill("manage", c.manage);
     for (float h : c.passages) game().AddTime(h);
@@ -199,6 +201,32 @@ TEST_F(UIWaitMakeTest, HintBySeasonAndFacility) {
     screen().Show(c.building);
     EXPECT_EQ(TextOf("UIWaitMake/Tip"), c.tip) << c.building << " " << c.season;
   }
+}
+
+}  // namespace
+
+namespace {
+
+using home_test::ProductionTest;
+
+// The building list's openers reach every production screen, and a reset closes them all.
+TEST_F(ProductionTest, BuildingOpenersShowTheProductionScreens) {
+  struct Case {
+    const char* building;
+    const char* screen;
+  };
+  const Case cases[] = {{"farm", "UIWaitMake"}, {"alco", "UIWaitMake"}, {"trap", "UITrap"},
+                        {"cooker", "UICooker"}, {"well", "UIWell"},     {"toilet", "UIToilet"}};
+  for (const auto& c : cases) {
+    Built(c.building);
+    UICtrl::Instance().OpenBuilding(c.building);
+    EXPECT_TRUE(IsShown(c.screen)) << c.building;
+    UICtrl::Instance().HideAllUI();
+    EXPECT_FALSE(IsShown(c.screen)) << c.building;
+  }
+  UICtrl::Instance().OpenBuilding("alco");
+  EXPECT_EQ(UIWaitMake::Instance().buildingId, "alco");
+  EXPECT_EQ(TextOf("UIWaitMake/Title"), "Brewery");
 }
 
 }  // namespace

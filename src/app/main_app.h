@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/base_panel_ui.h"
-#include "app/screen.h"
 #include "app/singleton.h"
+#include "app/screen.h"
 
 class MessageBoxUI;
 

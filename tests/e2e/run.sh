@@ -3,22 +3,24 @@
 # free loopback port with a manual clock, a fixed seed and a throw-away data folder; headless
 # Chromium drives it. Exits non-zero when any walk fails.
 #
-#   tests/e2e/run.sh build/seasons
+#   tests/e2e/run.sh build/seasons [walk ...]     (walk: "walk", "home", "world"; default all)
 #
 # Screenshots go to <folder of seasons>/e2e-artifacts/<walk> (or $SEASONS_E2E_ARTIFACTS/<walk>).
 set -euo pipefail
 
-if [ $# -ne 1 ] || [ ! -x "$1" ]; then
-  echo "usage: $0 <path to the seasons executable>" >&2
+if [ $# -lt 1 ] || [ ! -x "$1" ]; then
+  echo "usage: $0 <path to the seasons executable> [walk ...]" >&2
   exit 2
 fi
 exe=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+shift
+only=("$@")
 here=$(cd "$(dirname "$0")" && pwd)
 artifacts=${SEASONS_E2E_ARTIFACTS:-$(dirname "$exe")/e2e-artifacts}
 
 command -v node >/dev/null || { echo "e2e: node is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
-if [ ! -f "$here/node_modules/playwright-core/package.json" ]; then
-  echo "e2e: installing playwright-core"
+if [ ! -f "$here/node_modules/playwright-core/package.json" ] || [ ! -f "$here/node_modules/axe-core/package.json" ]; then
+  echo "e2e: installing playwright-core and axe-core"
   (cd "$here" && npm ci --no-audit --no-fund --loglevel=error)
 fi
 
@@ -75,6 +77,10 @@ run_walk() {
 failed=()
 for script in "$here/walk.mjs" "$here"/*.spec.mjs; do
   [ -f "$script" ] || continue
+  if [ ${#only[@]} -gt 0 ]; then
+    n=$(basename "$script" .mjs); n=${n%.spec}
+    [[ " ${only[*]} " == *" $n "* ]] || continue
+  fi
   run_walk "$script" || failed+=("$(basename "$script")")
 done
 echo "e2e: screenshots in $artifacts"

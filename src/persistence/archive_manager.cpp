@@ -27,26 +27,26 @@ bool ValidSlot(int id) {
 // --- the store ---------------------------------------------------------------------------------
 
 platform::ISaveStore& ArchiveManager::Store() {
-  if (store_) return *store_;
-  auto& context = platform::AppContext::Current();
-  store_ = context.Service<platform::ISaveStore>();
-  if (!store_) {
-    // Start-up opens the store (platform::InstallSaveStore); without it nothing would outlive
-    // this run, and the player is told so rather than finding the slots empty next time.
+  // Looked up on every use, never kept: the start-up may install (and so replace) the store
+  // after this manager first ran, and a kept pointer would then point at a freed store.
+  if (auto* store = platform::AppContext::Current().Service<platform::ISaveStore>()) return *store;
+  if (!fallback_) {
+    // Start-up opens the store (platform::InstallSaveStore) before anything can reach the slots;
+    // without it nothing would outlive this run, and the player is told so rather than finding
+    // the slots empty next time. The fallback belongs to this manager, so installing a store
+    // later cannot free it under a caller.
     std::string problem =
         "Saves are not kept: no save file was opened, so this session's progress is lost when "
         "the game closes.";
     platform::log::Error("{}", problem);
-    store_ = context.SetService<platform::ISaveStore>(
-        std::make_unique<platform::MemorySaveStore>(problem));
+    fallback_ = std::make_unique<platform::MemorySaveStore>(problem);
   }
-  return *store_;
+  return *fallback_;
 }
 
 void ArchiveManager::Init() {
   // The store was opened (and its key stretched with the password setting) at start-up; every
   // root is sealed and opened with it.
-  store_ = nullptr;
   Store();
 }
 

@@ -30,6 +30,7 @@
 // replaced when the player chooses to start it afresh (`StartArchiveAfresh`); a save that could
 // not be written says so instead of showing the "saved" tip; the legacy game is only wiped after
 // its migrated copy was committed to a store that keeps it.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,7 @@ class ArchiveManager : public Singleton<ArchiveManager> {
   void TellLoadProblems();
   std::string SlotName(int id) const;
 
-  platform::ISaveStore* store_ = nullptr;
+  // Used only while no store is installed in the context (never handed to the context).
+  std::unique_ptr<platform::MemorySaveStore> fallback_;
   std::vector<std::string> lastLoadProblems_;
 };

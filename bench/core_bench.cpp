@@ -7,9 +7,9 @@
 
 #include "core/game_manager.h"
 #include "data/db_manager.h"
+#include "late_game.h"
 #include "platform/app_context.h"
 #include "platform/log.h"
-#include "late_game.h"
 #include "web/web_server.h"
 
 namespace {
@@ -99,8 +99,9 @@ void BM_HourStepHomeListening(benchmark::State& state) {
   }
   if (game.scene().revision() == before) state.SkipWithError("the hour changed nothing on screen");
   if (gm.playerData.playerStateAmountDic["hp"] <= 0) state.SkipWithError("the character died");
-  state.counters["server_us"] = benchmark::Counter(
-      std::chrono::duration<double, std::micro>(serverTime).count(), benchmark::Counter::kAvgIterations);
+  state.counters["server_us"] =
+      benchmark::Counter(std::chrono::duration<double, std::micro>(serverTime).count(),
+                         benchmark::Counter::kAvgIterations);
   server.Stop();
 }
 BENCHMARK(BM_HourStepHomeListening)->Unit(benchmark::kMicrosecond);

@@ -2,6 +2,8 @@
 // load (parse, cross-check, index) should stay within a few times the plain read.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "data/db_manager.h"
 #include "data/table_loader.h"
 #include "data/table_schema.h"
@@ -10,7 +12,9 @@
 
 namespace {
 
-std::filesystem::path Tables() { return platform::AssetDir() / "tables"; }
+std::filesystem::path Tables() {
+  return platform::AssetDir() / "tables";
+}
 
 void BM_ReadTableFiles(benchmark::State& state) {
   size_t bytes = 0;
@@ -34,6 +38,31 @@ void BM_LoadTables(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadTables)->Unit(benchmark::kMicrosecond);
+
+// The strict load against reading the same files, in turns: `ratio` is load time over read time.
+void BM_StrictLoadOverRead(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  double readUs = 0, loadUs = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    for (const TableSchema* schema : AllTableSchemas()) {
+      auto text = platform::ReadFileText(Tables() / schema->FileName());
+      benchmark::DoNotOptimize(text);
+    }
+    auto t1 = Clock::now();
+    auto out = TableLoader::FromFolder(Tables());
+    if (!out.result.ok()) state.SkipWithError("the shipped tables do not load");
+    benchmark::DoNotOptimize(out);
+    auto t2 = Clock::now();
+    readUs += std::chrono::duration<double, std::micro>(t1 - t0).count();
+    loadUs += std::chrono::duration<double, std::micro>(t2 - t1).count();
+  }
+  double n = static_cast<double>(state.iterations());
+  state.counters["read_us"] = readUs / n;
+  state.counters["load_us"] = loadUs / n;
+  state.counters["ratio"] = readUs > 0 ? loadUs / readUs : 0;
+}
+BENCHMARK(BM_StrictLoadOverRead)->Unit(benchmark::kMicrosecond);
 
 void BM_InitDateBase(benchmark::State& state) {
   platform::AppContext context;

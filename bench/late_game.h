@@ -10,11 +10,11 @@
 #include "core/game_manager.h"
 #include "core/ui_item.h"
 #include "data/db_manager.h"
+#include "data/u_const.h"
 #include "facilities/studio.h"
 #include "facilities/ui_big_box.h"
 #include "platform/app_context.h"
 #include "platform/log.h"
-#include "data/u_const.h"
 
 namespace bench {
 
@@ -70,7 +70,9 @@ class LateGame {
   void ShowBigBox() { UIBigBox::Instance().Show(); }
 
   // The path of the k-th bag cell.
-  static std::string BagCell(size_t k) { return "UIRoot/UIMain/Bag/Grid/UIItem#" + std::to_string(k); }
+  static std::string BagCell(size_t k) {
+    return "UIRoot/UIMain/Bag/Grid/UIItem#" + std::to_string(k);
+  }
   size_t bagStacks() const { return GameManager::Instance().playerData.bagItemCountList.size(); }
 
  private:

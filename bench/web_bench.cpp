@@ -102,8 +102,9 @@ void BM_TapDiff(benchmark::State& state) {
     if (!ok) return state.SkipWithError("the cell to tap is not there");
   }
   // Of the time per tap, what the server spent (the rest is the game's own work for the tap).
-  state.counters["server_us"] = benchmark::Counter(
-      std::chrono::duration<double, std::micro>(serverTime).count(), benchmark::Counter::kAvgIterations);
+  state.counters["server_us"] =
+      benchmark::Counter(std::chrono::duration<double, std::micro>(serverTime).count(),
+                         benchmark::Counter::kAvgIterations);
   if (scene.revision() == before) state.SkipWithError("the taps changed nothing");
   server.Stop();
 }
@@ -189,9 +190,8 @@ void BM_TapToDiffOnStream(benchmark::State& state) {
   cli.set_keep_alive(true);
   cli.set_tcp_nodelay(true);  // as browsers do
   httplib::Headers headers = {{"X-Seasons-Token", server.token()}};
-  const std::string bodies[2] = {
-      R"({"type":"tap","path":")" + bench::LateGame::BagCell(0) + "\"}",
-      R"({"type":"tap","path":")" + bench::LateGame::BagCell(1) + "\"}"};
+  const std::string bodies[2] = {R"({"type":"tap","path":")" + bench::LateGame::BagCell(0) + "\"}",
+                                 R"({"type":"tap","path":")" + bench::LateGame::BagCell(1) + "\"}"};
   std::vector<double> ms;
   if (!stream->WaitForSnapshot()) state.SkipWithError("the stream sent no snapshot");
   int turn = 0;

@@ -108,6 +108,10 @@ int main(int argc, char** argv) {
   }
   auto settings = std::make_unique<platform::FileSettingsStore>(data / "settings.json");
   if (!settings->loadProblem().empty()) std::cerr << "seasons: " << settings->loadProblem() << "\n";
+  // The start-up saves several values (language, ids, the launch count): one write for them all,
+  // after the address line is out.
+  platform::FileSettingsStore* settingsFile = settings.get();
+  settingsFile->Hold();
   context.SetSettings(std::move(settings));
   platform::log::Init(debug);
 
@@ -157,6 +161,7 @@ int main(int argc, char** argv) {
   }
 
   main.Start();
+  settingsFile->Release();
   // The game comes after the logo; without a network the blocking box stays the only screen.
   LogoPanel::Instance().nextScene = [&main] {
     if (!main.noNetworkShown()) GameBootstrap::StartGame();

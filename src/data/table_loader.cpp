@@ -24,10 +24,12 @@ struct RawTable {
   size_t width = 0;
   std::vector<int> lines;               // file line of each row
   std::vector<std::string_view> cells;  // lines.size() x width
+  std::vector<double> numbers;          // the value of each number or yes/no cell, else 0
   std::unordered_map<std::string_view, int> keys;  // id -> file line of its first row
 
   size_t size() const { return lines.size(); }
   std::string_view Cell(size_t row, size_t column) const { return cells[row * width + column]; }
+  double Number(size_t row, size_t column) const { return numbers[row * width + column]; }
 };
 
 class Collector {
@@ -41,7 +43,9 @@ class Collector {
   LoadResult& result_;
 };
 
-std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string Quote(std::string_view s) {
+  return "'" + std::string(s) + "'";
+}
 
 // --- phase 1: one cell by the kind of its column ------------------------------------------
 
@@ -124,19 +128,25 @@ std::string RangeText(const ColumnInfo& c) {
   return "at most " + num(c.max);
 }
 
-void CheckCell(const ColumnInfo& c, std::string_view v, std::vector<std::string>& out) {
+// Checks one cell; the value of a number or yes/no cell goes to `number` (0 when unreadable).
+void CheckCell(const ColumnInfo& c, std::string_view v, std::vector<std::string>& out,
+               double& number) {
+  number = 0;
   switch (c.kind) {
     case FieldKind::Text:
       return;
     case FieldKind::Id:
-      if (v.empty()) out.push_back("an id is required");
-      else if (HasSpaceOrSeparator(v, false)) out.push_back(Quote(v) + " is not a single id");
+      if (v.empty())
+        out.push_back("an id is required");
+      else if (HasSpaceOrSeparator(v, false))
+        out.push_back(Quote(v) + " is not a single id");
       return;
     case FieldKind::IdList:
       if (IsNone(v)) return;
       valuetext::SplitInto(v, ',', tPieces);
       for (std::string_view piece : tPieces) {
-        if (piece.empty()) out.push_back("empty id in " + Quote(v) + " (a stray comma?)");
+        if (piece.empty())
+          out.push_back("empty id in " + Quote(v) + " (a stray comma?)");
         else if (HasSpaceOrSeparator(piece, false))
           out.push_back(Quote(piece) + " in " + Quote(v) + " is not a single id");
       }
@@ -150,19 +160,32 @@ void CheckCell(const ColumnInfo& c, std::string_view v, std::vector<std::string>
       return;
     case FieldKind::Int: {
       int n;
-      if (!valuetext::ParseInt(v, n)) out.push_back(Quote(v) + " is not a whole number");
-      else if (n < c.min || n > c.max) out.push_back(Quote(v) + " is out of range (" + RangeText(c) + ")");
+      if (!valuetext::ParseInt(v, n)) {
+        out.push_back(Quote(v) + " is not a whole number");
+        return;
+      }
+      number = n;
+      if (n < c.min || n > c.max)
+        out.push_back(Quote(v) + " is out of range (" + RangeText(c) + ")");
       return;
     }
     case FieldKind::Float: {
       float f;
-      if (!valuetext::ParseFloat(v, f)) out.push_back(Quote(v) + " is not a number");
-      else if (f < c.min || f > c.max) out.push_back(Quote(v) + " is out of range (" + RangeText(c) + ")");
+      if (!valuetext::ParseFloat(v, f)) {
+        out.push_back(Quote(v) + " is not a number");
+        return;
+      }
+      number = f;
+      if (f < c.min || f > c.max)
+        out.push_back(Quote(v) + " is out of range (" + RangeText(c) + ")");
       return;
     }
     case FieldKind::Bool: {
       bool b;
-      if (!valuetext::ParseBool(v, b)) out.push_back(Quote(v) + " is not true or false");
+      if (!valuetext::ParseBool(v, b))
+        out.push_back(Quote(v) + " is not true or false");
+      else
+        number = b ? 1 : 0;
       return;
     }
   }
@@ -229,12 +252,21 @@ RawTable ParseTable(const TableSchema& schema, const std::optional<std::string>&
   }
   if (!headerOk) return table;  // rows cannot be read against a broken header
 
+  // The value of each column's default, read once for the file.
+  std::vector<double> defaults(schema.columns.size(), 0);
+  {
+    std::vector<std::string> ignored;
+    for (size_t i = 0; i < schema.columns.size(); ++i) {
+      CheckCell(schema.columns[i], schema.columns[i].defaultValue, ignored, defaults[i]);
+    }
+  }
   std::unordered_map<int, int> firstIntLine;  // int ids compare by number ("07" == "7")
   table.keys.reserve(lines.size());
   std::vector<std::string> messages;
   std::vector<std::string_view> fields;
   table.lines.reserve(lines.size());
   table.cells.reserve(lines.size() * table.width);
+  table.numbers.reserve(lines.size() * table.width);
   for (size_t li = 1; li < lines.size(); ++li) {
     std::string_view line = lines[li];
     int lineNo = static_cast<int>(li) + 1;
@@ -248,6 +280,7 @@ RawTable ParseTable(const TableSchema& schema, const std::optional<std::string>&
     }
     size_t base = table.cells.size();
     for (const auto& c : schema.columns) table.cells.emplace_back(c.defaultValue);
+    table.numbers.insert(table.numbers.end(), defaults.begin(), defaults.end());
     table.lines.push_back(lineNo);
     for (size_t f = 0; f < fields.size(); ++f) {
       const ColumnInfo& c = schema.columns[map[f]];
@@ -257,10 +290,10 @@ RawTable ParseTable(const TableSchema& schema, const std::optional<std::string>&
           problems.Add(schema, lineNo, c.name, "a value is required");
           continue;
         }
-        value = c.defaultValue;
+        continue;  // the default is in place already
       }
       messages.clear();
-      CheckCell(c, value, messages);
+      CheckCell(c, value, messages, table.numbers[base + map[f]]);
       for (auto& m : messages) problems.Add(schema, lineNo, c.name, m);
       table.cells[base + map[f]] = value;
     }
@@ -277,9 +310,11 @@ RawTable ParseTable(const TableSchema& schema, const std::optional<std::string>&
       if (!inserted) previous = it->second;
     }
     if (previous) {
-      std::string shown = schema.intKey && valuetext::ParseInt(key, n) ? std::to_string(n) : std::string(key);
-      problems.Add(schema, lineNo, schema.columns[0].name,
-                   "duplicate id " + Quote(shown) + " (first at row " + std::to_string(previous) + ")");
+      std::string shown =
+          schema.intKey && valuetext::ParseInt(key, n) ? std::to_string(n) : std::string(key);
+      problems.Add(
+          schema, lineNo, schema.columns[0].name,
+          "duplicate id " + Quote(shown) + " (first at row " + std::to_string(previous) + ")");
     }
   }
   return table;
@@ -342,8 +377,10 @@ void ResolveReferences(const std::vector<RawTable>& tables, Collector& problems)
       std::vector<const RawTable*> targets;
       bool states_ok = false;
       for (const auto& ref : c.refs) {
-        if (ref == kStateRef) states_ok = true;
-        else if (auto it = byName.find(ref); it != byName.end()) targets.push_back(it->second);
+        if (ref == kStateRef)
+          states_ok = true;
+        else if (auto it = byName.find(ref); it != byName.end())
+          targets.push_back(it->second);
       }
       for (size_t row = 0; row < t.size(); ++row) {
         NamedIds(c, t.Cell(row, i), ids);
@@ -373,11 +410,14 @@ void FillRecords(const RawTable& raw, GameTables& out) {
   lines = raw.lines;
   for (size_t row = 0; row < raw.size(); ++row) {
     R& record = rows.emplace_back();
-    for (size_t i = 0; i < decl.setters.size(); ++i) decl.setters[i](record, raw.Cell(row, i));
+    for (size_t i = 0; i < decl.setters.size(); ++i) {
+      decl.setters[i](record, raw.Cell(row, i), raw.Number(row, i));
+    }
   }
 }
 
-// --- phase 3: consistency -------------------------------------------------------------------------
+// --- phase 3: consistency
+// -------------------------------------------------------------------------
 
 bool OneOf(const std::string& v, std::initializer_list<const char*> words) {
   for (const char* w : words) {
@@ -455,7 +495,8 @@ void CheckConsistency(const GameTables& t, Collector& p) {
   EachRow<TradeData>(t, [&](const TableSchema& s, int line, const TradeData& r) {
     if (!OneOf(r.season, kSeasons)) p.Add(s, line, "season", "unknown season " + Quote(r.season));
     if (!OneOf(r.type, {"0", "ad", "upgrade", "dungeon"})) {
-      p.Add(s, line, "type", "unknown trade type " + Quote(r.type) + " (0, ad, upgrade or dungeon)");
+      p.Add(s, line, "type",
+            "unknown trade type " + Quote(r.type) + " (0, ad, upgrade or dungeon)");
     }
   });
   EachRow<MstData>(t, [&](const TableSchema& s, int line, const MstData& r) {
@@ -469,7 +510,8 @@ void CheckConsistency(const GameTables& t, Collector& p) {
   });
 }
 
-// --- the whole load -------------------------------------------------------------------------------
+// --- the whole load
+// -------------------------------------------------------------------------------
 
 template <class... R>
 void FillAll(const std::vector<RawTable>& raw, GameTables& out, std::tuple<std::vector<R>...>*) {
@@ -517,7 +559,8 @@ TableLoadOutput TableLoader::FromFolder(const std::filesystem::path& folder) {
     std::set<std::string> unknown;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
       if (entry.path().extension() != ".tsv") continue;
-      if (!FindTableSchema(entry.path().stem().string())) unknown.insert(entry.path().filename().string());
+      if (!FindTableSchema(entry.path().stem().string()))
+        unknown.insert(entry.path().filename().string());
     }
     for (const auto& name : unknown) {
       result.problems.push_back({name, 0, "", "not a table of the game (misspelt name?)"});

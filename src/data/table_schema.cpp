@@ -6,15 +6,24 @@
 
 std::string_view FieldKindName(FieldKind kind) {
   switch (kind) {
-    case FieldKind::Text: return "text";
-    case FieldKind::Id: return "id";
-    case FieldKind::IdList: return "id list";
-    case FieldKind::CountList: return "count list";
-    case FieldKind::WeightList: return "weight list";
-    case FieldKind::RewardList: return "reward list";
-    case FieldKind::Int: return "integer";
-    case FieldKind::Float: return "number";
-    case FieldKind::Bool: return "true/false";
+    case FieldKind::Text:
+      return "text";
+    case FieldKind::Id:
+      return "id";
+    case FieldKind::IdList:
+      return "id list";
+    case FieldKind::CountList:
+      return "count list";
+    case FieldKind::WeightList:
+      return "weight list";
+    case FieldKind::RewardList:
+      return "reward list";
+    case FieldKind::Int:
+      return "integer";
+    case FieldKind::Float:
+      return "number";
+    case FieldKind::Bool:
+      return "true/false";
   }
   return "?";
 }
@@ -117,7 +126,7 @@ class Builder {
   TableDecl<R> Done() { return std::move(decl_); }
 
  private:
-  using Setter = std::function<void(R&, std::string_view)>;
+  using Setter = std::function<void(R&, std::string_view, double)>;
 
   ColumnInfo& Add(std::string name, FieldKind kind, std::string def, Refs refs, Setter setter) {
     ColumnInfo c;
@@ -130,16 +139,16 @@ class Builder {
     return decl_.schema.columns.back();
   }
   static Setter TextSetter(std::string R::*m) {
-    return [m](R& r, std::string_view v) { r.*m = v; };
+    return [m](R& r, std::string_view v, double) { r.*m = v; };
   }
   static Setter IntSetter(int R::*m) {
-    return [m](R& r, std::string_view v) { valuetext::ParseInt(v, r.*m); };
+    return [m](R& r, std::string_view, double n) { r.*m = static_cast<int>(n); };
   }
   static Setter FloatSetter(float R::*m) {
-    return [m](R& r, std::string_view v) { valuetext::ParseFloat(v, r.*m); };
+    return [m](R& r, std::string_view, double n) { r.*m = static_cast<float>(n); };
   }
   static Setter BoolSetter(bool R::*m) {
-    return [m](R& r, std::string_view v) { valuetext::ParseBool(v, r.*m); };
+    return [m](R& r, std::string_view, double n) { r.*m = n != 0; };
   }
 
   TableDecl<R> decl_;
@@ -149,8 +158,10 @@ TableDecl<ItemData> MakeItem() {
   using R = ItemData;
   return Builder<R>("Item", false)
       .Key("id", &R::id)
-      .Text("name", &R::name).Required()
-      .Text("type", &R::type).Required()
+      .Text("name", &R::name)
+      .Required()
+      .Text("type", &R::type)
+      .Required()
       .Counts("effect", &R::effect, kState)
       .Bool("canuse", &R::canuse)
       .Id("upgrade", &R::upgrade, kSkill)
@@ -245,7 +256,8 @@ TableDecl<ScienceTableData> MakeScience() {
       .Id("building", &R::building, kBuilding)
       .Id("science", &R::science, kScience)
       .Id("requireevent", &R::requireevent, kMission)
-      .Text("name", &R::name).Required()
+      .Text("name", &R::name)
+      .Required()
       .Text("desc", &R::desc)
       .Word("type", &R::type)
       .Done();
@@ -255,7 +267,8 @@ TableDecl<BuildingData> MakeBuilding() {
   using R = BuildingData;
   return Builder<R>("Building", false)
       .Key("id", &R::id)
-      .Text("name", &R::name).Required()
+      .Text("name", &R::name)
+      .Required()
       .Text("desc", &R::desc)
       .Counts("require", &R::require, kItem)
       .Float("timeneed", &R::timeneed, 0)
@@ -268,8 +281,10 @@ TableDecl<BuildingUpdateData> MakeBuildingUpdate() {
   using R = BuildingUpdateData;
   return Builder<R>("BuildingUpdate", false)
       .Key("id", &R::id)
-      .Int("level", &R::level, 0).Required()
-      .Id("building", &R::building, kBuilding).Required()
+      .Int("level", &R::level, 0)
+      .Required()
+      .Id("building", &R::building, kBuilding)
+      .Required()
       .Float("timeneed", &R::timeneed, 0)
       .Counts("require", &R::require, kItem)
       .Text("name", &R::name)
@@ -281,8 +296,10 @@ TableDecl<CookData> MakeCook() {
   using R = CookData;
   return Builder<R>("Cook", true)
       .Key("id", &R::id)
-      .Id("itemid", &R::itemid, kItem).Required()
-      .Ids("require", &R::require, kItem).Required()
+      .Id("itemid", &R::itemid, kItem)
+      .Required()
+      .Ids("require", &R::require, kItem)
+      .Required()
       .Id("requireevent", &R::requireevent, kMission)
       .Done();
 }
@@ -295,7 +312,8 @@ TableDecl<R> MakeGrowing(std::string name) {
       .Int("timemax", &R::timemax, 0)
       .Float("timeneed", &R::timeneed, 0)
       .Counts("require", &R::require, kItem)
-      .Id("itemget", &R::itemget, kItem).Required()
+      .Id("itemget", &R::itemget, kItem)
+      .Required()
       .Int("itemamount", &R::itemamount, 0)
       .Done();
 }
@@ -306,7 +324,8 @@ TableDecl<TrapData> MakeTrap() {
       .Key("id", &R::id)
       .Text("desc", &R::desc)
       .Counts("require", &R::require, kItem)
-      .Counts("itemget", &R::itemget, kItem).Required()
+      .Counts("itemget", &R::itemget, kItem)
+      .Required()
       .Float("chance", &R::chance, 0, 1)
       .Id("science", &R::science, kScience)
       .Done();
@@ -316,7 +335,8 @@ TableDecl<PlaceData> MakePlace() {
   using R = PlaceData;
   return Builder<R>("Place", false)
       .Key("id", &R::id)
-      .Text("name", &R::name).Required()
+      .Text("name", &R::name)
+      .Required()
       .Weights("things", &R::things, kItem)
       .Text("thingsdesc", &R::thingsdesc)
       .Counts("mst", &R::mst, kMst)
@@ -338,8 +358,10 @@ TableDecl<PlaceResourceData> MakePlaceResource() {
   using R = PlaceResourceData;
   return Builder<R>("PlaceResource", false)
       .Key("id", &R::id)
-      .Id("place", &R::place, kPlace).Required()
-      .Text("name", &R::name).Required()
+      .Id("place", &R::place, kPlace)
+      .Required()
+      .Text("name", &R::name)
+      .Required()
       .Counts("things", &R::things, kItem)
       .Float("circle", &R::circle, 0)
       .Float("timeneed", &R::timeneed, 0)
@@ -354,9 +376,11 @@ TableDecl<MstData> MakeMst() {
   using R = MstData;
   return Builder<R>("Mst", false)
       .Key("id", &R::id)
-      .Int("maxhp", &R::maxhp, 1).Required()
+      .Int("maxhp", &R::maxhp, 1)
+      .Required()
       .Int("hpmul", &R::hpmul)
-      .Text("name", &R::name).Required()
+      .Text("name", &R::name)
+      .Required()
       .Int("damage", &R::damage, 0)
       .Int("range", &R::range)
       .Counts("reward", &R::reward, kItem)
@@ -369,8 +393,10 @@ TableDecl<DungeonData> MakeDungeon() {
   using R = DungeonData;
   return Builder<R>("Dungeon", true)
       .Key("id", &R::id)
-      .Int("dungeontype", &R::dungeontype, 0, 5).Required()
-      .Int("level", &R::level, 0).Required()
+      .Int("dungeontype", &R::dungeontype, 0, 5)
+      .Required()
+      .Int("level", &R::level, 0)
+      .Required()
       .Weights("mst", &R::mst, kMst)
       .Rewards("reward", &R::reward, kItem)
       .Done();
@@ -381,7 +407,8 @@ TableDecl<SkillData> MakeSkill() {
   return Builder<R>("Skill", false)
       .Key("id", &R::id)
       .Bool("istalent", &R::istalent)
-      .Text("name", &R::name).Required()
+      .Text("name", &R::name)
+      .Required()
       .Text("desc", &R::desc)
       .Float("buff", &R::buff)
       .Int("cost", &R::cost, 0)
@@ -395,7 +422,8 @@ TableDecl<TradeData> MakeTrade() {
   return Builder<R>("Trade", false)
       .Key("id", &R::id)
       .Text("name", &R::name)
-      .Id("give", &R::give, kItem).Required()
+      .Id("give", &R::give, kItem)
+      .Required()
       .Int("max", &R::max, 0)
       .Int("time", &R::time, 0)
       .Int("day", &R::day, 0)
@@ -408,7 +436,8 @@ TableDecl<PrefixData> MakePrefix() {
   using R = PrefixData;
   return Builder<R>("Prefix", false)
       .Key("id", &R::id)
-      .Text("name", &R::name).Required()
+      .Text("name", &R::name)
+      .Required()
       .Float("buff", &R::buff)
       .Done();
 }
@@ -422,9 +451,11 @@ TableDecl<MissionData> MakeMission() {
   using R = MissionData;
   return Builder<R>("Mission", false)
       .Key("id", &R::id)
-      .Text("name", &R::name).Required()
+      .Text("name", &R::name)
+      .Required()
       .Text("desc", &R::desc)
-      .Int("questtype", &R::questtype, 0, 15).Required()
+      .Int("questtype", &R::questtype, 0, 15)
+      .Required()
       .Counts("want", &R::want, kItemOrState)
       .Text("skill", &R::skill)
       .Counts("get", &R::get, kItem)
@@ -471,16 +502,16 @@ template <> const TableDecl<TipsData>& Decl<TipsData>() { static const auto d = 
 
 const std::vector<const TableSchema*>& AllTableSchemas() {
   static const std::vector<const TableSchema*> all = {
-      &Decl<AlchemyTableData>().schema, &Decl<MagicTableData>().schema,
-      &Decl<MakeTableData>().schema,    &Decl<BuildingData>().schema,
+      &Decl<AlchemyTableData>().schema,   &Decl<MagicTableData>().schema,
+      &Decl<MakeTableData>().schema,      &Decl<BuildingData>().schema,
       &Decl<BuildingUpdateData>().schema, &Decl<ItemData>().schema,
-      &Decl<MissionData>().schema,      &Decl<PlaceData>().schema,
-      &Decl<PlaceResourceData>().schema, &Decl<MstData>().schema,
-      &Decl<ScienceTableData>().schema, &Decl<SkillData>().schema,
-      &Decl<TradeData>().schema,        &Decl<AlcoData>().schema,
-      &Decl<CropData>().schema,         &Decl<TrapData>().schema,
-      &Decl<CookData>().schema,         &Decl<PrefixData>().schema,
-      &Decl<DungeonData>().schema,      &Decl<TipsData>().schema,
+      &Decl<MissionData>().schema,        &Decl<PlaceData>().schema,
+      &Decl<PlaceResourceData>().schema,  &Decl<MstData>().schema,
+      &Decl<ScienceTableData>().schema,   &Decl<SkillData>().schema,
+      &Decl<TradeData>().schema,          &Decl<AlcoData>().schema,
+      &Decl<CropData>().schema,           &Decl<TrapData>().schema,
+      &Decl<CookData>().schema,           &Decl<PrefixData>().schema,
+      &Decl<DungeonData>().schema,        &Decl<TipsData>().schema,
   };
   return all;
 }

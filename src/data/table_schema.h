@@ -56,7 +56,9 @@ struct TableSchema {
 template <class R>
 struct TableDecl {
   TableSchema schema;
-  std::vector<std::function<void(R&, std::string_view)>> setters;  // one per column
+  // One per column: the cell's text and, for number and yes/no columns, its value as the load
+  // already read it while checking the cell (each number is read once).
+  std::vector<std::function<void(R&, std::string_view, double)>> setters;
 };
 
 template <class R>

@@ -38,16 +38,22 @@ FrameLoop::TaskId FrameLoop::EveryFrame(std::function<void(double)> fn, const vo
   return Add(std::move(t));
 }
 
-void FrameLoop::EndOfFrame(std::function<void()> fn) { endOfFrame_.push_back(std::move(fn)); }
+void FrameLoop::EndOfFrame(std::function<void()> fn) {
+  endOfFrame_.push_back(std::move(fn));
+}
 
-bool FrameLoop::Cancel(TaskId id) { return tasks_.erase(id) > 0; }
+bool FrameLoop::Cancel(TaskId id) {
+  return tasks_.erase(id) > 0;
+}
 
 void FrameLoop::CancelOwner(const void* owner) {
   if (!owner) return;
   std::erase_if(tasks_, [owner](const auto& entry) { return entry.second.owner == owner; });
 }
 
-bool FrameLoop::IsScheduled(TaskId id) const { return tasks_.count(id) > 0; }
+bool FrameLoop::IsScheduled(TaskId id) const {
+  return tasks_.count(id) > 0;
+}
 
 void FrameLoop::Post(std::function<void()> fn) {
   {
@@ -129,7 +135,8 @@ void FrameLoop::Run() {
     // waiting for the tick would add up to a whole frame to every input.
     std::unique_lock<std::mutex> lock(postMutex_);
     while (!quit_) {
-      bool woken = postCv_.wait_until(lock, next, [this] { return quit_.load() || !posted_.empty(); });
+      bool woken =
+          postCv_.wait_until(lock, next, [this] { return quit_.load() || !posted_.empty(); });
       if (!woken || quit_) break;
       lock.unlock();
       DrainPosted();

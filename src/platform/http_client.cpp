@@ -1,10 +1,13 @@
 #include "platform/http_client.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <atomic>
+#include <cctype>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 
 #include "platform/app_context.h"
 #include "platform/frame_loop.h"
@@ -14,9 +17,65 @@ namespace platform {
 
 namespace {
 
-void GlobalInitOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl is loaded when the first request goes out, not at every start: with what it pulls in
+// it is about half the shared libraries the loader would otherwise map before the game can say
+// where it is running. Most sessions never make a request.
+struct Curl {
+  decltype(&::curl_global_init) global_init = nullptr;
+  decltype(&::curl_easy_init) easy_init = nullptr;
+  decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+  decltype(&::curl_easy_perform) easy_perform = nullptr;
+  decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+  decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+  decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+};
+
+// The library's entry points, or nullptr when it is not installed.
+const Curl* LoadCurl() {
+  static const Curl* api = []() -> const Curl* {
+    void* lib = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+      log::Error("libcurl could not be loaded: {}", ::dlerror());
+      return nullptr;
+    }
+    static Curl c;
+    bool ok = true;
+    auto bind = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(lib, name));
+      ok = ok && fn != nullptr;
+    };
+    bind(c.global_init, "curl_global_init");
+    bind(c.easy_init, "curl_easy_init");
+    bind(c.easy_setopt, "curl_easy_setopt");
+    bind(c.easy_perform, "curl_easy_perform");
+    bind(c.easy_getinfo, "curl_easy_getinfo");
+    bind(c.easy_strerror, "curl_easy_strerror");
+    bind(c.easy_cleanup, "curl_easy_cleanup");
+    if (!ok) {
+      log::Error("libcurl lacks an entry point the game uses");
+      return nullptr;
+    }
+    c.global_init(CURL_GLOBAL_DEFAULT);
+    return &c;
+  }();
+  return api;
+}
+
+// Percent-encoding as forms want it: everything but letters, digits and "-._~".
+std::string Escape(const std::string& text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
 }
 
 size_t AppendBody(char* data, size_t size, size_t count, void* user) {
@@ -81,68 +140,64 @@ CurlHttpClient::~CurlHttpClient() {
 
 std::string CurlHttpClient::EncodeForm(
     const std::vector<std::pair<std::string, std::string>>& form) {
-  GlobalInitOnce();
   std::string body;
-  auto escape = [](const std::string& text) {
-    char* encoded = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
-    std::string out = encoded ? encoded : "";
-    curl_free(encoded);
-    return out;
-  };
   for (const auto& [name, value] : form) {
     if (!body.empty()) body += '&';
-    body += escape(name);
+    body += Escape(name);
     body += '=';
-    body += escape(value);
+    body += Escape(value);
   }
   return body;
 }
 
 HttpResponse CurlHttpClient::Perform(const HttpRequest& request,
                                      const std::function<bool()>& cancelled) {
-  GlobalInitOnce();
   HttpResponse response;
-  CURL* curl = curl_easy_init();
+  const Curl* api = LoadCurl();
+  if (!api) {
+    response.error = "the HTTP library (libcurl) is not installed";
+    return response;
+  }
+  CURL* curl = api->easy_init();
   if (!curl) {
     response.error = "the HTTP library could not start";
     return response;
   }
   const std::string body = EncodeForm(request.form);
   char errorText[CURL_ERROR_SIZE] = {0};
-  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+  api->easy_setopt(curl, CURLOPT_URL, request.url.c_str());
   // Only HTTPS, also after a redirect: the answer decides what the player receives.
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!request.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, request.caFile.c_str());
-  curl_easy_setopt(curl, CURLOPT_POST, 1L);
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, Millis(request.connectTimeoutSeconds));
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, Millis(request.totalTimeoutSeconds));
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &cancelled);
-  CURLcode code = curl_easy_perform(curl);
+  api->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+  api->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  api->easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  api->easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!request.caFile.empty()) api->easy_setopt(curl, CURLOPT_CAINFO, request.caFile.c_str());
+  api->easy_setopt(curl, CURLOPT_POST, 1L);
+  api->easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
+  api->easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+  api->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, Millis(request.connectTimeoutSeconds));
+  api->easy_setopt(curl, CURLOPT_TIMEOUT_MS, Millis(request.totalTimeoutSeconds));
+  api->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  api->easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
+  api->easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
+  api->easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+  api->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  api->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+  api->easy_setopt(curl, CURLOPT_XFERINFODATA, &cancelled);
+  CURLcode code = api->easy_perform(curl);
   if (code == CURLE_OK) {
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+    api->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
   } else {
     response.status = 0;
     response.body.clear();
     response.timedOut = code == CURLE_OPERATION_TIMEDOUT;
-    response.error = errorText[0] ? errorText : curl_easy_strerror(code);
+    response.error = errorText[0] ? errorText : api->easy_strerror(code);
   }
-  curl_easy_cleanup(curl);
+  api->easy_cleanup(curl);
   return response;
 }
 
 void CurlHttpClient::PostForm(HttpRequest request, std::function<void(const HttpResponse&)> done) {
-  GlobalInitOnce();
   std::shared_ptr<Shared> shared = shared_;
   auto finished = std::make_shared<std::atomic<bool>>(false);
   std::lock_guard<std::mutex> lock(shared->mutex);

@@ -1,6 +1,12 @@
 #pragma once
 // The one logger of the game. Quiet unless debug logging is switched on; never log secrets.
-#include <spdlog/spdlog.h>
+//
+// Only the formatter is included here: the logger itself stays in log.cpp, and a message nobody
+// will see is not even formatted.
+#include <fmt/core.h>
+
+#include <string_view>
+#include <utility>
 
 namespace platform::log {
 
@@ -8,21 +14,26 @@ namespace platform::log {
 void Init(bool debug);
 bool DebugEnabled();
 
+enum class Level { Debug, Info, Warn, Error };
+// Whether a message at `level` goes anywhere.
+bool Enabled(Level level);
+void Write(Level level, std::string_view message);
+
 template <typename... Args>
-void Debug(spdlog::format_string_t<Args...> fmt, Args&&... args) {
-  spdlog::debug(fmt, std::forward<Args>(args)...);
+void Debug(fmt::format_string<Args...> fmt, Args&&... args) {
+  if (Enabled(Level::Debug)) Write(Level::Debug, fmt::format(fmt, std::forward<Args>(args)...));
 }
 template <typename... Args>
-void Info(spdlog::format_string_t<Args...> fmt, Args&&... args) {
-  spdlog::info(fmt, std::forward<Args>(args)...);
+void Info(fmt::format_string<Args...> fmt, Args&&... args) {
+  if (Enabled(Level::Info)) Write(Level::Info, fmt::format(fmt, std::forward<Args>(args)...));
 }
 template <typename... Args>
-void Warn(spdlog::format_string_t<Args...> fmt, Args&&... args) {
-  spdlog::warn(fmt, std::forward<Args>(args)...);
+void Warn(fmt::format_string<Args...> fmt, Args&&... args) {
+  if (Enabled(Level::Warn)) Write(Level::Warn, fmt::format(fmt, std::forward<Args>(args)...));
 }
 template <typename... Args>
-void Error(spdlog::format_string_t<Args...> fmt, Args&&... args) {
-  spdlog::error(fmt, std::forward<Args>(args)...);
+void Error(fmt::format_string<Args...> fmt, Args&&... args) {
+  if (Enabled(Level::Error)) Write(Level::Error, fmt::format(fmt, std::forward<Args>(args)...));
 }
 
 }  // namespace platform::log

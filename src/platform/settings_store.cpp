@@ -1,6 +1,5 @@
 #include "platform/settings_store.h"
 
-
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -34,11 +33,21 @@ float MemorySettingsStore::GetFloat(const std::string& key, float def) const {
 void MemorySettingsStore::SetString(const std::string& key, const std::string& value) {
   values_[key] = value;
 }
-void MemorySettingsStore::SetInt(const std::string& key, int value) { values_[key] = value; }
-void MemorySettingsStore::SetFloat(const std::string& key, float value) { values_[key] = value; }
-bool MemorySettingsStore::HasKey(const std::string& key) const { return values_.count(key) > 0; }
-void MemorySettingsStore::DeleteKey(const std::string& key) { values_.erase(key); }
-void MemorySettingsStore::DeleteAll() { values_.clear(); }
+void MemorySettingsStore::SetInt(const std::string& key, int value) {
+  values_[key] = value;
+}
+void MemorySettingsStore::SetFloat(const std::string& key, float value) {
+  values_[key] = value;
+}
+bool MemorySettingsStore::HasKey(const std::string& key) const {
+  return values_.count(key) > 0;
+}
+void MemorySettingsStore::DeleteKey(const std::string& key) {
+  values_.erase(key);
+}
+void MemorySettingsStore::DeleteAll() {
+  values_.clear();
+}
 
 // File layout: {"key": {"s": "text"} | {"i": 3} | {"f": 0.5}, ...} so each value keeps its kind.
 FileSettingsStore::FileSettingsStore(std::filesystem::path file) : file_(std::move(file)) {
@@ -68,21 +77,44 @@ FileSettingsStore::FileSettingsStore(std::filesystem::path file) : file_(std::mo
       values_[key] = entry["f"].get<float>();
     }
   }
+  written_ = Text();
 }
 
-bool FileSettingsStore::Save() {
+std::string FileSettingsStore::Text() const {
   nlohmann::json doc = nlohmann::json::object();
   for (auto& [key, value] : values_) {
     if (auto* s = std::get_if<std::string>(&value)) doc[key] = {{"s", *s}};
     if (auto* i = std::get_if<int>(&value)) doc[key] = {{"i", *i}};
     if (auto* f = std::get_if<float>(&value)) doc[key] = {{"f", *f}};
   }
+  return doc.dump(1);
+}
+
+bool FileSettingsStore::Write() {
+  std::string text = Text();
+  if (text == written_) return true;
   std::string error;
-  if (!WriteFileAtomically(file_, doc.dump(1), &error)) {
+  if (!WriteFileAtomically(file_, text, &error)) {
     log::Error("settings not saved: {}", error);
     return false;
   }
+  written_ = std::move(text);
   return true;
+}
+
+bool FileSettingsStore::Save() {
+  if (held_) {
+    pending_ = true;
+    return true;
+  }
+  return Write();
+}
+
+bool FileSettingsStore::Release() {
+  held_ = false;
+  if (!pending_) return true;
+  pending_ = false;
+  return Write();
 }
 
 }  // namespace platform

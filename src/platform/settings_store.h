@@ -46,6 +46,7 @@ class MemorySettingsStore : public ISettingsStore {
 
 // Preferences kept as one JSON file in the data directory, replaced atomically on save.
 // A damaged file is reported (`loadProblem`) and the store starts from defaults.
+// Saving what the file already holds writes nothing.
 class FileSettingsStore : public MemorySettingsStore {
  public:
   explicit FileSettingsStore(std::filesystem::path file);
@@ -53,9 +54,20 @@ class FileSettingsStore : public MemorySettingsStore {
   const std::string& loadProblem() const { return loadProblem_; }
   const std::filesystem::path& file() const { return file_; }
 
+  // While held (the start-up, where several parts each save a value), `Save` only notes that
+  // there is something to write; `Release` writes it once. Each write costs two fsyncs.
+  void Hold() { held_ = true; }
+  bool Release();
+
  private:
+  std::string Text() const;
+  bool Write();
+
   std::filesystem::path file_;
   std::string loadProblem_;
+  std::string written_;  // what the file holds, as this store last read or wrote it
+  bool held_ = false;
+  bool pending_ = false;
 };
 
 }  // namespace platform

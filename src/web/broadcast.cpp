@@ -138,9 +138,8 @@ bool Broadcast::Reader::Next(
         lock.lock();
         continue;
       }
-      if (!feed_.changed_.wait_until(lock, deadline, [&] {
-            return over() || !needsSnapshot() || feed_.FullUsable();
-          })) {
+      if (!feed_.changed_.wait_until(
+              lock, deadline, [&] { return over() || !needsSnapshot() || feed_.FullUsable(); })) {
         return true;  // nothing yet: the caller keeps the stream alive and asks again
       }
     }

@@ -1,10 +1,11 @@
 #include "web/request_guard.h"
 
 #include <openssl/crypto.h>
-#include <openssl/rand.h>
+#include <sys/random.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 
 namespace web {
 namespace {
@@ -23,8 +24,16 @@ std::string_view Trim(std::string_view s) {
 }  // namespace
 
 std::optional<std::string> MakeToken() {
+  // Straight from the kernel's random source: the token is needed before the address line, and
+  // setting up the crypto library's own generator for it would hold that line up.
   unsigned char bytes[32];
-  if (RAND_bytes(bytes, sizeof bytes) != 1) return std::nullopt;
+  size_t got = 0;
+  while (got < sizeof bytes) {
+    ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::nullopt;
+    got += static_cast<size_t>(n);
+  }
   static constexpr char kHex[] = "0123456789abcdef";
   std::string out;
   out.reserve(64);
@@ -84,7 +93,9 @@ bool RequestGuard::TokenAllowed(std::string_view query, std::string_view header,
   return !cookie.empty() && TokenMatches(token_, cookie);
 }
 
-std::string RequestGuard::CookieName() const { return "seasons_token_" + std::to_string(port_); }
+std::string RequestGuard::CookieName() const {
+  return "seasons_token_" + std::to_string(port_);
+}
 
 std::string RequestGuard::SetCookieValue() const {
   return CookieName() + "=" + token_ + "; Path=/; HttpOnly; SameSite=Strict";
@@ -94,7 +105,8 @@ std::string CookieValue(std::string_view cookieHeader, std::string_view name) {
   while (!cookieHeader.empty()) {
     auto semi = cookieHeader.find(';');
     std::string_view pair = Trim(cookieHeader.substr(0, semi));
-    cookieHeader = semi == std::string_view::npos ? std::string_view{} : cookieHeader.substr(semi + 1);
+    cookieHeader =
+        semi == std::string_view::npos ? std::string_view{} : cookieHeader.substr(semi + 1);
     auto eq = pair.find('=');
     if (eq == std::string_view::npos) continue;
     if (Trim(pair.substr(0, eq)) == name) return std::string(Trim(pair.substr(eq + 1)));

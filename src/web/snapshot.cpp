@@ -9,7 +9,9 @@ namespace {
 using nlohmann::json;
 
 // Numbers that JSON can carry: NaN and infinities would make the document unreadable.
-double Finite(double v) { return std::isfinite(v) ? v : 0.0; }
+double Finite(double v) {
+  return std::isfinite(v) ? v : 0.0;
+}
 
 // Path segments of a node's children, computed in one pass ("Name" or "Name#k").
 std::vector<std::string> ChildSegments(const platform::Node& node) {

@@ -40,7 +40,7 @@ nlohmann::json NodeJson(const platform::Node& node, const SnapshotOptions& optio
 nlohmann::json FullSnapshot(platform::Scene& scene, const SnapshotOptions& options = {});
 
 struct Patch {
-  std::vector<int> at;  // child indices from UIRoot; empty = UIRoot itself
+  std::vector<int> at;                   // child indices from UIRoot; empty = UIRoot itself
   const platform::Node* node = nullptr;  // valid until the scene changes
 };
 

@@ -3,9 +3,9 @@
 #include <httplib.h>
 
 #include <charconv>
-#include <csignal>
 #include <cmath>
 #include <condition_variable>
+#include <csignal>
 #include <nlohmann/json.hpp>
 #include <regex>
 
@@ -66,7 +66,9 @@ struct UiCall {
 WebServer::WebServer(platform::AppContext& context, Options options)
     : context_(context), options_(std::move(options)), alive_(std::make_shared<bool>(true)) {}
 
-WebServer::~WebServer() { Stop(); }
+WebServer::~WebServer() {
+  Stop();
+}
 
 std::string WebServer::Address() const {
   std::string host = options_.bindAddress;
@@ -309,9 +311,8 @@ void WebServer::Routes() {
           res.set_header("Cache-Control", "max-age=3600");
         });
 
-  s.Get("/api/events", [this](const httplib::Request& req, httplib::Response& res) {
-    HandleEvents(req, res);
-  });
+  s.Get("/api/events",
+        [this](const httplib::Request& req, httplib::Response& res) { HandleEvents(req, res); });
 
   // What an input changed goes out as soon as it ran, not at the next frame.
   auto afterEach = [this] { Publish(); };
@@ -353,15 +354,15 @@ void WebServer::Routes() {
       return SendError(res, refused->status, refused->error);
     }
     InputCommand cmd = std::get<InputCommand>(std::move(parsed));
-    auto result = CallOnUi(context_.loop(), alive_, stopping_, options_.uiTimeout, afterEach,
-                           [this, cmd] {
-                             try {
-                               return ApplyInput(context_.scene(), cmd, hooks_);
-                             } catch (const std::exception& e) {
-                               platform::log::Error("input {} failed: {}", cmd.path, e.what());
-                               return InputResult{500, "the game failed on this input"};
-                             }
-                           });
+    auto result =
+        CallOnUi(context_.loop(), alive_, stopping_, options_.uiTimeout, afterEach, [this, cmd] {
+          try {
+            return ApplyInput(context_.scene(), cmd, hooks_);
+          } catch (const std::exception& e) {
+            platform::log::Error("input {} failed: {}", cmd.path, e.what());
+            return InputResult{500, "the game failed on this input"};
+          }
+        });
     if (!result) return SendError(res, 503, "the game did not answer in time");
     if (!result->ok()) return SendError(res, result->status, result->error);
     SendJson(res, 200, json{{"ok", true}, {"revision", broadcast_.latestRevision()}});
@@ -429,12 +430,12 @@ void WebServer::HandleEvents(const httplib::Request&, httplib::Response& res) {
           if (!sink.write(kHello, sizeof kHello - 1)) return false;
         }
         bool sent = false;
-        bool ok = reader->Next(std::chrono::seconds(15), [&](const std::string& event,
-                                                             const std::string& data) {
-          std::string message = "event: " + event + "\ndata: " + data + "\n\n";
-          sent = true;
-          return sink.write(message.data(), message.size());
-        });
+        bool ok = reader->Next(
+            std::chrono::seconds(15), [&](const std::string& event, const std::string& data) {
+              std::string message = "event: " + event + "\ndata: " + data + "\n\n";
+              sent = true;
+              return sink.write(message.data(), message.size());
+            });
         if (!ok) {
           if (reader->cancelled() || broadcast_.stopped()) {
             sink.done();

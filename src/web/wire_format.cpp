@@ -62,7 +62,9 @@ void Flag(std::string_view key, bool on, std::string& out) {
 }
 
 // Whether the tags of a rich text change what it reads as; most texts carry none.
-bool HasTags(const std::string& text) { return text.find('<') != std::string::npos; }
+bool HasTags(const std::string& text) {
+  return text.find('<') != std::string::npos;
+}
 
 // A text's fields. Written on the node itself (`onNode`), they carry a "t" before the other keys
 // to tell them from the node's own, and the text is always written: it marks that there is one.
@@ -227,11 +229,21 @@ void AppendJsonString(std::string_view text, std::string& out) {
     }
     if (c < 0x80) {
       switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+          out += "\\\"";
+          break;
+        case '\\':
+          out += "\\\\";
+          break;
+        case '\n':
+          out += "\\n";
+          break;
+        case '\r':
+          out += "\\r";
+          break;
+        case '\t':
+          out += "\\t";
+          break;
         default:
           out += "\\u00";
           out += kHex[c >> 4];

@@ -165,4 +165,38 @@ TEST(MemorySettingsStore, DeleteKeyAndDeleteAll) {
   EXPECT_FALSE(store.HasKey("b"));
 }
 
+TEST_F(FileSettingsStoreTest, SavingWhatTheFileHoldsWritesNothing) {
+  {
+    platform::FileSettingsStore store(file_);
+    store.SetInt("n", 1);
+    ASSERT_TRUE(store.Save());
+  }
+  platform::FileSettingsStore store(file_);
+  fs::remove(file_);  // a write would bring it back
+  store.SetInt("n", 1);
+  EXPECT_TRUE(store.Save());
+  EXPECT_FALSE(fs::exists(file_));
+  store.SetInt("n", 2);
+  EXPECT_TRUE(store.Save());
+  EXPECT_EQ(platform::FileSettingsStore(file_).GetInt("n"), 2);
+}
+
+TEST_F(FileSettingsStoreTest, AHeldStoreWritesOnceOnRelease) {
+  platform::FileSettingsStore store(file_);
+  store.Hold();
+  store.SetString("language", "Spanish");
+  EXPECT_TRUE(store.Save());
+  store.SetInt("launches", 3);
+  EXPECT_TRUE(store.Save());
+  EXPECT_FALSE(fs::exists(file_));
+  EXPECT_TRUE(store.Release());
+  platform::FileSettingsStore reread(file_);
+  EXPECT_EQ(reread.GetString("language"), "Spanish");
+  EXPECT_EQ(reread.GetInt("launches"), 3);
+  // Released, each save goes to the file again.
+  store.SetInt("launches", 4);
+  store.Save();
+  EXPECT_EQ(platform::FileSettingsStore(file_).GetInt("launches"), 4);
+}
+
 }  // namespace

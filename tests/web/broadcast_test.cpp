@@ -62,7 +62,8 @@ TEST(Broadcast, ASecondReaderTakesTheHeldSnapshotAndTheDiffsAfterIt) {
   f.Diff(6);
   f.Diff(8);
   web::Broadcast::Reader second(f.feed);
-  EXPECT_EQ(Read(second), (Messages{{"snapshot", "full5"}, {"diff", "diff5-6"}, {"diff", "diff6-8"}}));
+  EXPECT_EQ(Read(second),
+            (Messages{{"snapshot", "full5"}, {"diff", "diff5-6"}, {"diff", "diff6-8"}}));
   EXPECT_EQ(f.requests, 1);
   EXPECT_EQ(second.heldRevision(), 8u);
 }

@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "web/wire_format.h"
-
 #include "platform/scene/layout_builder.h"
 #include "support/test_context.h"
+#include "web/wire_format.h"
 
 namespace {
 
@@ -74,9 +73,11 @@ TEST_F(SnapshotTest, TextChangeGivesOnePatchAtItsIndices) {
 
 TEST_F(SnapshotTest, NothingChangedGivesNoPatch) {
   uint64_t since = scene().revision();
-  scene().Find("UIRoot/Home/Title")->GetComponent<platform::Text>()->SetText(
-      "<color=#FF0000>Red</color> <b>bold</b>");  // same text: no change
-  scene().hidden().CreateChild("Pool");           // outside the canvas
+  scene()
+      .Find("UIRoot/Home/Title")
+      ->GetComponent<platform::Text>()
+      ->SetText("<color=#FF0000>Red</color> <b>bold</b>");  // same text: no change
+  scene().hidden().CreateChild("Pool");                     // outside the canvas
   scene().Find("UIRoot/Home/Closed/Inside")->GetComponent<platform::Text>()->SetText("x");
   EXPECT_TRUE(web::DiffSince(scene(), since).empty());
 }

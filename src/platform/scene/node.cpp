@@ -86,7 +86,9 @@ Node* Node::AddChild(std::unique_ptr<Node> child, int index) {
   return raw;
 }
 
-Node* Node::CreateChild(std::string name) { return AddChild(std::make_unique<Node>(std::move(name))); }
+Node* Node::CreateChild(std::string name) {
+  return AddChild(std::make_unique<Node>(std::move(name)));
+}
 
 std::unique_ptr<Node> Node::Detach() {
   if (!parent_) return nullptr;

@@ -44,6 +44,39 @@ size_t ReadAssetFiles() {
   return bytes;
 }
 
+std::vector<std::string> AssetFiles() {
+  std::vector<std::string> files;
+  fs::path assets = platform::AssetDir();
+  for (const TableSchema* schema : AllTableSchemas()) {
+    files.push_back((assets / "tables" / schema->FileName()).string());
+  }
+  for (const char* lang : {"English", "Chinese", "ChineseT", "Spanish"}) {
+    files.push_back((assets / "lang" / (std::string(lang) + ".txt")).string());
+  }
+  return files;
+}
+
+// A process that reads the same asset files (cat to /dev/null): the start of any program that
+// reads them, the floor under the game's own start. Microseconds until it ended.
+std::optional<double> CatAssetFiles(const std::vector<std::string>& files) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  std::vector<std::string> args = {"/bin/cat"};
+  args.insert(args.end(), files.begin(), files.end());
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  auto start = Clock::now();
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, "/bin/cat", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return std::nullopt;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
 // Starts the game, waits for its address line and ends it; the time until the line.
 std::optional<double> StartToAddressLine(const fs::path& exe, const fs::path& data) {
   int out[2];
@@ -95,11 +128,13 @@ void BM_StartToAddressLine(benchmark::State& state) {
   fs::path data = mkdtemp(pattern.data());
   // A first start makes the data folder (settings, saves); the ones measured are later starts.
   StartToAddressLine(exe, data);
-  double startUs = 0, readUs = 0;
+  auto files = AssetFiles();
+  double startUs = 0, readUs = 0, catUs = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
     benchmark::DoNotOptimize(ReadAssetFiles());
     readUs += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    catUs += CatAssetFiles(files).value_or(0);
     auto took = StartToAddressLine(exe, data);
     if (!took) {
       state.SkipWithError("the game did not print its address");
@@ -111,7 +146,10 @@ void BM_StartToAddressLine(benchmark::State& state) {
   double n = static_cast<double>(state.iterations());
   state.counters["read_assets_us"] = readUs / n;
   state.counters["start_us"] = startUs / n;
-  state.counters["ratio"] = readUs > 0 ? startUs / readUs : 0;
+  state.counters["cat_assets_us"] = catUs / n;
+  // Against reading the files in a process of its own (start included), and in this process.
+  state.counters["ratio"] = catUs > 0 ? startUs / catUs : 0;
+  state.counters["ratio_in_process"] = readUs > 0 ? startUs / readUs : 0;
   fs::remove_all(data);
 }
 BENCHMARK(BM_StartToAddressLine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);

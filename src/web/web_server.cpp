@@ -131,6 +131,11 @@ bool WebServer::Start(std::string* error) {
     });
   });
   listener_ = std::thread([this] { server_->listen_after_bind(); });
+  // The library's stop() does nothing until the listener runs; a quit right after the start
+  // (a signal as the address line goes out) would otherwise leave Stop joining it forever.
+  for (int i = 0; i < 2000 && !server_->is_running(); ++i) {
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+  }
   frameTask_ = context_.loop().EveryFrame(
       [this](double) {
         if (!suspendPublish_) Publish();

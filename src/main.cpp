@@ -10,7 +10,7 @@
 #include <iostream>
 #include <thread>
 
-#include "app/game_bootstrap.h"
+#include "bootstrap/game_bootstrap.h"
 #include "app/main_app.h"
 #include "platform/app_context.h"
 #include "platform/assets.h"

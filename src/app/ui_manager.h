@@ -6,8 +6,8 @@
 //   UIManager::Instance().ShowTwoBtnBox(text, "", "", [] { ... }, nullptr);
 //   UIManager::Instance().loadingPanel().Show("兑换中……");
 //
-// Game code raises fly tips through `GlobalFunction::ShowTip`, which the UI manager connects to
-// itself when it is created (create it at start-up so early tips are shown).
+// Game code raises fly tips through `GlobalFunction::ShowTip`; the start-up wiring
+// (src/bootstrap/game_bootstrap.cpp) connects that to `ShowFlyTip`.
 //
 // Fly tips are queued: a new tip starts at least 0.3 seconds after the previous one, tips that
 // overlap in time are all visible at once, and finished views are kept and used again.

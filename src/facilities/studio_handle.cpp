@@ -1,3 +1,4 @@
+#include "core/ui_services.h"
 #include "facilities/studio_handle.h"
 
 #include <cmath>
@@ -111,7 +112,7 @@ void StudioHandle::UpdateUI() {
   SetText("RequireTitle", loc.GetString("require"));
   SetText("CountRow/CountTitle", loc.GetString("count"));
   SetText("TimeRow/TimeTitle", loc.GetString("requiretime"));
-  SetText("HandleBtn", FacilityUtil::TextOr("handle", "Start"));
+  SetText("HandleBtn", UIServices::TextOr("handle", "Start"));
 
   SetText("Name", itemName);
   SetText("TimeRow/Time",
@@ -130,7 +131,7 @@ void StudioHandle::Handle() {
   // panel): check the cost again before paying.
   UpdateUI();
   if (!conform) {
-    FacilityUtil::ShowTip(notConformTip, 2);
+    UIServices::ShowTip(notConformTip, 2);
     return;
   }
   auto& game = GameManager::Instance();
@@ -139,14 +140,14 @@ void StudioHandle::Handle() {
   } else {
     bool haveStack = game.GetItemCount(id, true) > 0;
     if (!haveStack && game.GetBagEmptyCount() < 1) {
-      FacilityUtil::ShowTip(Localization::Instance().GetString("tip_bag_full"), 2);
+      UIServices::ShowTip(Localization::Instance().GetString("tip_bag_full"), 2);
       return;
     }
     if (!game.AddItem(id, count, true)) return;
   }
   const float hours = GetTimeNeed(needTime) * count;
   game.UseTime(hours, {}, "");
-  if (hours >= 2) FacilityUtil::PlaySound("build");
+  if (hours >= 2) UIServices::PlaySound("build");
   for (const auto& [key, amount] : requireList) {
     // Player states must be met but are not consumed.
     if (FacilityUtil::IsItem(key)) game.UseItem(key, amount * count, ItemUseSource::BagAndBox);

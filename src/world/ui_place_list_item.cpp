@@ -1,3 +1,4 @@
+#include "core/ui_services.h"
 #include "world/ui_place_list_item.h"
 
 #include "core/game_manager.h"
@@ -43,7 +44,7 @@ void UIPlaceListItem::Init(const std::string& placeId) {
 
   std::string name = place->name;
   if (contents && contents->isNew == "new") {
-    name += "<color=#00ff00>" + WorldUtil::Text("place_new") + "</color>";
+    name += "<color=#00ff00>" + UIServices::Text("place_new") + "</color>";
   }
   auto set = [this](const char* path, const std::string& text) {
     if (auto* n = node_->Find(path)) n->GetComponent<platform::Text>()->SetText(text);
@@ -59,7 +60,7 @@ void UIPlaceListItem::Init(const std::string& placeId) {
 void UIPlaceListItem::GoBtnPress() {
   const PlaceData* place = DBManager::Instance().GetPlaceData(placeId_);
   if (!place) return;
-  WorldUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   // Worn equipment may have changed since the list was drawn.
   timeNeed_ = GlobalFunction::Instance().GetTimeNeedOnWay(place->timeneed);
   const std::string placeId = placeId_;
@@ -69,5 +70,5 @@ void UIPlaceListItem::GoBtnPress() {
         UIPlace::Instance().Show(placeId);
         UIPlaceList::Instance().Hide();
       },
-      WorldUtil::Text("time_on_my_way"));
+      UIServices::Text("time_on_my_way"));
 }

@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "app/consent_ui.h"
-#include "app/cross_promo_panel.h"
-#include "app/fly_tip_ui.h"
+#include "app/ads_panel.h"
 #include "app/loading_panel.h"
 #include "app/message_box_ui.h"
+#include "app/message_tip_ui.h"
+#include "app/privacy_ui.h"
 #include "app/singleton.h"
 #include "app/thanks_ui.h"
 

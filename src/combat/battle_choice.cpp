@@ -14,23 +14,25 @@
 using namespace platform::ui;
 
 NodeSpec BattleChoice::Layout(const std::string& name) {
-  return Column(name, {
-                          Choice("Weapon"),
-                          Row("Numbers",
-                              {
-                                  Label("Advantage"),
-                                  Label("Damage"),
-                              }),
-                          Label("Cost"),
-                          Btn("ActBtn").Style("button primary"),
-                      })
+  return Column(name,
+                {
+                    Choice("Weapon"),
+                    Row("Numbers",
+                        {
+                            Label("Advantage"),
+                            Label("Damage"),
+                        }),
+                    Label("Cost"),
+                    Btn("ActBtn").Style("button primary"),
+                })
       .Style("card");
 }
 
 void BattleChoice::Bind(platform::Node* row) {
   row_ = row;
   if (!row_) return;
-  if (auto* dd = row_->Find("Weapon") ? row_->Find("Weapon")->GetComponent<platform::Dropdown>() : nullptr) {
+  if (auto* dd = row_->Find("Weapon") ? row_->Find("Weapon")->GetComponent<platform::Dropdown>()
+                                      : nullptr) {
     dd->onValueChanged().AddListener([this](int index) {
       if (isRun_) return;
       selectIndex = std::clamp(index, 0, std::max(0, static_cast<int>(weaponIdList.size()) - 1));
@@ -59,7 +61,8 @@ void BattleChoice::SetText(const char* path, const std::string& text) {
   if (t) t->SetText(text);
 }
 
-void BattleChoice::InitWeapon(const std::vector<std::string>& ids, const std::string& defaultId, int position) {
+void BattleChoice::InitWeapon(const std::vector<std::string>& ids, const std::string& defaultId,
+                              int position) {
   isRun_ = false;
   posId = position;
   weaponNameList.clear();
@@ -93,10 +96,12 @@ void BattleChoice::UpdateWeapon() {
   advantage = bm.GetChance(weaponId);
   const int percent = static_cast<int>(std::ceil(advantage * 100.0f - 1e-4f));
   SetText("Numbers/Advantage",
-          loc.GetFormatString(advantage > 0 ? "range_advantages1" : "range_advantages2", {std::to_string(percent)}));
+          loc.GetFormatString(advantage > 0 ? "range_advantages1" : "range_advantages2",
+                              {std::to_string(percent)}));
   playerDamage = bm.GetPlayerDamage(weaponId);
   mstDamage = bm.GetMstDamage();
-  SetText("Numbers/Damage", Localization::FormatText("{0}vs{1}", {std::to_string(playerDamage), std::to_string(mstDamage)}));
+  SetText("Numbers/Damage", Localization::FormatText("{0}vs{1}", {std::to_string(playerDamage),
+                                                                  std::to_string(mstDamage)}));
   requireList = bm.GetRequire(weaponId);
   if (requireList.empty()) {
     actConform = true;
@@ -105,7 +110,8 @@ void BattleChoice::UpdateWeapon() {
   } else {
     bool conform = true;
     std::string tip;
-    std::string desc = GlobalFunction::Instance().GetRequireItemDesc(requireList, true, false, conform, tip, true);
+    std::string desc =
+        GlobalFunction::Instance().GetRequireItemDesc(requireList, true, false, conform, tip, true);
     actConform = conform;
     notConformTip = conform ? std::string() : tip;
     SetText("Cost", desc);
@@ -113,7 +119,8 @@ void BattleChoice::UpdateWeapon() {
   const ItemData* item = DBManager::Instance().GetItemData(weaponId);
   SetText("ActBtn", GlobalFunction::Instance().GetWeaponAttackDesc(item ? item->weapontype : ""));
   if (row_) {
-    if (platform::Node* btn = row_->Find("ActBtn")) btn->SetStyle(actConform ? "button primary" : "button off");
+    if (platform::Node* btn = row_->Find("ActBtn"))
+      btn->SetStyle(actConform ? "button primary" : "button off");
   }
 }
 
@@ -132,7 +139,8 @@ void BattleChoice::InitRun() {
 void BattleChoice::UpdateRun() {
   auto& bm = BattleManager::Instance();
   const int percent = static_cast<int>(std::ceil(bm.GetRunChance() * 100.0f - 1e-4f));
-  SetText("Numbers/Advantage", Localization::Instance().GetFormatString("run_chance", {std::to_string(percent)}));
+  SetText("Numbers/Advantage",
+          Localization::Instance().GetFormatString("run_chance", {std::to_string(percent)}));
   mstDamage = bm.GetMstDamage();
   SetText("Numbers/Damage", Localization::FormatText("{0}vs{1}", {"0", std::to_string(mstDamage)}));
 }

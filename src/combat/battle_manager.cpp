@@ -19,21 +19,33 @@ namespace {
 // Products of fractions such as 0.1 x 100 land a hair above or below the whole number they
 // stand for; without the trim a damage of exactly 10 would round up to 11.
 constexpr double kTrim = 1e-6;
-int CeilTrim(double v) { return static_cast<int>(std::ceil(v - kTrim)); }
-int FloorTrim(double v) { return static_cast<int>(std::floor(v + kTrim)); }
+int CeilTrim(double v) {
+  return static_cast<int>(std::ceil(v - kTrim));
+}
+int FloorTrim(double v) {
+  return static_cast<int>(std::floor(v + kTrim));
+}
 
-float Draw() { return platform::AppContext::Current().random().Value(); }
+float Draw() {
+  return platform::AppContext::Current().random().Value();
+}
 
-const ItemData* Weapon(const std::string& id) { return DBManager::Instance().GetItemData(id); }
+const ItemData* Weapon(const std::string& id) {
+  return DBManager::Instance().GetItemData(id);
+}
 
-const std::vector<const ItemData*>& Equipped() { return GameManager::Instance().playerData.GetEquipList(); }
+const std::vector<const ItemData*>& Equipped() {
+  return GameManager::Instance().playerData.GetEquipList();
+}
 
 float SkillBuff(const std::string& id) {
   const SkillData* skill = DBManager::Instance().GetSkillData(id);
   return skill ? skill->buff : 0.f;
 }
 
-int SkillLevel(const std::string& id) { return GameManager::Instance().GetSkillLevel(id); }
+int SkillLevel(const std::string& id) {
+  return GameManager::Instance().GetSkillLevel(id);
+}
 
 float PrefixBuff(const std::string& id) {
   const PrefixData* prefix = DBManager::Instance().GetPrefixData(id);
@@ -44,7 +56,8 @@ float StateRatio(const char* state) {
   auto& gm = GameManager::Instance();
   const int max = gm.GetMaxState(state);
   if (max <= 0) return 1.f;
-  return std::clamp(static_cast<float>(gm.GetPlayerStateAmount(state)) / static_cast<float>(max), 0.f, 1.f);
+  return std::clamp(static_cast<float>(gm.GetPlayerStateAmount(state)) / static_cast<float>(max),
+                    0.f, 1.f);
 }
 
 void AddWeight(BrelkWeightList& list, const std::string& key, float v) {
@@ -220,7 +233,8 @@ BrelkWeightList BattleManager::CheckDmgTo(const std::string& weaponId) const {
   auto& gf = GlobalFunction::Instance();
   auto add = [&](const std::string& text) {
     if (text.empty() || text == "0") return;
-    for (const auto& [state, ratio] : gf.SplitStringBrelkValueFloat(text)) AddWeight(ratios, state, ratio);
+    for (const auto& [state, ratio] : gf.SplitStringBrelkValueFloat(text))
+      AddWeight(ratios, state, ratio);
   };
   if (const ItemData* w = Weapon(weaponId)) add(w->dmgto);
   for (const ItemData* e : Equipped()) add(e->dmgto);
@@ -295,11 +309,17 @@ std::optional<BattleTurn> BattleManager::HandleAttack(const std::string& weaponI
     turn.won = true;
     const int blood = SkillLevel(UConst::Skill_Blood);
     if (blood > 0) {
-      gm.PlayerStateChange("hp", static_cast<float>(FloorTrim(SkillBuff(UConst::Skill_Blood) * blood * gm.GetMaxState("hp"))), false);
+      gm.PlayerStateChange("hp",
+                           static_cast<float>(FloorTrim(SkillBuff(UConst::Skill_Blood) * blood *
+                                                        gm.GetMaxState("hp"))),
+                           false);
     }
     const int absorb = SkillLevel(UConst::Skill_Absorb);
     if (absorb > 0) {
-      gm.PlayerStateChange("san", static_cast<float>(FloorTrim(SkillBuff(UConst::Skill_Absorb) * absorb * gm.GetMaxState("san"))), false);
+      gm.PlayerStateChange("san",
+                           static_cast<float>(FloorTrim(SkillBuff(UConst::Skill_Absorb) * absorb *
+                                                        gm.GetMaxState("san"))),
+                           false);
     }
     turn.line = playerLine;
     Log(turn.line);

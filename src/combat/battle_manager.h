@@ -26,10 +26,10 @@ struct BattleTurn {
   bool monsterFrozen = false;
   bool monsterBlocked = false;
   bool monsterMissed = false;
-  int damageDealt = 0;   // hit points the monster lost
-  int damageTaken = 0;   // hit points the character lost
+  int damageDealt = 0;  // hit points the monster lost
+  int damageTaken = 0;  // hit points the character lost
   bool won = false;
-  std::string line;      // the joined log line
+  std::string line;  // the joined log line
 };
 
 class BattleManager : public Singleton<BattleManager> {

@@ -11,9 +11,9 @@
 
 // What the quest screen says about a won battle while its thief event is under way.
 enum class ThiefEventOutcome {
-  None,          // no thief event: the rewards follow as usual
-  WithRewards,   // the robber is killed: the quest closes and the rewards follow
-  NoRewards,     // the quest ends the event itself, without rewards
+  None,         // no thief event: the rewards follow as usual
+  WithRewards,  // the robber is killed: the quest closes and the rewards follow
+  NoRewards,    // the quest ends the event itself, without rewards
 };
 
 class CombatHooks : public Singleton<CombatHooks> {

@@ -28,14 +28,18 @@ void InstallCombat() {
   combat.refreshDungeon = [] {
     if (UIDungeon::HasInstance()) UIDungeon::Instance().UpdateUI();
   };
-  combat.showLoot = [](const BrelkWeightList& take) { UIPlaceResource::Instance().ShowThings(take); };
+  combat.showLoot = [](const BrelkWeightList& take) {
+    UIPlaceResource::Instance().ShowThings(take);
+  };
 
   auto& world = WorldHooks::Instance();
   world.startBattle = [](const MstData& mst, std::function<void(bool)> onEnd) {
     BattleManager::Instance().StartBattle(mst, std::move(onEnd));
   };
   world.enterDungeon = [](int type) { DungeonManager::Instance().ComeDungeon(type); };
-  world.isInDungeon = [] { return DungeonManager::HasInstance() && DungeonManager::Instance().inDungeon; };
+  world.isInDungeon = [] {
+    return DungeonManager::HasInstance() && DungeonManager::Instance().inDungeon;
+  };
   world.resumeDungeon = [] { DungeonManager::Instance().ResumeAfterBattle(); };
 
   GameManager::Instance().hooks.releaseDungeonAndBattle = [] {
@@ -45,7 +49,9 @@ void InstallCombat() {
 
   auto& main = UICtrl::Instance().hooks;
   main.inBattle = [] { return BattleManager::HasInstance() && BattleManager::Instance().inBattle; };
-  main.inDungeon = [] { return DungeonManager::HasInstance() && DungeonManager::Instance().inDungeon; };
+  main.inDungeon = [] {
+    return DungeonManager::HasInstance() && DungeonManager::Instance().inDungeon;
+  };
   main.leaveDungeon = [] { DungeonManager::Instance().ExitDungeon(); };
   main.dungeonName = [] {
     return GlobalFunction::Instance().GetDungeonName(DungeonManager::Instance().dungeonType, false);

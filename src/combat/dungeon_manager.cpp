@@ -25,8 +25,12 @@ constexpr const char* kReward = "reward";
 // other events, so this is never reached with the shipped constants.
 constexpr int kMaxRedraws = 100;
 
-platform::IRandom& Rng() { return platform::AppContext::Current().random(); }
-float Draw() { return Rng().Value(); }
+platform::IRandom& Rng() {
+  return platform::AppContext::Current().random();
+}
+float Draw() {
+  return Rng().Value();
+}
 // A draw that happens with probability p (p of 1 or more always happens).
 bool Happens(double p) {
   const float r = Draw();
@@ -91,7 +95,9 @@ void DungeonManager::ExitDungeon() {
   if (auto& hide = CombatHooks::Instance().hideDungeon) hide();
 }
 
-void DungeonManager::ReleaseDungeon() { ExitDungeon(); }
+void DungeonManager::ReleaseDungeon() {
+  ExitDungeon();
+}
 
 void DungeonManager::ResumeAfterBattle() {
   if (!inDungeon) return;
@@ -117,7 +123,8 @@ std::string DungeonManager::HandleChoice(const std::string& choice) {
         if (auto& hide = CombatHooks::Instance().hideDungeon) hide();
         BattleManager::Instance().StartBattle(std::move(*monster));
       } else {
-        platform::log::Error("dungeon {} floor {}: no monster row to draw from", dungeonType, stairCount);
+        platform::log::Error("dungeon {} floor {}: no monster row to draw from", dungeonType,
+                             stairCount);
       }
     }
     if (!battle) GetNewRoom(choice);
@@ -145,7 +152,9 @@ std::string DungeonManager::HandleChoice(const std::string& choice) {
   return {};
 }
 
-int DungeonManager::RopeMaxFloor() const { return std::min(Deepest(), GetDungeonLayer()); }
+int DungeonManager::RopeMaxFloor() const {
+  return std::min(Deepest(), GetDungeonLayer());
+}
 
 void DungeonManager::SetRopeFloor(float value) {
   int floor = static_cast<int>(std::ceil(value));
@@ -155,7 +164,9 @@ void DungeonManager::SetRopeFloor(float value) {
 
 std::string DungeonManager::RopeGo() {
   if (state != DungeonUIState::DungeonRope) return {};
-  if (!CanUseRope()) return Localization::Instance().GetFormatString("tip_not_conform_2", {ItemName(UConst::ItemId_DungeonRope)});
+  if (!CanUseRope())
+    return Localization::Instance().GetFormatString("tip_not_conform_2",
+                                                    {ItemName(UConst::ItemId_DungeonRope)});
   const int chosen = std::clamp(ropeFloor, RopeMinFloor(), RopeMaxFloor());
   auto& gm = GameManager::Instance();
   gm.UseItem(UConst::ItemId_DungeonRope, 1, ItemUseSource::Bag);
@@ -238,6 +249,7 @@ void DungeonManager::ActBtn() {
 }
 
 void DungeonManager::ActTrap() {
+  itemDic.clear();
   trapItem = GlobalFunction::Instance().GetRandomThing(TrapThings());
   trapDamage = 0;
   if (Draw() < 0.5f) {
@@ -245,7 +257,8 @@ void DungeonManager::ActTrap() {
     // 1 - 0.9^floor is a hair above 0.1 on floor 1; trimmed so the worst trap there does 10.
     trapDamage = static_cast<int>(std::ceil(r * (1.0 - std::pow(0.9, stairCount)) * 100.0 - 1e-6));
   }
-  trapAmount = static_cast<int>(std::ceil(std::pow(static_cast<double>(stairCount), 0.2) + 1.0 - 1e-9));
+  trapAmount =
+      static_cast<int>(std::ceil(std::pow(static_cast<double>(stairCount), 0.2) + 1.0 - 1e-9));
   Enter(DungeonUIState::DungeonTrap);
 }
 
@@ -341,7 +354,9 @@ float DungeonManager::GetRewardChance(const std::string& choice) const {
   return static_cast<float>(c * RoomFactor(roomCount));
 }
 
-int DungeonManager::Band(int floor) { return floor <= 0 ? 0 : (floor + 9) / 10; }
+int DungeonManager::Band(int floor) {
+  return floor <= 0 ? 0 : (floor + 9) / 10;
+}
 
 std::vector<std::string> DungeonManager::DrawPrefixes(int floor, bool strong) {
   std::vector<std::string> prefixes;
@@ -353,7 +368,8 @@ std::vector<std::string> DungeonManager::DrawPrefixes(int floor, bool strong) {
   }
   const auto& rows = DBManager::Instance().GetPrefixDataArray();
   for (int i = 0; i < further && !rows.empty(); ++i) {
-    const std::string& id = rows[static_cast<size_t>(Rng().Range(0, static_cast<int>(rows.size())))].id;
+    const std::string& id =
+        rows[static_cast<size_t>(Rng().Range(0, static_cast<int>(rows.size())))].id;
     // A repeat is dropped, and still counts as one of the draws.
     if (std::find(prefixes.begin(), prefixes.end(), id) == prefixes.end()) prefixes.push_back(id);
   }
@@ -401,16 +417,25 @@ OrderedDic<std::string, int> DungeonManager::GetReward(int floor) const {
 }
 
 bool DungeonManager::CanUseRope() const {
-  return GameManager::Instance().CheckItem(UConst::ItemId_DungeonRope, 1, true) && stairCount < RopeMaxFloor();
+  return GameManager::Instance().CheckItem(UConst::ItemId_DungeonRope, 1, true) &&
+         stairCount < RopeMaxFloor();
 }
 
-bool DungeonManager::CanGoDown() const { return HasKey() && stairCount < GetDungeonLayer(); }
+bool DungeonManager::CanGoDown() const {
+  return HasKey() && stairCount < GetDungeonLayer();
+}
 
-int DungeonManager::GetDungeonLayer() const { return GlobalFunction::Instance().GetDungeonLayer(dungeonType); }
+int DungeonManager::GetDungeonLayer() const {
+  return GlobalFunction::Instance().GetDungeonLayer(dungeonType);
+}
 
-int DungeonManager::Deepest() const { return GameManager::Instance().GetDungeonDeepset(dungeonType); }
+int DungeonManager::Deepest() const {
+  return GameManager::Instance().GetDungeonDeepset(dungeonType);
+}
 
-bool DungeonManager::HasKey() const { return GameManager::Instance().CheckItem(UConst::ItemId_Key, 1, true); }
+bool DungeonManager::HasKey() const {
+  return GameManager::Instance().CheckItem(UConst::ItemId_Key, 1, true);
+}
 
 void DungeonManager::Enter(DungeonUIState next) {
   state = next;

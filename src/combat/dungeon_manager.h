@@ -67,8 +67,9 @@ class DungeonManager : public Singleton<DungeonManager> {
   // After a won battle's loot closed, or a successful run: the screen again and the next room.
   void ResumeAfterBattle();
 
-  // --- the four move buttons -----------------------------------------------------------------------
-  // "search", "sneak", "downStair" or "dungeonRope". Returns the tip of a refusal ("" when done).
+  // --- the four move buttons
+  // ----------------------------------------------------------------------- "search", "sneak",
+  // "downStair" or "dungeonRope". Returns the tip of a refusal ("" when done).
   std::string HandleChoice(const std::string& choice);
 
   // --- room actions -----------------------------------------------------------------------------

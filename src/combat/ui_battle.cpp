@@ -66,8 +66,10 @@ void UIBattle::OnShow() {
 
 void UIBattle::OnHide() {
   auto& bus = BrelkEvent::EventManager::Instance();
-  bus.UnRegister(GameEvents::kStateChange, BrelkEvent::EventHandler::Of(this, &UIBattle::OnStateChange));
-  bus.UnRegister(GameEvents::kUpdateBag, BrelkEvent::EventHandler::Of(this, &UIBattle::OnUpdateBag));
+  bus.UnRegister(GameEvents::kStateChange,
+                 BrelkEvent::EventHandler::Of(this, &UIBattle::OnStateChange));
+  bus.UnRegister(GameEvents::kUpdateBag,
+                 BrelkEvent::EventHandler::Of(this, &UIBattle::OnUpdateBag));
 }
 
 void UIBattle::OnStateChange() {
@@ -97,7 +99,8 @@ void UIBattle::UpdateCharacter() {
   const int hp = gm.GetPlayerStateAmount("hp");
   const int maxHp = gm.GetMaxState("hp");
   SetText("Characters/Player/Name", Localization::Instance().GetString("YOU"));
-  SetText("Characters/Player/Hp", Localization::FormatText("{0}/{1}", {std::to_string(hp), std::to_string(maxHp)}));
+  SetText("Characters/Player/Hp",
+          Localization::FormatText("{0}/{1}", {std::to_string(hp), std::to_string(maxHp)}));
   if (auto* bar = Get<platform::ProgressBar>("Characters/Player/HpBar")) {
     bar->SetValue(maxHp > 0 ? static_cast<float>(hp) / maxHp : 0.f);
   }
@@ -110,7 +113,8 @@ void UIBattle::UpdateCharacter() {
   }
   name += m.name;
   SetText("Characters/Monster/Name", name);
-  SetText("Characters/Monster/Hp", Localization::FormatText("{0}/{1}", {std::to_string(m.hp), std::to_string(m.maxhp)}));
+  SetText("Characters/Monster/Hp",
+          Localization::FormatText("{0}/{1}", {std::to_string(m.hp), std::to_string(m.maxhp)}));
   if (auto* bar = Get<platform::ProgressBar>("Characters/Monster/HpBar")) {
     bar->SetValue(m.maxhp > 0 ? static_cast<float>(m.hp) / m.maxhp : 0.f);
   }

@@ -24,12 +24,16 @@ void ShowNode(platform::Node* n, bool on) {
 
 }  // namespace
 
-UIDungeon::UIDungeon() : grid_(ItemBelong::Dungeon, [] {}), tradeGrid_(ItemBelong::DungeonTrade, [] {}) {}
+UIDungeon::UIDungeon()
+    : grid_(ItemBelong::Dungeon, [] {}), tradeGrid_(ItemBelong::DungeonTrade, [] {}) {}
 UIDungeon::~UIDungeon() = default;
 
 void UIDungeon::RegisterItemGrid() {
   auto& hook = ItemGridHooks::Instance().For(ItemBelong::Dungeon);
-  hook.isOpen = [] { return UIDungeon::HasInstance() && UIDungeon::Instance().IsShow() && UIDungeon::Instance().GridIsShow(); };
+  hook.isOpen = [] {
+    return UIDungeon::HasInstance() && UIDungeon::Instance().IsShow() &&
+           UIDungeon::Instance().GridIsShow();
+  };
   // A seller takes and gives back one piece per tap; anywhere else a tap moves the whole stack.
   hook.tapCount = [](int amount) { return DungeonManager::Instance().IsSeller() ? 1 : amount; };
   hook.add = [](const std::string& id, int n) { DungeonManager::Instance().AddItem(id, n); };
@@ -37,37 +41,38 @@ void UIDungeon::RegisterItemGrid() {
 }
 
 NodeSpec UIDungeon::Layout() const {
-  return Panel("UIDungeon",
-               {
-                   Label("Title").Style("title"),
-                   Column("FloorLine",
-                          {
-                              Row("Numbers", {Label("Layer"), Label("RoomCount"), Label("Deepest")}),
-                              Bar("RoomBar"),
-                          }),
-                   Label("Tip"),
-                   Grid("Grid", 4),
-                   Column("RopeArea",
-                          {
-                              SliderBar("RopeSlider", 1, 2, true),
-                              Btn("RopeGoBtn").Style("button primary"),
-                          })
-                       .Inactive(),
-                   Row("RoomButtons",
-                       {
-                           Btn("ActBtn").Style("button primary"),
-                           Btn("WithdrawBtn"),
-                           Btn("DealBtn").Style("button primary"),
-                           Btn("GetAllBtn"),
-                       }),
-                   Row("MoveButtons",
-                       {
-                           Btn("SearchBtn"),
-                           Btn("SneakBtn"),
-                           Btn("DownStairBtn"),
-                           Btn("RopeBtn"),
-                       }),
-               })
+  return Panel(
+             "UIDungeon",
+             {
+                 Label("Title").Style("title"),
+                 Column("FloorLine",
+                        {
+                            Row("Numbers", {Label("Layer"), Label("RoomCount"), Label("Deepest")}),
+                            Bar("RoomBar"),
+                        }),
+                 Label("Tip"),
+                 Grid("Grid", 4),
+                 Column("RopeArea",
+                        {
+                            SliderBar("RopeSlider", 1, 2, true),
+                            Btn("RopeGoBtn").Style("button primary"),
+                        })
+                     .Inactive(),
+                 Row("RoomButtons",
+                     {
+                         Btn("ActBtn").Style("button primary"),
+                         Btn("WithdrawBtn"),
+                         Btn("DealBtn").Style("button primary"),
+                         Btn("GetAllBtn"),
+                     }),
+                 Row("MoveButtons",
+                     {
+                         Btn("SearchBtn"),
+                         Btn("SneakBtn"),
+                         Btn("DownStairBtn"),
+                         Btn("RopeBtn"),
+                     }),
+             })
       // A sheet over the lower part of the home screen: the bag stays in view and tappable.
       .Style("panel sheet");
 }
@@ -102,7 +107,9 @@ void UIDungeon::BtnEvent() {
     WorldUtil::ShowTip(dm.RopeGo());
   });
   if (auto* slider = Get<platform::Slider>("RopeArea/RopeSlider")) {
-    slider->onValueChanged().AddListener([&dm](float v) { dm.SetRopeFloor(v); });
+    slider->onValueChanged().AddListener([this, &dm](float v) {
+      if (!updating_) dm.SetRopeFloor(v);
+    });
   }
 }
 
@@ -121,8 +128,8 @@ void UIDungeon::OnShow() {
 void UIDungeon::OnHide() {
   grid_.ReleaseItems();
   tradeGrid_.ReleaseItems();
-  BrelkEvent::EventManager::Instance().UnRegister(GameEvents::kUpdateBag,
-                                                  BrelkEvent::EventHandler::Of(this, &UIDungeon::OnUpdateBag));
+  BrelkEvent::EventManager::Instance().UnRegister(
+      GameEvents::kUpdateBag, BrelkEvent::EventHandler::Of(this, &UIDungeon::OnUpdateBag));
 }
 
 // The key and rope buttons follow the bag (taking the key shows the way down).
@@ -130,20 +137,31 @@ void UIDungeon::OnUpdateBag() {
   if (IsShow()) UpdateUI();
 }
 
-void UIDungeon::Hide() { Screen::Hide(); }
+void UIDungeon::Hide() {
+  Screen::Hide();
+}
 
-bool UIDungeon::GridIsShow() const { return DungeonManager::Instance().GridIsShow(); }
+bool UIDungeon::GridIsShow() const {
+  return DungeonManager::Instance().GridIsShow();
+}
 
-void UIDungeon::AddItem(const std::string& id, int amount) { DungeonManager::Instance().AddItem(id, amount); }
+void UIDungeon::AddItem(const std::string& id, int amount) {
+  DungeonManager::Instance().AddItem(id, amount);
+}
 
-void UIDungeon::RemoveItem(const std::string& id, int amount) { DungeonManager::Instance().RemoveItem(id, amount); }
+void UIDungeon::RemoveItem(const std::string& id, int amount) {
+  DungeonManager::Instance().RemoveItem(id, amount);
+}
 
 void UIDungeon::UpdateFloorLine() {
   auto& dm = DungeonManager::Instance();
   auto& loc = Localization::Instance();
-  SetText("FloorLine/Numbers/Layer", loc.GetFormatString("dungeon_layer", {std::to_string(dm.stairCount)}));
-  SetText("FloorLine/Numbers/RoomCount", loc.GetFormatString("dungeon_room_count", {std::to_string(dm.roomCount)}));
-  SetText("FloorLine/Numbers/Deepest", loc.GetFormatString("dungeon_deepset", {std::to_string(dm.Deepest())}));
+  SetText("FloorLine/Numbers/Layer",
+          loc.GetFormatString("dungeon_layer", {std::to_string(dm.stairCount)}));
+  SetText("FloorLine/Numbers/RoomCount",
+          loc.GetFormatString("dungeon_room_count", {std::to_string(dm.roomCount)}));
+  SetText("FloorLine/Numbers/Deepest",
+          loc.GetFormatString("dungeon_deepset", {std::to_string(dm.Deepest())}));
   if (auto* bar = Get<platform::ProgressBar>("FloorLine/RoomBar")) {
     bar->SetValue(static_cast<float>(dm.roomCount) / DungeonManager::kRoomScale);
   }
@@ -188,8 +206,12 @@ void UIDungeon::UpdateUI() {
   bool getAll = false;
   bool trade = false;
   switch (dm.state) {
-    case DungeonUIState::DungeonCome: tip = loc.GetString("dungeon_come_tip"); break;
-    case DungeonUIState::DungeonEmpty: tip = loc.GetString("dungeon_empty_tip"); break;
+    case DungeonUIState::DungeonCome:
+      tip = loc.GetString("dungeon_come_tip");
+      break;
+    case DungeonUIState::DungeonEmpty:
+      tip = loc.GetString("dungeon_empty_tip");
+      break;
     case DungeonUIState::DungeonReward:
       tip = loc.GetString("dungeon_reward_tip");
       getAll = true;
@@ -214,14 +236,17 @@ void UIDungeon::UpdateUI() {
       tip = loc.GetString("dungeon_usekey_after_tip");
       getAll = true;
       break;
-    case DungeonUIState::DungeonGetKey: tip = loc.GetString("dungeon_getkey_tip"); break;
+    case DungeonUIState::DungeonGetKey:
+      tip = loc.GetString("dungeon_getkey_tip");
+      break;
     case DungeonUIState::DungeonTrap:
       tip = loc.GetFormatString("dungeon_trap_tip", {ItemName(dm.trapItem)});
       act = "pick";
       break;
     case DungeonUIState::DungeonTrapAfter:
-      tip = dm.trapDamage > 0 ? loc.GetFormatString("dungeon_trap_damage", {std::to_string(dm.trapDamage)})
-                              : loc.GetString("dungeon_trap_nodamage");
+      tip = dm.trapDamage > 0
+                ? loc.GetFormatString("dungeon_trap_damage", {std::to_string(dm.trapDamage)})
+                : loc.GetString("dungeon_trap_nodamage");
       getAll = true;
       break;
     case DungeonUIState::DungeonRope:
@@ -246,8 +271,10 @@ void UIDungeon::UpdateUI() {
     if (auto* slider = Get<platform::Slider>("RopeArea/RopeSlider")) {
       const float lo = static_cast<float>(dm.RopeMinFloor());
       const float hi = static_cast<float>(std::max(dm.RopeMinFloor(), dm.RopeMaxFloor()));
+      updating_ = true;
       slider->SetRange(lo, hi);
       slider->SetValueWithoutNotify(static_cast<float>(dm.ropeFloor));
+      updating_ = false;
     }
   }
   ShowNode(Find("MoveButtons/DownStairBtn"), dm.CanGoDown());

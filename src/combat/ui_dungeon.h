@@ -35,4 +35,6 @@ class UIDungeon : public Singleton<UIDungeon>, public Screen {
   void OnUpdateBag();
   PendingItemGrid grid_;
   PendingItemGrid tradeGrid_;
+  // Set while the screen writes its controls, so the slider's own notices are not taken for moves.
+  bool updating_ = false;
 };

@@ -9,7 +9,8 @@ int TradeRules::Cap(const TradeData& trade) {
   return GameManager::Instance().GetTradeMaxAmount(trade);
 }
 
-TradeQuote TradeRules::Quote(const OrderedDic<std::string, int>& offer, const std::string& giveId, int max) {
+TradeQuote TradeRules::Quote(const OrderedDic<std::string, int>& offer, const std::string& giveId,
+                             int max) {
   TradeQuote q;
   q.max = max;
   bool any = false;

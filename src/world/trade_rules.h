@@ -36,7 +36,8 @@ class TradeRules {
   // "seller" + 1), rounded half to even.
   static int Cap(const TradeData& trade);
   // The quote for an offer against `giveId`, capped at `max`.
-  static TradeQuote Quote(const OrderedDic<std::string, int>& offer, const std::string& giveId, int max);
+  static TradeQuote Quote(const OrderedDic<std::string, int>& offer, const std::string& giveId,
+                          int max);
   // The trader's reply to a quote, in the player's language: "trade_ask", "trade_need_more",
   // "trade_give" (followed by "trade_no_more" when capped).
   static std::string Reply(const TradeQuote& quote, const std::string& giveId);

@@ -6,7 +6,8 @@ namespace {
 
 class BattleRulesTest : public CombatTest {};
 
-// --- speed advantage ------------------------------------------------------------------------------
+// --- speed advantage
+// ------------------------------------------------------------------------------
 
 struct ChanceCase {
   const char* name;
@@ -108,14 +109,47 @@ TEST_F(DamageTest, PlayerDamageCombinesWeaponSkillsEquipmentPrefixesAndSanity) {
       {"a def prefix leaves magic alone", "wand", "rat", {"def"}, nullptr, 10},
       {"no prefix touches shooting", "gun", "rat", {"def", "magic"}, nullptr, 8},
       {"the cursed blade adds 0.1 of the monster's hp", "curseBlade", "turtle", {}, nullptr, 6},
-      {"the scope doubles a gun", "gun", "rat", {}, [&](CombatTest&) { self.Wearing("hand", "scope"); }, 16},
+      {"the scope doubles a gun",
+       "gun",
+       "rat",
+       {},
+       [&](CombatTest&) { self.Wearing("hand", "scope"); },
+       16},
       {"half sanity", "sword", "rat", {}, [&](CombatTest&) { self.SetSan(50); }, 9},
-      {"fighter 1 doubles", "sword", "rat", {}, [&](CombatTest&) { self.SetSkill("fighter", 1); }, 20},
+      {"fighter 1 doubles",
+       "sword",
+       "rat",
+       {},
+       [&](CombatTest&) { self.SetSkill("fighter", 1); },
+       20},
       {"melee 2 doubles", "sword", "rat", {}, [&](CombatTest&) { self.SetSkill("melee", 2); }, 20},
-      {"a worn blade bites harder", "wornSword", "rat", {}, [&](CombatTest&) { self.Bag("wornSword", 1); self.Wear("wornSword", 5); }, 15},
-      {"deadStaff counts at most 1000 human meat", "deadStaff", "rat", {}, [&](CombatTest&) { self.Bag("humanMeat", 1500); }, 2020},
-      {"deadStaff with 10 human meat", "deadStaff", "rat", {}, [&](CombatTest&) { self.Bag("humanMeat", 10); }, 40},
-      {"knifeStaff adds every throwing knife", "knifeStaff", "rat", {}, [&](CombatTest&) { self.Bag("flyKnife", 30); }, 42},
+      {"a worn blade bites harder",
+       "wornSword",
+       "rat",
+       {},
+       [&](CombatTest&) {
+         self.Bag("wornSword", 1);
+         self.Wear("wornSword", 5);
+       },
+       15},
+      {"deadStaff counts at most 1000 human meat",
+       "deadStaff",
+       "rat",
+       {},
+       [&](CombatTest&) { self.Bag("humanMeat", 1500); },
+       2020},
+      {"deadStaff with 10 human meat",
+       "deadStaff",
+       "rat",
+       {},
+       [&](CombatTest&) { self.Bag("humanMeat", 10); },
+       40},
+      {"knifeStaff adds every throwing knife",
+       "knifeStaff",
+       "rat",
+       {},
+       [&](CombatTest&) { self.Bag("flyKnife", 30); },
+       42},
   };
   for (const auto& c : cases) {
     StartGame();
@@ -136,9 +170,9 @@ TEST_F(DamageTest, MonsterDamageCombinesAtkPrefixDefenceAndArmour) {
   const Case cases[] = {
       {"def 0: the monster's damage", {}, 0, false, 6},
       {"a cloak (dmgmul 0.5) halves it", {}, 0, true, 3},
-      {"an atk prefix adds 30%", {"atk"}, 0, false, 8},   // 7.8 up
-      {"def 1 with buff 0.9", {}, 1, false, 6},            // 6 x 0.9004 = 5.4 up
-      {"def 3 with buff 0.9", {}, 3, false, 5},            // 6 x (0.0385 + 0.6926) = 4.4 up
+      {"an atk prefix adds 30%", {"atk"}, 0, false, 8},  // 7.8 up
+      {"def 1 with buff 0.9", {}, 1, false, 6},          // 6 x 0.9004 = 5.4 up
+      {"def 3 with buff 0.9", {}, 3, false, 5},          // 6 x (0.0385 + 0.6926) = 4.4 up
   };
   for (const auto& c : cases) {
     StartGame();
@@ -158,10 +192,8 @@ TEST_F(BattleRulesTest, AttackCostsListStatesItemsAndAmmunition) {
     BrelkCountList expected;
   };
   const Case cases[] = {
-      {"sword", false, {}},
-      {"noWeapon", false, {{"ps", 1}}},
-      {"wand", false, {{"san", 4}}},
-      {"gun", false, {{"bullet", 1}}},
+      {"sword", false, {}},           {"noWeapon", false, {{"ps", 1}}},
+      {"wand", false, {{"san", 4}}},  {"gun", false, {{"bullet", 1}}},
       {"gun", true, {{"bullet", 1}}},  // the decrease rounds states, never the bullet
   };
   Fight(Monster("rat"));
@@ -249,8 +281,8 @@ TEST_F(BattleRulesTest, RewardsGrowWithPrefixesAndLuck) {
   };
   const Case cases[] = {
       {{}, 0, 3},
-      {{"fat"}, 0, 4},                // 1.45 x 3
-      {{"atk", "def"}, 1, 11},        // 1.9 x 6 = 11.4
+      {{"fat"}, 0, 4},                  // 1.45 x 3
+      {{"atk", "def"}, 1, 11},          // 1.9 x 6 = 11.4
       {{"upper", "atk", "def"}, 0, 7},  // 2.35 x 3 = 7.05
   };
   for (const auto& c : cases) {
@@ -272,7 +304,8 @@ TEST_F(BattleRulesTest, ChanceDropsAddOnePieceWhenTheirDrawComesUp) {
   EXPECT_EQ(battle().GetReward(Monster("turtle")).size(), 1u);
 }
 
-// --- winning, running, dying -----------------------------------------------------------------------
+// --- winning, running, dying
+// -----------------------------------------------------------------------
 
 TEST_F(BattleRulesTest, AWinRunsTheEndActionOnceAndShowsTheLoot) {
   Skill("blood", 1);
@@ -290,7 +323,7 @@ TEST_F(BattleRulesTest, AWinRunsTheEndActionOnceAndShowsTheLoot) {
   EXPECT_EQ(ends, std::vector<bool>{true});
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].bKey, "wood");
-  EXPECT_EQ(State("hp"), 60);  // blood 1 x 0.1 x 100
+  EXPECT_EQ(State("hp"), 60);                    // blood 1 x 0.1 x 100
   EXPECT_FALSE(battle().HandleAttack("sword"));  // nothing after the end
   EXPECT_EQ(ends.size(), 1u);
 }
@@ -298,7 +331,8 @@ TEST_F(BattleRulesTest, AWinRunsTheEndActionOnceAndShowsTheLoot) {
 TEST_F(BattleRulesTest, TheThiefEventDecidesWhetherRewardsFollow) {
   int shown = 0;
   CombatHooks::Instance().showLoot = [&](const BrelkWeightList&) { ++shown; };
-  for (auto [outcome, expected] : {std::pair{ThiefEventOutcome::NoRewards, 0}, std::pair{ThiefEventOutcome::WithRewards, 1}}) {
+  for (auto [outcome, expected] :
+       {std::pair{ThiefEventOutcome::NoRewards, 0}, std::pair{ThiefEventOutcome::WithRewards, 1}}) {
     shown = 0;
     CombatHooks::Instance().thiefEventWon = [outcome = outcome] { return outcome; };
     Fight(Monster("rat"));
@@ -315,7 +349,8 @@ TEST_F(BattleRulesTest, RunningAwayFollowsTheChaseChance) {
     bool cloak;
     float expected;
   };
-  const Case cases[] = {{"rat", false, 1.f}, {"bat", false, 0.6f}, {"bat", true, 0.8f}, {"skyLord", false, 0.1f}};
+  const Case cases[] = {
+      {"rat", false, 1.f}, {"bat", false, 0.6f}, {"bat", true, 0.8f}, {"skyLord", false, 0.1f}};
   for (const auto& c : cases) {
     data().equipDic.clear();
     if (c.cloak) Equip("body", "cloak");

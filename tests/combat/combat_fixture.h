@@ -48,12 +48,14 @@ class CombatTest : public ContextTest {
     auto result = DBManager::Instance().InitDateBaseFromTexts(
         test_support::ReadTables(std::filesystem::path(SEASONS_TEST_FIXTURES) / "combat"));
     ASSERT_TRUE(result.ok()) << result.Summary();
-    std::ifstream in(std::filesystem::path(SEASONS_TEST_FIXTURES) / ".." / ".." / "assets" / "lang" / "English.txt");
+    std::ifstream in(std::filesystem::path(SEASONS_TEST_FIXTURES) / ".." / ".." / "assets" /
+                     "lang" / "English.txt");
     std::stringstream text;
     text << in.rdbuf();
     Localization::Instance().SetTexts(ParseLanguageFile(text.str()).entries);
     UIManager::Instance();
-    GlobalFunction::Instance().SetTipHandler([this](const std::string& t, float) { tips_.push_back(t); });
+    GlobalFunction::Instance().SetTipHandler(
+        [this](const std::string& t, float) { tips_.push_back(t); });
     InstallWorldHooks();
     InstallCombat();
     StartGame();
@@ -98,10 +100,14 @@ class CombatTest : public ContextTest {
     m.prefixList = std::move(prefixes);
     return m;
   }
-  void Fight(MonsterData m, BattleManager::EndAction onEnd = {}) { battle().StartBattle(std::move(m), std::move(onEnd)); }
+  void Fight(MonsterData m, BattleManager::EndAction onEnd = {}) {
+    battle().StartBattle(std::move(m), std::move(onEnd));
+  }
 
   platform::Node& top() { return scene().top(); }
-  ::testing::AssertionResult Press(const std::string& path) { return probe::Press(top(), "UIRoot/" + path); }
+  ::testing::AssertionResult Press(const std::string& path) {
+    return probe::Press(top(), "UIRoot/" + path);
+  }
   std::string TextOf(const std::string& path) { return probe::TextOf(top(), "UIRoot/" + path); }
   bool IsShown(const std::string& path) { return probe::IsShown(top(), "UIRoot/" + path); }
   void WaitAll() { loop().Advance(60); }

@@ -22,23 +22,31 @@ NodeSpec CharacterLayout(const std::string& name) {
 }  // namespace
 
 NodeSpec UIBattle::Layout() const {
-  return Panel("UIBattle", {
-                               Row("Characters",
-                                   {
-                                       CharacterLayout("Player"),
-                                       CharacterLayout("Monster"),
-                                   }),
-                               BattleChoice::Layout("Choice1"),
-                               BattleChoice::Layout("Choice2"),
-                               BattleChoice::Layout("RunChoice"),
-                               ScrollList("LogScroll", {Label("Log")}),
-                           });
+  return Panel("UIBattle",
+               {
+                   Row("Characters",
+                       {
+                           CharacterLayout("Player"),
+                           CharacterLayout("Monster"),
+                       }),
+                   // The three choices side by side, so the whole exchange fits the sheet.
+                   Row("Choices",
+                       {
+                           BattleChoice::Layout("Choice1"),
+                           BattleChoice::Layout("Choice2"),
+                           BattleChoice::Layout("RunChoice"),
+                       }),
+                   ScrollList("LogScroll", {Label("Log")}),
+               })
+      // A sheet over the lower part of the home screen: the states, the clock and the bag stay
+      // in view through the fight.
+      .Style("panel sheet");
 }
 
 void UIBattle::BtnEvent() {
-  choice1.Bind(Find("Choice1"));
-  choice2.Bind(Find("Choice2"));
-  runChoice.Bind(Find("RunChoice"));
+  choice1.Bind(Find("Choices/Choice1"));
+  choice2.Bind(Find("Choices/Choice2"));
+  runChoice.Bind(Find("Choices/RunChoice"));
 }
 
 void UIBattle::Show() {

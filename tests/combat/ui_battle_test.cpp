@@ -15,11 +15,11 @@ class UIBattleTest : public CombatTest {
  protected:
   platform::Dropdown* Weapons(int row) {
     platform::Node* n =
-        probe::Find(top(), "UIRoot/UIBattle/Choice" + std::to_string(row) + "/Weapon");
+        probe::Find(top(), "UIRoot/UIBattle/Choices/Choice" + std::to_string(row) + "/Weapon");
     return n ? n->GetComponent<platform::Dropdown>() : nullptr;
   }
   std::string Row(int row, const std::string& part) {
-    return TextOf("UIBattle/Choice" + std::to_string(row) + "/" + part);
+    return TextOf("UIBattle/Choices/Choice" + std::to_string(row) + "/" + part);
   }
 };
 
@@ -33,9 +33,9 @@ TEST_F(UIBattleTest, WithNoWeaponsBothRowsOfferBareHands) {
   EXPECT_EQ(TextOf("UIBattle/Characters/Player/Name"), "YOU");
   EXPECT_EQ(TextOf("UIBattle/Characters/Player/Hp"), "100/100");
   EXPECT_EQ(TextOf("UIBattle/Characters/Monster/Hp"), "20/20");
-  EXPECT_FALSE(IsShown("UIBattle/RunChoice/Weapon"));
-  EXPECT_EQ(TextOf("UIBattle/RunChoice/Numbers/Advantage"), "Escape 100%");
-  EXPECT_EQ(TextOf("UIBattle/RunChoice/ActBtn"), "Run");
+  EXPECT_FALSE(IsShown("UIBattle/Choices/RunChoice/Weapon"));
+  EXPECT_EQ(TextOf("UIBattle/Choices/RunChoice/Numbers/Advantage"), "Escape 100%");
+  EXPECT_EQ(TextOf("UIBattle/Choices/RunChoice/ActBtn"), "Run");
   EXPECT_EQ(data().mstHandbookIdList, std::vector<std::string>{"rat"});
 }
 
@@ -60,12 +60,12 @@ TEST_F(UIBattleTest, AGunShowsItsBulletAndASwordNoCost) {
   Weapons(1)->SetValue(2);  // the sword
   EXPECT_EQ(Row(1, "Cost"), "");
   Draws({0.5f, 0.9f});
-  ASSERT_TRUE(Press("UIBattle/Choice1/ActBtn"));
+  ASSERT_TRUE(Press("UIBattle/Choices/Choice1/ActBtn"));
   EXPECT_EQ(BagCount("bullet"), 3);
   EXPECT_EQ(data().weapon1, "sword");
   Weapons(2)->SetValue(1);  // the gun, from row 2
   Draws({0.5f, 0.9f});
-  ASSERT_TRUE(Press("UIBattle/Choice2/ActBtn"));
+  ASSERT_TRUE(Press("UIBattle/Choices/Choice2/ActBtn"));
   EXPECT_EQ(BagCount("bullet"), 2);
   EXPECT_EQ(data().weapon2, "gun");
 }
@@ -74,7 +74,7 @@ TEST_F(UIBattleTest, AnAttackThatCannotBePaidIsRefused) {
   Bag("gun", 1);
   data().weapon1 = "gun";
   Fight(Monster("turtle"));
-  ASSERT_TRUE(Press("UIBattle/Choice1/ActBtn"));
+  ASSERT_TRUE(Press("UIBattle/Choices/Choice1/ActBtn"));
   EXPECT_EQ(LastTip(), "Not enough Bullet");
   EXPECT_EQ(battle().monsterData.hp, 100);
   EXPECT_EQ(State("hp"), 100);
@@ -96,8 +96,8 @@ TEST_F(UIBattleTest, TheAdvantageLabelSaysWhoIsFaster) {
 TEST_F(UIBattleTest, TheNewestLogLineIsOnTop) {
   Fight(Monster("turtle"));
   Draws({0.5f, 0.9f, 0.5f, 0.9f});
-  ASSERT_TRUE(Press("UIBattle/Choice1/ActBtn"));
-  ASSERT_TRUE(Press("UIBattle/Choice1/ActBtn"));
+  ASSERT_TRUE(Press("UIBattle/Choices/Choice1/ActBtn"));
+  ASSERT_TRUE(Press("UIBattle/Choices/Choice1/ActBtn"));
   const std::string log = TextOf("UIBattle/LogScroll/Log");
   EXPECT_EQ(log, "You deal 2 damage. You take 6 damage.\nYou deal 2 damage. You take 6 damage.");
   EXPECT_EQ(TextOf("UIBattle/Characters/Monster/Hp"), "96/100");
@@ -110,7 +110,7 @@ TEST_F(UIBattleTest, AWeaponUsedUpLeavesItsRow) {
   data().weapon1 = "sword";
   Fight(Monster("turtle"));
   Draws({0.5f, 0.9f});
-  ASSERT_TRUE(Press("UIBattle/Choice1/ActBtn"));
+  ASSERT_TRUE(Press("UIBattle/Choices/Choice1/ActBtn"));
   EXPECT_EQ(BagCount("sword"), 0);
   EXPECT_EQ(Weapons(1)->options(), std::vector<std::string>{"Bare hands"});
   EXPECT_EQ(Row(1, "Numbers/Damage"), "2vs6");
@@ -127,7 +127,7 @@ TEST_F(UIBattleTest, WinningInADungeonLeadsThroughTheLootToTheNextRoom) {
   battle().monsterData.hp = 5;
   const int rooms = dungeon().roomCount;
   Draws({0.5f});
-  ASSERT_TRUE(Press("UIBattle/Choice1/ActBtn"));
+  ASSERT_TRUE(Press("UIBattle/Choices/Choice1/ActBtn"));
   EXPECT_FALSE(IsShown("UIBattle"));
   ASSERT_TRUE(IsShown("UIPlaceResource"));
   EXPECT_EQ(UIPlaceResource::Instance().ItemCount("gold"), 1);
@@ -142,7 +142,7 @@ TEST_F(UIBattleTest, DyingLeadsToTheGameOverScreen) {
   SetState("hp", 3);
   Fight(Monster("turtle"));
   Draws({0.5f, 0.9f});
-  ASSERT_TRUE(Press("UIBattle/Choice1/ActBtn"));
+  ASSERT_TRUE(Press("UIBattle/Choices/Choice1/ActBtn"));
   EXPECT_TRUE(game().IsDeath());
   EXPECT_TRUE(UIGameOver::Instance().IsShow());
 }
@@ -152,7 +152,7 @@ TEST_F(UIBattleTest, RunningFromAPlaceHuntEndsWithoutAWin) {
   WorldHooks::Instance().startBattle(*DBManager::Instance().GetMstData("bat"),
                                      [&](bool won) { ends.push_back(won); });
   Draws({0.1f});  // below the 0.6 run chance
-  ASSERT_TRUE(Press("UIBattle/RunChoice/ActBtn"));
+  ASSERT_TRUE(Press("UIBattle/Choices/RunChoice/ActBtn"));
   EXPECT_EQ(ends, std::vector<bool>{false});
   EXPECT_FALSE(IsShown("UIBattle"));
 }

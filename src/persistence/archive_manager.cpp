@@ -377,6 +377,35 @@ void ArchiveManager::ReadGameArchive(const std::string& text) {
   TellLoadProblems();
 }
 
+std::string ArchiveManager::CheckGameArchive(const std::string& text) {
+  // The text is read into a game of its own, so the running one is never touched.
+  GameManager scratch;
+  ArchiveSections trial(scratch, "the archive text");
+  const size_t known = trial.ApplyGameArchive(text);
+  if (!trial.problems().empty()) return trial.problems().front();
+  if (known == 0) return Localization::Instance().GetString("archive_text_not_game");
+  return "";
+}
+
+std::string ArchiveManager::ImportGameArchive(const std::string& text) {
+  if (std::string problem = CheckGameArchive(text); !problem.empty()) return problem;
+  if (auto& hide = GameManager::Instance().hooks.hideAllScreens) hide();
+  ReadGameArchive(text);
+  platform::SaveResult saved = SavePlayerData();
+  return saved ? std::string() : saved.message;
+}
+
+platform::SaveResult ArchiveManager::RestartCurrentSlot() {
+  platform::SaveResult cleared = ClearArchiveItem();
+  if (!cleared) {
+    GlobalFunction::Instance().ShowTip(cleared.message, 4.0f);
+    return cleared;
+  }
+  if (auto& hide = GameManager::Instance().hooks.hideAllScreens) hide();
+  RestoeGameDataV2();
+  return cleared;
+}
+
 // --- start-up ----------------------------------------------------------------------------------
 
 void ArchiveManager::DeleteLegacyGame() {
@@ -452,12 +481,7 @@ void InstallPersistenceHooks() {
   // The start itself is left to the start-up wiring, which calls InitGame once.
   auto& core = GameManager::Instance().hooks;
   core.saveGame = [] { ArchiveManager::Instance().SavePlayerData(); };
-  core.replaySlot = [] {
-    auto& archive = ArchiveManager::Instance();
-    archive.ClearArchiveItem();
-    if (auto& hide = GameManager::Instance().hooks.hideAllScreens) hide();
-    archive.RestoeGameDataV2();
-  };
+  core.replaySlot = [] { ArchiveManager::Instance().RestartCurrentSlot(); };
   core.clearAndReadSlot = [] {
     auto& archive = ArchiveManager::Instance();
     archive.ClearArchiveItem();

@@ -3,8 +3,6 @@
 // English texts, a running game at home on day 1 of spring with full states, and recorders for
 // fly tips and sounds.
 #include <gtest/gtest.h>
-
-#include "support/fixture_dir.h"
 #include <spdlog/spdlog.h>
 
 #include <filesystem>
@@ -20,6 +18,7 @@
 #include "data/db_manager.h"
 #include "data/global_function.h"
 #include "platform/audio.h"
+#include "support/fixture_dir.h"
 #include "support/game_fixture_parts.h"
 #include "support/test_context.h"
 #include "support/ui_probe.h"
@@ -54,6 +53,9 @@ class HomeTest : public ContextTest {
         {"back", "Back"},
         {"build", "Build"},
         {"hour", " h"},
+        {"hours_value", "{0} h"},
+        {"research_opened", "Opened: {0}"},
+        {"research_learned", "Learned: {0}"},
         {"get", "Get:"},
         {"cost", "Cost"},
         {"bed_level", "Bed: {0}"},

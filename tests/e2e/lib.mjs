@@ -176,6 +176,12 @@ export async function slide(page, selector, value) {
   return delivered(page, 'slider', () => input.fill(String(value)), Number(value));
 }
 
+// Types `value` into the input field under `selector` (replacing what it held), delivered.
+export async function typeInto(page, selector, value) {
+  const input = page.locator(`${selector} input, ${selector} textarea`).first();
+  return delivered(page, 'text', () => input.fill(value), value);
+}
+
 // --- the page check --------------------------------------------------------------------------
 
 // The window sizes every screen is checked at: phone, tall phone, a 1080x1920 phone, phone in

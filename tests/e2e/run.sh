@@ -26,12 +26,17 @@ fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/seasons-e2e.XXXXXX")
 pid=""
+service_pid=""
 stop_game() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  fi
+  local p
+  for p in "$pid" "$service_pid"; do
+    if [ -n "$p" ] && kill -0 "$p" 2>/dev/null; then
+      kill "$p" 2>/dev/null || true
+      wait "$p" 2>/dev/null || true
+    fi
+  done
   pid=""
+  service_pid=""
 }
 cleanup() {
   stop_game
@@ -46,6 +51,24 @@ run_walk() {
   name=${name%.spec}
   local dir="$work/$name"
   mkdir -p "$dir"
+  # A walk that needs a service of its own (<walk>.service.mjs) gets it started first; the
+  # service writes what the game needs to find it into the game's data folder.
+  local service="$here/$name.service.mjs"
+  if [ -f "$service" ]; then
+    node "$service" "$dir" >"$dir/service.log" 2>&1 &
+    service_pid=$!
+    for _ in $(seq 1 100); do
+      [ -f "$dir/service.ready" ] && break
+      kill -0 "$service_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    if [ ! -f "$dir/service.ready" ]; then
+      echo "e2e: $name: its service did not start" >&2
+      cat "$dir/service.log" >&2
+      stop_game
+      return 1
+    fi
+  fi
   # Port 0: the system hands out a free port, which the game prints with its address.
   "$exe" --no-browser --manual-clock --seed 20261223 --data-dir "$dir/data" --port 0 \
     >"$dir/out.log" 2>"$dir/err.log" &

@@ -41,7 +41,7 @@ class HomeTest : public ContextTest {
     audio_ = audio.get();
     context_.SetService<platform::IAudio>(std::move(audio));
     auto result = DBManager::Instance().InitDateBaseFromTexts(
-        ReadTables(std::filesystem::path(SEASONS_TEST_FIXTURES) / "home"));
+        ReadTables(std::filesystem::path(SEASONS_TEST_FIXTURES) / Tables()));
     ASSERT_TRUE(result.ok()) << result.Summary();
     Localization::Instance().SetTexts({
         {"tip_not_conform_2", "Not enough {0}"},
@@ -87,6 +87,9 @@ class HomeTest : public ContextTest {
     });
     StartGame();
   }
+
+  // The folder of tests/fixtures whose tables the test loads.
+  virtual const char* Tables() const { return "home"; }
 
   // A new game at home: day 1, 06:00, spring, states full, only the build menu.
   void StartGame() {

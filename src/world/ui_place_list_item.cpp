@@ -1,7 +1,7 @@
-#include "core/ui_services.h"
 #include "world/ui_place_list_item.h"
 
 #include "core/game_manager.h"
+#include "core/ui_services.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
 #include "platform/log.h"
@@ -16,6 +16,8 @@ NodeSpec UIPlaceListItem::Layout() {
   return Row("UIPlaceListItem",
              {
                  Label("Name").Style("subtitle"),
+                 // "new" is a badge of its own, not glued to the name.
+                 Label("NewMark").Style("badge"),
                  Label("Time"),
                  Label("Preview").Style("caption"),
                  Btn("GoBtn", "→").Style("button primary"),
@@ -42,16 +44,15 @@ void UIPlaceListItem::Init(const std::string& placeId) {
   if (!PlaceRules::Contents(placeId)) gm.AddNewPlace(placeId);
   const PlayerPlaceData* contents = PlaceRules::Contents(placeId);
 
-  std::string name = place->name;
-  if (contents && contents->isNew == "new") {
-    name += "<color=#00ff00>" + UIServices::Text("place_new") + "</color>";
-  }
   auto set = [this](const char* path, const std::string& text) {
     if (auto* n = node_->Find(path)) n->GetComponent<platform::Text>()->SetText(text);
   };
-  set("Name", name);
+  set("Name", place->name);
+  const bool isNew = contents && contents->isNew == "new";
+  set("NewMark", isNew ? UIServices::Text("place_new") : "");
+  if (auto* mark = node_->Find("NewMark")) mark->SetActive(isNew);
   timeNeed_ = GlobalFunction::Instance().GetTimeNeedOnWay(place->timeneed);
-  set("Time", WorldUtil::OneDecimal(timeNeed_));
+  set("Time", GlobalFunction::Instance().HoursTextOneDecimal(timeNeed_));
   set("Preview",
       contents ? GlobalFunction::Instance().GetItemAmountDescAll(contents->thingsList) : "");
   node_->SetActive(true);

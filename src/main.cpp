@@ -127,6 +127,10 @@ int main(int argc, char** argv) {
       context.loop().RequestQuit();
     });
   });
+  server.SetArchiveLoader([](const std::string& text, int slot) {
+    GameBootstrap::ArchiveTextLoad load = GameBootstrap::LoadArchiveText(text, slot);
+    return web::WebServer::ArchiveLoad{load.status, load.problem, load.slot};
+  });
   server.SetViewportHandler([](double width, double height) {
     Main::Instance().SetScreenSize(static_cast<float>(width), static_cast<float>(height));
   });

@@ -43,6 +43,7 @@ std::string ContentTypeFor(const std::filesystem::path& file) {
   if (ext == ".ico") return "image/x-icon";
   if (ext == ".json") return "application/json";
   if (ext == ".wav") return "audio/wav";
+  if (ext == ".woff2") return "font/woff2";
   return "application/octet-stream";
 }
 
@@ -297,6 +298,12 @@ void WebServer::Routes() {
         [this](const httplib::Request& req, httplib::Response& res) {
           ServeStatic(options_.soundDir / (req.matches[1].str() + ".wav"), res);
           res.set_header("Cache-Control", "max-age=3600");
+        });
+
+  s.Get(R"(/fonts/([a-z0-9-]{1,64})\.woff2)",
+        [this](const httplib::Request& req, httplib::Response& res) {
+          ServeStatic(options_.fontDir / (req.matches[1].str() + ".woff2"), res);
+          res.set_header("Cache-Control", "max-age=86400");
         });
 
   s.Get("/api/events",

@@ -108,6 +108,8 @@ class WebServerTest : public ContextTest {
     std::ofstream(dir_ / "web" / "app.js") << "console.log('hi')";
     std::ofstream(dir_ / "secret.txt") << "not for the browser";
     std::ofstream(dir_ / "sound" / "pick.wav") << "RIFF";
+    std::filesystem::create_directories(dir_ / "fonts");
+    std::ofstream(dir_ / "fonts" / "seasons-sc.woff2") << "wOF2";
 
     BuildUnder(scene().uiRoot(),
                Panel("Home", {
@@ -134,6 +136,7 @@ class WebServerTest : public ContextTest {
     web::WebServer::Options options;
     options.webDir = dir_ / "web";
     options.soundDir = dir_ / "sound";
+    options.fontDir = dir_ / "fonts";
     options.uiTimeout = std::chrono::milliseconds(3000);
     server_ = std::make_unique<web::WebServer>(context_, options);
     std::string error;
@@ -370,6 +373,12 @@ TEST_F(WebServerTest, PageSetsThePortsCookieAndStaticFilesStayInsideTheClient) {
   EXPECT_EQ(Get("/../secret.txt", withCookie).status, 404);
   EXPECT_EQ(Get("/%2e%2e/secret.txt", withCookie).status, 404);
   EXPECT_EQ(Get("/sound/..%2f..%2fsecret.txt", withCookie).status, 404);
+  Answer font = Get("/fonts/seasons-sc.woff2", withCookie);
+  EXPECT_EQ(font.status, 200);
+  EXPECT_EQ(font.body, "wOF2");
+  EXPECT_EQ(Get("/fonts/none.woff2", withCookie).status, 404);
+  EXPECT_EQ(Get("/fonts/..%2f..%2fsecret.txt", withCookie).status, 404);
+  EXPECT_EQ(Get("/fonts/seasons-sc.woff2", {{"Accept", "*/*"}}).status, 401);  // token needed
 }
 
 TEST_F(WebServerTest, StreamSendsASnapshotThenDiffs) {

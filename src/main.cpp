@@ -116,6 +116,7 @@ int main(int argc, char** argv) {
   options.port = port;
   options.webDir = platform::WebDir();
   options.soundDir = platform::AssetDir() / "sound";
+  options.fontDir = platform::FontDir();
   web::WebServer server(context, options);
 
   std::thread quitter;

@@ -5,7 +5,7 @@
 // step has work to do. The benchmarks of what players feel run on it.
 #include <string>
 
-#include "app/game_bootstrap.h"
+#include "bootstrap/game_bootstrap.h"
 #include "core/bag.h"
 #include "core/game_manager.h"
 #include "core/ui_item.h"

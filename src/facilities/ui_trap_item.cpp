@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/localization.h"
+#include "core/ui_services.h"
 #include "facilities/facility_util.h"
 #include "facilities/trap_rules.h"
 #include "facilities/ui_trap.h"
@@ -60,10 +61,10 @@ void UITrapItem::Init(const TrapData& trap) {
 }
 
 void UITrapItem::SetBtnPress() {
-  FacilityUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   RuleOutcome done = TrapRules::Set(trapId);
   if (!done) {
-    FacilityUtil::ShowTip(done.tip, done.tipSeconds);
+    UIServices::ShowTip(done.tip, done.tipSeconds);
     return;
   }
   UITrap::Instance().UpdateUI();

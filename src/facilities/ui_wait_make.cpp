@@ -5,6 +5,7 @@
 #include "app/event_manager.h"
 #include "app/localization.h"
 #include "core/game_manager.h"
+#include "core/ui_services.h"
 #include "data/db_manager.h"
 #include "facilities/facility_util.h"
 #include "facilities/production_rules.h"
@@ -35,7 +36,7 @@ NodeSpec UIWaitMake::Layout() const {
 
 void UIWaitMake::BtnEvent() {
   OnClick("BackBtn", [this] {
-    FacilityUtil::PlaySound("pick");
+    UIServices::PlaySound("pick");
     Hide();
   });
 }
@@ -88,7 +89,7 @@ void UIWaitMake::UpdateUI() {
   SetText("Head/Require", loc.GetString("require"));
   SetText("Head/Time", loc.GetString(farm ? "timeDesc_farm" : "timeDesc_alco"));
   SetText("Head/Get", loc.GetString("get"));
-  SetText("BackBtn", FacilityUtil::TextOr("back", "Back"));
+  SetText("BackBtn", UIServices::TextOr("back", "Back"));
   SetTopItem();
   SetItem();
 }

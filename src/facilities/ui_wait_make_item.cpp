@@ -1,6 +1,7 @@
 #include "facilities/ui_wait_make_item.h"
 
 #include "app/localization.h"
+#include "core/ui_services.h"
 #include "data/db_manager.h"
 #include "facilities/facility_util.h"
 #include "facilities/production_rules.h"
@@ -54,14 +55,14 @@ void UIWaitMakeItem::Init(const std::string& building, int kind) {
            Localization::FormatText(
                "{0}:{1}", {item ? item->name : row.itemget,
                            std::to_string(ProductionRules::HarvestAmount(buildingId, row))}));
-  SetLabel(node_, "StartBtn", FacilityUtil::TextOr("handle", "Start"));
+  SetLabel(node_, "StartBtn", UIServices::TextOr("handle", "Start"));
 }
 
 void UIWaitMakeItem::SetItem() {
-  FacilityUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   RuleOutcome done = ProductionRules::Start(buildingId, kindId);
   if (!done) {
-    FacilityUtil::ShowTip(done.tip, done.tipSeconds);
+    UIServices::ShowTip(done.tip, done.tipSeconds);
     return;
   }
   UIWaitMake::Instance().UpdateUI();

@@ -4,6 +4,7 @@
 #include "core/game_manager.h"
 #include "core/ui_ctrl.h"
 #include "core/ui_item.h"
+#include "core/ui_services.h"
 #include "data/db_manager.h"
 #include "facilities/facility_util.h"
 #include "facilities/well_rules.h"
@@ -29,7 +30,7 @@ NodeSpec UIWell::Layout() const {
 
 void UIWell::BtnEvent() {
   OnClick("BackBtn", [this] {
-    FacilityUtil::PlaySound("pick");
+    UIServices::PlaySound("pick");
     Hide();
   });
   upgrade.Bind(Find("Upgrade"));
@@ -59,7 +60,7 @@ void UIWell::UpdateWell() {
   auto& loc = Localization::Instance();
   const BuildingData* building = DBManager::Instance().GetBuildingData(WellRules::kBuilding);
   SetText("Title", building ? building->name : "");
-  SetText("BackBtn", FacilityUtil::TextOr("back", "Back"));
+  SetText("BackBtn", UIServices::TextOr("back", "Back"));
   platform::Node* content = Find("Content");
   platform::Node* winterTip = Find("WinterTip");
   if (WellRules::IsFrozen()) {

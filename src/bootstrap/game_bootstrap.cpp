@@ -1,25 +1,29 @@
-#include "app/game_bootstrap.h"
+#include "bootstrap/game_bootstrap.h"
 
 #include "app/localization.h"
+#include "app/logo_panel.h"
+#include "app/singleton.h"
 #include "app/sound_manager.h"
 #include "app/ui_manager.h"
+#include "combat/combat_install.h"
 #include "core/game_manager.h"
 #include "core/ui_ctrl.h"
+#include "core/ui_game_over.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
 #include "facilities/home_hooks.h"
-#include "core/ui_game_over.h"
 #include "facilities/studio.h"
 #include "facilities/ui_bed.h"
 #include "facilities/ui_big_box.h"
 #include "facilities/ui_build.h"
 #include "facilities/ui_building.h"
 #include "persistence/archive_manager.h"
+#include "persistence/ui_select_archive.h"
 #include "persistence/ui_setting.h"
-#include "services/gift_code_ui.h"
 #include "platform/app_context.h"
 #include "platform/log.h"
 #include "platform/save_store.h"
+#include "services/gift_code_ui.h"
 #include "world/ui_place.h"
 #include "world/ui_place_list.h"
 #include "world/ui_place_resource.h"
@@ -28,9 +32,14 @@
 namespace GameBootstrap {
 namespace {
 
+// Whether this game has been started (the slot screen shown or a game brought up) once.
+struct StartState : Singleton<StartState> {
+  bool started = false;
+};
+
 // The building screens the home folder draws; the others (trap, farm, brewery, cooker, well,
 // toilet) are registered by their own folders when they exist.
-constexpr const char* kHomeBuildings[] = {"build",      "sleepPlace",   "bigBox",     "makeTable",
+constexpr const char* kHomeBuildings[] = {"build",      "sleepPlace",   "bigBox",      "makeTable",
                                           "magicTable", "alchemyTable", "scienceTable"};
 
 template <class S>
@@ -65,13 +74,23 @@ void InstallScreens() {
 
 }  // namespace
 
+void InstallShellHooks() {
+  // Game code's tips come here. The handler finds the UI manager of the running game each time,
+  // so it never points at one that is gone.
+  GlobalFunction::Instance().SetTipHandler([](const std::string& text, float seconds) {
+    UIManager::Instance().ShowFlyTip(text, seconds);
+  });
+}
+
 void InstallHooks() {
   // One list of every subsystem's hook installer; a new subsystem adds its line here.
+  InstallShellHooks();         // app shell: fly tips
   InstallMainScreenHooks();    // core: main screen, reset
   InstallBuildingListHooks();  // facilities: the home building list
   InstallHomeHooks();          // facilities: bed, message box
   InstallPersistenceHooks();   // persistence: the go-out save
   InstallWorldHooks();         // world: the gathering grid
+  InstallCombat();             // combat: dungeons, battles, their screens
   InstallSettingScreen();      // persistence: the settings screen and its gift rewards
   InstallScreens();            // the screens the controller opens by name
 }
@@ -83,7 +102,7 @@ bool Prepare(std::string* problem) {
     return false;
   }
   Localization::Instance();
-  UIManager::Instance();  // fly tips from here on are shown
+  UIManager::Instance();
   SoundManager::Instance();
   GameManager::Instance();
   InstallHooks();
@@ -96,6 +115,31 @@ void OpenSaves() {
   if (!problem.empty()) platform::log::Error("{}", problem);
 }
 
-void StartGame() { ArchiveManager::Instance().InitGame(); }
+void StartGame() {
+  StartState::Instance().started = true;
+  ArchiveManager::Instance().InitGame();
+}
+
+ArchiveTextLoad LoadArchiveText(const std::string& text, int slot) {
+  auto& archive = ArchiveManager::Instance();
+  if (slot < -1 || slot >= ArchiveManager::kSlotCount) {
+    return {422, "slot must be 0 to " + std::to_string(ArchiveManager::kSlotCount - 1), -1};
+  }
+  // Read on a scratch game first: a text that does not read changes nothing at all.
+  if (std::string problem = archive.CheckGameArchive(text); !problem.empty()) {
+    return {422, problem, -1};
+  }
+  // The start the logo would have made (the slot list, an earlier version's game moved in); the
+  // logo's own timer would otherwise start it later, over the game brought up here.
+  if (LogoPanel::HasInstance() && LogoPanel::Instance().IsShow()) LogoPanel::Instance().Hide();
+  if (!StartState::Instance().started) StartGame();
+  if (UISelectArchive::HasInstance()) UISelectArchive::Instance().Hide();
+  if (slot >= 0) archive.curArchiveId = slot;
+  if (std::string problem = archive.ImportGameArchive(text); !problem.empty()) {
+    // The text read, the game is up, but the slot could not be written.
+    return {500, problem, archive.curArchiveId};
+  }
+  return {200, "", archive.curArchiveId};
+}
 
 }  // namespace GameBootstrap

@@ -53,19 +53,29 @@ RootLoad MemorySaveStore::Load(const std::string& root) {
   return load;
 }
 
-SaveResult MemorySaveStore::Apply(const std::string& root, const SaveValues& changes,
-                                  WriteMode mode) {
+std::unique_ptr<MemorySaveStore> MemorySaveStore::StandIn(std::string problem) {
+  auto store = std::make_unique<MemorySaveStore>(std::move(problem));
+  store->standIn_ = true;
+  return store;
+}
+
+SaveResult MemorySaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
   if (!writeProblem_.empty()) return SaveResult::Fail(writeProblem_);
-  Root& r = roots_[root];
-  if (!r.damage.empty()) {
-    if (mode != WriteMode::kReplaceDamaged) {
-      return SaveResult::Fail("The save \"" + root + "\" is damaged (" + r.damage +
+  for (const RootChanges& c : batch) {
+    auto it = roots_.find(c.root);
+    if (it != roots_.end() && !it->second.damage.empty() && c.mode != WriteMode::kReplaceDamaged) {
+      return SaveResult::Fail("The save \"" + c.root + "\" is damaged (" + it->second.damage +
                               "); it was left as it is and nothing was written.");
     }
-    r = Root{};
   }
-  for (const auto& [key, value] : changes) r.values[key] = value;
+  for (const RootChanges& c : batch) {
+    Root& r = roots_[c.root];
+    if (!r.damage.empty()) r = Root{};
+    for (const auto& [key, value] : c.changes) r.values[key] = value;
+  }
   ++commits_;
+  // A stand-in keeps the game playable, but the player must never read "saved" from it.
+  if (standIn_) return SaveResult::Fail(openProblem_);
   return SaveResult::Ok();
 }
 
@@ -99,11 +109,12 @@ SaveStoreSettings SaveStoreSettingsFrom(const AppContext& context) {
   if (!rounds.empty()) {
     int n = 0;
     auto [end, ec] = std::from_chars(rounds.data(), rounds.data() + rounds.size(), n);
-    if (ec == std::errc() && end == rounds.data() + rounds.size() && n >= 1) {
+    if (ec == std::errc() && end == rounds.data() + rounds.size() && n >= 1 &&
+        n <= kMaxSaveKdfIterations) {
       s.kdfIterations = n;
     } else {
-      log::Warn("saveKdfIterations '{}' is not a positive whole number; using {}", rounds,
-                s.kdfIterations);
+      log::Warn("saveKdfIterations '{}' is not a whole number from 1 to {}; using {}", rounds,
+                kMaxSaveKdfIterations, s.kdfIterations);
     }
   }
   return s;

@@ -176,7 +176,8 @@ TEST_F(ArchiveManagerTest, ASaveWritesEverySectionEvenTheEmptyOnes) {
   data().sevenDayGiftDic.clear();
   ASSERT_TRUE(archive().SaveArchiveItem());
   platform::SaveValues values = store_->Reader("archive0").values();
-  EXPECT_EQ(values.size(), std::size(keys::kReadOrder) + data().placeList.size());
+  // Every section, every open place and the slot's own copy of its title.
+  EXPECT_EQ(values.size(), std::size(keys::kReadOrder) + data().placeList.size() + 1);
   for (const char* pattern : keys::kReadOrder) {
     EXPECT_TRUE(Stored(0, pattern).has_value()) << pattern;
   }

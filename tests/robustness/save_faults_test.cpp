@@ -182,10 +182,10 @@ class NotingStore : public platform::ISaveStore {
   bool Exists(const std::string& root) override { return inner_->Exists(root); }
   platform::SaveResult Delete(const std::string& root) override { return inner_->Delete(root); }
   platform::RootLoad Load(const std::string& root) override { return inner_->Load(root); }
-  platform::SaveResult Apply(const std::string& root, const platform::SaveValues& changes,
-                             platform::WriteMode mode) override {
-    starts.push_back({root, {g_plan.counts[0], g_plan.counts[1], g_plan.counts[2]}});
-    return inner_->Apply(root, changes, mode);
+  platform::SaveResult ApplyAll(const std::vector<platform::RootChanges>& batch) override {
+    starts.push_back({batch.empty() ? "" : batch.front().root,
+                      {g_plan.counts[0], g_plan.counts[1], g_plan.counts[2]}});
+    return inner_->ApplyAll(batch);
   }
   struct Start {
     std::string root;

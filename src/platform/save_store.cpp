@@ -5,6 +5,7 @@
 
 #include "platform/app_context.h"
 #include "platform/log.h"
+#include "platform/save_backup.h"
 #include "platform/save_store_sqlite.h"
 
 namespace platform {
@@ -126,16 +127,23 @@ std::string InstallSaveStore(AppContext& context) {
   options.file = std::filesystem::path(settings.dataDir) / "saves.db";
   options.password = settings.password;
   options.kdfIterations = settings.kdfIterations;
+  // The backup outlives the store it checks (putting the copy back opens the store again).
+  SaveBackup* backup = context.Service<SaveBackup>();
+  if (!backup || backup->copyFile().parent_path() != options.file.parent_path()) {
+    backup = context.SetService<SaveBackup>(std::make_unique<SaveBackup>(options.file));
+  }
   std::string error;
   std::unique_ptr<SqliteSaveStore> store = SqliteSaveStore::Open(options, &error);
   if (!store) {
-    std::string problem = "Saves cannot be stored: " + error +
+    std::string problem = "Saves are not kept: " + error +
                           " This session's progress will not be kept; the file was not touched.";
     log::Error("{}", problem);
-    context.SetService<ISaveStore>(std::make_unique<MemorySaveStore>(problem));
+    backup->CheckUnopened(error);
+    context.SetService<ISaveStore>(MemorySaveStore::StandIn(problem));
     return problem;
   }
   store->BeginKeyStretch();
+  if (!store->readOnly()) backup->CheckOpened(*store);
   // Only what is known now: the password check waits for the stretch, which runs while the logo
   // shows; the slot screen asks for it (OpenProblem) when it is built.
   std::string problem = store->integrityProblem();

@@ -465,7 +465,9 @@ bool SqliteSaveStore::Prepare(const SqliteSaveStoreOptions& options, std::string
   // A folder or file that cannot be written: open what is there read-only, so the saves are
   // still listed and playable, and say that nothing can be kept.
   std::string readOnlyWhy;
-  if (!Writable(folder)) {
+  if (options.readOnly) {
+    readOnlyWhy = "the save file " + file_.string() + " was opened for reading only";
+  } else if (!Writable(folder)) {
     readOnlyWhy = "the save folder " + folder.string() + " is read-only";
   } else if (exists && !Writable(file_)) {
     readOnlyWhy = "the save file " + file_.string() + " is read-only";
@@ -802,8 +804,10 @@ SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
   std::string names;
   for (const RootChanges& c : batch) names += (names.empty() ? "" : " and ") + Quote(c.root);
   if (names.empty()) return SaveResult::Ok();
-  auto fail = [&](const std::string& why) {
-    std::string message = "The save " + names + " was not written: " + why + ".";
+  auto fail = [&](std::string why) {
+    while (!why.empty() && why.back() == '.') why.pop_back();
+    std::string message = "The save " + names + (batch.size() > 1 ? " were" : " was") +
+                          " not written: " + why + ".";
     log::Error("{}", message);
     return SaveResult::Fail(message);
   };

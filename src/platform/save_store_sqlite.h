@@ -45,6 +45,9 @@ struct SqliteSaveStoreOptions {
   // PBKDF2 rounds when the database is created; an existing database keeps the count it was
   // made with (another count would derive another key and lock every root).
   int kdfIterations = kDefaultSaveKdfIterations;
+  // Open for reading only, as a read-only folder or file is (nothing is written, not even the
+  // file's set-up).
+  bool readOnly = false;
 };
 
 class SqliteSaveStore : public ISaveStore {

@@ -228,7 +228,7 @@ void ArchiveSections::InitTime(const std::string& given) {
 std::string ArchiveSections::GetPlayerStateAmountArchiveString() const {
   std::string s;
   for (const auto& [id, amount] : game_.playerData.playerStateAmountDic) {
-    s += PairEntry(id, sectiontext::Rounded(amount, 1));
+    s += PairEntry(id, sectiontext::Exact(amount));
   }
   return s;
 }

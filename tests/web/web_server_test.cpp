@@ -133,12 +133,15 @@ class WebServerTest : public ContextTest {
     options.webDir = dir_ / "web";
     options.soundDir = dir_ / "sound";
     options.uiTimeout = std::chrono::milliseconds(3000);
+    Configure(options);
     server_ = std::make_unique<web::WebServer>(context_, options);
     std::string error;
     ASSERT_TRUE(server_->Start(&error)) << error;
     port_ = server_->port();
     token_ = server_->token();
   }
+
+  virtual void Configure(web::WebServer::Options&) {}
 
   void TearDown() override {
     server_->Stop();
@@ -404,9 +407,9 @@ TEST_F(WebServerTest, ManualClockAdvancesOnRequest) {
   EXPECT_EQ(bad.status, 422);
 }
 
-TEST_F(WebServerTest, InputIsServedWhileEveryStreamIsOpen) {
+TEST_F(WebServerTest, SeventeenOpenPagesEachGetEveryDiffAndInputIsStillServed) {
   std::vector<std::unique_ptr<StreamReader>> streams;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 17; ++i) {
     streams.push_back(std::make_unique<StreamReader>(port_, "/api/events?token=" + token_));
   }
   ASSERT_TRUE(PumpUntil([&] {
@@ -415,19 +418,45 @@ TEST_F(WebServerTest, InputIsServedWhileEveryStreamIsOpen) {
     }
     return true;
   }));
-  EXPECT_EQ(PostInput(Tap("UIRoot/Home/OkBtn")).status, 200);
-  EXPECT_EQ(presses_, 1);
+  for (int tap = 1; tap <= 3; ++tap) {
+    EXPECT_EQ(PostInput(Tap("UIRoot/Home/OkBtn")).status, 200);
+    EXPECT_EQ(presses_, tap);
+    server_->Publish();
+    ASSERT_TRUE(PumpUntil([&] {
+      for (auto& s : streams) {
+        size_t diffs = 0;
+        for (auto& [event, data] : s->events()) diffs += event == "diff";
+        if (diffs < static_cast<size_t>(tap)) return false;
+      }
+      return true;
+    })) << "tap " << tap;
+  }
+  for (auto& s : streams) EXPECT_FALSE(s->ended());
+  EXPECT_EQ(server_->openStreams(), 17u);
 }
 
-TEST_F(WebServerTest, ANewStreamBeyondTheLimitEndsTheOldest) {
+class FewStreamsTest : public WebServerTest {
+  void Configure(web::WebServer::Options& o) override { o.maxStreams = 3; }
+};
+
+TEST_F(FewStreamsTest, ANewPageBeyondTheLimitTellsTheOldestItWasReplaced) {
+  server_->SetReplacedText([] { return std::string("Opened in another tab."); });
+  server_->Publish();
   std::vector<std::unique_ptr<StreamReader>> streams;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 4; ++i) {
     streams.push_back(std::make_unique<StreamReader>(port_, "/api/events?token=" + token_));
     ASSERT_TRUE(PumpUntil([&] { return !streams.back()->events().empty(); }));
   }
-  EXPECT_TRUE(PumpUntil([&] { return streams[0]->ended(); }));
-  EXPECT_FALSE(streams[4]->ended());
-  EXPECT_LE(server_->openStreams(), 4u);
+  ASSERT_TRUE(PumpUntil([&] { return streams[0]->ended(); }));
+  auto events = streams[0]->events();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().first, "replaced");
+  EXPECT_EQ(json::parse(events.back().second)["message"], "Opened in another tab.");
+  for (int i = 1; i < 4; ++i) {
+    EXPECT_FALSE(streams[static_cast<size_t>(i)]->ended()) << i;
+    for (auto& [event, data] : streams[static_cast<size_t>(i)]->events()) EXPECT_NE(event, "replaced");
+  }
+  EXPECT_EQ(server_->openStreams(), 3u);
 }
 
 }  // namespace

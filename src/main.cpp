@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/game_bootstrap.h"
+#include "app/localization.h"
 #include "app/main_app.h"
 #include "platform/data_folder_lock.h"
 #include "platform/app_context.h"
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
       context.loop().RequestQuit();
     });
   });
+  server.SetReplacedText([] { return Localization::Instance().GetString("page_replaced"); });
   server.SetViewportHandler([](double width, double height) {
     Main::Instance().SetScreenSize(static_cast<float>(width), static_cast<float>(height));
   });

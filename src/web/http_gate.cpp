@@ -101,7 +101,7 @@ HeadParse ParseHead(std::string_view bytes, const HeadLimits& limits) {
   std::string_view view = bytes.substr(start);
   size_t end = view.find("\r\n\r\n");
   std::string_view head = end == std::string_view::npos ? view : view.substr(0, end);
-  if (head.size() > limits.maxHeadBytes) {
+  if (start + head.size() > limits.maxHeadBytes) {
     return Refused(431, "the request head is larger than " + std::to_string(limits.maxHeadBytes / 1024) + " KB");
   }
   // Header lines so far (the request line does not count).

@@ -33,6 +33,7 @@ const Target kTargets[] = {
     {"fuzz_archive_text", fuzzing::RunArchiveText},
     {"fuzz_save_blob", fuzzing::RunSaveBlob},
     {"fuzz_web_input", fuzzing::RunWebInput},
+    {"fuzz_request_guard", fuzzing::RunRequestGuard},
 };
 
 // The seed corpus and the regression inputs of one target, in a fixed order.

@@ -597,6 +597,11 @@ TEST_F(GateTest, BadRequestsAreRefusedAtOnceWithTheSecurityHeadersAndClosed) {
       {"too many headers", "GET / HTTP/1.1\r\n" + Authorised() + many + "\r\n", 431},
       {"a head too large", "GET / HTTP/1.1\r\n" + Authorised() + "X-Big: " + std::string(40000, 'b') + "\r\n\r\n", 431},
       {"another method", "DELETE /api/info HTTP/1.1\r\n" + Authorised() + "\r\n", 405},
+      {"a flood of empty lines", [] {
+         std::string crlf;
+         for (int i = 0; i < 20000; ++i) crlf += "\r\n";
+         return crlf;
+       }(), 431},
   };
   for (const Case& c : cases) {
     std::string answer = Refused(c.request, c.label);

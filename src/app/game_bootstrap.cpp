@@ -3,18 +3,21 @@
 #include "app/localization.h"
 #include "app/sound_manager.h"
 #include "app/ui_manager.h"
+#include "combat/combat_install.h"
 #include "core/game_manager.h"
 #include "core/ui_ctrl.h"
+#include "core/ui_game_over.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
 #include "facilities/home_hooks.h"
-#include "core/ui_game_over.h"
 #include "facilities/studio.h"
 #include "facilities/ui_bed.h"
 #include "facilities/ui_big_box.h"
 #include "facilities/ui_build.h"
 #include "facilities/ui_building.h"
 #include "persistence/archive_manager.h"
+#include "persistence/ui_setting.h"
+#include "services/gift_code_ui.h"
 #include "platform/app_context.h"
 #include "platform/log.h"
 #include "platform/save_store.h"
@@ -28,7 +31,7 @@ namespace {
 
 // The building screens the home folder draws; the others (trap, farm, brewery, cooker, well,
 // toilet) are registered by their own folders when they exist.
-constexpr const char* kHomeBuildings[] = {"build",      "sleepPlace",   "bigBox",     "makeTable",
+constexpr const char* kHomeBuildings[] = {"build",      "sleepPlace",   "bigBox",      "makeTable",
                                           "magicTable", "alchemyTable", "scienceTable"};
 
 template <class S>
@@ -57,6 +60,8 @@ void InstallScreens() {
   AddHideable<UIPlace>("place");
   AddHideable<UIPlaceResource>("placeResource");
   AddHideable<UIGameOver>("gameOver");
+  AddHideable<GiftCodeUI>("giftCode");
+  AddHideable<UISetting>("setting");
 }
 
 }  // namespace
@@ -68,6 +73,8 @@ void InstallHooks() {
   InstallHomeHooks();          // facilities: bed, message box
   InstallPersistenceHooks();   // persistence: the go-out save
   InstallWorldHooks();         // world: the gathering grid
+  InstallCombat();             // combat: dungeons, battles, their screens
+  InstallSettingScreen();      // persistence: the settings screen and its gift rewards
   InstallScreens();            // the screens the controller opens by name
 }
 
@@ -91,6 +98,8 @@ void OpenSaves() {
   if (!problem.empty()) platform::log::Error("{}", problem);
 }
 
-void StartGame() { ArchiveManager::Instance().InitGame(); }
+void StartGame() {
+  ArchiveManager::Instance().InitGame();
+}
 
 }  // namespace GameBootstrap

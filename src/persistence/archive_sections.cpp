@@ -85,7 +85,8 @@ bool ReadPairs(std::string_view text, BrelkWeightList& out, std::string* bad) {
 // The pairs of a section text, or of its default when the text is empty or does not read.
 // False (with the piece that failed in `bad`) only for a text that does not read.
 template <class List>
-bool ReadPairsOrDefault(const std::string& text, const char* defaults, List& out, std::string* bad) {
+bool ReadPairsOrDefault(const std::string& text, const char* defaults, List& out,
+                        std::string* bad) {
   if (!text.empty() && ReadPairs(text, out, bad)) return true;
   out.clear();
   ReadPairs(defaults, out, nullptr);

@@ -115,8 +115,9 @@ void UISelectArchive::OfferBackup() {
         std::string why = b->Restore(ctx, &keptAs);
         ArchiveManager::Instance().Init();
         auto& l = Localization::Instance();
-        GlobalFunction::Instance().ShowTip(why.empty() ? l.Format("save_backup_done", keptAs.string())
-                                                       : l.Format("save_backup_failed", why),
+        GlobalFunction::Instance().ShowTip(why.empty()
+                                               ? l.Format("save_backup_done", keptAs.string())
+                                               : l.Format("save_backup_failed", why),
                                            5.0f);
         UpdateUI();
       },

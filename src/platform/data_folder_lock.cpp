@@ -29,7 +29,9 @@ std::filesystem::path DataFolderLock::FileIn(const std::filesystem::path& dataDi
   return dataDir / "seasons.lock";
 }
 
-DataFolderLock::~DataFolderLock() { Release(); }
+DataFolderLock::~DataFolderLock() {
+  Release();
+}
 
 bool DataFolderLock::Acquire(const std::filesystem::path& dataDir, std::string* why) {
   Release();
@@ -42,7 +44,8 @@ bool DataFolderLock::Acquire(const std::filesystem::path& dataDir, std::string* 
   }
   if (fd < 0) {
     if (errno == ENOENT) return true;  // a read-only folder without a lock file: nothing to guard
-    if (why) *why = "the lock file " + file.string() + " cannot be opened (" + std::strerror(errno) + ")";
+    if (why)
+      *why = "the lock file " + file.string() + " cannot be opened (" + std::strerror(errno) + ")";
     return false;
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -60,7 +63,8 @@ bool DataFolderLock::Acquire(const std::filesystem::path& dataDir, std::string* 
         }
         *why += ". Close it first, or give this one another folder with --data-dir.";
       } else {
-        *why = "the data folder " + dataDir.string() + " cannot be locked (" + std::strerror(err) + ")";
+        *why = "the data folder " + dataDir.string() + " cannot be locked (" + std::strerror(err) +
+               ")";
       }
     }
     return false;

@@ -1,8 +1,8 @@
 #include "platform/save_backup.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
-#include <algorithm>
 #include <fstream>
 #include <vector>
 

@@ -1,13 +1,12 @@
 #include "platform/save_store_sqlite.h"
 
+#include <fcntl.h>
 #include <openssl/core_names.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/kdf.h>
 #include <openssl/rand.h>
 #include <sqlite3.h>
-
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,7 +32,7 @@ namespace {
 constexpr size_t kSaltSize = 16;
 constexpr size_t kNonceSize = 12;
 constexpr size_t kTagSize = 16;
-constexpr int kRowFormat = 1;           // layout of a sealed root row
+constexpr int kRowFormat = 1;            // layout of a sealed root row
 constexpr unsigned char kMapFormat = 1;  // layout of the serialised key/value map
 constexpr int kSchemaVersion = 1;
 constexpr const char* kCheckInfo = "seasons/save-store/password-check";
@@ -76,8 +75,8 @@ bool Hkdf(const SqliteSaveStore::Key& master, const std::string& salt, const std
   char digest[] = "SHA256";
   OSSL_PARAM params[] = {
       OSSL_PARAM_construct_utf8_string(OSSL_KDF_PARAM_DIGEST, digest, 0),
-      OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_KEY, const_cast<unsigned char*>(master.data()),
-                                        master.size()),
+      OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_KEY,
+                                        const_cast<unsigned char*>(master.data()), master.size()),
       OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT, const_cast<char*>(salt.data()),
                                         salt.size()),
       OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_INFO, const_cast<char*>(info.data()),
@@ -104,8 +103,8 @@ std::string Sha256(const std::string& data) {
 
 // The master key of (password, salt, rounds), stretched at most once per process.
 std::shared_ptr<const SqliteSaveStore::MasterKey> StretchPassword(const std::string& password,
-                                                                   const std::string& salt,
-                                                                   int iterations) {
+                                                                  const std::string& salt,
+                                                                  int iterations) {
   struct Entry {
     std::string passwordDigest;
     std::string salt;
@@ -151,13 +150,12 @@ std::optional<Sealed> Seal(const SqliteSaveStore::Key& key, const std::string& a
   EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
   if (!ctx) return std::nullopt;
   int len = 0, total = 0;
-  bool ok =
-      EVP_EncryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-      EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
-      EVP_EncryptInit_ex(ctx, nullptr, nullptr, key.data(), U(out.nonce)) == 1 &&
-      EVP_EncryptUpdate(ctx, nullptr, &len, U(aad), static_cast<int>(aad.size())) == 1 &&
-      EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(out.ciphertext.data()), &len,
-                        U(plaintext), static_cast<int>(plaintext.size())) == 1;
+  bool ok = EVP_EncryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+            EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
+            EVP_EncryptInit_ex(ctx, nullptr, nullptr, key.data(), U(out.nonce)) == 1 &&
+            EVP_EncryptUpdate(ctx, nullptr, &len, U(aad), static_cast<int>(aad.size())) == 1 &&
+            EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(out.ciphertext.data()), &len,
+                              U(plaintext), static_cast<int>(plaintext.size())) == 1;
   total = len;
   ok = ok &&
        EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(out.ciphertext.data()) + total,
@@ -177,13 +175,12 @@ bool OpenSealed(const SqliteSaveStore::Key& key, const std::string& aad, const S
   if (!ctx) return false;
   int len = 0, total = 0;
   std::string tag = in.tag;
-  bool ok =
-      EVP_DecryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-      EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
-      EVP_DecryptInit_ex(ctx, nullptr, nullptr, key.data(), U(in.nonce)) == 1 &&
-      EVP_DecryptUpdate(ctx, nullptr, &len, U(aad), static_cast<int>(aad.size())) == 1 &&
-      EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char*>(plaintext.bytes.data()), &len,
-                        U(in.ciphertext), static_cast<int>(in.ciphertext.size())) == 1;
+  bool ok = EVP_DecryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+            EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
+            EVP_DecryptInit_ex(ctx, nullptr, nullptr, key.data(), U(in.nonce)) == 1 &&
+            EVP_DecryptUpdate(ctx, nullptr, &len, U(aad), static_cast<int>(aad.size())) == 1 &&
+            EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char*>(plaintext.bytes.data()), &len,
+                              U(in.ciphertext), static_cast<int>(in.ciphertext.size())) == 1;
   total = len;
   ok = ok && EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) == 1;
   ok = ok && EVP_DecryptFinal_ex(
@@ -227,7 +224,8 @@ bool Deserialise(const std::string& in, SaveValues& values) {
   auto u32 = [&](uint32_t& v) {
     if (in.size() - pos < 4) return false;
     v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<unsigned char>(in[pos + i])) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+      v |= static_cast<uint32_t>(static_cast<unsigned char>(in[pos + i])) << (8 * i);
     pos += 4;
     return true;
   };
@@ -288,11 +286,13 @@ class Statement {
 
   bool ok() const { return rc_ == SQLITE_OK && stmt_; }
   Statement& Text(int i, const std::string& s) {
-    if (ok()) rc_ = sqlite3_bind_text(stmt_, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    if (ok())
+      rc_ = sqlite3_bind_text(stmt_, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
     return *this;
   }
   Statement& Blob(int i, const std::string& s) {
-    if (ok()) rc_ = sqlite3_bind_blob(stmt_, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    if (ok())
+      rc_ = sqlite3_bind_blob(stmt_, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
     return *this;
   }
   Statement& Int(int i, int64_t v) {
@@ -379,7 +379,8 @@ std::string Cause(int code, int err = 0) {
     case SQLITE_LOCKED:
       return "another program holds the save file";
     case SQLITE_CANTOPEN:
-      if (err == EACCES || err == EPERM || err == EROFS) return "the save folder or file is read-only";
+      if (err == EACCES || err == EPERM || err == EROFS)
+        return "the save folder or file is read-only";
       if (err == ENOSPC) return "the disk is full";
       return "the save file cannot be opened";
     case SQLITE_IOERR:
@@ -401,7 +402,9 @@ bool Writable(const std::filesystem::path& path) {
   return ::access(path.c_str(), W_OK) == 0;
 }
 
-std::string Quote(const std::string& root) { return "\"" + root + "\""; }
+std::string Quote(const std::string& root) {
+  return "\"" + root + "\"";
+}
 
 }  // namespace
 
@@ -423,9 +426,10 @@ struct SqliteSaveStore::Statements {
       }
     };
     prep("SELECT format, salt, nonce, tag, sealed FROM roots WHERE name = ?1", select);
-    prep("INSERT OR REPLACE INTO roots(name, format, salt, nonce, tag, sealed) "
-         "VALUES(?1, ?2, ?3, ?4, ?5, ?6)",
-         upsert);
+    prep(
+        "INSERT OR REPLACE INTO roots(name, format, salt, nonce, tag, sealed) "
+        "VALUES(?1, ?2, ?3, ?4, ?5, ?6)",
+        upsert);
     prep("DELETE FROM roots WHERE name = ?1", remove);
     prep("SELECT 1 FROM roots WHERE name = ?1", exists);
   }
@@ -477,7 +481,8 @@ bool SqliteSaveStore::Prepare(const SqliteSaveStoreOptions& options, std::string
     return false;
   }
 
-  int flags = readOnlyWhy.empty() ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+  int flags =
+      readOnlyWhy.empty() ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
   int rc = sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
     *error = where + " cannot be opened: " + Described(db_, rc) + ".";
@@ -493,7 +498,8 @@ bool SqliteSaveStore::Prepare(const SqliteSaveStoreOptions& options, std::string
       *error = where + " cannot be used: " + Described(db_, mode.code()) + ".";
       return false;
     }
-    if (mode.ColumnText(0) != "wal") log::Warn("save store: journal mode is {}", mode.ColumnText(0));
+    if (mode.ColumnText(0) != "wal")
+      log::Warn("save store: journal mode is {}", mode.ColumnText(0));
     if (!Exec(db_, "PRAGMA synchronous=FULL", &why)) {
       *error = where + " cannot be set up: " + Described(db_, sqlite3_extended_errcode(db_)) + ".";
       return false;
@@ -580,7 +586,8 @@ bool SqliteSaveStore::Prepare(const SqliteSaveStoreOptions& options, std::string
     if (!ok || !tx.Commit(&why)) {
       int code = sqlite3_extended_errcode(db_);
       std::string cause = Cause(code, sqlite3_system_errno(db_));
-      *error = where + " cannot be set up: " + (cause.empty() ? why : cause + " (" + why + ")") + ".";
+      *error =
+          where + " cannot be set up: " + (cause.empty() ? why : cause + " (" + why + ")") + ".";
       return false;
     }
   }
@@ -599,13 +606,12 @@ bool SqliteSaveStore::Prepare(const SqliteSaveStoreOptions& options, std::string
       if (name == "schema") schema = get.ColumnBytes(1);
     }
     if (step != SQLITE_DONE) {
-      *error = where + " cannot be read: " + Described(db_, get.code()) +
-               "; it was left as it is.";
+      *error = where + " cannot be read: " + Described(db_, get.code()) + "; it was left as it is.";
       return false;
     }
     if (!schema.empty() && schema != std::to_string(kSchemaVersion)) {
-      *error = where + " was written by another version of the game (layout " + schema.substr(0, 20) +
-               "); it was left as it is.";
+      *error = where + " was written by another version of the game (layout " +
+               schema.substr(0, 20) + "); it was left as it is.";
       return false;
     }
     // Read strictly: a count out of bounds means damaged bytes (and a huge one would freeze the
@@ -615,9 +621,10 @@ bool SqliteSaveStore::Prepare(const SqliteSaveStoreOptions& options, std::string
     bool roundsOk = ec2 == std::errc() && end == iterText.data() + iterText.size() && rounds >= 1 &&
                     rounds <= kMaxSaveKdfIterations;
     if (kdfSalt_.size() != kSaltSize || !roundsOk) {
-      *error = where + " is damaged: its key settings are unusable" +
-               (roundsOk ? std::string() : " (a key stretch of " + iterText.substr(0, 24) + " rounds)") +
-               "; it was left as it is.";
+      *error =
+          where + " is damaged: its key settings are unusable" +
+          (roundsOk ? std::string() : " (a key stretch of " + iterText.substr(0, 24) + " rounds)") +
+          "; it was left as it is.";
       return false;
     }
     iterations_ = static_cast<int>(rounds);
@@ -695,7 +702,9 @@ const SqliteSaveStore::MasterKey* SqliteSaveStore::Master() {
   return master;
 }
 
-bool SqliteSaveStore::WaitForKey() { return Master() != nullptr; }
+bool SqliteSaveStore::WaitForKey() {
+  return Master() != nullptr;
+}
 
 std::string SqliteSaveStore::OpenProblem() {
   Master();
@@ -735,8 +744,8 @@ SaveResult SqliteSaveStore::Delete(const std::string& root) {
   // Whatever happened, the next read goes to the file.
   cache_.erase(root);
   if (step != SQLITE_DONE) {
-    std::string why = "The save " + Quote(root) + " could not be deleted: " +
-                      Described(db_, del.code()) + ".";
+    std::string why =
+        "The save " + Quote(root) + " could not be deleted: " + Described(db_, del.code()) + ".";
     log::Error("{}", why);
     return SaveResult::Fail(why);
   }
@@ -777,8 +786,9 @@ RootLoad SqliteSaveStore::ReadRoot(const MasterKey* master, const std::string& r
   KeyWiper wipe{key};
   SecretBytes plain;
   if (!Hkdf(master->key, salt, RootInfo(root), key) || !OpenSealed(key, root, sealed, plain)) {
-    load.problem = "it does not authenticate: it was sealed with another password or its bytes "
-                   "are damaged";
+    load.problem =
+        "it does not authenticate: it was sealed with another password or its bytes "
+        "are damaged";
     return load;
   }
   if (!Deserialise(plain.bytes, load.values)) {
@@ -806,8 +816,8 @@ SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
   if (names.empty()) return SaveResult::Ok();
   auto fail = [&](std::string why) {
     while (!why.empty() && why.back() == '.') why.pop_back();
-    std::string message = "The save " + names + (batch.size() > 1 ? " were" : " was") +
-                          " not written: " + why + ".";
+    std::string message =
+        "The save " + names + (batch.size() > 1 ? " were" : " was") + " not written: " + why + ".";
     log::Error("{}", message);
     return SaveResult::Fail(message);
   };
@@ -836,7 +846,8 @@ SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
     if (salt.size() != kSaltSize) return fail("no random bytes");
     Key key{};
     KeyWiper wipe{key};
-    if (!Hkdf(master->key, salt, RootInfo(c.root), key)) return fail("the key could not be derived");
+    if (!Hkdf(master->key, salt, RootInfo(c.root), key))
+      return fail("the key could not be derived");
     std::optional<Sealed> sealed = Seal(key, c.root, plain.bytes);
     if (!sealed) return fail("it could not be encrypted");
 
@@ -844,8 +855,8 @@ SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
     put.Text(1, c.root).Int(2, kRowFormat).Blob(3, salt).Blob(4, sealed->nonce);
     put.Blob(5, sealed->tag).Blob(6, sealed->ciphertext);
     if (put.Step() != SQLITE_DONE) return fail(Described(db_, put.code()));
-    stored.emplace_back(c.root, Cached{std::move(current.values), salt, sealed->nonce,
-                                         sealed->tag, std::move(sealed->ciphertext)});
+    stored.emplace_back(c.root, Cached{std::move(current.values), salt, sealed->nonce, sealed->tag,
+                                       std::move(sealed->ciphertext)});
   }
   if (!tx.Commit(&why)) {
     // The outcome on disk is not known for certain (a sync that failed): read it again next time.
@@ -862,8 +873,8 @@ std::string SqliteSaveStore::BackupTo(const std::filesystem::path& target) {
   partial += ".partial";
   std::filesystem::remove(partial, ec);
   sqlite3* out = nullptr;
-  int rc = sqlite3_open_v2(partial.c_str(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                           nullptr);
+  int rc =
+      sqlite3_open_v2(partial.c_str(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   std::string problem;
   if (rc == SQLITE_OK) {
     sqlite3_backup* copy = sqlite3_backup_init(out, "main", db_, "main");
@@ -884,7 +895,8 @@ std::string SqliteSaveStore::BackupTo(const std::filesystem::path& target) {
   sqlite3_close_v2(out);
   if (problem.empty()) {
     int fd = ::open(partial.c_str(), O_RDONLY);
-    if (fd < 0 || ::fsync(fd) != 0) problem = std::string("the copy could not be synced: ") + std::strerror(errno);
+    if (fd < 0 || ::fsync(fd) != 0)
+      problem = std::string("the copy could not be synced: ") + std::strerror(errno);
     if (fd >= 0) ::close(fd);
   }
   if (problem.empty()) {

@@ -50,7 +50,8 @@ std::string_view RequestHead::Query(std::string_view name) const {
     std::string_view pair = t.substr(0, amp);
     t = amp == std::string_view::npos ? std::string_view{} : t.substr(amp + 1);
     auto eq = pair.find('=');
-    if (pair.substr(0, eq) == name) return eq == std::string_view::npos ? std::string_view{} : pair.substr(eq + 1);
+    if (pair.substr(0, eq) == name)
+      return eq == std::string_view::npos ? std::string_view{} : pair.substr(eq + 1);
   }
   return {};
 }
@@ -76,19 +77,32 @@ HeadParse Refused(int status, std::string message) {
 
 const char* Reason(int status) {
   switch (status) {
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 405: return "Method Not Allowed";
-    case 408: return "Request Timeout";
-    case 411: return "Length Required";
-    case 413: return "Payload Too Large";
-    case 414: return "URI Too Long";
-    case 415: return "Unsupported Media Type";
-    case 431: return "Request Header Fields Too Large";
-    case 501: return "Not Implemented";
-    case 503: return "Service Unavailable";
-    default: return "Error";
+    case 400:
+      return "Bad Request";
+    case 401:
+      return "Unauthorized";
+    case 403:
+      return "Forbidden";
+    case 405:
+      return "Method Not Allowed";
+    case 408:
+      return "Request Timeout";
+    case 411:
+      return "Length Required";
+    case 413:
+      return "Payload Too Large";
+    case 414:
+      return "URI Too Long";
+    case 415:
+      return "Unsupported Media Type";
+    case 431:
+      return "Request Header Fields Too Large";
+    case 501:
+      return "Not Implemented";
+    case 503:
+      return "Service Unavailable";
+    default:
+      return "Error";
   }
 }
 
@@ -102,7 +116,8 @@ HeadParse ParseHead(std::string_view bytes, const HeadLimits& limits) {
   size_t end = view.find("\r\n\r\n");
   std::string_view head = end == std::string_view::npos ? view : view.substr(0, end);
   if (start + head.size() > limits.maxHeadBytes) {
-    return Refused(431, "the request head is larger than " + std::to_string(limits.maxHeadBytes / 1024) + " KB");
+    return Refused(431, "the request head is larger than " +
+                            std::to_string(limits.maxHeadBytes / 1024) + " KB");
   }
   // Header lines so far (the request line does not count).
   size_t lines = static_cast<size_t>(std::count(head.begin(), head.end(), '\n'));
@@ -111,7 +126,8 @@ HeadParse ParseHead(std::string_view bytes, const HeadLimits& limits) {
   }
   size_t firstLine = head.find("\r\n");
   if (firstLine == std::string_view::npos && head.size() > limits.maxTargetBytes + 32) {
-    return Refused(414, "the address is longer than " + std::to_string(limits.maxTargetBytes) + " bytes");
+    return Refused(
+        414, "the address is longer than " + std::to_string(limits.maxTargetBytes) + " bytes");
   }
   if (end == std::string_view::npos) return {};
 
@@ -128,22 +144,27 @@ HeadParse ParseHead(std::string_view bytes, const HeadLimits& limits) {
   std::string_view method = requestLine.substr(0, sp1);
   std::string_view target = requestLine.substr(sp1 + 1, sp2 - sp1 - 1);
   std::string_view version = requestLine.substr(sp2 + 1);
-  if (method.empty() || !std::all_of(method.begin(), method.end(), [](unsigned char c) { return TokenChar(c); })) {
+  if (method.empty() ||
+      !std::all_of(method.begin(), method.end(), [](unsigned char c) { return TokenChar(c); })) {
     return Refused(400, "malformed method");
   }
   if (target.size() > limits.maxTargetBytes) {
-    return Refused(414, "the address is longer than " + std::to_string(limits.maxTargetBytes) + " bytes");
+    return Refused(
+        414, "the address is longer than " + std::to_string(limits.maxTargetBytes) + " bytes");
   }
   if (target.empty() || target.front() != '/' ||
-      std::any_of(target.begin(), target.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; })) {
+      std::any_of(target.begin(), target.end(),
+                  [](unsigned char c) { return c <= 0x20 || c == 0x7f; })) {
     return Refused(400, "malformed address");
   }
-  if (version != "HTTP/1.1" && version != "HTTP/1.0") return Refused(400, "unsupported HTTP version");
+  if (version != "HTTP/1.1" && version != "HTTP/1.0")
+    return Refused(400, "unsupported HTTP version");
   out.head.method = std::string(method);
   out.head.target = std::string(target);
   out.head.version = std::string(version);
 
-  std::string_view rest = firstLine == std::string_view::npos ? std::string_view{} : head.substr(firstLine + 2);
+  std::string_view rest =
+      firstLine == std::string_view::npos ? std::string_view{} : head.substr(firstLine + 2);
   while (!rest.empty()) {
     auto eol = rest.find("\r\n");
     std::string_view line = rest.substr(0, eol);
@@ -155,11 +176,13 @@ HeadParse ParseHead(std::string_view bytes, const HeadLimits& limits) {
       return Refused(400, "malformed header name");
     }
     std::string_view value = Trim(line.substr(colon + 1));
-    if (std::any_of(value.begin(), value.end(), [](unsigned char c) { return c == '\r' || c == '\n' || c == 0; })) {
+    if (std::any_of(value.begin(), value.end(),
+                    [](unsigned char c) { return c == '\r' || c == '\n' || c == 0; })) {
       return Refused(400, "malformed header value");
     }
     std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     if (lower == "content-length") {
       size_t n = 0;
       auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
@@ -182,9 +205,11 @@ HeadParse ParseHead(std::string_view bytes, const HeadLimits& limits) {
     return Refused(411, "posts must carry a Content-Length");
   }
   if (out.head.contentLength > limits.maxBodyBytes) {
-    return Refused(413, "the body is larger than " + std::to_string(limits.maxBodyBytes / 1024) + " KB");
+    return Refused(413,
+                   "the body is larger than " + std::to_string(limits.maxBodyBytes / 1024) + " KB");
   }
-  if (out.head.version == "HTTP/1.1" && !out.head.Has("host")) return Refused(400, "no Host header");
+  if (out.head.version == "HTTP/1.1" && !out.head.Has("host"))
+    return Refused(400, "no Host header");
   return out;
 }
 
@@ -198,9 +223,10 @@ const std::string& SecurityHeaderLines() {
 }
 
 std::string RefusalResponse(const Refusal& refusal) {
-  std::string body = nlohmann::json{{"error", refusal.message}}.dump(-1, ' ', false,
-                                                                      nlohmann::json::error_handler_t::replace);
-  std::string out = "HTTP/1.1 " + std::to_string(refusal.status) + " " + Reason(refusal.status) + "\r\n";
+  std::string body = nlohmann::json{{"error", refusal.message}}.dump(
+      -1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::string out =
+      "HTTP/1.1 " + std::to_string(refusal.status) + " " + Reason(refusal.status) + "\r\n";
   out += SecurityHeaderLines();
   out += "Content-Type: application/json\r\nConnection: close\r\nContent-Length: " +
          std::to_string(body.size()) + "\r\n\r\n";
@@ -212,14 +238,14 @@ std::string RefusalResponse(const Refusal& refusal) {
 
 struct HttpGate::Connection {
   int fd = -1;
-  std::string in;               // bytes read and not yet answered
-  size_t requestBytes = 0;      // head and body of the request on a worker
-  RequestHead head;             // of that request
-  bool reading = false;         // part of a request has come in
+  std::string in;           // bytes read and not yet answered
+  size_t requestBytes = 0;  // head and body of the request on a worker
+  RequestHead head;         // of that request
+  bool reading = false;     // part of a request has come in
   Clock::time_point opened;
-  Clock::time_point deadline;   // of the request being read, or of the idle wait
+  Clock::time_point deadline;  // of the request being read, or of the idle wait
   size_t served = 0;
-  bool closeAfter = false;      // the request asked for it, or the routes answered with it
+  bool closeAfter = false;  // the request asked for it, or the routes answered with it
 };
 
 namespace {
@@ -260,14 +286,17 @@ class GateStream : public httplib::Stream {
     }
     return static_cast<ssize_t>(size);
   }
-  void get_remote_ip_and_port(std::string& ip, int& port) const override { Address(false, ip, port); }
+  void get_remote_ip_and_port(std::string& ip, int& port) const override {
+    Address(false, ip, port);
+  }
   void get_local_ip_and_port(std::string& ip, int& port) const override { Address(true, ip, port); }
   socket_t socket() const override { return c_.fd; }
 
   // Whether the answer said "Connection: close".
   bool answerCloses() const {
     std::string lower = head_;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return lower.find("\r\nconnection: close\r\n") != std::string::npos;
   }
 
@@ -351,7 +380,8 @@ int HttpGate::Bind(const std::string& host, int port, std::string* error) {
 void HttpGate::Start() {
   stopping_ = false;
   wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  for (size_t i = 0; i < std::max<size_t>(options_.workers, 1); ++i) workers_.emplace_back([this] { WorkerLoop(); });
+  for (size_t i = 0; i < std::max<size_t>(options_.workers, 1); ++i)
+    workers_.emplace_back([this] { WorkerLoop(); });
   poller_ = std::thread([this] { PollLoop(); });
 }
 
@@ -414,10 +444,11 @@ void HttpGate::Accept() {
     if (conns_.size() >= options_.maxConnections) {
       // Make room: the connection that has been waiting longest for its request to finish, or
       // the longest idle one. A page's own requests come whole at once, so it is not them.
-      auto victim = std::min_element(conns_.begin(), conns_.end(), [](const auto& a, const auto& b) {
-        if (a->reading != b->reading) return a->reading;
-        return a->opened < b->opened;
-      });
+      auto victim =
+          std::min_element(conns_.begin(), conns_.end(), [](const auto& a, const auto& b) {
+            if (a->reading != b->reading) return a->reading;
+            return a->opened < b->opened;
+          });
       if (victim == conns_.end()) {
         ::close(fd);
         continue;
@@ -518,8 +549,8 @@ void HttpGate::PollLoop() {
       fds.push_back({c->fd, POLLIN, 0});
       next = std::min(next, c->deadline);
     }
-    int wait = static_cast<int>(
-        std::max<long long>(0, std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count() + 1));
+    int wait = static_cast<int>(std::max<long long>(
+        0, std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count() + 1));
     int ready = ::poll(fds.data(), fds.size(), wait);
     if (ready < 0) {
       if (errno == EINTR) continue;
@@ -546,7 +577,8 @@ void HttpGate::PollLoop() {
         if (n > 0) {
           c->in.append(buffer, static_cast<size_t>(n));
           // Never hold more than one request's worth of bytes for a connection.
-          if (c->in.size() > options_.limits.maxHeadBytes + options_.limits.maxBodyBytes + 8192) break;
+          if (c->in.size() > options_.limits.maxHeadBytes + options_.limits.maxBodyBytes + 8192)
+            break;
           if (static_cast<size_t>(n) < sizeof buffer) break;
           continue;
         }

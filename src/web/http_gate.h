@@ -105,12 +105,12 @@ class HttpGate {
   void Stop();
 
   struct Counts {
-    size_t open = 0;         // connections being read or idle
-    size_t busy = 0;         // requests on a worker
-    uint64_t refused = 0;    // answered by the gate with a refusal
-    uint64_t timedOut = 0;   // closed at their deadline
-    uint64_t evicted = 0;    // closed to make room for a new connection
-    uint64_t served = 0;     // handed to a worker
+    size_t open = 0;        // connections being read or idle
+    size_t busy = 0;        // requests on a worker
+    uint64_t refused = 0;   // answered by the gate with a refusal
+    uint64_t timedOut = 0;  // closed at their deadline
+    uint64_t evicted = 0;   // closed to make room for a new connection
+    uint64_t served = 0;    // handed to a worker
   };
   Counts counts() const;
 
@@ -140,7 +140,7 @@ class HttpGate {
 
   mutable std::mutex mutex_;
   std::condition_variable work_;
-  std::deque<std::shared_ptr<Connection>> jobs_;      // complete requests for the workers
+  std::deque<std::shared_ptr<Connection>> jobs_;       // complete requests for the workers
   std::vector<std::shared_ptr<Connection>> returned_;  // back from a worker, to be read again
   size_t busy_ = 0;
   Counts totals_;

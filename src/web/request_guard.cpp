@@ -86,7 +86,9 @@ bool RequestGuard::TokenAllowed(std::string_view query, std::string_view header,
   return !cookie.empty() && TokenMatches(token_, cookie);
 }
 
-std::string RequestGuard::CookieName() const { return "seasons_token_" + std::to_string(port_); }
+std::string RequestGuard::CookieName() const {
+  return "seasons_token_" + std::to_string(port_);
+}
 
 std::string RequestGuard::SetCookieValue() const {
   return CookieName() + "=" + token_ + "; Path=/; HttpOnly; SameSite=Strict";
@@ -96,7 +98,8 @@ std::string CookieValue(std::string_view cookieHeader, std::string_view name) {
   while (!cookieHeader.empty()) {
     auto semi = cookieHeader.find(';');
     std::string_view pair = Trim(cookieHeader.substr(0, semi));
-    cookieHeader = semi == std::string_view::npos ? std::string_view{} : cookieHeader.substr(semi + 1);
+    cookieHeader =
+        semi == std::string_view::npos ? std::string_view{} : cookieHeader.substr(semi + 1);
     auto eq = pair.find('=');
     if (eq == std::string_view::npos) continue;
     if (Trim(pair.substr(0, eq)) == name) return std::string(Trim(pair.substr(eq + 1)));

@@ -3,9 +3,9 @@
 #include <httplib.h>
 
 #include <charconv>
-#include <csignal>
 #include <cmath>
 #include <condition_variable>
+#include <csignal>
 #include <nlohmann/json.hpp>
 #include <regex>
 
@@ -75,7 +75,9 @@ class WebServer::Routes : public httplib::Server {
 WebServer::WebServer(platform::AppContext& context, Options options)
     : context_(context), options_(std::move(options)), alive_(std::make_shared<bool>(true)) {}
 
-WebServer::~WebServer() { Stop(); }
+WebServer::~WebServer() {
+  Stop();
+}
 
 std::string WebServer::Address() const {
   std::string host = options_.bindAddress;
@@ -131,8 +133,8 @@ bool WebServer::Start(std::string* error) {
   port_ = gate_->Bind(options_.bindAddress, options_.port, &why);
   if (port_ <= 0) {
     gate_.reset();
-    return fail("could not listen on " + options_.bindAddress + ":" + std::to_string(options_.port) +
-                " (" + why + ")");
+    return fail("could not listen on " + options_.bindAddress + ":" +
+                std::to_string(options_.port) + " (" + why + ")");
   }
   guard_ = std::make_unique<RequestGuard>(token, port_, options_.bindAddress);
   AddRoutes();
@@ -339,7 +341,6 @@ void WebServer::AddRoutes() {
           res.set_header("Cache-Control", "max-age=3600");
         });
 
-
   auto afterEach = [this] {
     if (context_.loop().manualClock()) Publish();
   };
@@ -381,15 +382,15 @@ void WebServer::AddRoutes() {
       return SendError(res, refused->status, refused->error);
     }
     InputCommand cmd = std::get<InputCommand>(std::move(parsed));
-    auto result = CallOnUi(context_.loop(), alive_, stopping_, options_.uiTimeout, afterEach,
-                           [this, cmd] {
-                             try {
-                               return ApplyInput(context_.scene(), cmd, hooks_);
-                             } catch (const std::exception& e) {
-                               platform::log::Error("input {} failed: {}", cmd.path, e.what());
-                               return InputResult{500, "the game failed on this input"};
-                             }
-                           });
+    auto result =
+        CallOnUi(context_.loop(), alive_, stopping_, options_.uiTimeout, afterEach, [this, cmd] {
+          try {
+            return ApplyInput(context_.scene(), cmd, hooks_);
+          } catch (const std::exception& e) {
+            platform::log::Error("input {} failed: {}", cmd.path, e.what());
+            return InputResult{500, "the game failed on this input"};
+          }
+        });
     if (!result) return SendError(res, 503, "the game did not answer in time");
     if (!result->ok()) return SendError(res, result->status, result->error);
     SendJson(res, 200, json{{"ok", true}, {"revision", broadcast_.latestRevision()}});
@@ -472,11 +473,11 @@ void WebServer::ServeEvents(httplib::Stream& stream) {
   if (!write(head)) return;
   for (;;) {
     bool sent = false;
-    bool ok = reader->Next(std::chrono::seconds(15), [&](const std::string& event,
-                                                         const std::string& data) {
-      sent = true;
-      return write("event: " + event + "\ndata: " + data + "\n\n");
-    });
+    bool ok = reader->Next(std::chrono::seconds(15),
+                           [&](const std::string& event, const std::string& data) {
+                             sent = true;
+                             return write("event: " + event + "\ndata: " + data + "\n\n");
+                           });
     if (!ok) {
       if (reader->replaced()) {
         std::string text;

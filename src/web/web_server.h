@@ -71,7 +71,9 @@ class WebServer {
   std::string Address() const;
 
   // Called on the UI thread with the browser's viewport (CSS pixels).
-  void SetViewportHandler(std::function<void(double, double)> fn) { hooks_.onViewport = std::move(fn); }
+  void SetViewportHandler(std::function<void(double, double)> fn) {
+    hooks_.onViewport = std::move(fn);
+  }
   // Called on the UI thread after a "quit" effect went out to the browser.
   void SetQuitHandler(std::function<void()> fn) { onQuit_ = std::move(fn); }
   // Called on the UI thread (about once a second) for the text a page shows when a newer page

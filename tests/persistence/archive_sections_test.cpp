@@ -364,8 +364,8 @@ TEST_P(OddTextTest, EveryReaderCopes) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, OddTextTest,
                          ::testing::Values("-", ":", ",,,", "a:b:c", "@|#&", "-1", "----",
-                                           "99999999999999", "axe:99999999999,", "1,2",
-                                           "x_y_z_w,", "nan", "inf:inf,", "#&#&", "bag#&",
+                                           "99999999999999", "axe:99999999999,", "1,2", "x_y_z_w,",
+                                           "nan", "inf:inf,", "#&#&", "bag#&",
                                            "placeData#|@@|x|y@&", " , : - ",
                                            "fertilizer:-5,shit:2,", "\xff\xfe\x00z"));
 

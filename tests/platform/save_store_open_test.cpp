@@ -127,7 +127,8 @@ TEST(SaveStoreOpen, AReadOnlyFolderOrFileOpensForReading) {
     fs::path target;
   };
   for (const Case& c : {Case{"file", file}, Case{"folder", folder}}) {
-    fs::permissions(c.target, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+    fs::permissions(c.target,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     std::string error;
     auto store = Open(Options(file), &error);
@@ -152,8 +153,8 @@ TEST(SaveStoreOpen, BadFilesAreNamedByTheirCauseAndLeftAsTheyAre) {
   const std::vector<Case> cases = {
       {"not a database", std::string(4096, 'z'), "", "damaged"},
       {"a header of zeros", std::string(100, '\0') + std::string(4000, 'x'), "", "damaged"},
-      {"a huge key stretch", "", "UPDATE store_meta SET value = '4000000000' WHERE name = 'kdf_iterations'",
-       "damaged"},
+      {"a huge key stretch", "",
+       "UPDATE store_meta SET value = '4000000000' WHERE name = 'kdf_iterations'", "damaged"},
       {"a key stretch just over the bound", "",
        "UPDATE store_meta SET value = '" + std::to_string(platform::kMaxSaveKdfIterations + 1) +
            "' WHERE name = 'kdf_iterations'",
@@ -212,8 +213,9 @@ TEST(SaveStoreOpen, ABatchIsStoredWholeOrNotAtAll) {
   Raw(file, "UPDATE roots SET sealed = zeroblob(length(sealed)) WHERE name = 'archiveroot'");
   SaveValues slot{{"save:0bag", std::string("stone:9,")}};
   SaveValues title{{"archive0", std::string("day 9")}};
-  platform::SaveResult r = store->ApplyAll({RootChanges{"archive0", slot, WriteMode::kKeepExisting},
-                                            RootChanges{"archiveroot", title, WriteMode::kKeepExisting}});
+  platform::SaveResult r =
+      store->ApplyAll({RootChanges{"archive0", slot, WriteMode::kKeepExisting},
+                       RootChanges{"archiveroot", title, WriteMode::kKeepExisting}});
   EXPECT_FALSE(r);
   EXPECT_NE(r.message.find("archiveroot"), std::string::npos) << r.message;
   EXPECT_EQ(store->Reader("archive0").TryReadText("save:0bag"), "axe:1,");
@@ -227,7 +229,8 @@ TEST(SaveStoreOpen, AWriterKilledMidSaveLeavesTheSlotAndItsTitleInStep) {
   const std::string padding(6000, '.');
   auto batch = [&](long g) {
     SaveValues slot;
-    for (int k = 0; k < 40; ++k) slot["save:0key" + std::to_string(k)] = std::to_string(g) + "|" + padding;
+    for (int k = 0; k < 40; ++k)
+      slot["save:0key" + std::to_string(k)] = std::to_string(g) + "|" + padding;
     return std::vector<RootChanges>{
         {"archive0", slot, WriteMode::kKeepExisting},
         {"archiveroot", {{"archive0", std::to_string(g)}}, WriteMode::kKeepExisting}};
@@ -266,9 +269,11 @@ TEST(SaveStoreOpen, AWriterKilledMidSaveLeavesTheSlotAndItsTitleInStep) {
     }
     close(acks[1]);
     long acked = generation, g = 0;
-    ASSERT_EQ(read(acks[0], &g, sizeof g), static_cast<ssize_t>(sizeof g)) << "writer did not start";
+    ASSERT_EQ(read(acks[0], &g, sizeof g), static_cast<ssize_t>(sizeof g))
+        << "writer did not start";
     acked = g;
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 4000)(rng)));
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<int>(0, 4000)(rng)));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
@@ -305,7 +310,8 @@ TEST_F(SaveBackupTest, EachStartKeepsACopyAndALossIsOfferedBack) {
     std::function<void(const fs::path&)> damage;
   };
   const std::vector<Case> cases = {
-      {"a slot lost", [](const fs::path& f) { Raw(f, "DELETE FROM roots WHERE name = 'archive1'"); }},
+      {"a slot lost",
+       [](const fs::path& f) { Raw(f, "DELETE FROM roots WHERE name = 'archive1'"); }},
       {"emptied to nothing",
        [](const fs::path& f) {
          for (const char* s : {"-wal", "-shm"}) fs::remove(f.string() + s);

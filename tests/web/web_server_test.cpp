@@ -1,7 +1,7 @@
 #include "web/web_server.h"
 
-#include <gtest/gtest.h>
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -130,8 +130,10 @@ class WebServerTest : public ContextTest {
     Button("UIRoot/Home/OkBtn")->onClick().AddListener([this] {
       ++presses_;
       pressThread_ = std::this_thread::get_id();
-      scene().Find("UIRoot/Home/Status")->GetComponent<platform::Text>()->SetText(
-          "pressed " + std::to_string(presses_));
+      scene()
+          .Find("UIRoot/Home/Status")
+          ->GetComponent<platform::Text>()
+          ->SetText("pressed " + std::to_string(presses_));
     });
 
     web::WebServer::Options options;
@@ -194,9 +196,7 @@ class WebServerTest : public ContextTest {
       return From(cli.Get(target.c_str(), headers));
     });
   }
-  std::string Tap(const std::string& path) {
-    return json{{"type", "tap"}, {"path", path}}.dump();
-  }
+  std::string Tap(const std::string& path) { return json{{"type", "tap"}, {"path", path}}.dump(); }
 
   std::filesystem::path dir_;
   std::unique_ptr<web::WebServer> server_;
@@ -225,20 +225,36 @@ TEST_F(WebServerTest, RefusedRequestsGet4xxAndChangeNothing) {
   } cases[] = {
       {"no token", {{"Accept", "*/*"}}, tap, "application/json", 401},
       {"wrong token", {{"X-Seasons-Token", std::string(64, 'a')}}, tap, "application/json", 401},
-      {"foreign host", {{"X-Seasons-Token", token_}, {"Host", "evil.example:" + p}}, tap,
-       "application/json", 403},
-      {"host on another port", {{"X-Seasons-Token", token_}, {"Host", "127.0.0.1:1"}}, tap,
-       "application/json", 403},
-      {"foreign origin", {{"X-Seasons-Token", token_}, {"Origin", "http://evil.example"}}, tap,
-       "application/json", 403},
-      {"null origin", {{"X-Seasons-Token", token_}, {"Origin", "null"}}, tap, "application/json",
+      {"foreign host",
+       {{"X-Seasons-Token", token_}, {"Host", "evil.example:" + p}},
+       tap,
+       "application/json",
        403},
-      {"cross-site fetch", {{"X-Seasons-Token", token_}, {"Sec-Fetch-Site", "cross-site"}}, tap,
-       "application/json", 403},
+      {"host on another port",
+       {{"X-Seasons-Token", token_}, {"Host", "127.0.0.1:1"}},
+       tap,
+       "application/json",
+       403},
+      {"foreign origin",
+       {{"X-Seasons-Token", token_}, {"Origin", "http://evil.example"}},
+       tap,
+       "application/json",
+       403},
+      {"null origin",
+       {{"X-Seasons-Token", token_}, {"Origin", "null"}},
+       tap,
+       "application/json",
+       403},
+      {"cross-site fetch",
+       {{"X-Seasons-Token", token_}, {"Sec-Fetch-Site", "cross-site"}},
+       tap,
+       "application/json",
+       403},
       {"form post", TokenHeader(), tap, "application/x-www-form-urlencoded", 415},
       {"text post", TokenHeader(), tap, "text/plain", 415},
       {"oversize body", TokenHeader(),
-       json{{"type", "tap"}, {"path", "UIRoot/Home/OkBtn"}, {"pad", std::string(70000, 'x')}}.dump(),
+       json{{"type", "tap"}, {"path", "UIRoot/Home/OkBtn"}, {"pad", std::string(70000, 'x')}}
+           .dump(),
        "application/json", 413},
       {"malformed JSON", TokenHeader(), "{\"type\": \"tap\", ", "application/json", 400},
       {"not an object", TokenHeader(), "[1,2]", "application/json", 400},
@@ -281,7 +297,8 @@ TEST_F(WebServerTest, RefusedRequestsGet4xxAndChangeNothing) {
   });
   // The refusal may close the connection before the client is done writing, in which case the
   // client sees no answer; either way nothing was applied.
-  EXPECT_TRUE(chunked.status == 411 || chunked.status == -1) << chunked.status << " " << chunked.body;
+  EXPECT_TRUE(chunked.status == 411 || chunked.status == -1)
+      << chunked.status << " " << chunked.body;
   EXPECT_EQ(presses_, 0);
   EXPECT_EQ(scene().revision(), before);
 }
@@ -290,13 +307,17 @@ TEST_F(WebServerTest, ReadsNeedTheTokenToo) {
   EXPECT_EQ(Get("/api/scene", {{"Accept", "*/*"}}).status, 401);
   EXPECT_EQ(Get("/", {{"Accept", "*/*"}}).status, 401);
   EXPECT_EQ(Get("/api/events?token=wrong", {{"Accept", "*/*"}}).status, 401);
-  EXPECT_EQ(Get("/api/effects", {{"Host", "rebound.example:" + std::to_string(port_)}}).status, 403);
+  EXPECT_EQ(Get("/api/effects", {{"Host", "rebound.example:" + std::to_string(port_)}}).status,
+            403);
 }
 
 TEST_F(WebServerTest, ValuesOfSwitchesSlidersChoicesAndFields) {
   int flips = 0;
-  scene().Find("UIRoot/Home/Lock")->GetComponent<platform::Toggle>()->onValueChanged().AddListener(
-      [&](bool) { ++flips; });
+  scene()
+      .Find("UIRoot/Home/Lock")
+      ->GetComponent<platform::Toggle>()
+      ->onValueChanged()
+      .AddListener([&](bool) { ++flips; });
   EXPECT_EQ(PostInput(R"({"type":"toggle","path":"UIRoot/Home/Lock","value":true})").status, 200);
   EXPECT_EQ(PostInput(R"({"type":"slider","path":"UIRoot/Home/Hours","value":7.4})").status, 200);
   EXPECT_EQ(PostInput(R"({"type":"dropdown","path":"UIRoot/Home/Lang","value":1})").status, 200);
@@ -345,7 +366,8 @@ TEST_F(WebServerTest, PageSetsThePortsCookieAndStaticFilesStayInsideTheClient) {
   for (auto& [k, v] : page.headers) {
     if (k == "Set-Cookie") cookie = v;
   }
-  EXPECT_NE(cookie.find("seasons_token_" + std::to_string(port_) + "=" + token_), std::string::npos);
+  EXPECT_NE(cookie.find("seasons_token_" + std::to_string(port_) + "=" + token_),
+            std::string::npos);
   EXPECT_NE(cookie.find("HttpOnly"), std::string::npos);
   EXPECT_NE(cookie.find("SameSite=Strict"), std::string::npos);
 
@@ -434,7 +456,8 @@ TEST_F(WebServerTest, SeventeenOpenPagesEachGetEveryDiffAndInputIsStillServed) {
         if (diffs < static_cast<size_t>(tap)) return false;
       }
       return true;
-    })) << "tap " << tap;
+    })) << "tap "
+        << tap;
   }
   for (auto& s : streams) EXPECT_FALSE(s->ended());
   EXPECT_EQ(server_->openStreams(), 17u);
@@ -459,7 +482,8 @@ TEST_F(FewStreamsTest, ANewPageBeyondTheLimitTellsTheOldestItWasReplaced) {
   EXPECT_EQ(json::parse(events.back().second)["message"], "Opened in another tab.");
   for (int i = 1; i < 4; ++i) {
     EXPECT_FALSE(streams[static_cast<size_t>(i)]->ended()) << i;
-    for (auto& [event, data] : streams[static_cast<size_t>(i)]->events()) EXPECT_NE(event, "replaced");
+    for (auto& [event, data] : streams[static_cast<size_t>(i)]->events())
+      EXPECT_NE(event, "replaced");
   }
   EXPECT_EQ(server_->openStreams(), 3u);
 }
@@ -483,7 +507,8 @@ class RawClient {
   bool connected() const { return connected_; }
   // False once the server closed or refused more bytes.
   bool Send(const std::string& bytes) {
-    return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+           static_cast<ssize_t>(bytes.size());
   }
   // Everything the server sends until it closes or is quiet for `quiet`.
   std::string Read(std::chrono::milliseconds quiet = std::chrono::milliseconds(1500)) {
@@ -501,22 +526,26 @@ class RawClient {
     }
   }
   // Reads until `n` answers (status lines) came in whole, or `limit` passes.
-  std::string ReadAnswers(size_t n, std::chrono::milliseconds limit = std::chrono::milliseconds(2000)) {
+  std::string ReadAnswers(size_t n,
+                          std::chrono::milliseconds limit = std::chrono::milliseconds(2000)) {
     std::string out;
     auto end = std::chrono::steady_clock::now() + limit;
     char buffer[8192];
     for (;;) {
       size_t complete = 0;
-      for (size_t at = out.find("HTTP/1.1 "); at != std::string::npos; at = out.find("HTTP/1.1 ", at + 1)) {
+      for (size_t at = out.find("HTTP/1.1 "); at != std::string::npos;
+           at = out.find("HTTP/1.1 ", at + 1)) {
         size_t headEnd = out.find("\r\n\r\n", at);
         size_t lengthAt = out.find("Content-Length: ", at);
-        if (headEnd == std::string::npos || lengthAt == std::string::npos || lengthAt > headEnd) break;
+        if (headEnd == std::string::npos || lengthAt == std::string::npos || lengthAt > headEnd)
+          break;
         size_t length = std::stoul(out.substr(lengthAt + 16));
         if (out.size() < headEnd + 4 + length) break;
         ++complete;
       }
       if (complete >= n) return out;
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          end - std::chrono::steady_clock::now());
       if (left.count() <= 0) return out;
       pollfd p{fd_, POLLIN, 0};
       if (::poll(&p, 1, static_cast<int>(left.count())) != 1) return out;
@@ -565,7 +594,8 @@ class GateTest : public WebServerTest {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000)) << label;
     for (const char* header : {"X-Content-Type-Options: nosniff", "X-Frame-Options: DENY",
                                "Referrer-Policy: no-referrer", "Connection: close"}) {
-      EXPECT_NE(answer.find(header), std::string::npos) << label << ": no " << header << "\n" << answer;
+      EXPECT_NE(answer.find(header), std::string::npos) << label << ": no " << header << "\n"
+                                                        << answer;
     }
     return answer;
   }
@@ -584,24 +614,46 @@ TEST_F(GateTest, BadRequestsAreRefusedAtOnceWithTheSecurityHeadersAndClosed) {
   }();
   const std::vector<Case> cases = {
       {"no token", "GET /api/info HTTP/1.1\r\n" + Host() + "\r\n", 401},
-      {"a stranger's Host", "GET /api/info HTTP/1.1\r\nHost: evil.example:80\r\nX-Seasons-Token: " + token_ + "\r\n\r\n", 403},
-      {"another site's Origin", "GET /api/info HTTP/1.1\r\n" + Authorised() + "Origin: http://evil.example\r\n\r\n", 403},
-      {"a post without a length", "POST /api/input HTTP/1.1\r\n" + Authorised() + "Content-Type: application/json\r\n\r\n", 411},
-      {"a chunked post", "POST /api/input HTTP/1.1\r\n" + Authorised() + "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n", 411},
-      {"a post too large", "POST /api/input HTTP/1.1\r\n" + Authorised() + "Content-Type: application/json\r\nContent-Length: 268435456\r\n\r\n", 413},
-      {"two lengths", "POST /api/input HTTP/1.1\r\n" + Authorised() + "Content-Type: application/json\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\n{}", 400},
-      {"a post that is not JSON", "POST /api/input HTTP/1.1\r\n" + Authorised() + "Content-Type: text/plain\r\nContent-Length: 2\r\n\r\n{}", 415},
-      {"an address too long", "GET /" + std::string(9000, 'a') + " HTTP/1.1\r\n" + Authorised() + "\r\n", 414},
+      {"a stranger's Host",
+       "GET /api/info HTTP/1.1\r\nHost: evil.example:80\r\nX-Seasons-Token: " + token_ + "\r\n\r\n",
+       403},
+      {"another site's Origin",
+       "GET /api/info HTTP/1.1\r\n" + Authorised() + "Origin: http://evil.example\r\n\r\n", 403},
+      {"a post without a length",
+       "POST /api/input HTTP/1.1\r\n" + Authorised() + "Content-Type: application/json\r\n\r\n",
+       411},
+      {"a chunked post",
+       "POST /api/input HTTP/1.1\r\n" + Authorised() +
+           "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n",
+       411},
+      {"a post too large",
+       "POST /api/input HTTP/1.1\r\n" + Authorised() +
+           "Content-Type: application/json\r\nContent-Length: 268435456\r\n\r\n",
+       413},
+      {"two lengths",
+       "POST /api/input HTTP/1.1\r\n" + Authorised() +
+           "Content-Type: application/json\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\n{}",
+       400},
+      {"a post that is not JSON",
+       "POST /api/input HTTP/1.1\r\n" + Authorised() +
+           "Content-Type: text/plain\r\nContent-Length: 2\r\n\r\n{}",
+       415},
+      {"an address too long",
+       "GET /" + std::string(9000, 'a') + " HTTP/1.1\r\n" + Authorised() + "\r\n", 414},
       {"a malformed request line", "GET  / HTTP/1.1\r\n" + Authorised() + "\r\n", 400},
-      {"a header line without a colon", "GET / HTTP/1.1\r\n" + Authorised() + "nonsense\r\n\r\n", 400},
+      {"a header line without a colon", "GET / HTTP/1.1\r\n" + Authorised() + "nonsense\r\n\r\n",
+       400},
       {"too many headers", "GET / HTTP/1.1\r\n" + Authorised() + many + "\r\n", 431},
-      {"a head too large", "GET / HTTP/1.1\r\n" + Authorised() + "X-Big: " + std::string(40000, 'b') + "\r\n\r\n", 431},
+      {"a head too large",
+       "GET / HTTP/1.1\r\n" + Authorised() + "X-Big: " + std::string(40000, 'b') + "\r\n\r\n", 431},
       {"another method", "DELETE /api/info HTTP/1.1\r\n" + Authorised() + "\r\n", 405},
-      {"a flood of empty lines", [] {
+      {"a flood of empty lines",
+       [] {
          std::string crlf;
          for (int i = 0; i < 20000; ++i) crlf += "\r\n";
          return crlf;
-       }(), 431},
+       }(),
+       431},
   };
   for (const Case& c : cases) {
     std::string answer = Refused(c.request, c.label);
@@ -663,7 +715,9 @@ TEST_F(GateTest, SlowClientsDoNotStallThePage) {
   for (int i = 0; i < 20; ++i) {
     auto started = std::chrono::steady_clock::now();
     Answer a = Get("/api/info");
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+    ms.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count());
     EXPECT_EQ(a.status, 200) << a.body;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }

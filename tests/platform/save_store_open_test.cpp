@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <thread>
@@ -253,7 +255,11 @@ TEST(SaveStoreOpen, AWriterKilledMidSaveLeavesTheSlotAndItsTitleInStep) {
   }
   std::mt19937 rng(15);
   long generation = 0;
-  for (int round = 0; round < 30; ++round) {
+  // A longer run for the record: SEASONS_KILL_ROUNDS=600.
+  const char* rounds = std::getenv("SEASONS_KILL_ROUNDS");
+  const int kRounds = rounds ? std::max(1, std::atoi(rounds)) : 30;
+  int killedMidSave = 0;
+  for (int round = 0; round < kRounds; ++round) {
     int acks[2];
     ASSERT_EQ(pipe(acks), 0);
     pid_t child = fork();
@@ -284,8 +290,11 @@ TEST(SaveStoreOpen, AWriterKilledMidSaveLeavesTheSlotAndItsTitleInStep) {
     long found = generationOf(*store);
     ASSERT_TRUE(found == acked || found == acked + 1)
         << "round " << round << ": slot and title at " << found << ", last acknowledged " << acked;
+    killedMidSave += found == acked + 1;
     generation = found;
   }
+  RecordProperty("kills", kRounds);
+  RecordProperty("kills_after_commit_before_ack", killedMidSave);
 }
 
 // --- the last good copy ------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <future>
 #include <nlohmann/json.hpp>
@@ -696,7 +697,9 @@ TEST_F(GateTest, ARequestThatIsTooSlowIsEndedAtItsDeadline) {
 
 // Many strangers trickling bytes in; the page's own requests go on being answered at once.
 TEST_F(GateTest, SlowClientsDoNotStallThePage) {
-  constexpr int kSlow = 64;
+  // More for the record: SEASONS_SLOW_CLIENTS=200.
+  const char* many = std::getenv("SEASONS_SLOW_CLIENTS");
+  const int kSlow = many ? std::max(1, std::atoi(many)) : 64;
   std::vector<std::unique_ptr<RawClient>> slow;
   for (int i = 0; i < kSlow; ++i) {
     slow.push_back(std::make_unique<RawClient>(port_));

@@ -216,11 +216,17 @@ void BM_SaveAgainstPlainWriteInterleaved(benchmark::State& state) {
   if (!slot.ok()) return state.SkipWithError("the shipped tables or the store do not open");
   auto& archive = ArchiveManager::Instance();
   if (!archive.SaveArchiveItem()) return state.SkipWithError("save failed");
-  std::string blob;
+  // The same bytes the save stores: the slot's values and the slot list's, a row each.
+  std::string blob, list;
   const platform::SaveValues stored = slot.store().Reader("archive0").values();
   for (const auto& [key, value] : stored) {
     blob += key;
     blob += std::get<std::string>(value);
+  }
+  const platform::SaveValues titles = slot.store().Reader("archiveroot").values();
+  for (const auto& [key, value] : titles) {
+    list += key;
+    if (const std::string* text = std::get_if<std::string>(&value)) list += *text;
   }
   sqlite3* db = nullptr;
   fs::path file = slot.dir() / "plain.db";
@@ -230,8 +236,8 @@ void BM_SaveAgainstPlainWriteInterleaved(benchmark::State& state) {
                "CREATE TABLE roots(name TEXT PRIMARY KEY, value BLOB) WITHOUT ROWID;",
                nullptr, nullptr, nullptr);
   sqlite3_stmt* put = nullptr;
-  sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO roots(name, value) VALUES('archive0', ?1)", -1,
-                     &put, nullptr);
+  sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO roots(name, value) VALUES(?2, ?1)", -1, &put,
+                     nullptr);
   using Clock = std::chrono::steady_clock;
   std::vector<double> saves, plains;
   bool first = true;
@@ -248,13 +254,18 @@ void BM_SaveAgainstPlainWriteInterleaved(benchmark::State& state) {
       } else {
         auto t = Clock::now();
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_bind_blob(put, 1, blob.data(), static_cast<int>(blob.size()), SQLITE_STATIC);
-        if (sqlite3_step(put) != SQLITE_DONE) {
+        bool ok = true;
+        for (const std::string* row : {&blob, &list}) {
+          sqlite3_bind_blob(put, 1, row->data(), static_cast<int>(row->size()), SQLITE_STATIC);
+          sqlite3_bind_text(put, 2, row == &blob ? "archive0" : "archiveroot", -1, SQLITE_STATIC);
+          ok = ok && sqlite3_step(put) == SQLITE_DONE;
+          sqlite3_reset(put);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (!ok) {
           state.SkipWithError("plain write failed");
           break;
         }
-        sqlite3_reset(put);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         plains.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t).count());
       }
     }
@@ -272,7 +283,7 @@ void BM_SaveAgainstPlainWriteInterleaved(benchmark::State& state) {
   state.counters["plain_p50_ms"] = pct(plains, 0.5);
   state.counters["plain_p99_ms"] = pct(plains, 0.99);
   state.counters["ratio_p50"] = pct(plains, 0.5) > 0 ? pct(saves, 0.5) / pct(plains, 0.5) : 0;
-  state.counters["slot_bytes"] = static_cast<double>(blob.size());
+  state.counters["slot_bytes"] = static_cast<double>(blob.size() + list.size());
 }
 BENCHMARK(BM_SaveAgainstPlainWriteInterleaved)->Unit(benchmark::kMillisecond)->Iterations(1000);
 

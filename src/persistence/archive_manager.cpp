@@ -191,14 +191,15 @@ platform::SaveResult ArchiveManager::SaveArchiveItem() {
   put(kSevenDayGift, s.GetSevenDayGiftArchiveString());
   const std::string title = game.GetCurArchiveTitle();
   put(kSlotTitleCopy, title);
-  if (Store().Exists(kArchiveRoot) && Store().Reader(kArchiveRoot).damaged()) {
-    // The title could not go into an unreadable list: make the list again first.
-    RebuildArchiveRoot();
-  }
   platform::SaveWriter titles = Store().Writer(kArchiveRoot);
   titles.Write(SlotTitleKey(curArchiveId), title);
   // The slot and its title in one transaction: a crash leaves both old or both new.
-  platform::SaveResult result = Store().ApplyAll({writer.Changes(), titles.Changes()});
+  const std::vector<platform::RootChanges> batch = {writer.Changes(), titles.Changes()};
+  platform::SaveResult result = Store().ApplyAll(batch);
+  if (!result && Store().Reader(kArchiveRoot).damaged() && RebuildArchiveRoot()) {
+    // The title could not go into an unreadable list: the list was made again; save once more.
+    result = Store().ApplyAll(batch);
+  }
   if (!result) {
     result.message =
         "Slot " + std::to_string(curArchiveId + 1) + " was not saved. " + result.message;

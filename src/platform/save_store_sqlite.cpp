@@ -15,6 +15,7 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -67,14 +68,29 @@ const unsigned char* U(const std::string& s) {
 
 bool Hkdf(const SqliteSaveStore::Key& master, const std::string& salt, const std::string& info,
           SqliteSaveStore::Key& out) {
-  // Fetched once: the lookup costs more than the derivation itself.
-  static EVP_KDF* const kdf = EVP_KDF_fetch(nullptr, "HKDF", nullptr);
-  if (!kdf) return false;
-  EVP_KDF_CTX* ctx = EVP_KDF_CTX_new(kdf);
+  // The digest is looked up once per thread (the lookup costs more than the derivation itself);
+  // each derivation sets the key, salt and info of that context afresh.
+  struct Template {
+    EVP_KDF_CTX* ctx = nullptr;
+    Template() {
+      EVP_KDF* kdf = EVP_KDF_fetch(nullptr, "HKDF", nullptr);
+      if (!kdf) return;
+      ctx = EVP_KDF_CTX_new(kdf);
+      EVP_KDF_free(kdf);
+      char digest[] = "SHA256";
+      OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_KDF_PARAM_DIGEST, digest, 0),
+                             OSSL_PARAM_construct_end()};
+      if (ctx && EVP_KDF_CTX_set_params(ctx, params) != 1) {
+        EVP_KDF_CTX_free(ctx);
+        ctx = nullptr;
+      }
+    }
+    ~Template() { EVP_KDF_CTX_free(ctx); }
+  };
+  thread_local Template base;
+  EVP_KDF_CTX* ctx = base.ctx;
   if (!ctx) return false;
-  char digest[] = "SHA256";
   OSSL_PARAM params[] = {
-      OSSL_PARAM_construct_utf8_string(OSSL_KDF_PARAM_DIGEST, digest, 0),
       OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_KEY,
                                         const_cast<unsigned char*>(master.data()), master.size()),
       OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT, const_cast<char*>(salt.data()),
@@ -82,9 +98,7 @@ bool Hkdf(const SqliteSaveStore::Key& master, const std::string& salt, const std
       OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_INFO, const_cast<char*>(info.data()),
                                         info.size()),
       OSSL_PARAM_construct_end()};
-  bool ok = EVP_KDF_derive(ctx, out.data(), out.size(), params) == 1;
-  EVP_KDF_CTX_free(ctx);
-  return ok;
+  return EVP_KDF_derive(ctx, out.data(), out.size(), params) == 1;
 }
 
 std::string RootInfo(const std::string& root) {
@@ -203,6 +217,12 @@ void PutU32(std::string& out, uint32_t v) {
 
 void Serialise(const SaveValues& values, std::string& out) {
   out.clear();
+  size_t bytes = 5;
+  for (const auto& [key, value] : values) {
+    const std::string* text = std::get_if<std::string>(&value);
+    bytes += 9 + key.size() + (text ? 4 + text->size() : 1);
+  }
+  out.reserve(bytes);
   out.push_back(static_cast<char>(kMapFormat));
   PutU32(out, static_cast<uint32_t>(values.size()));
   for (const auto& [key, value] : values) {
@@ -306,6 +326,13 @@ class Statement {
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) rc_ = rc;
     return rc;
   }
+  // The column's bytes without copying them; valid until the next step or reset.
+  std::string_view ColumnView(int i) const {
+    const void* p = sqlite3_column_blob(stmt_, i);
+    int n = sqlite3_column_bytes(stmt_, i);
+    return p ? std::string_view(static_cast<const char*>(p), static_cast<size_t>(n))
+             : std::string_view();
+  }
   std::string ColumnBytes(int i) const {
     const void* p = sqlite3_column_blob(stmt_, i);
     int n = sqlite3_column_bytes(stmt_, i);
@@ -343,12 +370,15 @@ bool Exec(sqlite3* db, const char* sql, std::string* error) {
 class Transaction {
  public:
   explicit Transaction(sqlite3* db) : db_(db) {}
+  // With statements prepared once for BEGIN IMMEDIATE, COMMIT and ROLLBACK (any may be null).
+  Transaction(sqlite3* db, sqlite3_stmt* begin, sqlite3_stmt* commit, sqlite3_stmt* rollback)
+      : db_(db), begin_(begin), commit_(commit), rollback_(rollback) {}
   ~Transaction() {
-    if (open_ && !sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK", nullptr);
+    if (open_ && !sqlite3_get_autocommit(db_)) Run(rollback_, "ROLLBACK", nullptr);
   }
-  bool Begin(std::string* error) { return open_ = Exec(db_, "BEGIN IMMEDIATE", error); }
+  bool Begin(std::string* error) { return open_ = Run(begin_, "BEGIN IMMEDIATE", error); }
   bool Commit(std::string* error) {
-    if (!Exec(db_, "COMMIT", error)) {
+    if (!Run(commit_, "COMMIT", error)) {
       code_ = sqlite3_extended_errcode(db_);
       return false;
     }
@@ -358,7 +388,20 @@ class Transaction {
   int code() const { return code_; }
 
  private:
+  bool Run(sqlite3_stmt* kept, const char* sql, std::string* error) {
+    if (!kept) return Exec(db_, sql, error);
+    int rc = sqlite3_step(kept);
+    sqlite3_reset(kept);
+    if (rc != SQLITE_DONE) {
+      if (error) *error = sqlite3_errmsg(db_);
+      return false;
+    }
+    return true;
+  }
   sqlite3* db_;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
   bool open_ = false;
   int code_ = SQLITE_OK;
 };
@@ -415,8 +458,13 @@ struct SqliteSaveStore::Statements {
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* remove = nullptr;
   sqlite3_stmt* exists = nullptr;
+  sqlite3_stmt* begin = nullptr;
+  sqlite3_stmt* commit = nullptr;
+  sqlite3_stmt* rollback = nullptr;
   ~Statements() {
-    for (sqlite3_stmt* s : {select, upsert, remove, exists}) sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {select, upsert, remove, exists, begin, commit, rollback}) {
+      sqlite3_finalize(s);
+    }
   }
   void PrepareAll(sqlite3* db) {
     auto prep = [db](const char* sql, sqlite3_stmt*& out) {
@@ -432,6 +480,9 @@ struct SqliteSaveStore::Statements {
         upsert);
     prep("DELETE FROM roots WHERE name = ?1", remove);
     prep("SELECT 1 FROM roots WHERE name = ?1", exists);
+    prep("BEGIN IMMEDIATE", begin);
+    prep("COMMIT", commit);
+    prep("ROLLBACK", rollback);
   }
 };
 
@@ -768,18 +819,19 @@ RootLoad SqliteSaveStore::ReadRoot(const MasterKey* master, const std::string& r
     return load;
   }
   int64_t format = get.ColumnInt(0);
+  if (auto it = cache_.find(root);
+      it != cache_.end() && format == kRowFormat && get.ColumnView(1) == it->second.salt &&
+      get.ColumnView(2) == it->second.nonce && get.ColumnView(3) == it->second.tag &&
+      get.ColumnView(4) == it->second.ciphertext) {
+    // Byte for byte the row this store last wrote or opened: no need to open it again.
+    load.state = RootState::kReadable;
+    load.values = it->second.values;
+    return load;
+  }
   std::string salt = get.ColumnBytes(1);
   Sealed sealed{get.ColumnBytes(2), get.ColumnBytes(4), get.ColumnBytes(3)};
   if (format != kRowFormat || salt.size() != kSaltSize) {
     load.problem = "it was written in a form this version does not know";
-    return load;
-  }
-  if (auto it = cache_.find(root); it != cache_.end() && it->second.nonce == sealed.nonce &&
-                                   it->second.tag == sealed.tag && it->second.salt == salt &&
-                                   it->second.ciphertext == sealed.ciphertext) {
-    // Byte for byte the row this store last wrote or opened: no need to open it again.
-    load.state = RootState::kReadable;
-    load.values = it->second.values;
     return load;
   }
   SqliteSaveStore::Key key{};
@@ -825,7 +877,7 @@ SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
   const MasterKey* master = Master();
 
   std::string why;
-  Transaction tx(db_);
+  Transaction tx(db_, stmts_->begin, stmts_->commit, stmts_->rollback);
   if (!tx.Begin(&why)) return fail(Described(db_, sqlite3_extended_errcode(db_)));
   std::vector<std::pair<std::string, Cached>> stored;
   for (const RootChanges& c : batch) {

@@ -309,6 +309,14 @@ class SaveFaults : public ContextTest {
     if (!store) return {};
     platform::RootLoad load = store->Load(archivekeys::SlotRoot(0));
     EXPECT_EQ(load.state, platform::RootState::kReadable) << load.problem;
+    // The slot list names the slot by the title the slot itself was saved with: both old or
+    // both new, never a new slot under an old title.
+    platform::RootLoad list = store->Load(archivekeys::kArchiveRoot);
+    auto title = list.values.find(archivekeys::SlotTitleKey(0));
+    auto own = load.values.find(archivekeys::Format(archivekeys::kSlotTitleCopy, "0"));
+    EXPECT_TRUE(title != list.values.end() && own != load.values.end() &&
+                title->second == own->second)
+        << "the slot and its title are out of step";
     return load.values;
   }
 

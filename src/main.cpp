@@ -10,9 +10,10 @@
 #include <iostream>
 #include <thread>
 
-#include "app/game_bootstrap.h"
 #include "app/localization.h"
+#include "app/logo_panel.h"
 #include "app/main_app.h"
+#include "bootstrap/game_bootstrap.h"
 #include "platform/app_context.h"
 #include "platform/assets.h"
 #include "platform/data_folder_lock.h"

@@ -93,16 +93,26 @@ void SaveBackup::CheckOpened(SqliteSaveStore& store) {
   }
   if (lost > 0 && fs::exists(copyFile(), ec)) {
     offer_ = true;
+    due_ = false;
     log::Error("the save file lost {} of the {} saves the last start saw; the copy {} is kept",
                lost, before.size(), copyFile().string());
     return;
   }
-  Record(store, now);
+  due_ = true;
+}
+
+void SaveBackup::RecordDue(AppContext& context) {
+  if (!due_ || offer_) return;
+  due_ = false;
+  if (auto* store = dynamic_cast<SqliteSaveStore*>(context.Service<ISaveStore>())) {
+    if (!store->readOnly()) Record(*store, store->RootNames());
+  }
 }
 
 void SaveBackup::CheckUnopened(const std::string& problem) {
   std::error_code ec;
   offer_ = false;
+  due_ = false;
   before_ = now_ = -1;
   if (!fs::exists(file_, ec) || !fs::exists(copyFile(), ec)) return;
   openProblem_ = problem;
@@ -139,6 +149,7 @@ std::string SaveBackup::Restore(AppContext& context, fs::path* keptAs) {
 
 void SaveBackup::Decline(SqliteSaveStore* store) {
   offer_ = false;
+  due_ = false;
   std::error_code ec;
   fs::rename(copyFile(), Aside(file_, "declined-copy"), ec);
   if (store) Record(*store, store->RootNames());

@@ -23,9 +23,11 @@ class SaveBackup {
  public:
   explicit SaveBackup(std::filesystem::path file) : file_(std::move(file)) {}
 
-  // After the store opened for writing: checks it against the last start, then backs it up
-  // (or, on a loss, offers the copy).
+  // After the store opened for writing: checks it against the last start; on a loss offers the
+  // copy, else marks the copy as due (RecordDue makes it, after the start has shown the page).
   void CheckOpened(SqliteSaveStore& store);
+  // Makes the copy if one is due, from the context's current store.
+  void RecordDue(AppContext& context);
   // The store could not be opened (`problem`): offers the copy when there is one.
   void CheckUnopened(const std::string& problem);
 
@@ -52,6 +54,7 @@ class SaveBackup {
   void Record(SqliteSaveStore& store, const std::vector<std::string>& roots);
   std::filesystem::path file_;
   bool offer_ = false;
+  bool due_ = false;
   int before_ = -1;
   int now_ = -1;
   std::string openProblem_;

@@ -143,7 +143,13 @@ std::string InstallSaveStore(AppContext& context) {
     return problem;
   }
   store->BeginKeyStretch();
-  if (!store->readOnly()) backup->CheckOpened(*store);
+  if (!store->readOnly()) {
+    backup->CheckOpened(*store);
+    // The copy is made once the start is over (it syncs a file), not before the page is up.
+    context.loop().Post([&context] {
+      if (auto* due = context.Service<SaveBackup>()) due->RecordDue(context);
+    });
+  }
   // Only what is known now: the password check waits for the stretch, which runs while the logo
   // shows; the slot screen asks for it (OpenProblem) when it is built.
   std::string problem = store->integrityProblem();

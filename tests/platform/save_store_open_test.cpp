@@ -309,7 +309,10 @@ class SaveBackupTest : public ContextTest {
   platform::SaveBackup& backup() { return *context_.Service<platform::SaveBackup>(); }
   fs::path file() const { return dir_.path() / "saves.db"; }
   // A start of the game: the store opened (and checked) again.
-  void Start() { platform::InstallSaveStore(context_); }
+  void Start() {
+    platform::InstallSaveStore(context_);
+    loop().DrainPosted();  // the copy is made after the start
+  }
   TempDir dir_;
 };
 

@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
   options.port = port;
   options.webDir = platform::WebDir();
   options.soundDir = platform::AssetDir() / "sound";
+  options.fontDir = platform::FontDir();
   web::WebServer server(context, options);
 
   std::thread quitter;
@@ -136,6 +137,10 @@ int main(int argc, char** argv) {
     });
   });
   server.SetReplacedText([] { return Localization::Instance().GetString("page_replaced"); });
+  server.SetArchiveLoader([](const std::string& text, int slot) {
+    GameBootstrap::ArchiveTextLoad load = GameBootstrap::LoadArchiveText(text, slot);
+    return web::WebServer::ArchiveLoad{load.status, load.problem, load.slot};
+  });
   server.SetViewportHandler([](double width, double height) {
     Main::Instance().SetScreenSize(static_cast<float>(width), static_cast<float>(height));
   });

@@ -43,6 +43,7 @@ std::string ContentTypeFor(const std::filesystem::path& file) {
   if (ext == ".ico") return "image/x-icon";
   if (ext == ".json") return "application/json";
   if (ext == ".wav") return "audio/wav";
+  if (ext == ".woff2") return "font/woff2";
   return "application/octet-stream";
 }
 
@@ -341,6 +342,12 @@ void WebServer::AddRoutes() {
           res.set_header("Cache-Control", "max-age=3600");
         });
 
+  s.Get(R"(/fonts/([a-z0-9-]{1,64})\.woff2)",
+        [this](const httplib::Request& req, httplib::Response& res) {
+          ServeStatic(options_.fontDir / (req.matches[1].str() + ".woff2"), res);
+          res.set_header("Cache-Control", "max-age=86400");
+        });
+
   auto afterEach = [this] {
     if (context_.loop().manualClock()) Publish();
   };
@@ -417,6 +424,37 @@ void WebServer::AddRoutes() {
     if (!out) return SendError(res, 503, "the game did not answer in time");
     if (!*out) return SendError(res, 409, "the clock is not manual (start with --manual-clock)");
     SendJson(res, 200, json{{"ok", true}, {"time", **out}});
+  });
+
+  s.Post("/api/archive", [this, afterEach](const httplib::Request& req, httplib::Response& res) {
+    json body = json::parse(req.body, nullptr, false);
+    if (body.is_discarded() || !body.is_object() || !body.contains("text") ||
+        !body["text"].is_string()) {
+      return SendError(res, 400, "expected {\"text\": archive text, \"slot\": optional 0..4}");
+    }
+    int slot = -1;
+    if (body.contains("slot")) {
+      if (!body["slot"].is_number_integer())
+        return SendError(res, 400, "slot must be a whole number");
+      slot = body["slot"].get<int>();
+    }
+    std::string text = body["text"].get<std::string>();
+    auto out = CallOnUi(context_.loop(), alive_, stopping_, std::chrono::seconds(60), afterEach,
+                        [this, text, slot]() -> ArchiveLoad {
+                          if (!context_.loop().manualClock()) {
+                            return {409, "the clock is not manual (start with --manual-clock)"};
+                          }
+                          if (!archiveLoader_) return {501, "this game cannot load archive texts"};
+                          try {
+                            return archiveLoader_(text, slot);
+                          } catch (const std::exception& e) {
+                            platform::log::Error("the archive text failed to load: {}", e.what());
+                            return {500, "the game failed on this archive text"};
+                          }
+                        });
+    if (!out) return SendError(res, 503, "the game did not answer in time");
+    if (out->status != 200) return SendError(res, out->status, out->error);
+    SendJson(res, 200, json{{"ok", true}, {"slot", out->slot}});
   });
 
   s.Get("/api/effects", [this](const httplib::Request& req, httplib::Response& res) {

@@ -232,6 +232,7 @@ TEST_F(StudioTest, ScienceIsOfferedOnceItsBuildingExistsAndLeavesWhenLearned) {
   EXPECT_EQ(EntryNames(), (std::vector<std::string>{"Faster hands", "Sawing", "Big bag"}));
   EXPECT_EQ(BagCount("wood"), 9);
 
+  WaitAll();  // the waiting screen is modal: nothing is pressed until the hours have passed
   ASSERT_TRUE(PressEntry("Big bag"));
   ASSERT_TRUE(Press("Studio/StudioHandle/HandleBtn"));
   EXPECT_EQ(game().bagSize, 13);

@@ -125,8 +125,10 @@ class WebServerTest : public ContextTest {
     Button("UIRoot/Home/OkBtn")->onClick().AddListener([this] {
       ++presses_;
       pressThread_ = std::this_thread::get_id();
-      scene().Find("UIRoot/Home/Status")->GetComponent<platform::Text>()->SetText(
-          "pressed " + std::to_string(presses_));
+      scene()
+          .Find("UIRoot/Home/Status")
+          ->GetComponent<platform::Text>()
+          ->SetText("pressed " + std::to_string(presses_));
     });
 
     web::WebServer::Options options;
@@ -186,9 +188,7 @@ class WebServerTest : public ContextTest {
       return From(cli.Get(target.c_str(), headers));
     });
   }
-  std::string Tap(const std::string& path) {
-    return json{{"type", "tap"}, {"path", path}}.dump();
-  }
+  std::string Tap(const std::string& path) { return json{{"type", "tap"}, {"path", path}}.dump(); }
 
   std::filesystem::path dir_;
   std::unique_ptr<web::WebServer> server_;
@@ -217,20 +217,36 @@ TEST_F(WebServerTest, RefusedRequestsGet4xxAndChangeNothing) {
   } cases[] = {
       {"no token", {{"Accept", "*/*"}}, tap, "application/json", 401},
       {"wrong token", {{"X-Seasons-Token", std::string(64, 'a')}}, tap, "application/json", 401},
-      {"foreign host", {{"X-Seasons-Token", token_}, {"Host", "evil.example:" + p}}, tap,
-       "application/json", 403},
-      {"host on another port", {{"X-Seasons-Token", token_}, {"Host", "127.0.0.1:1"}}, tap,
-       "application/json", 403},
-      {"foreign origin", {{"X-Seasons-Token", token_}, {"Origin", "http://evil.example"}}, tap,
-       "application/json", 403},
-      {"null origin", {{"X-Seasons-Token", token_}, {"Origin", "null"}}, tap, "application/json",
+      {"foreign host",
+       {{"X-Seasons-Token", token_}, {"Host", "evil.example:" + p}},
+       tap,
+       "application/json",
        403},
-      {"cross-site fetch", {{"X-Seasons-Token", token_}, {"Sec-Fetch-Site", "cross-site"}}, tap,
-       "application/json", 403},
+      {"host on another port",
+       {{"X-Seasons-Token", token_}, {"Host", "127.0.0.1:1"}},
+       tap,
+       "application/json",
+       403},
+      {"foreign origin",
+       {{"X-Seasons-Token", token_}, {"Origin", "http://evil.example"}},
+       tap,
+       "application/json",
+       403},
+      {"null origin",
+       {{"X-Seasons-Token", token_}, {"Origin", "null"}},
+       tap,
+       "application/json",
+       403},
+      {"cross-site fetch",
+       {{"X-Seasons-Token", token_}, {"Sec-Fetch-Site", "cross-site"}},
+       tap,
+       "application/json",
+       403},
       {"form post", TokenHeader(), tap, "application/x-www-form-urlencoded", 415},
       {"text post", TokenHeader(), tap, "text/plain", 415},
       {"oversize body", TokenHeader(),
-       json{{"type", "tap"}, {"path", "UIRoot/Home/OkBtn"}, {"pad", std::string(70000, 'x')}}.dump(),
+       json{{"type", "tap"}, {"path", "UIRoot/Home/OkBtn"}, {"pad", std::string(70000, 'x')}}
+           .dump(),
        "application/json", 413},
       {"malformed JSON", TokenHeader(), "{\"type\": \"tap\", ", "application/json", 400},
       {"not an object", TokenHeader(), "[1,2]", "application/json", 400},
@@ -273,22 +289,54 @@ TEST_F(WebServerTest, RefusedRequestsGet4xxAndChangeNothing) {
   });
   // The refusal may close the connection before the client is done writing, in which case the
   // client sees no answer; either way nothing was applied.
-  EXPECT_TRUE(chunked.status == 411 || chunked.status == -1) << chunked.status << " " << chunked.body;
+  EXPECT_TRUE(chunked.status == 411 || chunked.status == -1)
+      << chunked.status << " " << chunked.body;
   EXPECT_EQ(presses_, 0);
   EXPECT_EQ(scene().revision(), before);
+}
+
+TEST_F(WebServerTest, InputUnderAModalPanelGets409AndChangesNothing) {
+  int boxPresses = 0;
+  platform::Node* box = BuildUnder(scene().uiRoot(), Panel("Box", {Btn("OkBtn", "OK")}).Modal());
+  Button("UIRoot/Box/OkBtn")->onClick().AddListener([&] { ++boxPresses; });
+  uint64_t before = scene().revision();
+  for (std::string body :
+       {Tap("UIRoot/Home/OkBtn"), Tap("UIRoot/Home/Lock"),
+        std::string(R"({"type":"toggle","path":"UIRoot/Home/Lock","value":true})"),
+        std::string(R"({"type":"slider","path":"UIRoot/Home/Hours","value":3})"),
+        std::string(R"({"type":"text","path":"UIRoot/Home/Code","value":"x"})")}) {
+    Answer a = PostInput(body);
+    EXPECT_EQ(a.status, 409) << body << ": " << a.body;
+    EXPECT_NE(a.Json().value("error", "").find("UIRoot/Box"), std::string::npos) << a.body;
+  }
+  EXPECT_EQ(presses_, 0);
+  EXPECT_EQ(scene().revision(), before);
+  EXPECT_EQ(Get("/api/scene").Json()["modal"], "UIRoot/Box");
+
+  // The modal panel's own controls work; once it is hidden the screen under it does again.
+  EXPECT_EQ(PostInput(Tap("UIRoot/Box/OkBtn")).status, 200);
+  EXPECT_EQ(boxPresses, 1);
+  box->SetActive(false);
+  EXPECT_EQ(PostInput(Tap("UIRoot/Home/OkBtn")).status, 200);
+  EXPECT_EQ(presses_, 1);
+  EXPECT_TRUE(Get("/api/scene").Json()["modal"].is_null());
 }
 
 TEST_F(WebServerTest, ReadsNeedTheTokenToo) {
   EXPECT_EQ(Get("/api/scene", {{"Accept", "*/*"}}).status, 401);
   EXPECT_EQ(Get("/", {{"Accept", "*/*"}}).status, 401);
   EXPECT_EQ(Get("/api/events?token=wrong", {{"Accept", "*/*"}}).status, 401);
-  EXPECT_EQ(Get("/api/effects", {{"Host", "rebound.example:" + std::to_string(port_)}}).status, 403);
+  EXPECT_EQ(Get("/api/effects", {{"Host", "rebound.example:" + std::to_string(port_)}}).status,
+            403);
 }
 
 TEST_F(WebServerTest, ValuesOfSwitchesSlidersChoicesAndFields) {
   int flips = 0;
-  scene().Find("UIRoot/Home/Lock")->GetComponent<platform::Toggle>()->onValueChanged().AddListener(
-      [&](bool) { ++flips; });
+  scene()
+      .Find("UIRoot/Home/Lock")
+      ->GetComponent<platform::Toggle>()
+      ->onValueChanged()
+      .AddListener([&](bool) { ++flips; });
   EXPECT_EQ(PostInput(R"({"type":"toggle","path":"UIRoot/Home/Lock","value":true})").status, 200);
   EXPECT_EQ(PostInput(R"({"type":"slider","path":"UIRoot/Home/Hours","value":7.4})").status, 200);
   EXPECT_EQ(PostInput(R"({"type":"dropdown","path":"UIRoot/Home/Lang","value":1})").status, 200);
@@ -337,7 +385,8 @@ TEST_F(WebServerTest, PageSetsThePortsCookieAndStaticFilesStayInsideTheClient) {
   for (auto& [k, v] : page.headers) {
     if (k == "Set-Cookie") cookie = v;
   }
-  EXPECT_NE(cookie.find("seasons_token_" + std::to_string(port_) + "=" + token_), std::string::npos);
+  EXPECT_NE(cookie.find("seasons_token_" + std::to_string(port_) + "=" + token_),
+            std::string::npos);
   EXPECT_NE(cookie.find("HttpOnly"), std::string::npos);
   EXPECT_NE(cookie.find("SameSite=Strict"), std::string::npos);
 

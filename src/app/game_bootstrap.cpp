@@ -3,6 +3,7 @@
 #include "app/localization.h"
 #include "app/sound_manager.h"
 #include "app/ui_manager.h"
+#include "combat/combat_install.h"
 #include "core/game_manager.h"
 #include "core/ui_ctrl.h"
 #include "core/ui_game_over.h"
@@ -73,6 +74,7 @@ void InstallHooks() {
   InstallHomeHooks();          // facilities: bed, message box
   InstallPersistenceHooks();   // persistence: the go-out save
   InstallWorldHooks();         // world: the gathering grid
+  InstallCombat();             // combat: dungeons, battles, their screens
   InstallSettingScreen();      // persistence: the settings screen and its gift rewards
   InstallServices();           // services: the ads facade behind the rewarded-ad hook
   InstallScreens();            // the screens the controller opens by name

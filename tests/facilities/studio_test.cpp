@@ -253,9 +253,11 @@ TEST_F(StudioTest, LearningSaysWhatTheResearchOpened) {
   ASSERT_TRUE(PressEntry("Fast hands"));
   ASSERT_TRUE(Press("Studio/StudioHandle/HandleBtn"));
   EXPECT_EQ(LastTip(), "Opened: Faster hands");
+  WaitAll();  // the waiting screen is modal
   ASSERT_TRUE(PressEntry("Sawing"));
   ASSERT_TRUE(Press("Studio/StudioHandle/HandleBtn"));
   EXPECT_EQ(LastTip(), "Opened: Plank");
+  WaitAll();
   ASSERT_TRUE(PressEntry("Big bag"));
   ASSERT_TRUE(Press("Studio/StudioHandle/HandleBtn"));
   EXPECT_EQ(LastTip(), "Learned: Big bag");

@@ -10,8 +10,9 @@
 #include <iostream>
 #include <thread>
 
-#include "app/game_bootstrap.h"
+#include "app/logo_panel.h"
 #include "app/main_app.h"
+#include "bootstrap/game_bootstrap.h"
 #include "platform/app_context.h"
 #include "platform/assets.h"
 #include "platform/log.h"

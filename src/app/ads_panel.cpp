@@ -1,4 +1,4 @@
-#include "app/cross_promo_panel.h"
+#include "app/ads_panel.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 #include "services/sdk_manager_v2.h"
 
-#include "app/cross_promo_panel.h"
+#include "app/ads_panel.h"
 #include "app/localization.h"
 #include "app/main_app.h"
 #include "app/ui_manager.h"

@@ -116,6 +116,7 @@ int main(int argc, char** argv) {
   options.port = port;
   options.webDir = platform::WebDir();
   options.soundDir = platform::AssetDir() / "sound";
+  options.fontDir = platform::FontDir();
   web::WebServer server(context, options);
 
   std::thread quitter;
@@ -126,6 +127,10 @@ int main(int argc, char** argv) {
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       context.loop().RequestQuit();
     });
+  });
+  server.SetArchiveLoader([](const std::string& text, int slot) {
+    GameBootstrap::ArchiveTextLoad load = GameBootstrap::LoadArchiveText(text, slot);
+    return web::WebServer::ArchiveLoad{load.status, load.problem, load.slot};
   });
   server.SetViewportHandler([](double width, double height) {
     Main::Instance().SetScreenSize(static_cast<float>(width), static_cast<float>(height));

@@ -40,6 +40,7 @@ class WebServer {
     size_t maxStreams = 4;
     std::filesystem::path webDir;    // the browser client (index.html, app.js, ...)
     std::filesystem::path soundDir;  // <name>.wav files
+    std::filesystem::path fontDir;   // the page's fonts, <name>.woff2 (built with the game)
     std::string token;               // empty: a fresh random one
     // How long a request waits for the UI thread before giving up with 503.
     std::chrono::milliseconds uiTimeout{5000};
@@ -62,9 +63,23 @@ class WebServer {
   std::string Address() const;
 
   // Called on the UI thread with the browser's viewport (CSS pixels).
-  void SetViewportHandler(std::function<void(double, double)> fn) { hooks_.onViewport = std::move(fn); }
+  void SetViewportHandler(std::function<void(double, double)> fn) {
+    hooks_.onViewport = std::move(fn);
+  }
   // Called on the UI thread after a "quit" effect went out to the browser.
   void SetQuitHandler(std::function<void()> fn) { onQuit_ = std::move(fn); }
+
+  // The answer of the archive loader: 200 when the game is up from the text, else the status and
+  // why (a text that does not read is 422 and must have changed nothing).
+  struct ArchiveLoad {
+    int status = 200;
+    std::string error;
+    int slot = 0;  // the slot that now holds the game
+  };
+  // Serves POST /api/archive (manual clock only): called on the UI thread with the archive text
+  // and the slot asked for (-1: the current one). Without a loader the route answers 501.
+  using ArchiveLoader = std::function<ArchiveLoad(const std::string& text, int slot)>;
+  void SetArchiveLoader(ArchiveLoader fn) { archiveLoader_ = std::move(fn); }
 
   // Publishes what changed since the last publication (the frame routine does this every frame;
   // in manual-clock mode it also runs after each request that ran on the UI thread).
@@ -101,6 +116,7 @@ class WebServer {
 
   InputHooks hooks_;
   std::function<void()> onQuit_;
+  ArchiveLoader archiveLoader_;
 
   mutable std::mutex streamsMutex_;
   std::list<std::shared_ptr<Broadcast::Reader>> streams_;

@@ -108,6 +108,8 @@ class WebServerTest : public ContextTest {
     std::ofstream(dir_ / "web" / "app.js") << "console.log('hi')";
     std::ofstream(dir_ / "secret.txt") << "not for the browser";
     std::ofstream(dir_ / "sound" / "pick.wav") << "RIFF";
+    std::filesystem::create_directories(dir_ / "fonts");
+    std::ofstream(dir_ / "fonts" / "seasons-sc.woff2") << "wOF2";
 
     BuildUnder(scene().uiRoot(),
                Panel("Home", {
@@ -134,6 +136,7 @@ class WebServerTest : public ContextTest {
     web::WebServer::Options options;
     options.webDir = dir_ / "web";
     options.soundDir = dir_ / "sound";
+    options.fontDir = dir_ / "fonts";
     options.uiTimeout = std::chrono::milliseconds(3000);
     server_ = std::make_unique<web::WebServer>(context_, options);
     std::string error;
@@ -397,6 +400,12 @@ TEST_F(WebServerTest, PageSetsThePortsCookieAndStaticFilesStayInsideTheClient) {
   EXPECT_EQ(Get("/../secret.txt", withCookie).status, 404);
   EXPECT_EQ(Get("/%2e%2e/secret.txt", withCookie).status, 404);
   EXPECT_EQ(Get("/sound/..%2f..%2fsecret.txt", withCookie).status, 404);
+  Answer font = Get("/fonts/seasons-sc.woff2", withCookie);
+  EXPECT_EQ(font.status, 200);
+  EXPECT_EQ(font.body, "wOF2");
+  EXPECT_EQ(Get("/fonts/none.woff2", withCookie).status, 404);
+  EXPECT_EQ(Get("/fonts/..%2f..%2fsecret.txt", withCookie).status, 404);
+  EXPECT_EQ(Get("/fonts/seasons-sc.woff2", {{"Accept", "*/*"}}).status, 401);  // token needed
 }
 
 TEST_F(WebServerTest, StreamSendsASnapshotThenDiffs) {
@@ -451,6 +460,37 @@ TEST_F(WebServerTest, ManualClockAdvancesOnRequest) {
     return From(cli.Post("/api/advance", TokenHeader(), R"({"seconds": -1})", "application/json"));
   });
   EXPECT_EQ(bad.status, 422);
+}
+
+TEST_F(WebServerTest, ArchiveRouteHandsTheTextToTheLoaderOnTheUiThread) {
+  std::vector<std::pair<std::string, int>> calls;
+  std::thread::id loaderThread;
+  server_->SetArchiveLoader([&](const std::string& text, int slot) {
+    calls.emplace_back(text, slot);
+    loaderThread = std::this_thread::get_id();
+    if (text == "bad") return web::WebServer::ArchiveLoad{422, "does not read", -1};
+    return web::WebServer::ArchiveLoad{200, "", slot < 0 ? 0 : slot};
+  });
+  auto post = [this](const std::string& body) {
+    return Pump([this, body] {
+      httplib::Client cli("127.0.0.1", port_);
+      return From(cli.Post("/api/archive", TokenHeader(), body, "application/json"));
+    });
+  };
+  Answer ok = post(R"({"text": "time#4,9.5,0", "slot": 3})");
+  EXPECT_EQ(ok.status, 200) << ok.body;
+  EXPECT_EQ(ok.Json()["slot"], 3);
+  EXPECT_EQ(loaderThread, std::this_thread::get_id());
+  EXPECT_EQ(post(R"({"text": "time#4,9.5,0"})").Json()["slot"], 0);
+  Answer bad = post(R"({"text": "bad"})");
+  EXPECT_EQ(bad.status, 422);
+  EXPECT_EQ(bad.Json()["error"], "does not read");
+  // Malformed requests never reach the loader.
+  for (const char* body :
+       {"[]", R"({"slot": 1})", R"({"text": 5})", R"({"text": "x", "slot": "1"})"}) {
+    EXPECT_EQ(post(body).status, 400) << body;
+  }
+  EXPECT_EQ(calls.size(), 3u);
 }
 
 TEST_F(WebServerTest, InputIsServedWhileEveryStreamIsOpen) {

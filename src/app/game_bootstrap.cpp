@@ -82,7 +82,10 @@ bool Prepare(std::string* problem) {
     if (problem) *problem = "The game's tables could not be loaded:\n" + loaded.Summary();
     return false;
   }
-  Localization::Instance();
+  // The tables' texts follow the player's language from here on.
+  Localization& loc = Localization::Instance();
+  loc.onTableTextsChanged = [] { DBManager::Instance().ApplyTableTexts(); };
+  DBManager::Instance().ApplyTableTexts();
   UIManager::Instance();  // fly tips from here on are shown
   SoundManager::Instance();
   GameManager::Instance();

@@ -4,8 +4,11 @@
 
 #include "app/localization.h"
 #include "core/game_manager.h"
+#include "core/ui_services.h"
 #include "data/db_manager.h"
+#include "data/global_function.h"
 #include "facilities/facility_util.h"
+#include "facilities/research_rules.h"
 #include "facilities/studio.h"
 
 using namespace platform::ui;
@@ -18,7 +21,7 @@ NodeSpec StudioHandle::Layout() const {
                    Label("RequireTitle").Style("caption"),
                    Label("Require"),
                    Row("CountRow", {Label("CountTitle").Style("caption"), Label("Count")}),
-                   SliderBar("CountSlider", 1, 1, false),
+                   SliderBar("CountSlider", 1, 1, true),
                    Row("TimeRow", {Label("TimeTitle").Style("caption"), Label("Time")}),
                    Btn("HandleBtn").Style("primary"),
                })
@@ -111,11 +114,10 @@ void StudioHandle::UpdateUI() {
   SetText("RequireTitle", loc.GetString("require"));
   SetText("CountRow/CountTitle", loc.GetString("count"));
   SetText("TimeRow/TimeTitle", loc.GetString("requiretime"));
-  SetText("HandleBtn", FacilityUtil::TextOr("handle", "Start"));
+  SetText("HandleBtn", UIServices::TextOr("handle", "Start"));
 
   SetText("Name", itemName);
-  SetText("TimeRow/Time",
-          std::to_string(FacilityUtil::RoundHalfEven(GetTimeNeed(needTime) * count)));
+  SetText("TimeRow/Time", GlobalFunction::Instance().HoursText(GetTimeNeed(needTime) * count));
   requireListMul.clear();
   for (const auto& [key, amount] : requireList) requireListMul.emplace_back(key, amount * count);
   auto check = FacilityUtil::DescribeRequire(requireListMul, true, true);
@@ -123,6 +125,8 @@ void StudioHandle::UpdateUI() {
   notConformTip = check.notConformTip;
   SetText("Require", check.text);
   SetText("CountRow/Count", std::to_string(count));
+  // The start button looks ready only when the cost can be paid; a tap still says what is missing.
+  if (platform::Node* btn = Find("HandleBtn")) btn->SetStyle(conform ? "primary" : "unmet");
 }
 
 void StudioHandle::Handle() {
@@ -130,31 +134,35 @@ void StudioHandle::Handle() {
   // panel): check the cost again before paying.
   UpdateUI();
   if (!conform) {
-    FacilityUtil::ShowTip(notConformTip, 2);
+    UIServices::ShowTip(notConformTip, 2);
     return;
   }
   auto& game = GameManager::Instance();
   if (studioType == UConst::StudioType_Science) {
     game.AddScience(id);
+    const std::string opened = ResearchRules::OpenedText(id);
+    if (!opened.empty()) UIServices::ShowTip(opened, 2);
   } else {
     bool haveStack = game.GetItemCount(id, true) > 0;
     if (!haveStack && game.GetBagEmptyCount() < 1) {
-      FacilityUtil::ShowTip(Localization::Instance().GetString("tip_bag_full"), 2);
+      UIServices::ShowTip(Localization::Instance().GetString("tip_bag_full"), 2);
       return;
     }
     if (!game.AddItem(id, count, true)) return;
   }
   const float hours = GetTimeNeed(needTime) * count;
   game.UseTime(hours, {}, "");
-  if (hours >= 2) FacilityUtil::PlaySound("build");
+  if (hours >= 2) UIServices::PlaySound("build");
   for (const auto& [key, amount] : requireList) {
     // Player states must be met but are not consumed.
     if (FacilityUtil::IsItem(key)) game.UseItem(key, amount * count, ItemUseSource::BagAndBox);
   }
+  // The list behind shows what is owned now (a recipe's colours, a learned row gone).
   if (studioType == UConst::StudioType_Science) {
     Hide();
     if (Studio::Instance().IsShow()) Studio::Instance().UpdateUI();
   } else {
+    if (Studio::Instance().IsShow()) Studio::Instance().UpdateUI();
     Open(studioType, id);
   }
 }

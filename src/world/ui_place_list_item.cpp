@@ -1,6 +1,7 @@
 #include "world/ui_place_list_item.h"
 
 #include "core/game_manager.h"
+#include "core/ui_services.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
 #include "platform/log.h"
@@ -15,6 +16,8 @@ NodeSpec UIPlaceListItem::Layout() {
   return Row("UIPlaceListItem",
              {
                  Label("Name").Style("subtitle"),
+                 // "new" is a badge of its own, not glued to the name.
+                 Label("NewMark").Style("badge"),
                  Label("Time"),
                  Label("Preview").Style("caption"),
                  Btn("GoBtn", "→").Style("button primary"),
@@ -41,16 +44,15 @@ void UIPlaceListItem::Init(const std::string& placeId) {
   if (!PlaceRules::Contents(placeId)) gm.AddNewPlace(placeId);
   const PlayerPlaceData* contents = PlaceRules::Contents(placeId);
 
-  std::string name = place->name;
-  if (contents && contents->isNew == "new") {
-    name += "<color=#00ff00>" + WorldUtil::Text("place_new") + "</color>";
-  }
   auto set = [this](const char* path, const std::string& text) {
     if (auto* n = node_->Find(path)) n->GetComponent<platform::Text>()->SetText(text);
   };
-  set("Name", name);
+  set("Name", place->name);
+  const bool isNew = contents && contents->isNew == "new";
+  set("NewMark", isNew ? UIServices::Text("place_new") : "");
+  if (auto* mark = node_->Find("NewMark")) mark->SetActive(isNew);
   timeNeed_ = GlobalFunction::Instance().GetTimeNeedOnWay(place->timeneed);
-  set("Time", WorldUtil::OneDecimal(timeNeed_));
+  set("Time", GlobalFunction::Instance().HoursTextOneDecimal(timeNeed_));
   set("Preview",
       contents ? GlobalFunction::Instance().GetItemAmountDescAll(contents->thingsList) : "");
   node_->SetActive(true);
@@ -59,7 +61,7 @@ void UIPlaceListItem::Init(const std::string& placeId) {
 void UIPlaceListItem::GoBtnPress() {
   const PlaceData* place = DBManager::Instance().GetPlaceData(placeId_);
   if (!place) return;
-  WorldUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   // Worn equipment may have changed since the list was drawn.
   timeNeed_ = GlobalFunction::Instance().GetTimeNeedOnWay(place->timeneed);
   const std::string placeId = placeId_;
@@ -69,5 +71,5 @@ void UIPlaceListItem::GoBtnPress() {
         UIPlace::Instance().Show(placeId);
         UIPlaceList::Instance().Hide();
       },
-      WorldUtil::Text("time_on_my_way"));
+      UIServices::Text("time_on_my_way"));
 }

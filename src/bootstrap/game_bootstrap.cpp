@@ -1,14 +1,15 @@
-#include "app/game_bootstrap.h"
+#include "bootstrap/game_bootstrap.h"
 
 #include "app/localization.h"
 #include "app/sound_manager.h"
 #include "app/ui_manager.h"
+#include "combat/combat_install.h"
 #include "core/game_manager.h"
 #include "core/ui_ctrl.h"
+#include "core/ui_game_over.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
 #include "facilities/home_hooks.h"
-#include "core/ui_game_over.h"
 #include "facilities/studio.h"
 #include "facilities/ui_bed.h"
 #include "facilities/ui_big_box.h"
@@ -30,7 +31,7 @@ namespace {
 
 // The building screens the home folder draws; the others (trap, farm, brewery, cooker, well,
 // toilet) are registered by their own folders when they exist.
-constexpr const char* kHomeBuildings[] = {"build",      "sleepPlace",   "bigBox",     "makeTable",
+constexpr const char* kHomeBuildings[] = {"build",      "sleepPlace",   "bigBox",      "makeTable",
                                           "magicTable", "alchemyTable", "scienceTable"};
 
 template <class S>
@@ -65,13 +66,23 @@ void InstallScreens() {
 
 }  // namespace
 
+void InstallShellHooks() {
+  // Game code's tips come here. The handler finds the UI manager of the running game each time,
+  // so it never points at one that is gone.
+  GlobalFunction::Instance().SetTipHandler([](const std::string& text, float seconds) {
+    UIManager::Instance().ShowFlyTip(text, seconds);
+  });
+}
+
 void InstallHooks() {
   // One list of every subsystem's hook installer; a new subsystem adds its line here.
+  InstallShellHooks();         // app shell: fly tips
   InstallMainScreenHooks();    // core: main screen, reset
   InstallBuildingListHooks();  // facilities: the home building list
   InstallHomeHooks();          // facilities: bed, message box
   InstallPersistenceHooks();   // persistence: the go-out save
   InstallWorldHooks();         // world: the gathering grid
+  InstallCombat();             // combat: dungeons, battles, their screens
   InstallSettingScreen();      // persistence: the settings screen and its gift rewards
   InstallScreens();            // the screens the controller opens by name
 }
@@ -86,7 +97,7 @@ bool Prepare(std::string* problem) {
   Localization& loc = Localization::Instance();
   loc.onTableTextsChanged = [] { DBManager::Instance().ApplyTableTexts(); };
   DBManager::Instance().ApplyTableTexts();
-  UIManager::Instance();  // fly tips from here on are shown
+  UIManager::Instance();
   SoundManager::Instance();
   GameManager::Instance();
   InstallHooks();
@@ -99,6 +110,8 @@ void OpenSaves() {
   if (!problem.empty()) platform::log::Error("{}", problem);
 }
 
-void StartGame() { ArchiveManager::Instance().InitGame(); }
+void StartGame() {
+  ArchiveManager::Instance().InitGame();
+}
 
 }  // namespace GameBootstrap

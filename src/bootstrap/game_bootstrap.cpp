@@ -25,6 +25,7 @@
 #include "platform/log.h"
 #include "platform/save_store.h"
 #include "services/gift_code_ui.h"
+#include "services/sdk_manager_v2.h"
 #include "world/ui_place.h"
 #include "world/ui_place_list.h"
 #include "world/ui_place_resource.h"
@@ -93,6 +94,7 @@ void InstallHooks() {
   InstallWorldHooks();         // world: the gathering grid
   InstallCombat();             // combat: dungeons, battles, their screens
   InstallSettingScreen();      // persistence: the settings screen and its gift rewards
+  InstallServices();           // services: the ads facade behind the rewarded-ad hook
   InstallScreens();            // the screens the controller opens by name
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/localization.h"
 #include "app/logo_panel.h"
+#include "app/screen.h"
 #include "app/singleton.h"
 #include "app/sound_manager.h"
 #include "app/ui_manager.h"
@@ -9,6 +10,7 @@
 #include "core/game_manager.h"
 #include "core/ui_ctrl.h"
 #include "core/ui_game_over.h"
+#include "core/ui_generation.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
 #include "facilities/home_hooks.h"
@@ -24,6 +26,7 @@
 #include "platform/log.h"
 #include "platform/save_store.h"
 #include "services/gift_code_ui.h"
+#include "services/sdk_manager_v2.h"
 #include "world/ui_place.h"
 #include "world/ui_place_list.h"
 #include "world/ui_place_resource.h"
@@ -68,6 +71,9 @@ void InstallScreens() {
   AddHideable<UIPlace>("place");
   AddHideable<UIPlaceResource>("placeResource");
   AddHideable<UIGameOver>("gameOver");
+  AddHideable<UIGeneration>("generation");
+  // The altar is a place's event entry.
+  WorldHooks::Instance().openGeneration = [] { UIGeneration::Instance().Show(); };
   AddHideable<GiftCodeUI>("giftCode");
   AddHideable<UISetting>("setting");
 }
@@ -92,7 +98,16 @@ void InstallHooks() {
   InstallWorldHooks();         // world: the gathering grid
   InstallCombat();             // combat: dungeons, battles, their screens
   InstallSettingScreen();      // persistence: the settings screen and its gift rewards
+  InstallServices();           // services: the ads facade behind the rewarded-ad hook
   InstallScreens();            // the screens the controller opens by name
+}
+
+void FollowLanguage() {
+  Localization::Instance().onTableTextsChanged = [] {
+    DBManager::Instance().ApplyTableTexts();
+    Screen::RefreshShownScreens();
+  };
+  DBManager::Instance().ApplyTableTexts();
 }
 
 bool Prepare(std::string* problem) {
@@ -101,7 +116,7 @@ bool Prepare(std::string* problem) {
     if (problem) *problem = "The game's tables could not be loaded:\n" + loaded.Summary();
     return false;
   }
-  Localization::Instance();
+  FollowLanguage();
   UIManager::Instance();
   SoundManager::Instance();
   GameManager::Instance();

@@ -58,11 +58,17 @@ struct GameHooks {
   // Clears the current slot and reads it into the PlayerData in place (every section takes its
   // new-game default); the new generation then carries over what it keeps.
   std::function<void()> clearAndReadSlot;
+  // Reads every section's new-game default into the PlayerData in place, leaving the stored
+  // slot as it is: the generation change then saves the new life over the old one in one go, so
+  // a failed save never leaves the slot empty.
+  std::function<void()> readNewGame;
   // Loads the current slot as last saved (RestoeGameDataV2), nothing cleared.
   std::function<void()> reloadSlot;
 
   // --- ads -----------------------------------------------------------------------------------
   // Shows a rewarded advertisement and runs `onReward` when it grants its reward (not when it is
-  // closed early or fails). Without an ads service the reward is granted at once.
+  // closed early or fails). The start-up points it at the ads facade (services/SDKManagerV2),
+  // which also asks for the next ad after the reward; left empty (headless runs), callers grant
+  // the reward at once.
   std::function<void(std::function<void()> onReward)> showRewardedAd;
 };

@@ -6,24 +6,15 @@
 
 std::string_view FieldKindName(FieldKind kind) {
   switch (kind) {
-    case FieldKind::Text:
-      return "text";
-    case FieldKind::Id:
-      return "id";
-    case FieldKind::IdList:
-      return "id list";
-    case FieldKind::CountList:
-      return "count list";
-    case FieldKind::WeightList:
-      return "weight list";
-    case FieldKind::RewardList:
-      return "reward list";
-    case FieldKind::Int:
-      return "integer";
-    case FieldKind::Float:
-      return "number";
-    case FieldKind::Bool:
-      return "true/false";
+    case FieldKind::Text: return "text";
+    case FieldKind::Id: return "id";
+    case FieldKind::IdList: return "id list";
+    case FieldKind::CountList: return "count list";
+    case FieldKind::WeightList: return "weight list";
+    case FieldKind::RewardList: return "reward list";
+    case FieldKind::Int: return "integer";
+    case FieldKind::Float: return "number";
+    case FieldKind::Bool: return "true/false";
   }
   return "?";
 }
@@ -66,14 +57,22 @@ class Builder {
 
   Builder& Key(std::string name, std::string R::*m) {
     Add(std::move(name), FieldKind::Id, "", {}, TextSetter(m)).required = true;
+    decl_.keyText = [m](const R& r) { return r.*m; };
     return *this;
   }
   Builder& Key(std::string name, int R::*m) {
     Add(std::move(name), FieldKind::Int, "", {}, IntSetter(m)).required = true;
+    decl_.keyText = [m](const R& r) { return std::to_string(r.*m); };
     return *this;
   }
   Builder& Text(std::string name, std::string R::*m) {
     Add(std::move(name), FieldKind::Text, "", {}, TextSetter(m));
+    return *this;
+  }
+  // A text the player reads, translated by the language files.
+  Builder& Shown(std::string name, std::string R::*m) {
+    Add(std::move(name), FieldKind::Text, "", {}, TextSetter(m)).shown = true;
+    decl_.shownTexts.emplace_back(decl_.schema.columns.size() - 1, m);
     return *this;
   }
   // A text whose empty or missing value is "0" (a word of a small vocabulary, "0" for none).
@@ -158,10 +157,8 @@ TableDecl<ItemData> MakeItem() {
   using R = ItemData;
   return Builder<R>("Item", false)
       .Key("id", &R::id)
-      .Text("name", &R::name)
-      .Required()
-      .Text("type", &R::type)
-      .Required()
+      .Shown("name", &R::name).Required()
+      .Text("type", &R::type).Required()
       .Counts("effect", &R::effect, kState)
       .Bool("canuse", &R::canuse)
       .Id("upgrade", &R::upgrade, kSkill)
@@ -170,7 +167,7 @@ TableDecl<ItemData> MakeItem() {
       .Word("sound", &R::sound)
       .Word("durablerec", &R::durablerec)
       .Int("durableamount", &R::durableamount)
-      .Text("desc", &R::desc)
+      .Shown("desc", &R::desc)
       .Word("equiptype", &R::equiptype)
       .Float("magiccostdec", &R::magiccostdec)
       .Float("shootcostdec", &R::shootcostdec)
@@ -256,9 +253,8 @@ TableDecl<ScienceTableData> MakeScience() {
       .Id("building", &R::building, kBuilding)
       .Id("science", &R::science, kScience)
       .Id("requireevent", &R::requireevent, kMission)
-      .Text("name", &R::name)
-      .Required()
-      .Text("desc", &R::desc)
+      .Shown("name", &R::name).Required()
+      .Shown("desc", &R::desc)
       .Word("type", &R::type)
       .Done();
 }
@@ -267,13 +263,12 @@ TableDecl<BuildingData> MakeBuilding() {
   using R = BuildingData;
   return Builder<R>("Building", false)
       .Key("id", &R::id)
-      .Text("name", &R::name)
-      .Required()
-      .Text("desc", &R::desc)
+      .Shown("name", &R::name).Required()
+      .Shown("desc", &R::desc)
       .Counts("require", &R::require, kItem)
       .Float("timeneed", &R::timeneed, 0)
       .Id("building", &R::building, kBuilding)
-      .Text("tip", &R::tip)
+      .Shown("tip", &R::tip)
       .Done();
 }
 
@@ -281,14 +276,12 @@ TableDecl<BuildingUpdateData> MakeBuildingUpdate() {
   using R = BuildingUpdateData;
   return Builder<R>("BuildingUpdate", false)
       .Key("id", &R::id)
-      .Int("level", &R::level, 0)
-      .Required()
-      .Id("building", &R::building, kBuilding)
-      .Required()
+      .Int("level", &R::level, 0).Required()
+      .Id("building", &R::building, kBuilding).Required()
       .Float("timeneed", &R::timeneed, 0)
       .Counts("require", &R::require, kItem)
-      .Text("name", &R::name)
-      .Text("desc", &R::desc)
+      .Shown("name", &R::name)
+      .Shown("desc", &R::desc)
       .Done();
 }
 
@@ -296,10 +289,8 @@ TableDecl<CookData> MakeCook() {
   using R = CookData;
   return Builder<R>("Cook", true)
       .Key("id", &R::id)
-      .Id("itemid", &R::itemid, kItem)
-      .Required()
-      .Ids("require", &R::require, kItem)
-      .Required()
+      .Id("itemid", &R::itemid, kItem).Required()
+      .Ids("require", &R::require, kItem).Required()
       .Id("requireevent", &R::requireevent, kMission)
       .Done();
 }
@@ -308,12 +299,11 @@ template <class R>
 TableDecl<R> MakeGrowing(std::string name) {
   return Builder<R>(std::move(name), true)
       .Key("id", &R::id)
-      .Text("desc", &R::desc)
+      .Shown("desc", &R::desc)
       .Int("timemax", &R::timemax, 0)
       .Float("timeneed", &R::timeneed, 0)
       .Counts("require", &R::require, kItem)
-      .Id("itemget", &R::itemget, kItem)
-      .Required()
+      .Id("itemget", &R::itemget, kItem).Required()
       .Int("itemamount", &R::itemamount, 0)
       .Done();
 }
@@ -322,10 +312,9 @@ TableDecl<TrapData> MakeTrap() {
   using R = TrapData;
   return Builder<R>("Trap", true)
       .Key("id", &R::id)
-      .Text("desc", &R::desc)
+      .Shown("desc", &R::desc)
       .Counts("require", &R::require, kItem)
-      .Counts("itemget", &R::itemget, kItem)
-      .Required()
+      .Counts("itemget", &R::itemget, kItem).Required()
       .Float("chance", &R::chance, 0, 1)
       .Id("science", &R::science, kScience)
       .Done();
@@ -335,19 +324,18 @@ TableDecl<PlaceData> MakePlace() {
   using R = PlaceData;
   return Builder<R>("Place", false)
       .Key("id", &R::id)
-      .Text("name", &R::name)
-      .Required()
+      .Shown("name", &R::name).Required()
       .Weights("things", &R::things, kItem)
-      .Text("thingsdesc", &R::thingsdesc)
+      .Shown("thingsdesc", &R::thingsdesc)
       .Counts("mst", &R::mst, kMst)
       .Id("science", &R::science, kScience)
       .Id("requireevent", &R::requireevent, kMission)
       .Float("timeneed", &R::timeneed, 0)
       .Int("resource", &R::resource)
       .Text("pickrequire", &R::pickrequire)
-      .Text("pickdesc", &R::pickdesc)
-      .Text("huntname", &R::huntname)
-      .Text("huntdesc", &R::huntdesc)
+      .Shown("pickdesc", &R::pickdesc)
+      .Shown("huntname", &R::huntname)
+      .Shown("huntdesc", &R::huntdesc)
       .Word("season", &R::season)
       .Int("temp", &R::temp)
       .Ids("haveevent", &R::haveevent, kMission)
@@ -358,14 +346,12 @@ TableDecl<PlaceResourceData> MakePlaceResource() {
   using R = PlaceResourceData;
   return Builder<R>("PlaceResource", false)
       .Key("id", &R::id)
-      .Id("place", &R::place, kPlace)
-      .Required()
-      .Text("name", &R::name)
-      .Required()
+      .Id("place", &R::place, kPlace).Required()
+      .Shown("name", &R::name).Required()
       .Counts("things", &R::things, kItem)
       .Float("circle", &R::circle, 0)
       .Float("timeneed", &R::timeneed, 0)
-      .Text("action", &R::action)
+      .Shown("action", &R::action)
       .Counts("require", &R::require, kItemOrState)
       .Int("initamount", &R::initamount, 0)
       .Id("requireevent", &R::requireevent, kMission)
@@ -376,11 +362,9 @@ TableDecl<MstData> MakeMst() {
   using R = MstData;
   return Builder<R>("Mst", false)
       .Key("id", &R::id)
-      .Int("maxhp", &R::maxhp, 1)
-      .Required()
+      .Int("maxhp", &R::maxhp, 1).Required()
       .Int("hpmul", &R::hpmul)
-      .Text("name", &R::name)
-      .Required()
+      .Shown("name", &R::name).Required()
       .Int("damage", &R::damage, 0)
       .Int("range", &R::range)
       .Counts("reward", &R::reward, kItem)
@@ -393,10 +377,8 @@ TableDecl<DungeonData> MakeDungeon() {
   using R = DungeonData;
   return Builder<R>("Dungeon", true)
       .Key("id", &R::id)
-      .Int("dungeontype", &R::dungeontype, 0, 5)
-      .Required()
-      .Int("level", &R::level, 0)
-      .Required()
+      .Int("dungeontype", &R::dungeontype, 0, 5).Required()
+      .Int("level", &R::level, 0).Required()
       .Weights("mst", &R::mst, kMst)
       .Rewards("reward", &R::reward, kItem)
       .Done();
@@ -407,9 +389,8 @@ TableDecl<SkillData> MakeSkill() {
   return Builder<R>("Skill", false)
       .Key("id", &R::id)
       .Bool("istalent", &R::istalent)
-      .Text("name", &R::name)
-      .Required()
-      .Text("desc", &R::desc)
+      .Shown("name", &R::name).Required()
+      .Shown("desc", &R::desc)
       .Float("buff", &R::buff)
       .Int("cost", &R::cost, 0)
       .Int("costinc", &R::costinc, 0)
@@ -421,9 +402,8 @@ TableDecl<TradeData> MakeTrade() {
   using R = TradeData;
   return Builder<R>("Trade", false)
       .Key("id", &R::id)
-      .Text("name", &R::name)
-      .Id("give", &R::give, kItem)
-      .Required()
+      .Shown("name", &R::name)
+      .Id("give", &R::give, kItem).Required()
       .Int("max", &R::max, 0)
       .Int("time", &R::time, 0)
       .Int("day", &R::day, 0)
@@ -436,37 +416,34 @@ TableDecl<PrefixData> MakePrefix() {
   using R = PrefixData;
   return Builder<R>("Prefix", false)
       .Key("id", &R::id)
-      .Text("name", &R::name)
-      .Required()
+      .Shown("name", &R::name).Required()
       .Float("buff", &R::buff)
       .Done();
 }
 
 TableDecl<TipsData> MakeTips() {
   using R = TipsData;
-  return Builder<R>("Tips", true).Key("id", &R::id).Text("tip", &R::tip).Required().Done();
+  return Builder<R>("Tips", true).Key("id", &R::id).Shown("tip", &R::tip).Required().Done();
 }
 
 TableDecl<MissionData> MakeMission() {
   using R = MissionData;
   return Builder<R>("Mission", false)
       .Key("id", &R::id)
-      .Text("name", &R::name)
-      .Required()
-      .Text("desc", &R::desc)
-      .Int("questtype", &R::questtype, 0, 15)
-      .Required()
+      .Shown("name", &R::name).Required()
+      .Shown("desc", &R::desc)
+      .Int("questtype", &R::questtype, 0, 15).Required()
       .Counts("want", &R::want, kItemOrState)
       .Text("skill", &R::skill)
       .Counts("get", &R::get, kItem)
       .Weights("chanceget", &R::chanceget, kItem)
-      .Text("learn", &R::learn)
+      .Shown("learn", &R::learn)
       .Ids("place", &R::place, kPlace)
-      .Text("d_1", &R::d_1)
-      .Text("d_2", &R::d_2)
+      .Shown("d_1", &R::d_1)
+      .Shown("d_2", &R::d_2)
       .Id("requireevent", &R::requireevent, kMission)
-      .Text("btn", &R::btn)
-      .Text("givedesc", &R::givedesc)
+      .Shown("btn", &R::btn)
+      .Shown("givedesc", &R::givedesc)
       .Id("mst", &R::mst, kMst)
       .Bool("forever", &R::forever)
       .Id("buildingtrigger", &R::buildingtrigger, kBuilding)
@@ -502,16 +479,16 @@ template <> const TableDecl<TipsData>& Decl<TipsData>() { static const auto d = 
 
 const std::vector<const TableSchema*>& AllTableSchemas() {
   static const std::vector<const TableSchema*> all = {
-      &Decl<AlchemyTableData>().schema,   &Decl<MagicTableData>().schema,
-      &Decl<MakeTableData>().schema,      &Decl<BuildingData>().schema,
+      &Decl<AlchemyTableData>().schema, &Decl<MagicTableData>().schema,
+      &Decl<MakeTableData>().schema,    &Decl<BuildingData>().schema,
       &Decl<BuildingUpdateData>().schema, &Decl<ItemData>().schema,
-      &Decl<MissionData>().schema,        &Decl<PlaceData>().schema,
-      &Decl<PlaceResourceData>().schema,  &Decl<MstData>().schema,
-      &Decl<ScienceTableData>().schema,   &Decl<SkillData>().schema,
-      &Decl<TradeData>().schema,          &Decl<AlcoData>().schema,
-      &Decl<CropData>().schema,           &Decl<TrapData>().schema,
-      &Decl<CookData>().schema,           &Decl<PrefixData>().schema,
-      &Decl<DungeonData>().schema,        &Decl<TipsData>().schema,
+      &Decl<MissionData>().schema,      &Decl<PlaceData>().schema,
+      &Decl<PlaceResourceData>().schema, &Decl<MstData>().schema,
+      &Decl<ScienceTableData>().schema, &Decl<SkillData>().schema,
+      &Decl<TradeData>().schema,        &Decl<AlcoData>().schema,
+      &Decl<CropData>().schema,         &Decl<TrapData>().schema,
+      &Decl<CookData>().schema,         &Decl<PrefixData>().schema,
+      &Decl<DungeonData>().schema,      &Decl<TipsData>().schema,
   };
   return all;
 }

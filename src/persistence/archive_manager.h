@@ -30,7 +30,9 @@
 // replaced when the player chooses to start it afresh (`StartArchiveAfresh`); a save that could
 // not be written says so instead of showing the "saved" tip; the legacy game is only wiped after
 // its migrated copy was committed to a store that keeps it.
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,9 @@ class ArchiveManager : public Singleton<ArchiveManager> {
   // Writes the five placeholder titles when "archiveroot" does not exist yet.
   void CreateArchiveRoot();
   platform::SaveResult SetArchiveItemTitle(int id, const std::string& title);
+  // The title the slot screen shows: a saved game's title composed in the current language from
+  // the slot's time and generation; the stored title otherwise (a slot started over, damaged).
+  std::string GetArchiveItemShownTitle(int id);
   std::string GetArchiveItemTitle(int id);
   // True when the slot's root does not exist (a root with no keys is not empty).
   bool IsArchiveIsEmpty(int id);
@@ -74,6 +79,9 @@ class ArchiveManager : public Singleton<ArchiveManager> {
   // Reads every section of the current slot, in the order later sections depend on, then the
   // container sizes.
   void ReadArchiveItem();
+  // Reads every section's new-game default, as a cleared slot would give, without touching the
+  // stored slot.
+  void ReadNewGame();
   // The "save when going out" switch (on when never set).
   bool GoOutSave();
   platform::SaveResult SetGoOutSave(bool on);
@@ -125,6 +133,9 @@ class ArchiveManager : public Singleton<ArchiveManager> {
   void RunLegacySections(ArchiveSections& sections);
   void RunGameDataSections(ArchiveSections& sections);
   void ReadArchiveSections(ArchiveSections& sections);
+  // Runs every section's reader on the texts `text(pattern, place)` gives.
+  void ReadSections(ArchiveSections& sections,
+                    const std::function<std::string(const char*, const std::string&)>& text);
   void KeepProblems(const ArchiveSections& sections);
   // Removes the keys of the legacy game from the settings store (and only those).
   void DeleteLegacyGame();
@@ -133,6 +144,8 @@ class ArchiveManager : public Singleton<ArchiveManager> {
   void TellLoadProblems();
   std::string SlotName(int id) const;
   // The title of a stored slot, from its own title copy or from its time and generation.
+  // The title of a saved slot from its time and generation sections; nullopt without them.
+  std::optional<std::string> ComposeSlotTitle(const platform::SaveReader& slot, int id);
   std::string TitleOfStoredSlot(const platform::SaveReader& slot, int id);
 
   // Used only while no store is installed in the context (never handed to the context).

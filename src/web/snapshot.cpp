@@ -37,6 +37,7 @@ void Describe(const platform::Node& node, const std::string& path, bool shownAbo
   out["path"] = path;
   if (!node.style().empty()) out["style"] = node.style();
   out["active"] = node.activeSelf();
+  if (node.modal()) out["modal"] = true;
   bool shown = shownAbove && node.activeSelf();
   if (!node.activeSelf() && !options.includeInactive) return;
 
@@ -153,6 +154,9 @@ json FullSnapshot(platform::Scene& scene, const SnapshotOptions& options) {
   json j = json::object();
   j["rev"] = scene.revision();
   j["root"] = NodeJson(scene.uiRoot(), options);
+  // What takes every input now (nothing drawn under it can be pressed).
+  platform::Node* modal = scene.TopModal();
+  j["modal"] = modal ? nlohmann::json(modal->Path()) : nlohmann::json(nullptr);
   return j;
 }
 

@@ -69,7 +69,8 @@ struct TableDecl {
 };
 
 // The key of one translated table text: "<Table>.<row key>.<column>" ("Item.axe.name").
-inline std::string TableTextKey(std::string_view table, std::string_view row, std::string_view column) {
+inline std::string TableTextKey(std::string_view table, std::string_view row,
+                                std::string_view column) {
   std::string key;
   key.reserve(table.size() + row.size() + column.size() + 2);
   key.append(table).append(".").append(row).append(".").append(column);

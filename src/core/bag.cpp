@@ -3,6 +3,7 @@
 #include "app/event_manager.h"
 #include "core/game_manager.h"
 #include "core/ui_item.h"
+#include "core/ui_services.h"
 
 using namespace platform::ui;
 
@@ -11,19 +12,25 @@ constexpr int kColumns = 4;
 }
 
 NodeSpec Bag::Layout() const {
-  return Group("Bag", {
-                          Row("Head", {
-                                          Label("Title").Style("subtitle"),
-                                          ToggleBox("LockToggle"),
-                                      }),
-                          Grid("Grid", kColumns),
-                      })
+  return Group("Bag",
+               {
+                   Row("Head",
+                       {
+                           Label("Title").Style("subtitle"),
+                           ToggleBox("LockToggle"),
+                       }),
+                   Grid("Grid", kColumns),
+               })
       .Style("bag");
 }
 
-platform::Node* Bag::gridTsf() { return Find("Grid"); }
+platform::Node* Bag::gridTsf() {
+  return Find("Grid");
+}
 
-platform::Toggle* Bag::lockToggle() { return Get<platform::Toggle>("Head/LockToggle"); }
+platform::Toggle* Bag::lockToggle() {
+  return Get<platform::Toggle>("Head/LockToggle");
+}
 
 void Bag::BtnEvent() {
   if (auto* t = lockToggle()) t->onValueChanged().AddListener([this](bool on) { lockBag = on; });
@@ -37,13 +44,13 @@ void Bag::OnShow() {
 }
 
 void Bag::OnHide() {
-  BrelkEvent::EventManager::Instance().UnRegister(GameEvents::kUpdateBag,
-                                                  BrelkEvent::EventHandler::Of(this, &Bag::UpdateBag));
+  BrelkEvent::EventManager::Instance().UnRegister(
+      GameEvents::kUpdateBag, BrelkEvent::EventHandler::Of(this, &Bag::UpdateBag));
 }
 
 void Bag::UpdateUI() {
-  SetText("Head/Title", TextOr("bag", "Bag"));
-  SetText("Head/LockToggle", TextOr("bag_lock", "Lock"));
+  SetText("Head/Title", UIServices::TextOr("bag", "Bag"));
+  SetText("Head/LockToggle", UIServices::TextOr("bag_lock", "Lock"));
 }
 
 void Bag::Init() {

@@ -17,6 +17,9 @@ NodeSpec Bag::Layout() const {
                    Row("Head",
                        {
                            Label("Title").Style("subtitle"),
+                           // Cells in use of all cells: stays in view on every
+                           // screen, with the state bar and the clock.
+                           Label("Used").Style("count"),
                            ToggleBox("LockToggle"),
                        }),
                    Grid("Grid", kColumns),
@@ -70,6 +73,9 @@ void Bag::UpdateBag() {
     UICtrl::Instance().Recycle(itemList.back()->node());
     itemList.pop_back();
   }
+  size_t used = 0;
+  for (size_t i = 0; i < size && i < bag.size(); ++i) used += bag[i].bValue > 0 ? 1 : 0;
+  SetText("Head/Used", std::to_string(used) + "/" + std::to_string(size));
   for (size_t i = 0; i < size; ++i) {
     UIItem* cell = itemList[i];
     platform::Node* node = cell->node();

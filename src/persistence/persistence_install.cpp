@@ -14,6 +14,7 @@ void InstallPersistenceHooks() {
   core.showSlotScreen = [] { UISelectArchive::Instance().Show(); };
   core.saveGame = [] { ArchiveManager::Instance().SavePlayerData(); };
   core.replaySlot = [] { ArchiveManager::Instance().RestartCurrentSlot(); };
+  core.readNewGame = [] { ArchiveManager::Instance().ReadNewGame(); };
   core.clearAndReadSlot = [] {
     auto& archive = ArchiveManager::Instance();
     archive.ClearArchiveItem();

@@ -99,15 +99,16 @@ runWalk('e2e dungeon', async (page) => {
     }
     await page.locator(loot).waitFor();
     await usable(page, loot);
+    // The shot is taken while the loot is up: a watcher started before the fight can miss a
+    // loot panel that is open for less than its polling interval.
+    if (first) await page.screenshot({ path: shot('dungeon-loot.png') });
     await tap(page, node('UIPlaceResource', 'Buttons', 'GetAllBtn'));
     await tap(page, node('UIPlaceResource', 'BackBtn'));
     await page.locator(loot).waitFor({ state: 'hidden' });
     await page.locator(dungeon).waitFor();
     await usable(page, dungeon);
   };
-  const lootShot = page.locator(loot).waitFor().then(() => page.screenshot({ path: shot('dungeon-loot.png') }));
   await fight(true);
-  await lootShot;
   check(true, 'closing the loot leads to the next room');
 
   // A few more rooms, sneaking; a monster met on the way is fought too.

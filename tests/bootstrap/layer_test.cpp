@@ -25,9 +25,9 @@ constexpr int kBootstrap = 100;
 constexpr int kWeb = -1;
 
 int LayerOf(const std::string& folder) {
-  static const std::map<std::string, int> layers = {
-      {"platform", 0}, {"app", 1},          {"data", 2}, {"core", 3},
-      {"web", kWeb},   {"bootstrap", kBootstrap}};
+  static const std::map<std::string, int> layers = {{"platform", 0}, {"app", 1},
+                                                    {"data", 2},     {"core", 3},
+                                                    {"web", kWeb},   {"bootstrap", kBootstrap}};
   auto it = layers.find(folder);
   return it == layers.end() ? 4 : it->second;  // a subsystem
 }

@@ -5,10 +5,10 @@
 #include "app/ui_manager.h"
 #include "core/game_manager.h"
 #include "core/ui_ctrl.h"
+#include "core/ui_game_over.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
 #include "facilities/home_hooks.h"
-#include "core/ui_game_over.h"
 #include "facilities/studio.h"
 #include "facilities/ui_bed.h"
 #include "facilities/ui_big_box.h"
@@ -18,6 +18,7 @@
 #include "platform/app_context.h"
 #include "platform/log.h"
 #include "platform/save_store.h"
+#include "story/story_hooks.h"
 #include "world/ui_place.h"
 #include "world/ui_place_list.h"
 #include "world/ui_place_resource.h"
@@ -28,7 +29,7 @@ namespace {
 
 // The building screens the home folder draws; the others (trap, farm, brewery, cooker, well,
 // toilet) are registered by their own folders when they exist.
-constexpr const char* kHomeBuildings[] = {"build",      "sleepPlace",   "bigBox",     "makeTable",
+constexpr const char* kHomeBuildings[] = {"build",      "sleepPlace",   "bigBox",      "makeTable",
                                           "magicTable", "alchemyTable", "scienceTable"};
 
 template <class S>
@@ -68,6 +69,7 @@ void InstallHooks() {
   InstallHomeHooks();          // facilities: bed, message box
   InstallPersistenceHooks();   // persistence: the go-out save
   InstallWorldHooks();         // world: the gathering grid
+  InstallStoryHooks();         // story: quests, towns, robber, tramp, pastor, stones
   InstallScreens();            // the screens the controller opens by name
 }
 
@@ -91,6 +93,8 @@ void OpenSaves() {
   if (!problem.empty()) platform::log::Error("{}", problem);
 }
 
-void StartGame() { ArchiveManager::Instance().InitGame(); }
+void StartGame() {
+  ArchiveManager::Instance().InitGame();
+}
 
 }  // namespace GameBootstrap

@@ -294,9 +294,7 @@ TEST_F(QuestTest, DeveloperAndLinkQuestsOpenAddresses) {
 TEST_F(QuestTest, BagItemsDroppedOnTheGridLeaveTheBag) {
   Open("gift");
   Bag("stone", 3);
-  UIItem* cell = UICtrl::Instance().GetUIItem();
-  cell->Init("stone", 3, ItemBelong::Bag, false);
-  cell->OnTap();
+  Tap("stone");
   EXPECT_EQ(BagCount("stone"), 0);
   EXPECT_EQ(ui().itemDic(), (Items{{"gold", 2}, {"stone", 3}}));
 }

@@ -17,6 +17,7 @@
 #include "app/ui_manager.h"
 #include "core/game_manager.h"
 #include "core/ui_ctrl.h"
+#include "core/ui_item.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
 #include "platform/random.h"
@@ -157,6 +158,14 @@ class StoryTest : public ContextTest {
     auto reward = std::move(adReward_);
     adReward_ = nullptr;
     reward();
+  }
+
+  // Touches an item cell of `belong` showing `count` of `id` (for a bag cell: what the bag holds).
+  void Tap(const std::string& id, ItemBelong belong = ItemBelong::Bag, int count = -1) {
+    UIItem* cell = UICtrl::Instance().GetUIItem();
+    cell->Init(id, count >= 0 ? count : BagCount(id), belong, false);
+    cell->OnTap();
+    UICtrl::Instance().Recycle(cell->node());
   }
 
   GameManager& game() { return GameManager::Instance(); }

@@ -46,9 +46,10 @@ bool PrepareDataDir(const std::filesystem::path& dir, std::string* error) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Seasons: keep one character alive through days and seasons.\n"
-               "The screens are drawn in your browser, served on this machine only.",
-               "seasons"};
+  CLI::App app{
+      "Seasons: keep one character alive through days and seasons.\n"
+      "The screens are drawn in your browser, served on this machine only.",
+      "seasons"};
   std::string dataDir;
   int port = 0;
   bool noBrowser = false;
@@ -90,7 +91,8 @@ int main(int argc, char** argv) {
   sigaddset(&quitSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &quitSignals, nullptr);
 
-  platform::AppContext context(platform::AppContext::Options{manualClock, seed, seedOption->count() > 0});
+  platform::AppContext context(
+      platform::AppContext::Options{manualClock, seed, seedOption->count() > 0});
   auto& config = context.config();
   config["dataDir"] = data.string();
   if (!language.empty()) config["language"] = language;
@@ -137,6 +139,10 @@ int main(int argc, char** argv) {
     std::cerr << "seasons: " << error << "\n";
     return 1;
   }
+  // The save store is open before the server takes its first request: an advance that arrives
+  // right after the address line runs the logo out and reaches the slot screen, which must find
+  // the store the game keeps. Opening is quick; the key stretch runs on its own thread.
+  GameBootstrap::OpenSaves();
 
   if (!server.Start(&error)) {
     std::cerr << "seasons: " << error << "\n";
@@ -156,7 +162,6 @@ int main(int argc, char** argv) {
     if (!main.noNetworkShown()) GameBootstrap::StartGame();
   };
   LogoPanel::Instance().Show();
-  context.loop().Post([] { GameBootstrap::OpenSaves(); });
 
   std::thread signalWaiter([&quitSignals, &context] {
     int sig = 0;

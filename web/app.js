@@ -48,6 +48,7 @@ function send(msg) {
 async function pump() {
   if (sending) return;
   sending = true;
+  state.sending = true;
   while (queue.length) {
     const msg = queue.shift();
     try {
@@ -63,6 +64,7 @@ async function pump() {
     }
   }
   sending = false;
+  state.sending = false;
 }
 
 // --- announcing ------------------------------------------------------------------------------
@@ -118,6 +120,7 @@ function fit() {
     lastViewport = key;
     send({ type: 'viewport', width: Math.round(screen.width), height: Math.round(screen.height) });
   }
+  state.fitted = `${window.innerWidth}x${window.innerHeight}`;
 }
 let fitTimer = 0;
 window.addEventListener('resize', () => {

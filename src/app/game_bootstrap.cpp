@@ -15,6 +15,8 @@
 #include "facilities/ui_build.h"
 #include "facilities/ui_building.h"
 #include "persistence/archive_manager.h"
+#include "persistence/ui_setting.h"
+#include "services/gift_code_ui.h"
 #include "platform/app_context.h"
 #include "platform/log.h"
 #include "platform/save_store.h"
@@ -58,6 +60,8 @@ void InstallScreens() {
   AddHideable<UIPlace>("place");
   AddHideable<UIPlaceResource>("placeResource");
   AddHideable<UIGameOver>("gameOver");
+  AddHideable<GiftCodeUI>("giftCode");
+  AddHideable<UISetting>("setting");
 }
 
 }  // namespace
@@ -70,6 +74,7 @@ void InstallHooks() {
   InstallPersistenceHooks();   // persistence: the go-out save
   InstallWorldHooks();         // world: the gathering grid
   InstallStoryHooks();         // story: quests, towns, robber, tramp, pastor, stones
+  InstallSettingScreen();      // persistence: the settings screen and its gift rewards
   InstallScreens();            // the screens the controller opens by name
 }
 

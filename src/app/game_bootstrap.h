@@ -3,14 +3,15 @@
 //
 //   std::string problem;
 //   if (!GameBootstrap::Prepare(&problem)) { show it; stop; }   // tables, texts, hooks
+//   GameBootstrap::OpenSaves();                                  // before the server starts
 //   LogoPanel::Instance().Show();
-//   loop.Post([] { GameBootstrap::OpenSaves(); });                // while the logo shows
 //   LogoPanel::Instance().nextScene = [] { GameBootstrap::StartGame(); };
 //
 // `Prepare` loads the tables (all or nothing), makes the shell's managers and plugs every
-// subsystem's screens into the hooks of the others. `OpenSaves` opens the save store; stretching
-// its key takes a moment, which the logo covers. `StartGame` hands over to the archive manager, which
-// shows the slot screen (or carries an earlier version's game over into slot 0 and plays it).
+// subsystem's screens into the hooks of the others. `OpenSaves` opens the save store before
+// anything can reach the slots; stretching its key takes a moment on its own thread, which the logo
+// covers. `StartGame` hands over to the archive manager, which shows the slot screen (or carries an
+// earlier version's game over into slot 0 and plays it).
 #include <string>
 
 namespace GameBootstrap {

@@ -74,6 +74,8 @@ std::string MainSettings::DefaultUrl(std::string_view key) {
       {kStoreHykbUrl, "https://www.3839.com/a/seasons.htm"},
       {kStoreCoolApkUrl, "https://www.coolapk.com/game/com.brelk.seasons"},
       {kStore4399Url, "https://www.4399.cn/seasons"},
+      {kMoreGamesUrl, "https://seasons.brelk.example/games.html"},
+      {kCommunityUrl, "https://seasons.brelk.example/community.html"},
   };
   for (auto& e : kDefaults) {
     if (key == e.key) return e.url;
@@ -346,6 +348,10 @@ void Main::OpenCurGameOnMarket(bool isStoreChannel) {
 }
 
 void Main::OpenUserAgreement() { OpenUrl(Setting(MainSettings::kUserAgreementUrl)); }
+
+void Main::OpenMoreGames() { OpenUrl(Setting(MainSettings::kMoreGamesUrl)); }
+
+void Main::OpenCommunity() { OpenUrl(Setting(MainSettings::kCommunityUrl)); }
 
 void Main::OpenPrivacy() {
   bool global = channelType == EChannelType::GooglePlay || channelType == EChannelType::AppleStore;

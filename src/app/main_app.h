@@ -65,6 +65,8 @@ inline constexpr const char* kStoreTapTapUrl = "url_store_taptap";
 inline constexpr const char* kStoreHykbUrl = "url_store_hykb";
 inline constexpr const char* kStoreCoolApkUrl = "url_store_coolapk";
 inline constexpr const char* kStore4399Url = "url_store_4399";
+inline constexpr const char* kMoreGamesUrl = "url_more_games";  // the studio's catalogue
+inline constexpr const char* kCommunityUrl = "url_community";   // the players' group
 // The default of a web-address key ("" for an unknown key).
 std::string DefaultUrl(std::string_view key);
 }  // namespace MainSettings
@@ -153,6 +155,9 @@ class Main : public Singleton<Main> {
   std::string StoreUrlFor(const GameTitleData& data, bool isStoreChannel) const;
   void OpenUserAgreement();
   void OpenPrivacy();
+  // The studio's catalogue page and the players' community (settings screen).
+  void OpenMoreGames();
+  void OpenCommunity();
   void OpenAgeTip();
   const GameTitleData* GetGameData(int id) const;
 

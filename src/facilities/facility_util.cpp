@@ -24,6 +24,14 @@ int CeilTolerant(double v) {
   return static_cast<int>(std::ceil(v));
 }
 
+int FloorTolerant(double v) {
+  double nearest = std::round(v);
+  if (std::fabs(v - nearest) < 1e-5 * std::max(1.0, std::fabs(v))) {
+    return static_cast<int>(nearest);
+  }
+  return static_cast<int>(std::floor(v));
+}
+
 std::string PlainNumber(double v) {
   if (!std::isfinite(v)) return "0";
   char buf[64];

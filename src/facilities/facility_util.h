@@ -13,6 +13,8 @@ int RoundHalfEven(double v);
 // Smallest integer not below `v`, ignoring float noise next to a whole number (hours are
 // single-precision, so 4 / 0.4 may come out as 10.0000002 and must stay 10).
 int CeilTolerant(double v);
+// Largest integer not above `v`, with the same tolerance (5 x 0.5 x 0.8 must stay 2).
+int FloorTolerant(double v);
 // A number as a player reads it: "2", "2.5", "0.25" (no trailing zeros, no exponent).
 std::string PlainNumber(double v);
 // The localized text of `key`, or `fallback` while the language files lack it.

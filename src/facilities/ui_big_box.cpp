@@ -33,13 +33,14 @@ UIBigBox::UIBigBox() = default;
 UIBigBox::~UIBigBox() = default;
 
 NodeSpec UIBigBox::Layout() const {
-  return Panel("UIBigBox", {
-                               Row("Head", {Label("Title").Style("title"), Label("Used")}),
-                               Grid("Grid", 4),
-                               Row("Buttons", {Btn("SortBtn"), Btn("AllInBtn")}),
-                               FacilityUpgrade::Layout("Upgrade"),
-                               Btn("BackBtn"),
-                           })
+  return Panel("UIBigBox",
+               {
+                   Row("Head", {Label("Title").Style("title"), Label("Used")}),
+                   Grid("Grid", 4),
+                   Row("Buttons", {Btn("SortBtn"), Btn("AllInBtn")}),
+                   FacilityUpgrade::Layout("Upgrade"),
+                   Btn("BackBtn"),
+               })
       // A sheet over the lower part of the home screen: the bag stays in view and tappable, and
       // a tapped bag stack moves into the box.
       .Style("panel sheet");

@@ -23,16 +23,17 @@ int OrderOf(const std::string& id) {
 NodeSpec UIBuilding::Layout() const {
   return Column("UIBuilding", {
                                   Column("List").Style("buildings"),
-                                  Row("HomeButtons", {
-                                                         Btn("GoOutBtn").Style("button primary"),
-                                                         Btn("TradeBtn"),
-                                                         Btn("EquipBtn"),
-                                                         Btn("SkillBtn"),
-                                                         Btn("SettingBtn"),
-                                                         Btn("ItemHandbookBtn"),
-                                                         Btn("MstHandbookBtn"),
-                                                         Btn("DevBtn", "DEV").Inactive(),
-                                                     })
+                                  Row("HomeButtons",
+                                      {
+                                          Btn("GoOutBtn").Style("button primary"),
+                                          Btn("TradeBtn"),
+                                          Btn("EquipBtn"),
+                                          Btn("SkillBtn"),
+                                          Btn("SettingBtn"),
+                                          Btn("ItemHandbookBtn"),
+                                          Btn("MstHandbookBtn"),
+                                          Btn("DevBtn", "DEV").Inactive(),
+                                      })
                                       .Style("homebuttons"),
                               });
 }
@@ -120,7 +121,9 @@ void UIBuilding::UpdateBuildingUI() {
   std::vector<UIBuildingItem*> shown;
   for (size_t i = 0; i < shown_; ++i) shown.push_back(items_[i].get());
   std::stable_sort(shown.begin(), shown.end(),
-                   [](const UIBuildingItem* a, const UIBuildingItem* b) { return OrderOf(a->id) < OrderOf(b->id); });
+                   [](const UIBuildingItem* a, const UIBuildingItem* b) {
+                     return OrderOf(a->id) < OrderOf(b->id);
+                   });
   for (size_t i = 0; i < shown.size(); ++i) shown[i]->node()->SetSiblingIndex(static_cast<int>(i));
   UpdateWellName();
 }
@@ -128,8 +131,9 @@ void UIBuilding::UpdateBuildingUI() {
 std::vector<UIBuildingItem*> UIBuilding::ShownItems() const {
   std::vector<UIBuildingItem*> out;
   for (size_t i = 0; i < shown_ && i < items_.size(); ++i) out.push_back(items_[i].get());
-  std::stable_sort(out.begin(), out.end(),
-                   [](const UIBuildingItem* a, const UIBuildingItem* b) { return OrderOf(a->id) < OrderOf(b->id); });
+  std::stable_sort(out.begin(), out.end(), [](const UIBuildingItem* a, const UIBuildingItem* b) {
+    return OrderOf(a->id) < OrderOf(b->id);
+  });
   return out;
 }
 
@@ -144,8 +148,8 @@ void UIBuilding::ShowRedPoint(const std::string& id, bool show) {
   if (UIBuildingItem* item = FindItem(id)) item->ShowRedPoint(show);
 }
 
-void UIBuilding::SetMarkedLabel(const std::string& path, const std::string& key, const std::string& fallback,
-                                bool mark) {
+void UIBuilding::SetMarkedLabel(const std::string& path, const std::string& key,
+                                const std::string& fallback, bool mark) {
   SetText(path, TextOr(key, fallback) + (mark ? std::string(UConst::RedPoint) : std::string()));
 }
 
@@ -204,5 +208,6 @@ void InstallBuildingListHooks() {
   };
   auto& ctrl = UICtrl::Instance();
   ctrl.SetOpener("buildingList", [](const std::string&) { UIBuilding::Instance().Init(); });
-  ctrl.SetOpener("buildingListToFront", [](const std::string&) { UIBuilding::Instance().root()->SetAsLastSibling(); });
+  ctrl.SetOpener("buildingListToFront",
+                 [](const std::string&) { UIBuilding::Instance().root()->SetAsLastSibling(); });
 }

@@ -40,7 +40,8 @@ class UIBuilding : public Singleton<UIBuilding>, public MainPanel {
 
  private:
   UIBuildingItem* GetItem(size_t index);
-  void SetMarkedLabel(const std::string& path, const std::string& key, const std::string& fallback, bool mark);
+  void SetMarkedLabel(const std::string& path, const std::string& key, const std::string& fallback,
+                      bool mark);
 
   std::vector<std::unique_ptr<UIBuildingItem>> items_;
   size_t shown_ = 0;

@@ -27,26 +27,26 @@ bool ValidSlot(int id) {
 // --- the store ---------------------------------------------------------------------------------
 
 platform::ISaveStore& ArchiveManager::Store() {
-  if (store_) return *store_;
-  auto& context = platform::AppContext::Current();
-  store_ = context.Service<platform::ISaveStore>();
-  if (!store_) {
-    // Start-up opens the store (platform::InstallSaveStore); without it nothing would outlive
-    // this run, and the player is told so rather than finding the slots empty next time.
+  // Looked up on every use, never kept: the start-up may install (and so replace) the store
+  // after this manager first ran, and a kept pointer would then point at a freed store.
+  if (auto* store = platform::AppContext::Current().Service<platform::ISaveStore>()) return *store;
+  if (!fallback_) {
+    // Start-up opens the store (platform::InstallSaveStore) before anything can reach the slots;
+    // without it nothing would outlive this run, and the player is told so rather than finding
+    // the slots empty next time. The fallback belongs to this manager, so installing a store
+    // later cannot free it under a caller.
     std::string problem =
         "Saves are not kept: no save file was opened, so this session's progress is lost when "
         "the game closes.";
     platform::log::Error("{}", problem);
-    store_ = context.SetService<platform::ISaveStore>(
-        std::make_unique<platform::MemorySaveStore>(problem));
+    fallback_ = std::make_unique<platform::MemorySaveStore>(problem);
   }
-  return *store_;
+  return *fallback_;
 }
 
 void ArchiveManager::Init() {
   // The store was opened (and its key stretched with the password setting) at start-up; every
   // root is sealed and opened with it.
-  store_ = nullptr;
   Store();
 }
 
@@ -377,6 +377,35 @@ void ArchiveManager::ReadGameArchive(const std::string& text) {
   TellLoadProblems();
 }
 
+std::string ArchiveManager::CheckGameArchive(const std::string& text) {
+  // The text is read into a game of its own, so the running one is never touched.
+  GameManager scratch;
+  ArchiveSections trial(scratch, "the archive text");
+  const size_t known = trial.ApplyGameArchive(text);
+  if (!trial.problems().empty()) return trial.problems().front();
+  if (known == 0) return Localization::Instance().GetString("archive_text_not_game");
+  return "";
+}
+
+std::string ArchiveManager::ImportGameArchive(const std::string& text) {
+  if (std::string problem = CheckGameArchive(text); !problem.empty()) return problem;
+  if (auto& hide = GameManager::Instance().hooks.hideAllScreens) hide();
+  ReadGameArchive(text);
+  platform::SaveResult saved = SavePlayerData();
+  return saved ? std::string() : saved.message;
+}
+
+platform::SaveResult ArchiveManager::RestartCurrentSlot() {
+  platform::SaveResult cleared = ClearArchiveItem();
+  if (!cleared) {
+    GlobalFunction::Instance().ShowTip(cleared.message, 4.0f);
+    return cleared;
+  }
+  if (auto& hide = GameManager::Instance().hooks.hideAllScreens) hide();
+  RestoeGameDataV2();
+  return cleared;
+}
+
 // --- start-up ----------------------------------------------------------------------------------
 
 void ArchiveManager::DeleteLegacyGame() {
@@ -452,12 +481,7 @@ void InstallPersistenceHooks() {
   // The start itself is left to the start-up wiring, which calls InitGame once.
   auto& core = GameManager::Instance().hooks;
   core.saveGame = [] { ArchiveManager::Instance().SavePlayerData(); };
-  core.replaySlot = [] {
-    auto& archive = ArchiveManager::Instance();
-    archive.ClearArchiveItem();
-    if (auto& hide = GameManager::Instance().hooks.hideAllScreens) hide();
-    archive.RestoeGameDataV2();
-  };
+  core.replaySlot = [] { ArchiveManager::Instance().RestartCurrentSlot(); };
   core.clearAndReadSlot = [] {
     auto& archive = ArchiveManager::Instance();
     archive.ClearArchiveItem();

@@ -30,6 +30,7 @@
 // replaced when the player chooses to start it afresh (`StartArchiveAfresh`); a save that could
 // not be written says so instead of showing the "saved" tip; the legacy game is only wiped after
 // its migrated copy was committed to a store that keeps it.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,17 @@ class ArchiveManager : public Singleton<ArchiveManager> {
   // The whole game as one text, and its import.
   std::string GetGameArchiveString();
   void ReadGameArchive(const std::string& text);
+  // Why `text` cannot be brought in as a game ("" when it reads whole): it holds no section the
+  // game knows, a piece that is not "name#text", or a section that does not read. Nothing of the
+  // running game changes.
+  std::string CheckGameArchive(const std::string& text);
+  // Replaces the current slot with the game of `text`: checked first (nothing changes when it
+  // does not read), then brought up and saved into the slot. Returns the problem, or "".
+  std::string ImportGameArchive(const std::string& text);
+  // Starts the current slot over (settings screen, replay after death): the slot is emptied,
+  // every screen hidden and the empty slot loaded, which begins a new game. When the slot cannot
+  // be emptied nothing else happens and the player is told why.
+  platform::SaveResult RestartCurrentSlot();
 
   platform::ISaveStore& Store();
 
@@ -118,6 +130,7 @@ class ArchiveManager : public Singleton<ArchiveManager> {
   void TellLoadProblems();
   std::string SlotName(int id) const;
 
-  platform::ISaveStore* store_ = nullptr;
+  // Used only while no store is installed in the context (never handed to the context).
+  std::unique_ptr<platform::MemorySaveStore> fallback_;
   std::vector<std::string> lastLoadProblems_;
 };

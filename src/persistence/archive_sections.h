@@ -106,8 +106,9 @@ class ArchiveSections {
   void SetGameArchive(const std::string& name, const std::string& text);
   // Applies every "name#text&" entry of an archive text. Entries are applied in the order a slot
   // is read (buildings and events before the sections that look at them), whatever their order
-  // in the text; entries of the wrong shape are logged and skipped.
-  void ApplyGameArchive(const std::string& text);
+  // in the text; entries of the wrong shape are skipped and added to `problems()`, entries of
+  // unknown sections are skipped. Returns how many entries named a known section.
+  size_t ApplyGameArchive(const std::string& text);
 
  private:
   // The text, or when it is empty the legacy settings-store text under `pattern`.

@@ -479,7 +479,7 @@ void ArchiveSections::SetGameArchive(const std::string& name, const std::string&
   platform::log::Warn("archive text: unknown section '{}' ignored", name);
 }
 
-void ArchiveSections::ApplyGameArchive(const std::string& text) {
+size_t ArchiveSections::ApplyGameArchive(const std::string& text) {
   struct Entry {
     int rank;
     std::string name, text;
@@ -490,11 +490,19 @@ void ArchiveSections::ApplyGameArchive(const std::string& text) {
     if (parts.size() == 2) {
       entries.push_back(
           {ReadRank(std::string(parts[0])), std::string(parts[0]), std::string(parts[1])});
-    } else if (!piece.empty()) {
+    } else if (!valuetext::Trim(piece).empty()) {
       platform::log::Error("数据有问题 {}", piece);
+      std::string shown(piece.substr(0, 40));
+      problems_.push_back(where_ + ": \"" + shown + (piece.size() > 40 ? "…" : "") +
+                          "\" is not a section of a saved game");
     }
   }
   std::stable_sort(entries.begin(), entries.end(),
                    [](const Entry& a, const Entry& b) { return a.rank < b.rank; });
-  for (const Entry& e : entries) SetGameArchive(e.name, e.text);
+  size_t known = 0;
+  for (const Entry& e : entries) {
+    if (e.rank < 1000) ++known;
+    SetGameArchive(e.name, e.text);
+  }
+  return known;
 }

@@ -4,7 +4,8 @@
 //   node <walk>.mjs <address printed by seasons> <folder for screenshots>
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import http from 'node:http';
 import path from 'node:path';
 
@@ -173,6 +174,206 @@ export async function tap(page, target) {
 export async function slide(page, selector, value) {
   const input = page.locator(`${selector} > input[type="range"]`).first();
   return delivered(page, 'slider', () => input.fill(String(value)), Number(value));
+}
+
+// Types `value` into the input field under `selector` (replacing what it held), delivered.
+export async function typeInto(page, selector, value) {
+  const input = page.locator(`${selector} input, ${selector} textarea`).first();
+  return delivered(page, 'text', () => input.fill(value), value);
+}
+
+// --- the page check --------------------------------------------------------------------------
+
+// The window sizes every screen is checked at: phone, tall phone, a 1080x1920 phone, phone in
+// landscape, desktop.
+export const SCREEN_SIZES = [[360, 640], [390, 844], [1080, 1920], [844, 390], [1440, 900]];
+// The smallest text and the lowest text contrast a screen may show.
+export const MIN_TEXT_PX = 12;
+export const MIN_CONTRAST = 4.5;
+const WALK_VIEWPORT = { width: 412, height: 880 };
+// axe-core goes in through the debugging protocol: the page's own policy allows no inline script.
+let axeText = null;
+const axeSource = () => {
+  axeText ??= readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+  return axeText;
+};
+
+// Waits until the page has fitted itself to the window, the game has the page's viewport and
+// the page shows the game's latest revision.
+async function settled(page, width, height) {
+  await page.waitForFunction(([w, h]) => window.seasons.fitted === `${w}x${h}`, [width, height]);
+  await page.waitForFunction(() => !window.seasons.sending);
+  const rev = await revision();
+  await page.waitForFunction((r) => window.seasons.rev >= r, rev);
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+}
+
+// Runs in the page: what is wrong with the screen as drawn now.
+function inspectPage({ minPx }) {
+  const problems = [];
+  const canvas = document.getElementById('canvas');
+  const scale = (window.seasons.canvas && window.seasons.canvas.scale) || 1;
+  const name = (el) => {
+    const n = el.closest('.n');
+    const parts = [];
+    for (let e = n; e && e !== canvas; e = e.parentElement?.closest('.n')) parts.push(e.dataset.name);
+    return parts.length ? parts.reverse().join('/') : (el.id || el.tagName.toLowerCase());
+  };
+  const shownEl = (el) => el.checkVisibility({ checkVisibilityCSS: true }) &&
+    el.getClientRects().length > 0 && !el.closest('[inert]') && !el.closest('[aria-hidden="true"]') &&
+    !el.closest('.sr-only, .offscreen');
+  const scrollers = [];
+  const remember = (el) => {
+    for (let e = el.parentElement; e; e = e.parentElement) {
+      if (e.scrollHeight > e.clientHeight || e.scrollWidth > e.clientWidth) {
+        scrollers.push([e, e.scrollTop, e.scrollLeft]);
+      }
+    }
+  };
+
+  // Nothing covers a control: the element at its centre is the control (or inside it).
+  const controls = Array.from(document.querySelectorAll(
+    '#canvas button, #canvas input, #canvas select, #chrome button')).filter((el) => !el.disabled && shownEl(el));
+  for (const el of controls) {
+    remember(el);
+    el.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+    const r = el.getBoundingClientRect();
+    if (r.width < 1 || r.height < 1) continue;
+    const x = r.left + r.width / 2, y = r.top + r.height / 2;
+    if (x < 0 || y < 0 || x > innerWidth || y > innerHeight) {
+      problems.push(`${name(el)} is out of reach (centre ${Math.round(x)},${Math.round(y)})`);
+      continue;
+    }
+    const hit = document.elementFromPoint(x, y);
+    if (!hit || (hit !== el && !el.contains(hit))) {
+      problems.push(`${name(el)} is covered at its centre by ${hit ? name(hit) : 'nothing'}`);
+    }
+  }
+  for (const [e, top, left] of scrollers.reverse()) {
+    e.scrollTop = top;
+    e.scrollLeft = left;
+  }
+
+  // Texts: inside their box, no word broken over two lines, large enough.
+  const texts = [];
+  const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+  for (let t = walker.nextNode(); t; t = walker.nextNode()) {
+    if (!t.data.trim()) continue;
+    const el = t.parentElement;
+    if (!el || el.closest('script, style, noscript, option') || !shownEl(el)) continue;
+    texts.push(t);
+  }
+  const seen = new Set();
+  for (const t of texts) {
+    const el = t.parentElement;
+    const inCanvas = canvas.contains(el);
+    const px = parseFloat(getComputedStyle(el).fontSize) * (inCanvas ? scale : 1);
+    if (px < minPx - 0.05 && !seen.has(`size ${name(el)}`)) {
+      seen.add(`size ${name(el)}`);
+      problems.push(`"${t.data.trim().slice(0, 24)}" in ${name(el)} is ${px.toFixed(1)} px`);
+    }
+    const words = /[\p{Script=Latin}\p{N}][\p{Script=Latin}\p{N}'’-]*[\p{Script=Latin}\p{N}]/gu;
+    for (let m = words.exec(t.data); m; m = words.exec(t.data)) {
+      const range = document.createRange();
+      range.setStart(t, m.index);
+      range.setEnd(t, m.index + m[0].length);
+      const rects = Array.from(range.getClientRects()).filter((r) => r.width > 0);
+      const tops = new Set(rects.map((r) => Math.round(r.top)));
+      if (tops.size > 1) problems.push(`"${m[0]}" in ${name(el)} is broken over two lines`);
+    }
+    const box = el.closest('.n') || el;
+    const range = document.createRange();
+    range.selectNodeContents(t);
+    const tr = range.getBoundingClientRect();
+    const br = box.getBoundingClientRect();
+    const slack = 2;
+    if (tr.width > 0 && (tr.left < br.left - slack || tr.right > br.right + slack ||
+        tr.top < br.top - slack || tr.bottom > br.bottom + slack) && !seen.has(`box ${name(el)}`)) {
+      seen.add(`box ${name(el)}`);
+      problems.push(`"${t.data.trim().slice(0, 24)}" overflows ${name(box)}`);
+    }
+    if (tr.width > 0 && (tr.right > innerWidth + slack || tr.left < -slack) && !seen.has(`view ${name(el)}`)) {
+      seen.add(`view ${name(el)}`);
+      problems.push(`"${t.data.trim().slice(0, 24)}" runs off the window`);
+    }
+  }
+  return problems;
+}
+
+// Contrast of every shown text through axe-core: 4.5:1 for all sizes (the canvas is scaled, so
+// its logical sizes say nothing about how large a text looks).
+async function contrastProblems(page) {
+  const has = await page.evaluate(() => typeof window.axe !== 'undefined');
+  if (!has) await page.evaluate(axeSource());
+  return page.evaluate(async (ratio) => {
+    window.axe.configure({
+      checks: [{
+        id: 'color-contrast',
+        options: {
+          ignoreUnicode: true, ignoreLength: false, ignorePseudo: false, boldValue: 700,
+          boldTextPt: 14, largeTextPt: 18,
+          contrastRatio: { normal: { expected: ratio }, large: { expected: ratio } },
+          pseudoSizeThreshold: 0.25, shadowOutlineEmMax: 0.2, textStrokeEmMin: 0.03,
+        },
+      }],
+    });
+    const result = await window.axe.run(document, {
+      runOnly: { type: 'rule', values: ['color-contrast'] }, resultTypes: ['violations'],
+    });
+    const out = [];
+    for (const v of result.violations) {
+      for (const n of v.nodes) {
+        const d = (n.any[0] && n.any[0].data) || {};
+        const el = document.querySelector(n.target[0]);
+        const label = el && el.closest('.n') ? el.closest('.n').dataset.name : n.target.join(' ');
+        out.push(`${label}: contrast ${d.contrastRatio} (${d.fgColor} on ${d.bgColor})`);
+      }
+    }
+    return out;
+  }, MIN_CONTRAST);
+}
+
+async function setTheme(page, dark) {
+  await page.evaluate((d) => {
+    const now = document.documentElement.dataset.theme === 'dark';
+    if (now !== d) document.getElementById('themeBtn').click();
+  }, dark);
+}
+
+// Checks the screen as it is now at every size of SCREEN_SIZES: for every shown control the
+// element at its centre is itself, no text overflows its box or the window, no word is broken
+// over two lines, text is at least MIN_TEXT_PX CSS pixels and its contrast at least MIN_CONTRAST
+// (in the light theme at every size, in the dark theme at the phone and the desktop size).
+// Keeps a screenshot per size and theme: <label>-<width>x<height>[-dark].png. The page is left at
+// the walk's own size and theme. Returns the problems found (each is also a failed check).
+export async function checkScreen(page, label, { sizes = SCREEN_SIZES } = {}) {
+  const startDark = await page.evaluate(() => document.documentElement.dataset.theme === 'dark');
+  const before = page.viewportSize() || WALK_VIEWPORT;
+  const all = [];
+  await page.emulateMedia({ reducedMotion: 'reduce' });
+  try {
+    for (const [width, height] of sizes) {
+      await page.setViewportSize({ width, height });
+      await settled(page, width, height);
+      const themes = width === 360 || width === 1440 ? [false, true] : [false];
+      for (const dark of themes) {
+        await setTheme(page, dark);
+        await page.evaluate(() => new Promise((done) => requestAnimationFrame(done)));
+        const found = dark ? [] : await page.evaluate(inspectPage, { minPx: MIN_TEXT_PX });
+        found.push(...await contrastProblems(page));
+        const tag = `${label} at ${width}x${height}${dark ? ' (dark)' : ''}`;
+        check(found.length === 0, `page check: ${tag}${found.length ? `: ${found.slice(0, 6).join('; ')}${found.length > 6 ? `; and ${found.length - 6} more` : ''}` : ''}`);
+        all.push(...found.map((f) => `${tag}: ${f}`));
+        await page.screenshot({ path: shot(`${label}-${width}x${height}${dark ? '-dark' : ''}.png`) });
+      }
+    }
+  } finally {
+    await setTheme(page, startDark);
+    await page.setViewportSize(before);
+    await settled(page, before.width, before.height);
+    await page.emulateMedia({ reducedMotion: null });
+  }
+  return all;
 }
 
 // --- running a walk ------------------------------------------------------------------------------

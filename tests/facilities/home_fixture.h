@@ -3,8 +3,6 @@
 // English texts, a running game at home on day 1 of spring with full states, and recorders for
 // fly tips and sounds.
 #include <gtest/gtest.h>
-
-#include "support/fixture_dir.h"
 #include <spdlog/spdlog.h>
 
 #include <filesystem>
@@ -20,6 +18,7 @@
 #include "data/db_manager.h"
 #include "data/global_function.h"
 #include "platform/audio.h"
+#include "support/fixture_dir.h"
 #include "support/game_fixture_parts.h"
 #include "support/test_context.h"
 #include "support/ui_probe.h"
@@ -42,7 +41,7 @@ class HomeTest : public ContextTest {
     audio_ = audio.get();
     context_.SetService<platform::IAudio>(std::move(audio));
     auto result = DBManager::Instance().InitDateBaseFromTexts(
-        ReadTables(std::filesystem::path(SEASONS_TEST_FIXTURES) / "home"));
+        ReadTables(std::filesystem::path(SEASONS_TEST_FIXTURES) / Tables()));
     ASSERT_TRUE(result.ok()) << result.Summary();
     Localization::Instance().SetTexts({
         {"tip_not_conform_2", "Not enough {0}"},
@@ -85,6 +84,9 @@ class HomeTest : public ContextTest {
     });
     StartGame();
   }
+
+  // The folder of tests/fixtures whose tables the test loads.
+  virtual const char* Tables() const { return "home"; }
 
   // A new game at home: day 1, 06:00, spring, states full, only the build menu.
   void StartGame() {

@@ -58,9 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenCase{"alchemyTable", "Studio", UConst::StudioType_Alchemy},
                       OpenCase{"scienceTable", "Studio", UConst::StudioType_Science}));
 
-TEST_F(HomeTest, OtherBuildingsAreLeftToTheirOwnScreens) {
-  EXPECT_FALSE(OpenHomeFacility("farm"));
+TEST_F(HomeTest, UnknownBuildingsOpenNothing) {
   EXPECT_FALSE(OpenHomeFacility("nothing"));
+  EXPECT_FALSE(OpenHomeFacility(""));
   EXPECT_EQ(top().Find("UIRoot/UIBuild"), nullptr);
 }
 

@@ -51,6 +51,26 @@ class ArchiveManagerTest : public PersistenceTest {
 
 // --- start-up ----------------------------------------------------------------------------------
 
+TEST_F(ArchiveManagerTest, AStoreInstalledLaterIsTheOneSlotsAreWrittenTo) {
+  // The manager ran once before any store was there (a request right after start-up), then the
+  // start-up installed the real store: every later write must reach the real one, and nothing
+  // may keep pointing at the stand-in.
+  platform::AppContext bare;
+  auto& early = ArchiveManager::Instance();
+  early.Init();
+  EXPECT_NE(early.Store().OpenProblem(), "");  // the stand-in says saves are not kept
+  auto* installed =
+      bare.SetService<platform::ISaveStore>(std::make_unique<platform::MemorySaveStore>());
+  EXPECT_EQ(&early.Store(), installed);
+  early.CreateArchiveRoot();
+  EXPECT_TRUE(installed->Exists("archiveroot"));
+  // Replacing it again (a second install) frees the first; writes go to the newest.
+  auto* replaced =
+      bare.SetService<platform::ISaveStore>(std::make_unique<platform::MemorySaveStore>());
+  ASSERT_TRUE(early.CreateNewArchiveItem(2));
+  EXPECT_TRUE(replaced->Exists("archive2"));
+}
+
 TEST_F(ArchiveManagerTest, TheFirstRunMakesFivePlaceholderTitlesAndShowsTheSlots) {
   archive().InitGame();
   EXPECT_TRUE(store_->Exists("archiveroot"));

@@ -1,0 +1,75 @@
+#include "facilities/ui_wait_make_top_item.h"
+
+#include "app/localization.h"
+#include "facilities/facility_util.h"
+#include "facilities/production_rules.h"
+#include "facilities/ui_wait_make.h"
+
+using namespace platform::ui;
+
+namespace {
+void SetLabel(platform::Node* root, const char* path, const std::string& text) {
+  platform::Node* n = root->Find(path);
+  if (!n) return;
+  auto* t = n->GetComponent<platform::Text>();
+  if (!t) t = n->GetComponentInChildren<platform::Text>(true);
+  if (t) t->SetText(text);
+}
+}  // namespace
+
+NodeSpec UIWaitMakeTopItem::Template() {
+  return Column("UIWaitMakeTopItem",
+                {
+                    Column("Content",
+                           {
+                               Label("Name").Style("subtitle"),
+                               Bar("Progress"),
+                               Btn("HarvestBtn").Style("primary"),
+                           }),
+                })
+      .Style("entry");
+}
+
+UIWaitMakeTopItem::UIWaitMakeTopItem(platform::Node* node) : node_(node) {
+  if (platform::Node* btn = node_->Find("Content/HarvestBtn")) {
+    if (auto* b = btn->GetComponent<platform::Button>())
+      b->onClick().AddListener([this] { Harvest(); });
+  }
+}
+
+void UIWaitMakeTopItem::Init(const std::string& building, size_t slot) {
+  buildingId = building;
+  index = slot;
+  canHarvest = false;
+  platform::Node* content = node_->Find("Content");
+  const auto& batches = ProductionRules::Batches(buildingId);
+  ProductionRules::BatchKind kind;
+  if (slot >= batches.size() || !ProductionRules::FindKind(buildingId, batches[slot].bKey, kind)) {
+    content->SetActive(false);  // an empty slot
+    return;
+  }
+  content->SetActive(true);
+  SetLabel(node_, "Content/Name", kind.desc);
+  platform::Node* bar = node_->Find("Content/Progress");
+  platform::Node* btn = node_->Find("Content/HarvestBtn");
+  const int progress = batches[slot].bValue;
+  if (progress < kind.timemax) {
+    bar->SetActive(true);
+    if (auto* p = bar->GetComponent<platform::ProgressBar>()) {
+      p->SetValue(kind.timemax > 0 ? static_cast<float>(progress) / static_cast<float>(kind.timemax)
+                                   : 1.0f);
+    }
+    btn->SetActive(false);
+    return;
+  }
+  bar->SetActive(false);
+  btn->SetActive(true);
+  SetLabel(node_, "Content/HarvestBtn", Localization::Instance().GetString("harvest"));
+  canHarvest = true;
+}
+
+void UIWaitMakeTopItem::Harvest() {
+  FacilityUtil::PlaySound("pick");
+  if (!canHarvest) return;
+  if (ProductionRules::Harvest(buildingId, index)) UIWaitMake::Instance().UpdateUI();
+}

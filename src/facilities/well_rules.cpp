@@ -1,0 +1,19 @@
+#include "facilities/well_rules.h"
+
+#include "core/game_manager.h"
+
+namespace WellRules {
+
+int Level() {
+  return GameManager::Instance().GetBuindingLevel(kBuilding);
+}
+
+int DailyFill() {
+  return (Level() + 3) * (GameManager::Instance().GetSkillLevel("manage") + 1);
+}
+
+bool IsFrozen() {
+  return GameManager::Instance().curSeason == "winter";
+}
+
+}  // namespace WellRules

@@ -170,6 +170,15 @@ export async function tap(page, target) {
   return delivered(page, 'tap', () => locator.click());
 }
 
+// A new game opens with its guide quest over the home screen: read it and set off, as a player
+// does before anything else.
+export async function passGuide(page) {
+  const go = page.locator(node('UIQuest', 'Buttons', 'Act2Btn'));
+  await go.waitFor();
+  await tap(page, go);
+  await page.locator(node('UIQuest')).waitFor({ state: 'hidden' });
+}
+
 // Moves a slider (the node's range input) to `value`, delivered.
 export async function slide(page, selector, value) {
   const input = page.locator(`${selector} > input[type="range"]`).first();

@@ -3,6 +3,7 @@
 #include "app/localization.h"
 #include "app/sound_manager.h"
 #include "app/ui_manager.h"
+#include "combat/combat_install.h"
 #include "core/game_manager.h"
 #include "core/ui_ctrl.h"
 #include "core/ui_game_over.h"
@@ -74,6 +75,7 @@ void InstallHooks() {
   InstallPersistenceHooks();   // persistence: the go-out save
   InstallWorldHooks();         // world: the gathering grid
   InstallStoryHooks();         // story: quests, towns, robber, tramp, pastor, stones
+  InstallCombat();             // combat: dungeons, battles, their screens
   InstallSettingScreen();      // persistence: the settings screen and its gift rewards
   InstallScreens();            // the screens the controller opens by name
 }

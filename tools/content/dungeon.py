@@ -12,6 +12,14 @@ list stays short.
 SKY, FIRE, WATER, DEEP, SOUL, DARK = range(6)
 FLOORS = {SKY: 50, FIRE: 60, WATER: 60, DEEP: 40, SOUL: 50, DARK: 99}
 BASE_TIER = {SKY: 2, FIRE: 4, WATER: 5, DEEP: 8, SOUL: 10, DARK: 12}
+# Tiers gained per band. The Dark is twice as deep as the others: at a full tier a band its last
+# floors outgrew any kit the game gives (seasons_balance, docs/balance.md), so it climbs slower.
+TIER_STEP = {DARK: 0.7}
+# The keeper stands this many tiers above the dungeon's last band, with these health and damage
+# factors. Two tiers and 2.5 x health made the Deep and Soul keepers unwinnable with the kit of
+# their stage (docs/balance.md).
+KEEPER_TIER_OFFSET = 1
+KEEPER_HP, KEEPER_DMG = 1.6, 1.1
 
 # Per dungeon: band monsters (id, name, hp factor, damage factor, speed bonus, hpmul, reward,
 # chanceget), then the keeper (same fields).
@@ -39,7 +47,9 @@ MONSTERS = {
         ("fishman", "Drowned fishman", 1.0, 1.1, 1, 1, "seaPearl:1,fish:2", "gold:0.4"),
         ("seaSerpent", "Sea serpent", 1.1, 1.1, 3, 1, "seaPearl:1,hide:2", "gold:0.5"),
         ("krakenling", "Young kraken", 1.2, 1.1, 0, 1, "seaPearl:2", "gem:0.1,ninjaJacket:0.01"),
-        ("leviathan", "Leviathan", 1.3, 1.2, 0, 1, "seaPearl:2,bigMeat:4", "gem:0.15"),
+        # Hits a little softer than its health suggests: at 1.2 the last Water band was lost more
+        # often than won with the kit of its stage (docs/balance.md).
+        ("leviathan", "Leviathan", 1.3, 1.1, 0, 1, "seaPearl:2,bigMeat:4", "gem:0.15"),
     ],
     DEEP: [
         ("tunnelWorm", "Tunnel worm", 1.1, 1.0, -1, 1, "deepOre:1", "coal:0.5,iron:0.5"),
@@ -152,13 +162,14 @@ def monsters():
     rows = []
     for dtype in range(6):
         base = BASE_TIER[dtype]
+        step = TIER_STEP.get(dtype, 1)
         for band, (mid, name, hpf, dmgf, spd, hpmul, reward, chance) in enumerate(
                 MONSTERS[dtype], start=1):
-            hp, dmg, rng, chase = _stats(base + band, hpf, dmgf, spd)
+            hp, dmg, rng, chase = _stats(base + band * step, hpf, dmgf, spd)
             rows.append((mid, name, hp, hpmul, dmg, rng, reward, chance, chase))
         top = len(MONSTERS[dtype])
         kid, kname, kreward, kchance = KEEPERS[dtype]
-        hp, dmg, rng, chase = _stats(base + top + 2, 2.5, 1.3, 2)
+        hp, dmg, rng, chase = _stats(base + top * step + KEEPER_TIER_OFFSET, KEEPER_HP, KEEPER_DMG, 2)
         rows.append((kid, kname, hp, 1, dmg, rng, kreward, kchance, 0.9))
     return rows
 

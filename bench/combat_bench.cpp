@@ -1,0 +1,108 @@
+// The cost of the combat rules on the shipped tables: one attack turn, one dungeon move (the
+// room drawn and shown to the rules, without the time step, which core_bench measures), and
+// 10,000 whole simulated battles with fixed seeds (the balance report's workload).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "combat/battle_manager.h"
+#include "combat/battle_simulator.h"
+#include "combat/dungeon_manager.h"
+#include "core/game_manager.h"
+#include "data/db_manager.h"
+#include "platform/app_context.h"
+#include "platform/log.h"
+#include "platform/random.h"
+
+namespace {
+
+class BenchCombat {
+ public:
+  BenchCombat() {
+    platform::log::Init(false);
+    context_.SetRandom(std::make_unique<platform::SeededRandom>(19));
+    ok_ = DBManager::Instance().InitDateBase().ok();
+    if (!ok_) return;
+    auto& gm = GameManager::Instance();
+    gm.mode = "DEBUG";
+    gm.BringUpGame([](PlayerData& d) {
+      d.playerStateAmountDic = {{"temp", 0.f}, {"full", 100.f}, {"moist", 100.f},
+                                {"hp", 100.f}, {"ps", 100.f},   {"san", 100.f}};
+      d.dungeonDeepsetList.assign(6, 1);
+    });
+    gm.bagSize = 40;
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  platform::AppContext context_;
+  bool ok_ = false;
+};
+
+SimKit IronKit() {
+  return SimKit{{"ironSword", "crossbow", "fireStaff"}, {{"melee", 1}, {"shoot", 1}}};
+}
+
+void BM_BattleTurn(benchmark::State& state) {
+  BenchCombat game;
+  if (!game.ok()) {
+    state.SkipWithError("the shipped tables do not load");
+    return;
+  }
+  auto& bm = BattleManager::Instance();
+  auto& dm = DungeonManager::Instance();
+  dm.dungeonType = 1;
+  dm.stairCount = 25;
+  BattleSimulator::Equip(IronKit());
+  auto monster = dm.GetDungeonBattle();
+  if (!monster) {
+    state.SkipWithError("no monster");
+    return;
+  }
+  bm.StartBattle(*monster);
+  auto& states = GameManager::Instance().playerData.playerStateAmountDic;
+  for (auto _ : state) {
+    bm.monsterData.hp = 1000000;  // never won: every turn is a full exchange
+    states["hp"] = 100.f;
+    benchmark::DoNotOptimize(bm.HandleAttack("crossbow"));
+  }
+}
+BENCHMARK(BM_BattleTurn);
+
+void BM_DungeonMove(benchmark::State& state) {
+  BenchCombat game;
+  if (!game.ok()) {
+    state.SkipWithError("the shipped tables do not load");
+    return;
+  }
+  auto& dm = DungeonManager::Instance();
+  dm.dungeonType = 2;
+  dm.inDungeon = true;
+  dm.stairCount = 35;
+  for (auto _ : state) {
+    dm.roomCount = 10;
+    // The odds of the move, then the room it leads to.
+    benchmark::DoNotOptimize(dm.GetBattleChance("search"));
+    dm.GetNewRoom("search");
+  }
+}
+BENCHMARK(BM_DungeonMove);
+
+void BM_TenThousandBattles(benchmark::State& state) {
+  BenchCombat game;
+  if (!game.ok()) {
+    state.SkipWithError("the shipped tables do not load");
+    return;
+  }
+  double winRate = 0;
+  for (auto _ : state) {
+    platform::AppContext::Current().SetRandom(std::make_unique<platform::SeededRandom>(2026));
+    SimResult r = BattleSimulator::FightBand(1, 3, IronKit(), 10000);
+    winRate = r.WinRate();
+    benchmark::DoNotOptimize(r);
+  }
+  state.counters["win_rate"] = winRate;
+}
+BENCHMARK(BM_TenThousandBattles)->Unit(benchmark::kMillisecond);
+
+}  // namespace

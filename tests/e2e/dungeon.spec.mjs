@@ -1,0 +1,135 @@
+// A dungeon run, in headless Chromium: a new game is carried forward to the dungeon gate through
+// the settings screen's game text (copy it, open the gate, put a sword, a rope and a return
+// scroll in the bag, import it) -> travel to the gate -> enter the Sky dungeon -> search rooms
+// until a monster shows -> fight it with the sword and win -> take the loot -> the next room ->
+// climb down the rope -> read the scroll to leave. Needs a game of its own (started at the logo,
+// manual clock, fixed seed).
+//
+//   node dungeon.spec.mjs <address printed by seasons> <folder for screenshots>
+import {
+  address, advance, check, node, runWalk, shot, slide, tap, textOf, typeInto, usable,
+} from './lib.mjs';
+
+// Replaces one "name#text&" section of the game text.
+function withSection(text, name, value) {
+  const re = new RegExp(`(^|&)${name}#[^&]*&`);
+  check(re.test(text), `the game text has a ${name} section`);
+  return text.replace(re, `$1${name}#${value}&`);
+}
+
+runWalk('e2e dungeon', async (page) => {
+  await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(address).origin });
+  await page.goto(address);
+  await page.waitForSelector('#canvas[data-ready="true"]');
+  await advance(2);
+  await tap(page, node('UISelectArchive', 'List', 'UISelectArchiveItem4'));
+  await page.locator(node('UIMain')).waitFor();
+  const bag = node('UIMain', 'Bag', 'Grid');
+  await page.locator(`${bag} >> text=Bread`).waitFor();
+
+  // The late state: the gate open, gear in the bag, the Sky dungeon known to floor 6.
+  await tap(page, node('UIMain', 'UIBuilding', 'HomeButtons', 'SettingBtn'));
+  await page.locator(node('UISetting')).waitFor();
+  await tap(page, node('UISetting', 'Commands', 'CopyBtn'));
+  await page.waitForFunction(async () => (await navigator.clipboard.readText()).includes('bag#'));
+  let text = await page.evaluate(() => navigator.clipboard.readText());
+  text = withSection(text, 'placeOpen', 'camp,dunguen,');
+  text = withSection(text, 'bag', 'water:2,bread:2,ironSword:1,dungeonRope:1,scroll:1,');
+  text = withSection(text, 'dungeonDeepest', '6,1,1,1,1,1,');
+  text = withSection(text, 'weapon', 'ironSword,noWeapon');
+  await tap(page, node('UISetting', 'Commands', 'ImportBtn'));
+  await typeInto(page, node('UISetting', 'ImportArea', 'ImportInput'), text);
+  await tap(page, node('UISetting', 'ImportArea', 'ImportOkBtn'));
+  await page.locator(node('MessageBoxUI')).waitFor();
+  await tap(page, node('MessageBoxUI', 'Buttons', 'OkBtn'));
+  await page.locator(node('UISetting')).waitFor({ state: 'hidden' });
+  await page.locator(`${bag} >> text=Iron sword`).waitFor();
+  check(true, 'the imported game has the sword in the bag');
+
+  // To the gate and in.
+  await tap(page, node('UIMain', 'UIBuilding', 'HomeButtons', 'GoOutBtn'));
+  const gate = page.locator(node('UIPlaceList', 'Items', 'UIPlaceListItem')).filter({ hasText: 'Dungeon gate' });
+  await gate.waitFor();
+  await tap(page, gate.locator('[data-name="GoBtn"]'));
+  await advance(8);
+  await page.locator(node('UIPlace')).waitFor();
+  await usable(page, node('UIPlace'));
+  const sky = page.locator(node('UIPlace', 'Items', 'UIPlaceItem')).filter({ hasText: 'Sky' }).locator('[data-name="DungeonBtn"]');
+  check((await sky.innerText()).includes('(6/50)'), 'the Sky entry shows the deepest floor reached');
+  await tap(page, sky);
+  const dungeon = node('UIDungeon');
+  await page.locator(dungeon).waitFor();
+  await usable(page, dungeon);
+  check((await textOf(page, node('UIDungeon', 'FloorLine'))).includes('Floor 1'), 'the run starts on floor 1');
+  check(await page.locator(node('UIDungeon', 'MoveButtons', 'RopeBtn')).isVisible(), 'the rope can be used (deepest floor 6)');
+  // Both combat screens are sheets over the home screen; the page check counts the home controls
+  // under a sheet as covered, so these screens keep screenshots until it knows sheets.
+  await page.screenshot({ path: shot('dungeon-entry.png') });
+
+  // Search until a monster shows.
+  const battle = node('UIBattle');
+  let moves = 0;
+  for (; moves < 40; moves += 1) {
+    await tap(page, node('UIDungeon', 'MoveButtons', 'SearchBtn'));
+    await advance(2);
+    if (await page.locator(battle).isVisible()) break;
+    await usable(page, dungeon);
+    const tip = await textOf(page, node('UIDungeon', 'Tip'));
+    check(tip.length > 0, `room ${moves + 2} says what it holds (${tip})`);
+    // Treasure and keys go into the bag, so the next room starts empty-handed.
+    const getAll = page.locator(node('UIDungeon', 'RoomButtons', 'GetAllBtn'));
+    if (await getAll.isVisible()) await tap(page, getAll);
+  }
+  await page.locator(battle).waitFor();
+  await usable(page, battle);
+  check(true, `a monster after ${moves + 1} searches`);
+  const row = node('UIBattle', 'Choices', 'Choice1');
+  check((await textOf(page, `${row} [data-name="ActBtn"]`)).length > 0, 'the sword row has its attack button');
+  check(/vs/.test(await textOf(page, `${row} [data-name="Damage"]`)), 'the sword row shows the damage exchange');
+  await page.screenshot({ path: shot('battle.png') });
+
+  // Fight with the sword until the monster falls.
+  const loot = node('UIPlaceResource');
+  for (let i = 0; i < 30; i += 1) {
+    if (!(await page.locator(battle).isVisible())) break;
+    await tap(page, `${row} [data-name="ActBtn"]`);
+    await advance(0.5);
+    if (i === 0 && (await page.locator(battle).isVisible())) {
+      check(/damage|missed/.test(await textOf(page, node('UIBattle', 'LogScroll'))), 'the battle log tells the first exchange');
+    }
+  }
+  await page.locator(loot).waitFor();
+  await usable(page, loot);
+  await page.screenshot({ path: shot('dungeon-loot.png') });
+  await tap(page, node('UIPlaceResource', 'Buttons', 'GetAllBtn'));
+  await tap(page, node('UIPlaceResource', 'BackBtn'));
+  await page.locator(loot).waitFor({ state: 'hidden' });
+  await page.locator(dungeon).waitFor();
+  await usable(page, dungeon);
+  check(true, 'closing the loot leads to the next room');
+
+  // The rope: down to floor 4 of the 6 reached.
+  const rope = page.locator(node('UIDungeon', 'MoveButtons', 'RopeBtn'));
+  if (await rope.isVisible()) {
+    await tap(page, rope);
+    await page.locator(node('UIDungeon', 'RopeArea')).waitFor();
+    check((await textOf(page, node('UIDungeon', 'Tip'))).includes('floor 6'), 'the rope starts at the deepest floor');
+    await slide(page, node('UIDungeon', 'RopeArea', 'RopeSlider'), 4);
+    await page.locator(`${node('UIDungeon', 'Tip')}:has-text("floor 4")`).waitFor();
+    await page.screenshot({ path: shot('dungeon-rope.png') });
+    await tap(page, node('UIDungeon', 'RopeArea', 'RopeGoBtn'));
+    await advance(3);
+    await usable(page, dungeon);
+    check((await textOf(page, node('UIDungeon', 'FloorLine'))).includes('Floor 4'), 'the rope led to floor 4');
+  } else {
+    check(false, 'the rope button is shown after the battle');
+  }
+
+  // Leave with the return scroll.
+  await tap(page, `${bag} button:has-text("Return scroll")`);
+  await page.locator(`${node('UIMain', 'Detial')} [data-name="Line1"]:has-text("scroll")`).waitFor();
+  await tap(page, node('UIMain', 'Detial', 'Buttons', 'UseBtn'));
+  await page.locator(dungeon).waitFor({ state: 'hidden' });
+  check(true, 'the scroll took the character out of the dungeon');
+  await page.screenshot({ path: shot('dungeon-left.png') });
+});

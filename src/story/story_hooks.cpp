@@ -1,5 +1,6 @@
 #include "story/story_hooks.h"
 
+#include "combat/combat_hooks.h"
 #include "core/game_manager.h"
 #include "core/ui_ctrl.h"
 #include "story/quest_rules.h"
@@ -34,8 +35,9 @@ void InstallStoryHooks() {
   world.openStoneScroll = [] { UIStoneScroll::Instance().Show(); };
   world.openStone = [] { UIStone::Instance().Show(); };
   world.openSealHeart = [] { UISealHeart::Instance().Show(); };
-  world.winTakesNoRewards = [](const MstData& mst) {
-    return UIQuest::HasInstance() && UIQuest::Instance().TakesWinWithoutRewards(mst);
+  CombatHooks::Instance().thiefEventWon = [] {
+    return UIQuest::HasInstance() ? UIQuest::Instance().TakeThiefWinOutcome()
+                                  : ThiefEventOutcome::None;
   };
 
   auto& hooks = GameManager::Instance().hooks;

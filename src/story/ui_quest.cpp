@@ -132,9 +132,10 @@ QuestType UIQuest::CurQuestType() const {
   return quest_ ? QuestRules::TypeOf(*quest_) : QuestType::Special;
 }
 
-bool UIQuest::TakesWinWithoutRewards(const MstData& mst) const {
-  return IsShow() && CurQuestType() == QuestType::ThiefEvent &&
-         thiefFight_ == RobberRules::kRobberHead && mst.id == RobberRules::kRobberHead;
+ThiefEventOutcome UIQuest::TakeThiefWinOutcome() {
+  const ThiefEventOutcome outcome = thiefWin_;
+  thiefWin_ = ThiefEventOutcome::None;
+  return outcome;
 }
 
 // --- opening ----------------------------------------------------------------------------------
@@ -153,6 +154,7 @@ void UIQuest::Show(const std::string& questId) {
   rewardsGiven_ = false;
   openedPlaces_.clear();
   thiefFight_.clear();
+  thiefWin_ = ThiefEventOutcome::None;
   grid_.itemDic.clear();
   actBtnConform_ = false;
   notConformStr_.clear();
@@ -452,6 +454,7 @@ void UIQuest::StartThiefFight(const char* mstId) {
     return;
   }
   thiefFight_ = mstId;
+  thiefWin_ = ThiefEventOutcome::None;
   const std::string questId = questId_;
   const std::string fight = mstId;
   hooks.startBattle(*mst, [this, questId, fight](bool won) {
@@ -460,9 +463,11 @@ void UIQuest::StartThiefFight(const char* mstId) {
     thiefFight_.clear();
     if (!won || !here) return;
     if (fight == RobberRules::kRobberHead) {
+      thiefWin_ = ThiefEventOutcome::NoRewards;
       thief_.killingRobber = true;
       UpdateUI();
     } else {
+      thiefWin_ = ThiefEventOutcome::WithRewards;
       RobberRules::ThiefBeaten();
       Hide();
     }

@@ -8,6 +8,7 @@
 
 #include "app/screen.h"
 #include "app/singleton.h"
+#include "combat/combat_hooks.h"
 #include "core/ui_item.h"
 #include "data/records.h"
 #include "story/robber_rules.h"
@@ -42,8 +43,10 @@ class UIQuest : public Singleton<UIQuest>, public Screen {
   bool IsShowItemGrid();
   // The type of the open quest; Special when none is open.
   QuestType CurQuestType() const;
-  // Whether a win against `mst` is settled by this screen (no battle rewards).
-  bool TakesWinWithoutRewards(const MstData& mst) const;
+  // Asked by the battle once a fight is won (after the fight's end ran): whether the thief story
+  // settled that win. The fight with the robbers' head is settled without rewards, the fight
+  // with the thief with the battle's own rewards; any other win is none of this screen's.
+  ThiefEventOutcome TakeThiefWinOutcome();
 
   const std::string& questId() const { return questId_; }
   int actionCount() const { return actionCount_; }
@@ -87,5 +90,6 @@ class UIQuest : public Singleton<UIQuest>, public Screen {
   std::string notConformStr_;
   RobberRules::ThiefFlags thief_;
   std::string thiefFight_;  // the monster of the thief story's fight under way
+  ThiefEventOutcome thiefWin_ = ThiefEventOutcome::None;  // how the last fight's win was settled
   PendingItemGrid grid_;
 };

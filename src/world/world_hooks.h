@@ -37,10 +37,6 @@ class WorldHooks : public Singleton<WorldHooks> {
   // Starts a battle against a monster of the place; `onEnd(won)` runs once when it ends (true on
   // a win, false after running away).
   std::function<void(const MstData& mst, std::function<void(bool won)> onEnd)> startBattle;
-  // Asked by the battle when a fight is won, before it hands out the monster's rewards: true when
-  // the screen that started the fight settles the win itself and no rewards are due (the thief
-  // story's fight with the robbers' head). Empty: the rewards are handed out.
-  std::function<bool(const MstData& mst)> winTakesNoRewards;
   // Enters the dungeon of a type (DungeonType value).
   std::function<void(int dungeonType)> enterDungeon;
   // Whether a dungeon run is under way.
@@ -55,9 +51,6 @@ class WorldHooks : public Singleton<WorldHooks> {
   std::function<void()> saveGame;
 
   bool InDungeon() const { return isInDungeon && isInDungeon(); }
-  bool WinTakesNoRewards(const MstData& mst) const {
-    return winTakesNoRewards && winTakesNoRewards(mst);
-  }
 };
 
 // Plugs the world's screens into the hooks of others: the gathering grid joins the item cells'

@@ -7,7 +7,7 @@
 //
 //   node dungeon.spec.mjs <address printed by seasons> <folder for screenshots>
 import {
-  address, advance, check, node, runWalk, shot, slide, tap, textOf, typeInto, usable,
+  address, advance, check, node, runWalk, shot, slide, tap, textOf, typeInto, usable, passGuide,
 } from './lib.mjs';
 
 // Replaces one "name#text&" section of the game text.
@@ -24,6 +24,7 @@ runWalk('e2e dungeon', async (page) => {
   await advance(2);
   await tap(page, node('UISelectArchive', 'List', 'UISelectArchiveItem4'));
   await page.locator(node('UIMain')).waitFor();
+  await passGuide(page);
   const bag = node('UIMain', 'Bag', 'Grid');
   await page.locator(`${bag} >> text=Bread`).waitFor();
 

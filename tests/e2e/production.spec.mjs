@@ -7,7 +7,7 @@
 //
 // The game must run with --manual-clock on a fresh data folder (slot 1 empty).
 import {
-  SCREEN_SIZES, address, advance, check, checkScreen, css, runWalk, shot, shown, slide, tap, textAt, typeInto,
+  SCREEN_SIZES, address, advance, check, checkScreen, css, runWalk, shot, shown, slide, tap, textAt, typeInto, passGuide,
 } from './lib.mjs';
 
 // Spring, day 1; "manage" 2 makes a day of sleep enough for a crop; the trap research gives four
@@ -88,6 +88,7 @@ runWalk('e2e production', async (page) => {
   await advance(2);
   await press('UIRoot/UISelectArchive/List/UISelectArchiveItem0', 1);
   await page.locator(css('UIRoot/UIMain/UIBuilding/List')).waitFor();
+  await passGuide(page);
   await closeNotice();
 
   // The game comes in through the settings screen's import.

@@ -15,6 +15,7 @@
 
 #include "app/localization.h"
 #include "app/ui_manager.h"
+#include "combat/combat_hooks.h"
 #include "core/game_manager.h"
 #include "core/ui_ctrl.h"
 #include "core/ui_item.h"
@@ -146,12 +147,16 @@ class StoryTest : public ContextTest {
     });
   }
 
-  // Ends the battle under way.
+  // Ends the battle under way as the battle does: its end runs, then a win asks the thief story
+  // whether the rewards are due.
   void EndBattle(bool won) {
     ASSERT_TRUE(battleEnd_) << "no battle is under way";
     auto end = std::move(battleEnd_);
     battleEnd_ = nullptr;
     end(won);
+    lastOutcome_ = ThiefEventOutcome::None;
+    if (won && CombatHooks::Instance().thiefEventWon)
+      lastOutcome_ = CombatHooks::Instance().thiefEventWon();
   }
   void GrantAd() {
     ASSERT_TRUE(adReward_) << "no advertisement is showing";
@@ -196,6 +201,7 @@ class StoryTest : public ContextTest {
   std::vector<std::pair<std::string, float>> tips_;
   std::vector<std::string> battles_;
   std::function<void(bool)> battleEnd_;
+  ThiefEventOutcome lastOutcome_ = ThiefEventOutcome::None;
   int adsShown_ = 0;
   std::function<void()> adReward_;
 };

@@ -168,9 +168,6 @@ class ThiefTest : public StoryTest {
  protected:
   UIQuest& ui() { return UIQuest::Instance(); }
   void Open() { WorldHooks::Instance().openQuest("thief_2"); }
-  bool NoRewards(const char* mstId) {
-    return WorldHooks::Instance().WinTakesNoRewards(*DBManager::Instance().GetMstData(mstId));
-  }
 };
 
 TEST_F(ThiefTest, BeatTheHeadThenSpareTheThief) {
@@ -180,9 +177,8 @@ TEST_F(ThiefTest, BeatTheHeadThenSpareTheThief) {
   EXPECT_FALSE(IsShown("UIQuest/Buttons/Act2Btn"));
   ASSERT_TRUE(Press("UIQuest/Buttons/ActBtn"));
   EXPECT_EQ(battles_, (std::vector<std::string>{"robberHead"}));
-  EXPECT_TRUE(NoRewards("robberHead"));  // the story takes this win
   EndBattle(true);
-  EXPECT_FALSE(NoRewards("robberHead"));
+  EXPECT_EQ(lastOutcome_, ThiefEventOutcome::NoRewards);  // the story takes this win
 
   EXPECT_EQ(TextOf("UIQuest/Dialog"), "Spare me!");
   EXPECT_EQ(TextOf("UIQuest/Buttons/ActBtn"), "Spare him");
@@ -202,8 +198,8 @@ TEST_F(ThiefTest, FightingTheThiefEndsTheStoryWithTheBattlesRewards) {
   EndBattle(true);
   ASSERT_TRUE(Press("UIQuest/Buttons/Act2Btn"));
   EXPECT_EQ(battles_.back(), "thief");
-  EXPECT_FALSE(NoRewards("thief"));  // the battle hands out the thief's loot
   EndBattle(true);
+  EXPECT_EQ(lastOutcome_, ThiefEventOutcome::WithRewards);  // the battle hands out the loot
   EXPECT_TRUE(HasEvent("thief_2"));
   EXPECT_FALSE(ui().IsShow());
 }
@@ -224,8 +220,8 @@ TEST_F(ThiefTest, ALostFightOrANewOpeningStartsFromTheSavedFlags) {
   // A win that comes after the quest screen closed moves nothing on.
   ASSERT_TRUE(Press("UIQuest/Buttons/ActBtn"));
   ASSERT_TRUE(Press("UIQuest/BackBtn"));
-  EXPECT_FALSE(NoRewards("robberHead"));
   EndBattle(true);
+  EXPECT_EQ(lastOutcome_, ThiefEventOutcome::None);  // an ordinary win with its rewards
   EXPECT_FALSE(ui().IsShow());
 }
 

@@ -3,7 +3,10 @@
 // 10,000 whole simulated battles with fixed seeds (the balance report's workload).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 #include "combat/battle_manager.h"
 #include "combat/battle_simulator.h"
@@ -39,6 +42,31 @@ class BenchCombat {
   bool ok_ = false;
 };
 
+// Per-call latency on top of the mean: each call is timed on its own and p50 / p99 reported (the
+// clock read adds some 20 ns to each figure).
+class Latency {
+ public:
+  template <class Fn>
+  void Time(Fn&& fn) {
+    const auto start = std::chrono::steady_clock::now();
+    fn();
+    samples_.push_back(
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+  }
+  void Report(benchmark::State& state) {
+    if (samples_.empty()) return;
+    std::sort(samples_.begin(), samples_.end());
+    auto at = [&](double q) {
+      return samples_[static_cast<size_t>(q * static_cast<double>(samples_.size() - 1))];
+    };
+    state.counters["p50_ns"] = at(0.50);
+    state.counters["p99_ns"] = at(0.99);
+  }
+
+ private:
+  std::vector<double> samples_;
+};
+
 SimKit IronKit() {
   return SimKit{{"ironSword", "crossbow", "fireStaff"}, {{"melee", 1}, {"shoot", 1}}};
 }
@@ -61,11 +89,13 @@ void BM_BattleTurn(benchmark::State& state) {
   }
   bm.StartBattle(*monster);
   auto& states = GameManager::Instance().playerData.playerStateAmountDic;
+  Latency latency;
   for (auto _ : state) {
     bm.monsterData.hp = 1000000;  // never won: every turn is a full exchange
     states["hp"] = 100.f;
-    benchmark::DoNotOptimize(bm.HandleAttack("crossbow"));
+    latency.Time([&] { benchmark::DoNotOptimize(bm.HandleAttack("crossbow")); });
   }
+  latency.Report(state);
 }
 BENCHMARK(BM_BattleTurn);
 
@@ -79,12 +109,16 @@ void BM_DungeonMove(benchmark::State& state) {
   dm.dungeonType = 2;
   dm.inDungeon = true;
   dm.stairCount = 35;
+  Latency latency;
   for (auto _ : state) {
     dm.roomCount = 10;
     // The odds of the move, then the room it leads to.
-    benchmark::DoNotOptimize(dm.GetBattleChance("search"));
-    dm.GetNewRoom("search");
+    latency.Time([&] {
+      benchmark::DoNotOptimize(dm.GetBattleChance("search"));
+      dm.GetNewRoom("search");
+    });
   }
+  latency.Report(state);
 }
 BENCHMARK(BM_DungeonMove);
 

@@ -1,7 +1,7 @@
 // Seasons in the browser: connects to the game on this machine, draws its screens, sends taps.
 import { Renderer } from './render.js';
 import { Audio } from './audio.js';
-import { fitCanvas, phoneScreen } from './fit.js';
+import { fitCanvas } from './fit.js';
 
 const params = new URLSearchParams(location.search);
 // The token came in the address the game printed; the server also handed it over as a cookie.
@@ -15,6 +15,7 @@ if (params.has('token')) {
 const canvas = document.getElementById('canvas');
 const phone = document.getElementById('phone');
 const statusEl = document.getElementById('status');
+const blockerEl = document.getElementById('blocker');
 const liveEl = document.getElementById('live');
 const toastsEl = document.getElementById('toasts');
 const audio = new Audio();
@@ -105,7 +106,7 @@ function guessLanguage(root) {
 let lastViewport = '';
 function fit() {
   const chrome = document.getElementById('chrome').offsetHeight;
-  const screen = phoneScreen(window.innerWidth, window.innerHeight, chrome);
+  const screen = { width: window.innerWidth, height: Math.max(200, window.innerHeight - chrome) };
   const f = fitCanvas(screen.width, screen.height);
   phone.style.width = `${screen.width}px`;
   phone.style.height = `${screen.height}px`;
@@ -113,8 +114,8 @@ function fit() {
   canvas.style.height = `${f.height}px`;
   canvas.style.transform = `scale(${f.scale})`;
   canvas.style.setProperty('--scale', String(f.scale));
-  canvas.dataset.match = String(f.match);
-  state.canvas = { width: f.width, height: f.height, scale: f.scale, match: f.match };
+  canvas.dataset.wide = f.wide ? 'true' : 'false';
+  state.canvas = { width: f.width, height: f.height, scale: f.scale, wide: f.wide };
   const key = `${Math.round(screen.width)}x${Math.round(screen.height)}`;
   if (key !== lastViewport && state.connected) {
     lastViewport = key;
@@ -200,12 +201,21 @@ async function effect(e) {
 
 // --- the event stream --------------------------------------------------------------------------
 
+// Without the stream the screen may be out of date: it takes no input until the stream is back
+// (and the snapshot that opens it has been drawn).
+function setBlocked(blocked) {
+  blockerEl.hidden = !blocked;
+  canvas.inert = blocked || state.ended;
+  state.blocked = blocked;
+}
+
 let source = null;
 function connect() {
   source = new EventSource(token ? `api/events?token=${encodeURIComponent(token)}` : 'api/events');
   source.addEventListener('open', () => {
     state.connected = true;
     statusEl.hidden = true;
+    setBlocked(false);
     lastViewport = '';
     fit();
   });
@@ -234,6 +244,7 @@ function connect() {
     state.connected = false;
     statusEl.textContent = 'Lost the connection to the game; trying again…';
     statusEl.hidden = false;
+    setBlocked(true);
   });
 }
 

@@ -3,10 +3,12 @@
 // The renderer keeps a mirror of the scene (the JSON nodes, each linked to its parent and to its
 // element) and reconciles the DOM in place when a diff replaces a node: elements of the same
 // kind are updated rather than rebuilt, so focus, caret and animations survive an update.
-import { renderRich, parseColor, readable, luminance } from './richtext.js';
+import { renderRich, parseColor, readable, contrast } from './richtext.js';
 
 const DEFAULT_TEXT_COLOR = '#1A1A1AFF';
 const DEFAULT_FONT_SIZE = 36;
+// The smallest text size in logical pixels: 12 CSS pixels on a phone at the smallest scale.
+export const MIN_FONT_SIZE = 30;
 // Layers (children of the canvas) that cover what is under them.
 const COVERING = /\b(panel|dialog|overlay|box|modal|home)\b/;
 const SHEET = /\bsheet\b/;
@@ -215,7 +217,10 @@ export class Renderer {
       if (c) {
         background = c;
         el.style.setProperty('--img', `rgba(${c.r}, ${c.g}, ${c.b}, ${c.a})`);
-        el.style.setProperty('--img-ink', luminance(c) > 0.35 ? '#111' : '#f4f4f4');
+        // Dark or light ink, whichever reads better on the tile's colour.
+        const onDark = contrast(c, { r: 0xf4, g: 0xf4, b: 0xf4 });
+        const onLight = contrast(c, { r: 0x11, g: 0x11, b: 0x11 });
+        el.style.setProperty('--img-ink', onLight >= onDark ? '#111' : '#f4f4f4');
       }
       el.style.setProperty('--fill', String(Math.max(0, Math.min(1, image.fill ?? 1))));
       el.classList.toggle('img-fill', (image.fill ?? 1) < 1);
@@ -330,15 +335,17 @@ export class Renderer {
   }
 
   updateText(span, text, background) {
-    const key = [text.text, text.color, text.size, text.bold, this.dark, !!background].join('\u0001');
+    const key = [text.text, text.color, text.size, text.bold, this.dark,
+      background ? `${background.r},${background.g},${background.b}` : ''].join('\u0001');
     if (span._key === key) return;
     span._key = key;
     span.replaceChildren();
-    renderRich(span, text.text || '', this.dark);
+    renderRich(span, text.text || '', this.dark, MIN_FONT_SIZE, background);
     const base = text.color && text.color.toUpperCase() !== DEFAULT_TEXT_COLOR ?
       parseColor(text.color) : null;
-    span.style.color = base ? readable(base, this.dark) : '';
-    span.style.fontSize = text.size && text.size !== DEFAULT_FONT_SIZE ? `${text.size}px` : '';
+    span.style.color = base ? readable(base, this.dark, background) : '';
+    span.style.fontSize = text.size && text.size !== DEFAULT_FONT_SIZE ?
+      `${Math.max(MIN_FONT_SIZE, text.size)}px` : '';
     span.style.fontWeight = text.bold ? '700' : '';
   }
 
@@ -355,18 +362,27 @@ export class Renderer {
     let top = null;
     for (const l of layers) if (COVERING.test(l.style || '')) top = l;
     // Only the top covering layer and what floats above it take keyboard and pointer. A sheet
-    // covers part of the screen: the covering layer under it stays live too.
-    let live = top;
+    // leaves the bag usable: the home screen under it stays live too (or, without the home, the
+    // covering layer right under the sheet).
+    const live = new Set(top ? [top] : []);
     if (top && SHEET.test(top.style || '')) {
       const under = layers.slice(0, layers.indexOf(top)).filter((l) => COVERING.test(l.style || ''));
-      if (under.length) live = under.at(-1);
+      const homeLayer = under.find((l) => /\bhome\b/.test(l.style || ''));
+      if (homeLayer || under.length) live.add(homeLayer || under.at(-1));
     }
-    let below = !!live;
-    for (const l of layers) {
-      if (l === live) below = false;
-      const inert = below && COVERING.test(l.style || '');
+    // The page lays the home screen out by what lies over it: nothing, a screen (a panel: the
+    // home shrinks to its compact strip) or a sheet (the home keeps the bag above the sheet).
+    const home = layers.find((l) => /\bhome\b/.test(l.style || ''));
+    const screens = layers.filter((l) => /\bpanel\b/.test(l.style || ''));
+    const screen = screens.at(-1);
+    const mode = !screen ? 'none' : SHEET.test(screen.style || '') ? 'sheet' : 'panel';
+    if (this.canvas.dataset.home !== String(!!home)) this.canvas.dataset.home = String(!!home);
+    if (this.canvas.dataset.screen !== mode) this.canvas.dataset.screen = mode;
+    const topIndex = top ? layers.indexOf(top) : -1;
+    layers.forEach((l, i) => {
+      const inert = i < topIndex && COVERING.test(l.style || '') && !live.has(l);
       if (l._el.inert !== inert) l._el.inert = inert;
-    }
+    });
     for (const el of this.canvas.querySelectorAll('.entering')) {
       el.addEventListener('animationend', () => el.classList.remove('entering'), { once: true });
     }
@@ -374,7 +390,11 @@ export class Renderer {
     if (topKey !== this.topLayer) {
       this.topLayer = topKey;
       if (top && top._el && !top._el.contains(document.activeElement)) {
-        const first = top._el.querySelector('button:not([disabled]), select, input');
+        // A question takes focus on its safe answer, so that Enter never confirms by accident.
+        const buttons = Array.from(top._el.querySelectorAll('button:not([disabled])'));
+        const safe = DIALOG.test(top.style || '') &&
+          buttons.find((b) => b._node && /(cancel|^no|close|back)/i.test(b._node.name));
+        const first = safe || top._el.querySelector('button:not([disabled]), select, input');
         if (first) first.focus({ preventScroll: true });
       }
       return;

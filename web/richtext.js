@@ -69,36 +69,76 @@ export function luminance({ r, g, b }) {
   return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
 }
 
-// A colour readable on the theme's background: dark colours are lifted in the dark theme and
-// very light ones deepened in the light theme, keeping their hue.
-export function readable(color, dark) {
-  if (!color) return null;
-  const l = luminance(color);
-  const mix = (c, t, k) => Math.round(c + (t - c) * k);
-  let { r, g, b } = color;
-  if (dark && l < 0.18) {
-    const k = Math.min(0.75, (0.18 - l) * 4 + 0.3);
-    r = mix(r, 255, k); g = mix(g, 255, k); b = mix(b, 255, k);
-  } else if (!dark && l > 0.7) {
-    const k = Math.min(0.6, (l - 0.7) * 2 + 0.25);
-    r = mix(r, 0, k); g = mix(g, 0, k); b = mix(b, 0, k);
-  }
-  return `rgba(${r}, ${g}, ${b}, ${color.a})`;
+export function contrast(a, b) {
+  const [x, y] = [luminance(a), luminance(b)].sort((p, q) => q - p);
+  return (x + 0.05) / (y + 0.05);
 }
 
-// Appends the runs of `text` to `el`. Line breaks in the text ("\n") become <br>.
-export function renderRich(el, text, dark) {
+// The darkest of the light theme's backgrounds and the lightest of the dark theme's: a text
+// colour readable on these is readable on every surface of the theme.
+const THEME_BACKGROUND = { light: { r: 0xef, g: 0xe9, b: 0xdf }, dark: { r: 0x2a, g: 0x30, b: 0x36 } };
+const TARGET_CONTRAST = 4.7;
+
+// A colour readable on the theme's background (or on `background`, a tile's own colour): the
+// game's colour, darkened or lightened just enough, keeping its hue.
+export function readable(color, dark, background = null) {
+  if (!color) return null;
+  const bg = background || THEME_BACKGROUND[dark ? 'dark' : 'light'];
+  const towards = luminance(bg) > 0.3 ? 0 : 255;
+  const mix = (c, k) => Math.round(c + (towards - c) * k);
+  let out = color;
+  for (let k = 0; k <= 1.0001 && contrast(out, bg) < TARGET_CONTRAST; k += 0.05) {
+    out = { r: mix(color.r, k), g: mix(color.g, k), b: mix(color.b, k) };
+  }
+  return `rgba(${out.r}, ${out.g}, ${out.b}, ${color.a})`;
+}
+
+// Entries of a list (requirements, effects) are joined by SEPARATOR; a line holding one is drawn
+// as a row of chips, one per entry.
+export const SEPARATOR = ' \u00b7 ';
+
+// Appends the runs of `text` to `el`. Line breaks in the text ("\n") become <br>. Sizes below
+// `minSize` are raised to it.
+export function renderRich(el, text, dark, minSize = 0, background = null) {
+  const lines = [[]];
   for (const run of parseRich(text)) {
-    const span = document.createElement('span');
-    const lines = run.text.split('\n');
-    lines.forEach((line, k) => {
-      if (k > 0) span.appendChild(document.createElement('br'));
-      if (line) span.appendChild(document.createTextNode(line));
+    run.text.split('\n').forEach((part, k) => {
+      if (k > 0) lines.push([]);
+      if (part) lines.at(-1).push({ ...run, text: part });
     });
-    if (run.color) span.style.color = readable(run.color, dark);
-    if (run.size) span.style.fontSize = `${run.size}px`;
+  }
+  const styled = (run, str) => {
+    const span = document.createElement('span');
+    span.textContent = str;
+    if (run.color) span.style.color = readable(run.color, dark, background);
+    if (run.size) span.style.fontSize = `${Math.max(minSize, run.size)}px`;
     if (run.bold) span.style.fontWeight = '700';
     if (run.italic) span.style.fontStyle = 'italic';
-    el.appendChild(span);
-  }
+    return span;
+  };
+  lines.forEach((runs, k) => {
+    if (k > 0) el.appendChild(document.createElement('br'));
+    const chips = runs.some((r) => r.text.includes(SEPARATOR.trim()) && r.text.includes(SEPARATOR));
+    if (!chips) {
+      for (const run of runs) el.appendChild(styled(run, run.text));
+      return;
+    }
+    const row = document.createElement('span');
+    row.className = 'chips';
+    let chip = null;
+    const open = () => {
+      chip = document.createElement('span');
+      chip.className = 'chip';
+      row.appendChild(chip);
+    };
+    open();
+    for (const run of runs) {
+      run.text.split(SEPARATOR).forEach((part, i) => {
+        if (i > 0) open();
+        if (part) chip.appendChild(styled(run, part));
+      });
+    }
+    for (const c of Array.from(row.children)) if (!c.textContent.trim()) c.remove();
+    el.appendChild(row);
+  });
 }

@@ -24,7 +24,8 @@ T ArgOr(const BrelkEvent::Event& e, size_t index, T fallback) {
   const std::any& a = e.eventArgs.args[index];
   if (const T* v = std::any_cast<T>(&a)) return *v;
   if constexpr (std::is_same_v<T, std::string>) {
-    if (const char* const* c = std::any_cast<const char*>(&a)) return *c ? std::string(*c) : fallback;
+    if (const char* const* c = std::any_cast<const char*>(&a))
+      return *c ? std::string(*c) : fallback;
   }
   return fallback;
 }
@@ -35,21 +36,24 @@ void PushTip(const std::string& text) {
 }
 
 bool IsFood(const std::string& type) {
-  return type == UConst::ItemType_Cooked || type == UConst::ItemType_Food || type == UConst::ItemType_Potion;
+  return type == UConst::ItemType_Cooked || type == UConst::ItemType_Food ||
+         type == UConst::ItemType_Potion;
 }
 
 }  // namespace
 
 NodeSpec Detial::Layout() const {
-  return Group("Detial", {
-                             Label("Line1").Style("subtitle"),
-                             Label("Line2").Style("body"),
-                             Row("Buttons", {
-                                                Btn("UseBtn").Style("button primary"),
-                                                Btn("Use10Btn"),
-                                            }),
-                             Label("Version").Style("caption"),
-                         })
+  return Group("Detial",
+               {
+                   Label("Line1").Style("subtitle"),
+                   Label("Line2").Style("body"),
+                   Row("Buttons",
+                       {
+                           Btn("UseBtn").Style("button primary"),
+                           Btn("Use10Btn"),
+                       }),
+                   Label("Version").Style("caption"),
+               })
       .Style("detail");
 }
 
@@ -66,13 +70,14 @@ void Detial::OnShow() {
 }
 
 void Detial::OnHide() {
-  BrelkEvent::EventManager::Instance().UnRegister(GameEvents::kShowDetial,
-                                                  BrelkEvent::EventHandler::Of(this, &Detial::OnShowDetial));
+  BrelkEvent::EventManager::Instance().UnRegister(
+      GameEvents::kShowDetial, BrelkEvent::EventHandler::Of(this, &Detial::OnShowDetial));
 }
 
 void Detial::Init() {
   Show();
-  SetText("Version", Main::HasInstance() ? Main::Instance().showVersion : std::string(SEASONS_VERSION));
+  SetText("Version",
+          Main::HasInstance() ? Main::Instance().showVersion : std::string(SEASONS_VERSION));
   ShowState("temp");
   SetUse10Button(false);
 }
@@ -118,7 +123,8 @@ void Detial::ShowItem(const std::string& itemId) {
     line1 += std::to_string(max - game.GetDurable(itemId)) + "/" + std::to_string(max);
   }
   if (item.type == UConst::ItemType_Equip) {
-    line1 += " " + Localization::FormatText(UConst::ColorStr, {kEquipSlotColor, gf.GetEquipTypeName(item.equiptype)});
+    line1 += " " + Localization::FormatText(UConst::ColorStr,
+                                            {kEquipSlotColor, gf.GetEquipTypeName(item.equiptype)});
   }
   SetText("Line1", line1);
 
@@ -136,9 +142,13 @@ void Detial::ShowItem(const std::string& itemId) {
 
   std::string line2 = item.desc + "\n";
   if (item.effect != "0") {
+    bool first = true;
     for (const auto& kv : gf.SplitStringBrelkValue(item.effect)) {
       std::string name = gf.GetPlayerStateName(kv.bKey);
-      line2 += kv.bValue <= 0 ? name + std::to_string(kv.bValue) : name + "+" + std::to_string(kv.bValue);
+      if (!first) line2 += UConst::ListSeparator;
+      first = false;
+      line2 += kv.bValue <= 0 ? name + std::to_string(kv.bValue)
+                              : name + "+" + std::to_string(kv.bValue);
     }
   }
   SetText("Line2", line2);
@@ -181,7 +191,8 @@ void Detial::OnUseItem() {
       data.equipDic.erase(slotId);
     } else if (!grids.IsOpen(ItemBelong::Equip)) {
       if (UICtrl::Instance().hooks.InBattle()) {
-        GlobalFunction::Instance().ShowTip(Localization::Instance().GetString("tip_cant_use_equip_inbattle"), 2);
+        GlobalFunction::Instance().ShowTip(
+            Localization::Instance().GetString("tip_cant_use_equip_inbattle"), 2);
         return;
       }
       UICtrl::Instance().Open("equip");
@@ -195,7 +206,8 @@ void Detial::OnUseItem() {
       if (slot != data.equipDic.end() && slot->second.bKey == id) {
         slot->second.bValue += amount;
       } else if (game.GetItemCount(id, true) < 1) {
-        GlobalFunction::Instance().ShowTip(Localization::Instance().GetString("tip_equip_to_bag"), 2);
+        GlobalFunction::Instance().ShowTip(Localization::Instance().GetString("tip_equip_to_bag"),
+                                           2);
         ShowState("temp");
         return;
       } else {
@@ -227,7 +239,8 @@ void Detial::CheckUsedUp() {
   SetUse10Button(false);
 }
 
-// --- using an item --------------------------------------------------------------------------------
+// --- using an item
+// --------------------------------------------------------------------------------
 
 void HandleClickItem(const std::string& id, ItemUseSource itemUseSource, int useAmount) {
   auto& db = DBManager::Instance();

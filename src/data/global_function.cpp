@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <type_traits>
 
 #include "app/localization.h"
@@ -12,7 +13,9 @@
 
 namespace {
 
-const Localization& L() { return Localization::Instance(); }
+const Localization& L() {
+  return Localization::Instance();
+}
 
 // Reads the well-formed (key, number) pieces of a value list into `out`; a piece whose number
 // does not read is logged and skipped. "0", "" and stray commas give nothing.
@@ -30,7 +33,8 @@ List ReadPairs(const std::string& str) {
       read = valuetext::ParseInt(number, n);
     }
     if (!read) {
-      platform::log::Warn("value list '{}': cannot read the number of '{}'", str, std::string(piece));
+      platform::log::Warn("value list '{}': cannot read the number of '{}'", str,
+                          std::string(piece));
       continue;
     }
     out.emplace_back(std::string(key), n);
@@ -43,7 +47,9 @@ List ReadPairs(const std::string& str) {
 int GlobalFunction::RoundHalfEven(double v) {
   double floor = std::floor(v);
   double diff = v - floor;
-  double r = diff > 0.5 ? floor + 1 : diff < 0.5 ? floor : (std::fmod(floor, 2.0) == 0 ? floor : floor + 1);
+  double r = diff > 0.5   ? floor + 1
+             : diff < 0.5 ? floor
+                          : (std::fmod(floor, 2.0) == 0 ? floor : floor + 1);
   // A result beyond int (a huge count times a factor) saturates instead of being undefined.
   if (std::isnan(r)) return 0;
   if (r >= 2147483647.0) return 2147483647;
@@ -51,7 +57,8 @@ int GlobalFunction::RoundHalfEven(double v) {
   return static_cast<int>(r);
 }
 
-// --- value lists ----------------------------------------------------------------------------------
+// --- value lists
+// ----------------------------------------------------------------------------------
 
 std::vector<std::pair<std::string, int>> GlobalFunction::SplitStringKeyValue(
     const std::string& str) const {
@@ -105,22 +112,26 @@ BrelkWeightList GlobalFunction::GetRandomThings(BrelkWeightList& things, int amo
     std::string key = GetRandomThing(things);
     if (key.empty()) continue;  // this unit is lost
     int at = BrelkValueListIndex(key, result);
-    if (at < 0) result.emplace_back(key, 1.0f);
-    else result[at].bValue += 1;
+    if (at < 0)
+      result.emplace_back(key, 1.0f);
+    else
+      result[at].bValue += 1;
     int stock = BrelkValueListIndex(key, things);
     if (stock >= 0) things[stock].bValue -= 1;
   }
   return result;
 }
 
-// --- worth ------------------------------------------------------------------------------------------
+// --- worth
+// ------------------------------------------------------------------------------------------
 
 int GlobalFunction::GetValue(const std::string& id) const {
   std::vector<std::string> inProgress;
   return GetValueGuarded(id, inProgress);
 }
 
-int GlobalFunction::GetValueGuarded(const std::string& id, std::vector<std::string>& inProgress) const {
+int GlobalFunction::GetValueGuarded(const std::string& id,
+                                    std::vector<std::string>& inProgress) const {
   const auto& db = DBManager::Instance();
   const ItemData* item = db.GetItemData(id);
   if (!item) {
@@ -132,16 +143,21 @@ int GlobalFunction::GetValueGuarded(const std::string& id, std::vector<std::stri
     int worth = 0;
     for (const auto& [state, amount] : SplitStringBrelkValue(item->effect)) {
       double w = 1;
-      if (amount < 0 || state == UConst::PlayerStateType_Temp) w = 0;
-      else if (state == UConst::PlayerStateType_Ps) w = 0.5;
+      if (amount < 0 || state == UConst::PlayerStateType_Temp)
+        w = 0;
+      else if (state == UConst::PlayerStateType_Ps)
+        w = 0.5;
       worth += static_cast<int>(std::trunc(amount * w));
     }
     return worth;
   }
   const std::string* require = nullptr;
-  if (const auto* r = db.GetMagicTableData(id)) require = &r->require;
-  else if (const auto* r = db.GetAlchemyTableData(id)) require = &r->require;
-  else if (const auto* r = db.GetMakeTableData(id)) require = &r->require;
+  if (const auto* r = db.GetMagicTableData(id))
+    require = &r->require;
+  else if (const auto* r = db.GetAlchemyTableData(id))
+    require = &r->require;
+  else if (const auto* r = db.GetMakeTableData(id))
+    require = &r->require;
   if (!require) return 0;
   // Recipes never form a cycle in shipped data (the validator checks it); should one slip in,
   // the item inside the cycle counts as worthless instead of recursing without end.
@@ -158,7 +174,8 @@ int GlobalFunction::GetValueGuarded(const std::string& id, std::vector<std::stri
   return worth;
 }
 
-// --- fly tips -----------------------------------------------------------------------------------------
+// --- fly tips
+// -----------------------------------------------------------------------------------------
 
 void GlobalFunction::ShowTip(const std::string& tip, float showTime) {
   if (tip.empty()) return;
@@ -169,7 +186,8 @@ void GlobalFunction::ShowTip(const std::string& tip, float showTime) {
   }
 }
 
-// --- names and descriptions -------------------------------------------------------------------------
+// --- names and descriptions
+// -------------------------------------------------------------------------
 
 std::string GlobalFunction::GetItemTypeName(const std::string& itemType) const {
   return L().GetString(itemType);
@@ -217,10 +235,10 @@ std::string GlobalFunction::GetWeaponAttackDesc(const std::string& weaponType) c
 
 std::string GlobalFunction::GetTimeDiplay(float time) const {
   int h = static_cast<int>(std::floor(time));
-  const char* key = h < 2    ? "time_2"
-                    : h < 5  ? "time_5"
-                    : h < 10 ? "time_10"
-                    : h < 13 ? "time_13"
+  const char* key = h < 2     ? "time_2"
+                    : h < 5   ? "time_5"
+                    : h < 10  ? "time_10"
+                    : h < 13  ? "time_13"
                     : h <= 16 ? "time_17"
                     : h <= 21 ? "time_22"
                               : "time_else";
@@ -237,27 +255,34 @@ std::string GlobalFunction::GetAmountDesc(float amount) const {
 }
 
 std::string GlobalFunction::GetSpeedDesc(float speed) const {
-  const char* key = speed <= 0        ? "speed_desc_0"
-                    : speed <= 0.1f   ? "speed_desc_0_1"
-                    : speed <= 0.2f   ? "speed_desc_0_2"
-                    : speed <= 0.3f   ? "speed_desc_0_3"
-                    : speed <= 0.4f   ? "speed_desc_0_4"
-                    : speed <= 0.5f   ? "speed_desc_0_5"
-                    : speed <= 1.0f   ? "speed_desc_1"
-                                      : "speed_desc_11";
+  const char* key = speed <= 0      ? "speed_desc_0"
+                    : speed <= 0.1f ? "speed_desc_0_1"
+                    : speed <= 0.2f ? "speed_desc_0_2"
+                    : speed <= 0.3f ? "speed_desc_0_3"
+                    : speed <= 0.4f ? "speed_desc_0_4"
+                    : speed <= 0.5f ? "speed_desc_0_5"
+                    : speed <= 1.0f ? "speed_desc_1"
+                                    : "speed_desc_11";
   return L().GetString(key);
 }
 
-// --- dungeons -----------------------------------------------------------------------------------------
+// --- dungeons
+// -----------------------------------------------------------------------------------------
 
 int GlobalFunction::GetDungeonLayer(int dType) const {
   switch (static_cast<DungeonType>(dType)) {
-    case DungeonType::Sky: return UConst::Dungeon_Layer_Sky;
-    case DungeonType::Fire: return UConst::Dungeon_Layer_Fire;
-    case DungeonType::Water: return UConst::Dungeon_Layer_Water;
-    case DungeonType::Deep: return UConst::Dungeon_Layer_Deep;
-    case DungeonType::Soul: return UConst::Dungeon_Layer_Soul;
-    case DungeonType::Dark: return UConst::Dungeon_Layer_Dark;
+    case DungeonType::Sky:
+      return UConst::Dungeon_Layer_Sky;
+    case DungeonType::Fire:
+      return UConst::Dungeon_Layer_Fire;
+    case DungeonType::Water:
+      return UConst::Dungeon_Layer_Water;
+    case DungeonType::Deep:
+      return UConst::Dungeon_Layer_Deep;
+    case DungeonType::Soul:
+      return UConst::Dungeon_Layer_Soul;
+    case DungeonType::Dark:
+      return UConst::Dungeon_Layer_Dark;
   }
   return 1;
 }
@@ -265,13 +290,26 @@ int GlobalFunction::GetDungeonLayer(int dType) const {
 std::string GlobalFunction::GetDungeonName(int dType, bool haveStair, int deepestLayer) const {
   const char* key = nullptr;
   switch (dType) {
-    case 0: key = "dungeon_sky"; break;
-    case 1: key = "dungeon_fire"; break;
-    case 2: key = "dungeon_water"; break;
-    case 3: key = "dungeon_deep"; break;
-    case 4: key = "dungeon_soul"; break;
-    case 5: key = "dungeon_dark"; break;
-    default: break;
+    case 0:
+      key = "dungeon_sky";
+      break;
+    case 1:
+      key = "dungeon_fire";
+      break;
+    case 2:
+      key = "dungeon_water";
+      break;
+    case 3:
+      key = "dungeon_deep";
+      break;
+    case 4:
+      key = "dungeon_soul";
+      break;
+    case 5:
+      key = "dungeon_dark";
+      break;
+    default:
+      break;
   }
   std::string name = key ? L().GetString(key) : "";
   if (!haveStair) return name;
@@ -279,7 +317,8 @@ std::string GlobalFunction::GetDungeonName(int dType, bool haveStair, int deepes
       "{0}({1}/{2})", {name, std::to_string(deepestLayer), std::to_string(GetDungeonLayer(dType))});
 }
 
-// --- composite texts --------------------------------------------------------------------------------
+// --- composite texts
+// --------------------------------------------------------------------------------
 
 std::string GlobalFunction::GetItemAmountDescAll(const BrelkWeightList& amountList) const {
   const auto& db = DBManager::Instance();
@@ -288,8 +327,10 @@ std::string GlobalFunction::GetItemAmountDescAll(const BrelkWeightList& amountLi
     const ItemData* item = db.GetItemData(id);
     if (!item) continue;
     int at = BrelkValueListIndex(item->type, byType);
-    if (at < 0) byType.emplace_back(item->type, amount);
-    else byType[at].bValue += amount;
+    if (at < 0)
+      byType.emplace_back(item->type, amount);
+    else
+      byType[at].bValue += amount;
   }
   std::string out;
   for (size_t i = 0; i < byType.size(); ++i) {
@@ -323,6 +364,20 @@ std::string GlobalFunction::GetMstAmountDescAll(const BrelkCountList& amountList
   return MstAmountLines(*this, amountList);
 }
 
+std::string GlobalFunction::HoursText(double hours) const {
+  if (!std::isfinite(hours)) hours = 0;
+  const int whole = RoundHalfEven(hours);
+  if (whole == 0 && hours > 0) return HoursTextOneDecimal(std::max(hours, 0.1));
+  return Localization::Instance().Format("hours_value", std::to_string(whole));
+}
+
+std::string GlobalFunction::HoursTextOneDecimal(double hours) const {
+  if (!std::isfinite(hours)) hours = 0;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", hours);
+  return Localization::Instance().Format("hours_value", std::string(buf));
+}
+
 std::string GlobalFunction::GetGetDesc(const BrelkCountList& kvList, bool needColor) const {
   const auto& items = DBManager::Instance().ItemDataDic();
   std::string out;
@@ -334,6 +389,7 @@ std::string GlobalFunction::GetGetDesc(const BrelkCountList& kvList, bool needCo
       name = GetPlayerStateName(key);
       if (name.empty()) continue;
     }
+    if (needColor && !out.empty()) out += UConst::ListSeparator;
     out += Localization::FormatText(needColor ? "{0}<color=#12C31C>{1}</color>" : "{0}:{1} ",
                                     {name, std::to_string(n)});
   }
@@ -393,7 +449,8 @@ const CookData* GlobalFunction::JudgeCookerCondition(const std::string& item1ID,
   return nullptr;
 }
 
-// --- colours ------------------------------------------------------------------------------------------
+// --- colours
+// ------------------------------------------------------------------------------------------
 
 std::string GlobalFunction::GetItemColor(const std::string& itemType) const {
   if (itemType == UConst::ItemType_Quest) return UConst::ItemTypeColor_Quest;
@@ -440,6 +497,8 @@ platform::Color GlobalFunction::GetTimeColor(float hour) const {
     b = 0;
   }
   // Some bands overshoot 255 near their edges; a channel cannot be brighter than full.
-  auto channel = [](double v) { return static_cast<float>(std::clamp(std::floor(v), 0.0, 255.0) / 255.0); };
+  auto channel = [](double v) {
+    return static_cast<float>(std::clamp(std::floor(v), 0.0, 255.0) / 255.0);
+  };
   return platform::Color{channel(r), channel(g), channel(b), 1};
 }

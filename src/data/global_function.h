@@ -67,8 +67,9 @@ class GlobalFunction : public Singleton<GlobalFunction> {
                                  bool& conform, std::string& notConformTip, bool newLine = false);
   float GetTimeNeedOnWay(float baseTime);
 
-  // --- fly tips -----------------------------------------------------------------------------------
-  // Shows `tip` as a floating tip for `showTime` seconds; an empty text shows nothing.
+  // --- fly tips
+  // ----------------------------------------------------------------------------------- Shows `tip`
+  // as a floating tip for `showTime` seconds; an empty text shows nothing.
   void ShowTip(const std::string& tip, float showTime = 1.0f);
   // The fly-tip display (the UI manager sets it when it starts).
   using TipHandler = std::function<void(const std::string& text, float seconds)>;
@@ -90,7 +91,8 @@ class GlobalFunction : public Singleton<GlobalFunction> {
   std::string GetAmountDesc(float amount) const;
   std::string GetSpeedDesc(float speed) const;
 
-  // --- dungeons -----------------------------------------------------------------------------------
+  // --- dungeons
+  // -----------------------------------------------------------------------------------
   int GetDungeonLayer(int dType) const;
   // The localized dungeon name; with `haveStair`, "{0}({1}/{2})" with the deepest layer reached
   // and the layer count. The two-argument form reads the deepest layer from the game state.
@@ -104,10 +106,17 @@ class GlobalFunction : public Singleton<GlobalFunction> {
   std::string GetGetDesc(const BrelkCountList& kvList, bool needColor) const;
   std::string GetGetDesc(const std::string& getStr) const;
   std::string GetCookDataString(const CookData& cookData) const;
+  // A time in hours with its unit ("4 h"). Whole hours round half to even as the screens always
+  // did, but a positive time that would round to nothing shows its one decimal ("0.5 h").
+  std::string HoursText(double hours) const;
+  // A time in hours with one decimal and its unit ("1.5 h").
+  std::string HoursTextOneDecimal(double hours) const;
   std::vector<const CookData*> GetMissionOpenCookDatas(const std::string& missionId) const;
-  const CookData* JudgeCookerCondition(const std::string& item1ID, const std::string& item2ID) const;
+  const CookData* JudgeCookerCondition(const std::string& item1ID,
+                                       const std::string& item2ID) const;
 
-  // --- colours ------------------------------------------------------------------------------------
+  // --- colours
+  // ------------------------------------------------------------------------------------
   std::string GetItemColor(const std::string& itemType) const;
   platform::Color GetSeasonColor(const std::string& season) const;
   platform::Color GetTimeColor(float hour) const;

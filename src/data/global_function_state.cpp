@@ -38,7 +38,7 @@ std::string GlobalFunction::GetRequireItemDesc(const BrelkCountList& kvList, boo
       held = gm.GetPlayerStateAmount(key);
       met = held >= n;
     }
-    if (wroteEntry && newLine) out += '\n';
+    if (wroteEntry) out += newLine ? std::string("\n") : UConst::ListSeparator;
     wroteEntry = true;
     out += name;
     out += Localization::FormatText(met ? UConst::Conform_Str : UConst::NotConform_Str,

@@ -188,7 +188,8 @@ class UConst {
   static inline S Skill_Alco = "alco";
   static inline S Skill_Magic = "magic";
 
-  // --- items --------------------------------------------------------------------------------------
+  // --- items
+  // --------------------------------------------------------------------------------------
   static inline S ItemId_Wood = "wood";
   static inline S ItemId_Water = "water";
   static inline S ItemId_Fertilizer = "fertilizer";
@@ -209,7 +210,8 @@ class UConst {
   static inline S Stone_4_ItemId = "stoneSoul";
   static inline S Stone_5_ItemId = "stoneFire";
 
-  // --- monster prefixes ---------------------------------------------------------------------------
+  // --- monster prefixes
+  // ---------------------------------------------------------------------------
   static inline S PrefixId_Upper = "upper";
   static inline S PrefixId_Atk = "atk";
   static inline S PrefixId_Agile = "agile";
@@ -253,13 +255,15 @@ class UConst {
   static inline S MstId_RobberHead = "robberHead";
   static inline S MstId_Thief = "thief";
 
-  // --- cooldowns and toilet actions ----------------------------------------------------------------
+  // --- cooldowns and toilet actions
+  // ----------------------------------------------------------------
   static inline S CoolDown_Shit = "shit";
   static inline S CoolDown_Shower = "shower";
   static inline S Toilet_Shit = "shit";
   static inline S Toilet_Shower = "shower";
 
-  // --- events and detail kinds --------------------------------------------------------------------
+  // --- events and detail kinds
+  // --------------------------------------------------------------------
   static inline S Event_StateChange = "Event_StateChange";
   static inline S Event_TimeChange = "Event_TimeChange";
   static inline S Event_PlaceChange = "Event_PlaceChange";
@@ -271,7 +275,8 @@ class UConst {
   static inline S DetialType_Equip = "equip";
   static inline S DetialType_Tip = "tip";
 
-  // --- sounds -------------------------------------------------------------------------------------
+  // --- sounds
+  // -------------------------------------------------------------------------------------
   static inline S Sound_Pick = "pick";
   static inline S Sound_PickAll = "pickall";
   static inline S Sound_AllIn = "all_in";
@@ -285,15 +290,20 @@ class UConst {
   static inline S Sound_Eat = "eat";
   static inline S Sound_Drink = "drink";
 
-  // --- trades ---------------------------------------------------------------------------------------
+  // --- trades
+  // ---------------------------------------------------------------------------------------
   static inline S TradeType_Upgrade = "upgrade";
   static inline S TradeType_Ad = "ad";
 
-  // --- texts ----------------------------------------------------------------------------------------
+  // --- texts
+  // ----------------------------------------------------------------------------------------
   static inline S ColorStr = "<color={0}>{1}</color>";
   static inline S RedPoint = "<color=#FF0000>!</color>";
   static inline S Conform_Str = "<color=#12C31C>{0}</color>";
   static inline S NotConform_Str = "<color=#FF0000>{0}</color>";
+  // Between the entries of a list on one line ("Wood 4 · Grass 10"); the page draws each entry
+  // as a chip.
+  static inline S ListSeparator = " \u00b7 ";
   static inline S DetialTip = "<color=#12C31C>Tips:</color>";
   static inline S MissionNameColor = "#9694D8";
   static inline S ValueNull = "0";

@@ -5,7 +5,9 @@
 #include "app/localization.h"
 #include "core/game_manager.h"
 #include "data/db_manager.h"
+#include "data/global_function.h"
 #include "facilities/facility_util.h"
+#include "facilities/research_rules.h"
 #include "facilities/studio.h"
 
 using namespace platform::ui;
@@ -18,7 +20,7 @@ NodeSpec StudioHandle::Layout() const {
                    Label("RequireTitle").Style("caption"),
                    Label("Require"),
                    Row("CountRow", {Label("CountTitle").Style("caption"), Label("Count")}),
-                   SliderBar("CountSlider", 1, 1, false),
+                   SliderBar("CountSlider", 1, 1, true),
                    Row("TimeRow", {Label("TimeTitle").Style("caption"), Label("Time")}),
                    Btn("HandleBtn").Style("primary"),
                })
@@ -114,8 +116,7 @@ void StudioHandle::UpdateUI() {
   SetText("HandleBtn", FacilityUtil::TextOr("handle", "Start"));
 
   SetText("Name", itemName);
-  SetText("TimeRow/Time",
-          std::to_string(FacilityUtil::RoundHalfEven(GetTimeNeed(needTime) * count)));
+  SetText("TimeRow/Time", GlobalFunction::Instance().HoursText(GetTimeNeed(needTime) * count));
   requireListMul.clear();
   for (const auto& [key, amount] : requireList) requireListMul.emplace_back(key, amount * count);
   auto check = FacilityUtil::DescribeRequire(requireListMul, true, true);
@@ -123,6 +124,8 @@ void StudioHandle::UpdateUI() {
   notConformTip = check.notConformTip;
   SetText("Require", check.text);
   SetText("CountRow/Count", std::to_string(count));
+  // The start button looks ready only when the cost can be paid; a tap still says what is missing.
+  if (platform::Node* btn = Find("HandleBtn")) btn->SetStyle(conform ? "primary" : "unmet");
 }
 
 void StudioHandle::Handle() {
@@ -136,6 +139,8 @@ void StudioHandle::Handle() {
   auto& game = GameManager::Instance();
   if (studioType == UConst::StudioType_Science) {
     game.AddScience(id);
+    const std::string opened = ResearchRules::OpenedText(id);
+    if (!opened.empty()) FacilityUtil::ShowTip(opened, 2);
   } else {
     bool haveStack = game.GetItemCount(id, true) > 0;
     if (!haveStack && game.GetBagEmptyCount() < 1) {
@@ -151,10 +156,12 @@ void StudioHandle::Handle() {
     // Player states must be met but are not consumed.
     if (FacilityUtil::IsItem(key)) game.UseItem(key, amount * count, ItemUseSource::BagAndBox);
   }
+  // The list behind shows what is owned now (a recipe's colours, a learned row gone).
   if (studioType == UConst::StudioType_Science) {
     Hide();
     if (Studio::Instance().IsShow()) Studio::Instance().UpdateUI();
   } else {
+    if (Studio::Instance().IsShow()) Studio::Instance().UpdateUI();
     Open(studioType, id);
   }
 }

@@ -100,7 +100,8 @@ RuleOutcome Collect(size_t slot) {
   auto& game = GameManager::Instance();
   auto& traps = game.playerData.trapDataList;
   const TrapData* trap = DBManager::Instance().GetTrapData(traps[slot].bKey);
-  const BrelkCountList catches = trap ? Catches(*trap) : BrelkCountList{};
+  if (!trap) return RuleOutcome::No();  // unknown to the tables: kept as it was saved
+  const BrelkCountList catches = Catches(*trap);
   const size_t which = static_cast<size_t>(traps[slot].bValue);
   if (which >= catches.size()) {
     // The table lost the catch this trap holds: nothing to give, but the slot must not stay

@@ -22,7 +22,7 @@ NodeSpec UIBed::Layout() const {
                             Label("Level"),
                             Column("SleepArea",
                                    {
-                                       SliderBar("HourSlider", 1, 24, false),
+                                       SliderBar("HourSlider", 1, 24, true),
                                        Row("HourRow",
                                            {
                                                Btn("MinusBtn", "-"),

@@ -3,6 +3,7 @@
 #include "app/localization.h"
 #include "core/game_manager.h"
 #include "data/db_manager.h"
+#include "data/global_function.h"
 #include "data/value_text.h"
 #include "facilities/facility_util.h"
 #include "facilities/ui_box.h"
@@ -52,7 +53,7 @@ void UIBuildItem::Init(const std::string& buildingId) {
   conform = check.conform;
   notConformTip = check.notConformTip;
   SetLabel(node_, "Head/Name", buildingData->name);
-  SetLabel(node_, "Head/Time", FacilityUtil::PlainNumber(buildingData->timeneed));
+  SetLabel(node_, "Head/Time", GlobalFunction::Instance().HoursText(buildingData->timeneed));
   SetLabel(node_, "Require", check.text);
   SetLabel(node_, "Desc", buildingData->desc);
 }

@@ -44,13 +44,19 @@ void UITrapTopItem::Init(size_t slot) {
   platform::Node* content = node_->Find("Content");
   platform::Node* btn = node_->Find("Content/GetBtn");
   const auto& traps = GameManager::Instance().playerData.trapDataList;
-  const TrapData* trap =
-      slot < traps.size() ? DBManager::Instance().GetTrapData(traps[slot].bKey) : nullptr;
-  if (!trap) {
-    content->SetActive(false);
+  if (slot >= traps.size()) {
+    content->SetActive(false);  // an empty slot
     return;
   }
   content->SetActive(true);
+  const TrapData* trap = DBManager::Instance().GetTrapData(traps[slot].bKey);
+  if (!trap) {
+    // A trap the tables no longer have (an old or damaged save): the slot shows it is taken, and
+    // the trap stays in the save untouched.
+    SetLabel(node_, "Content/Name", traps[slot].bKey);
+    btn->SetActive(false);
+    return;
+  }
   auto& loc = Localization::Instance();
   if (!TrapRules::HasCatch(slot)) {
     SetLabel(node_, "Content/Name", loc.GetString("trap_bait") + " " + trap->desc);

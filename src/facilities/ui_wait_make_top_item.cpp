@@ -44,14 +44,22 @@ void UIWaitMakeTopItem::Init(const std::string& building, size_t slot) {
   platform::Node* content = node_->Find("Content");
   const auto& batches = ProductionRules::Batches(buildingId);
   ProductionRules::BatchKind kind;
-  if (slot >= batches.size() || !ProductionRules::FindKind(buildingId, batches[slot].bKey, kind)) {
+  if (slot >= batches.size()) {
     content->SetActive(false);  // an empty slot
     return;
   }
   content->SetActive(true);
-  SetLabel(node_, "Content/Name", kind.desc);
   platform::Node* bar = node_->Find("Content/Progress");
   platform::Node* btn = node_->Find("Content/HarvestBtn");
+  if (!ProductionRules::FindKind(buildingId, batches[slot].bKey, kind)) {
+    // A batch of a kind the tables no longer have (an old or damaged save): the slot shows it is
+    // taken, and the batch stays in the save untouched.
+    SetLabel(node_, "Content/Name", batches[slot].bKey);
+    bar->SetActive(false);
+    btn->SetActive(false);
+    return;
+  }
+  SetLabel(node_, "Content/Name", kind.desc);
   const int progress = batches[slot].bValue;
   if (progress < kind.timemax) {
     bar->SetActive(true);

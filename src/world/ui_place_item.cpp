@@ -95,6 +95,7 @@ void UIPlaceItem::Reset(Kind kind, const std::string& placeId) {
   SetLabel("RequireRow/RequireTitle", WorldUtil::Text("require"));
   node_->Find("Numbers")->SetActive(kind == Kind::Resource);
   node_->Find("ActBtn")->SetActive(kind != Kind::Dungeon);
+  node_->Find("ActBtn")->SetStyle("button primary");
   node_->Find("DungeonBtn")->SetActive(kind == Kind::Dungeon);
   node_->SetActive(true);
 }
@@ -142,6 +143,8 @@ void UIPlaceItem::InitRes(const std::string& resourceId, const std::string& plac
   SetLabel("Numbers/Grow", gf.GetSpeedDesc(speed));
   SetLabel("GetRow/Get", gf.GetGetDesc(res->things));
   SetLabel("ActBtn", res->action);
+  // Nothing left or the cost not met: the button says so by its look; a tap gives the reason.
+  if (!actConform_) node_->Find("ActBtn")->SetStyle("button unmet");
 }
 
 // --- things -----------------------------------------------------------------------------------

@@ -15,6 +15,8 @@ NodeSpec UIPlaceListItem::Layout() {
   return Row("UIPlaceListItem",
              {
                  Label("Name").Style("subtitle"),
+                 // "new" is a badge of its own, not glued to the name.
+                 Label("NewMark").Style("badge"),
                  Label("Time"),
                  Label("Preview").Style("caption"),
                  Btn("GoBtn", "→").Style("button primary"),
@@ -41,16 +43,15 @@ void UIPlaceListItem::Init(const std::string& placeId) {
   if (!PlaceRules::Contents(placeId)) gm.AddNewPlace(placeId);
   const PlayerPlaceData* contents = PlaceRules::Contents(placeId);
 
-  std::string name = place->name;
-  if (contents && contents->isNew == "new") {
-    name += "<color=#00ff00>" + WorldUtil::Text("place_new") + "</color>";
-  }
   auto set = [this](const char* path, const std::string& text) {
     if (auto* n = node_->Find(path)) n->GetComponent<platform::Text>()->SetText(text);
   };
-  set("Name", name);
+  set("Name", place->name);
+  const bool isNew = contents && contents->isNew == "new";
+  set("NewMark", isNew ? WorldUtil::Text("place_new") : "");
+  if (auto* mark = node_->Find("NewMark")) mark->SetActive(isNew);
   timeNeed_ = GlobalFunction::Instance().GetTimeNeedOnWay(place->timeneed);
-  set("Time", WorldUtil::OneDecimal(timeNeed_));
+  set("Time", GlobalFunction::Instance().HoursTextOneDecimal(timeNeed_));
   set("Preview",
       contents ? GlobalFunction::Instance().GetItemAmountDescAll(contents->thingsList) : "");
   node_->SetActive(true);

@@ -38,16 +38,19 @@ void UIPlaceResource::RegisterItemGrid() {
 }
 
 NodeSpec UIPlaceResource::Layout() const {
-  return Panel("UIPlaceResource", {
-                                      Label("Title").Style("title"),
-                                      Grid("Grid", 4),
-                                      Row("Buttons",
-                                          {
-                                              Btn("ActBtn").Style("button primary"),
-                                              Btn("GetAllBtn"),
-                                          }),
-                                      Btn("BackBtn"),
-                                  });
+  return Panel("UIPlaceResource",
+               {
+                   Label("Title").Style("title"),
+                   Grid("Grid", 4),
+                   Row("Buttons",
+                       {
+                           Btn("ActBtn").Style("button primary"),
+                           Btn("GetAllBtn"),
+                       }),
+                   Btn("BackBtn"),
+               })
+      // The drop grid takes bag stacks: a sheet, with the bag usable beside or above it.
+      .Style("panel sheet");
 }
 
 void UIPlaceResource::BtnEvent() {

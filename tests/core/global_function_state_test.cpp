@@ -22,7 +22,7 @@ class RequirementTest : public CoreTest {
 TEST_F(RequirementTest, AMetListIsGreenWithNoTip) {
   data().bagItemCountList = {{"wood", 7}};
   EXPECT_EQ(Desc("wood:3,ps:5", true, false),
-            "Wood<color=#12C31C>3</color>Stamina<color=#12C31C>5</color>");
+            "Wood<color=#12C31C>3</color> · Stamina<color=#12C31C>5</color>");
   EXPECT_TRUE(conform_);
   EXPECT_EQ(tip_, "");
 }
@@ -43,9 +43,9 @@ TEST_F(RequirementTest, TheLastUnmetEntryNamesTheTip) {
   data().bigBoxItemCountList = {{"wood", 5}, {"iron", 1}};
   SetState("hp", 2);
   std::string text = Desc("wood:3,iron:2,hp:5", true, false);
-  EXPECT_EQ(
-      text,
-      "Wood<color=#FF0000>3</color>Iron<color=#FF0000>2</color>Health<color=#FF0000>5</color>");
+  EXPECT_EQ(text,
+            "Wood<color=#FF0000>3</color> · Iron<color=#FF0000>2</color> · "
+            "Health<color=#FF0000>5</color>");
   EXPECT_FALSE(conform_);
   EXPECT_EQ(tip_, "Need more Health");
   // Bag and box together hold enough wood.

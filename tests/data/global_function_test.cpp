@@ -1,8 +1,9 @@
 // Worth, names, descriptions, colours and cooking texts of GlobalFunction.
+#include "data/global_function.h"
+
 #include <gtest/gtest.h>
 
 #include "app/localization.h"
-#include "data/global_function.h"
 #include "data/u_const.h"
 #include "data_fixture.h"
 
@@ -13,12 +14,25 @@ class GlobalFunctionTest : public FixtureDbTest {
   void SetUp() override {
     FixtureDbTest::SetUp();
     Localization::Instance().SetTexts({
-        {"met", "Meat"},        {"food", "Food"},         {"amountdesc_1", "(few)"},
-        {"amountdesc_2", "(some)"}, {"amountdesc_3", "(many)"}, {"amountdesc_4", "(lots)"},
-        {"amountdesc_5", "(heaps)"}, {"hp_name", "Health"}, {"ps_name", "Stamina"},
-        {"dungeon_sky", "Sky"},  {"equip_neck", "Neck"},   {"weapon_attack_shoot", "Shoot"},
-        {"spring", "Spring"},    {"spring_tip", "Flowers"}, {"veryCold_name", "Freezing"},
-        {"veryCold_desc", "Brr"}, {"reason_hunger", "Starved"}, {"bed_2", "Wooden bed"},
+        {"met", "Meat"},
+        {"food", "Food"},
+        {"amountdesc_1", "(few)"},
+        {"amountdesc_2", "(some)"},
+        {"amountdesc_3", "(many)"},
+        {"amountdesc_4", "(lots)"},
+        {"amountdesc_5", "(heaps)"},
+        {"hp_name", "Health"},
+        {"ps_name", "Stamina"},
+        {"dungeon_sky", "Sky"},
+        {"equip_neck", "Neck"},
+        {"weapon_attack_shoot", "Shoot"},
+        {"spring", "Spring"},
+        {"spring_tip", "Flowers"},
+        {"veryCold_name", "Freezing"},
+        {"veryCold_desc", "Brr"},
+        {"reason_hunger", "Starved"},
+        {"bed_2", "Wooden bed"},
+        {"hours_value", "{0} h"},
     });
   }
   GlobalFunction& g() { return GlobalFunction::Instance(); }
@@ -75,7 +89,7 @@ TEST_F(GlobalFunctionTest, TotalValueIsThreeQuartersRoundedHalfToEven) {
 TEST_F(GlobalFunctionTest, SpeedAndAmountBands) {
   // Each key is given itself as its text, so the lookup shows which key was chosen.
   const std::pair<float, const char*> speeds[] = {
-      {-1, "speed_desc_0"},   {0, "speed_desc_0"},     {0.05f, "speed_desc_0_1"},
+      {-1, "speed_desc_0"},     {0, "speed_desc_0"},       {0.05f, "speed_desc_0_1"},
       {0.1f, "speed_desc_0_1"}, {0.11f, "speed_desc_0_2"}, {0.3f, "speed_desc_0_3"},
       {0.5f, "speed_desc_0_5"}, {0.51f, "speed_desc_1"},   {1, "speed_desc_1"},
       {1.5f, "speed_desc_11"},
@@ -85,7 +99,7 @@ TEST_F(GlobalFunctionTest, SpeedAndAmountBands) {
     EXPECT_EQ(g().GetSpeedDesc(speed), key) << speed;
   }
   const std::pair<float, const char*> amounts[] = {
-      {0, "amountdesc_1"},  {9.9f, "amountdesc_1"}, {10, "amountdesc_2"},
+      {0, "amountdesc_1"},  {9.9f, "amountdesc_1"},  {10, "amountdesc_2"},
       {29, "amountdesc_3"}, {39.5f, "amountdesc_4"}, {40, "amountdesc_5"},
   };
   for (const auto& [amount, key] : amounts) {
@@ -93,8 +107,8 @@ TEST_F(GlobalFunctionTest, SpeedAndAmountBands) {
     EXPECT_EQ(g().GetAmountDesc(amount), key) << amount;
   }
   const std::pair<float, const char*> times[] = {
-      {0, "time_2"},     {1.9f, "time_2"},   {2, "time_5"},      {9.5f, "time_10"},
-      {12, "time_13"},   {16.9f, "time_17"}, {17, "time_22"},    {21.5f, "time_22"},
+      {0, "time_2"},     {1.9f, "time_2"},     {2, "time_5"},   {9.5f, "time_10"},
+      {12, "time_13"},   {16.9f, "time_17"},   {17, "time_22"}, {21.5f, "time_22"},
       {22, "time_else"}, {23.9f, "time_else"},
   };
   for (const auto& [time, key] : times) {
@@ -142,7 +156,7 @@ TEST_F(GlobalFunctionTest, CompositeAmountTexts) {
 TEST_F(GlobalFunctionTest, GetDescNamesItemsAndStatesAndSkipsTheRest) {
   BrelkCountList list{{"wood", 3}, {"hp", 5}, {"nothing", 2}};
   EXPECT_EQ(g().GetGetDesc(list, true),
-            "Wood<color=#12C31C>3</color>Health<color=#12C31C>5</color>");
+            "Wood<color=#12C31C>3</color> · Health<color=#12C31C>5</color>");
   EXPECT_EQ(g().GetGetDesc(list, false), "Wood:3 Health:5 ");
   EXPECT_EQ(g().GetGetDesc("ps:2"), "Stamina<color=#12C31C>2</color>");
   EXPECT_EQ(g().GetGetDesc("0"), "");
@@ -201,7 +215,8 @@ TEST_F(GlobalFunctionTest, TimeColourFollowsTheHour) {
 
 TEST_F(GlobalFunctionTest, ShowTipDropsEmptyTexts) {
   std::vector<std::pair<std::string, float>> shown;
-  g().SetTipHandler([&](const std::string& text, float seconds) { shown.emplace_back(text, seconds); });
+  g().SetTipHandler(
+      [&](const std::string& text, float seconds) { shown.emplace_back(text, seconds); });
   g().ShowTip("", 2);
   g().ShowTip("Bag full", 1.5f);
   ASSERT_EQ(shown.size(), 1u);
@@ -212,3 +227,18 @@ TEST_F(GlobalFunctionTest, ShowTipDropsEmptyTexts) {
 }
 
 }  // namespace
+
+// Times carry their unit; whole hours round half to even, but a short time never reads "0".
+TEST_F(GlobalFunctionTest, HoursTextRoundsButNeverHidesAShortTime) {
+  struct Case {
+    double hours;
+    const char* whole;
+    const char* oneDecimal;
+  };
+  for (const Case& c :
+       {Case{3.5, "4 h", "3.5 h"}, Case{2.5, "2 h", "2.5 h"}, Case{0.5, "0.5 h", "0.5 h"},
+        Case{0.04, "0.1 h", "0.0 h"}, Case{0, "0 h", "0.0 h"}, Case{12.8, "13 h", "12.8 h"}}) {
+    EXPECT_EQ(g().HoursText(c.hours), c.whole) << c.hours;
+    EXPECT_EQ(g().HoursTextOneDecimal(c.hours), c.oneDecimal) << c.hours;
+  }
+}

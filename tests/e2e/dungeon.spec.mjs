@@ -89,25 +89,46 @@ runWalk('e2e dungeon', async (page) => {
   check(/vs/.test(await textOf(page, `${row} [data-name="Damage"]`)), 'the sword row shows the damage exchange');
   await page.screenshot({ path: shot('battle.png') });
 
-  // Fight with the sword until the monster falls.
+  // Fight with the sword until the monster falls, then take the loot.
   const loot = node('UIPlaceResource');
-  for (let i = 0; i < 30; i += 1) {
-    if (!(await page.locator(battle).isVisible())) break;
-    await tap(page, `${row} [data-name="ActBtn"]`);
-    await advance(0.5);
-    if (i === 0 && (await page.locator(battle).isVisible())) {
-      check(/damage|missed/.test(await textOf(page, node('UIBattle', 'LogScroll'))), 'the battle log tells the first exchange');
+  const fight = async (first) => {
+    for (let i = 0; i < 30; i += 1) {
+      if (!(await page.locator(battle).isVisible())) break;
+      await tap(page, `${row} [data-name="ActBtn"]`);
+      await advance(0.5);
+      if (first && i === 0 && (await page.locator(battle).isVisible())) {
+        check(/damage|missed/.test(await textOf(page, node('UIBattle', 'LogScroll'))), 'the battle log tells the first exchange');
+      }
     }
-  }
-  await page.locator(loot).waitFor();
-  await usable(page, loot);
-  await page.screenshot({ path: shot('dungeon-loot.png') });
-  await tap(page, node('UIPlaceResource', 'Buttons', 'GetAllBtn'));
-  await tap(page, node('UIPlaceResource', 'BackBtn'));
-  await page.locator(loot).waitFor({ state: 'hidden' });
-  await page.locator(dungeon).waitFor();
-  await usable(page, dungeon);
+    await page.locator(loot).waitFor();
+    await usable(page, loot);
+    await tap(page, node('UIPlaceResource', 'Buttons', 'GetAllBtn'));
+    await tap(page, node('UIPlaceResource', 'BackBtn'));
+    await page.locator(loot).waitFor({ state: 'hidden' });
+    await page.locator(dungeon).waitFor();
+    await usable(page, dungeon);
+  };
+  const lootShot = page.locator(loot).waitFor().then(() => page.screenshot({ path: shot('dungeon-loot.png') }));
+  await fight(true);
+  await lootShot;
   check(true, 'closing the loot leads to the next room');
+
+  // A few more rooms, sneaking; a monster met on the way is fought too.
+  const rooms = new Set();
+  for (let i = 0; i < 4; i += 1) {
+    await tap(page, node('UIDungeon', 'MoveButtons', 'SneakBtn'));
+    await advance(2);
+    if (await page.locator(battle).isVisible()) {
+      await usable(page, battle);
+      await fight(false);
+    }
+    await usable(page, dungeon);
+    rooms.add(await textOf(page, node('UIDungeon', 'Tip')));
+    const getAll = page.locator(node('UIDungeon', 'RoomButtons', 'GetAllBtn'));
+    if (await getAll.isVisible()) await tap(page, getAll);
+  }
+  check(/Rooms: [2-9]/.test(await textOf(page, node('UIDungeon', 'FloorLine'))), 'the room count grew with the moves');
+  check(rooms.size >= 1, `the rooms said what they hold (${[...rooms].join(' | ')})`);
 
   // The rope: down to floor 4 of the 6 reached.
   const rope = page.locator(node('UIDungeon', 'MoveButtons', 'RopeBtn'));

@@ -8,7 +8,7 @@
 // the page like a player's; the automation API advances the clock and reads the scene, so checks
 // do not depend on how the page lays things out.
 import {
-  address, advance, check, css, runWalk, shot, shown, slide, tap, textAt, passGuide,
+  address, advance, check, checkScreen, css, runWalk, shot, shown, slide, tap, textAt, passGuide,
 } from './lib.mjs';
 
 // Item name -> count of an item grid ("UIRoot/UIMain/Bag/Grid", "UIRoot/UIBigBox/Grid").
@@ -49,8 +49,13 @@ runWalk('e2e home', async (page) => {
     await closeNotice();
     await press(await entryNamed('UIRoot/UIMain/UIBuilding/List', 'Name', name), 0.5);
   };
+  let buildChecked = false;
   const build = async (name) => {
     await openBuilding('Build');
+    if (!buildChecked) {
+      buildChecked = true;
+      await checkScreen(page, 'build-list');
+    }
     const entry = await entryNamed('UIRoot/UIBuild/List', 'Head/Name', name);
     await press(`${entry}/BuildBtn`, 5);
     const listed = (await shown('UIRoot/UIMain/UIBuilding/List')).some((e) => e.text && e.text.startsWith(name));
@@ -61,9 +66,14 @@ runWalk('e2e home', async (page) => {
     const camp = await entryNamed('UIRoot/UIPlaceList/Items', 'Name', 'Old camp');
     await press(`${camp}/GoBtn`, 5);
   };
+  let gathered = false;
   const gather = async (resource, times) => {
     const entry = await entryNamed('UIRoot/UIPlace/Items', 'Name', resource);
     await press(`${entry}/ActBtn`);
+    if (!gathered) {
+      gathered = true;
+      await checkScreen(page, 'gathering');
+    }
     for (let i = 1; i < times; i++) await press('UIRoot/UIPlaceResource/Buttons/ActBtn');
     await press('UIRoot/UIPlaceResource/Buttons/GetAllBtn', 0.5);
     await press('UIRoot/UIPlaceResource/BackBtn', 0.5);
@@ -90,6 +100,7 @@ runWalk('e2e home', async (page) => {
   await build('Make table');
   await build('Bed');
   check((await textAt('UIRoot/UIBox/Content') || '').length > 0, "the bed's tip is shown when it is done");
+  await checkScreen(page, 'notice');
   await page.screenshot({ path: shot('home-1-built.png') });
 
   // Seven ropes with the count slider: 3.5 hours show as 4.
@@ -98,9 +109,10 @@ runWalk('e2e home', async (page) => {
   await press(rope, 0.5);
   await slide(page, css('UIRoot/Studio/StudioHandle/CountSlider'), 7);
   await page.locator(`${css('UIRoot/Studio/StudioHandle/CountRow/Count')}:has-text("7")`).waitFor();
-  check(await textAt('UIRoot/Studio/StudioHandle/TimeRow/Time') === '4', 'seven ropes take 4 hours (3.5 rounded to even)');
+  check(await textAt('UIRoot/Studio/StudioHandle/TimeRow/Time') === '4 h', 'seven ropes take 4 hours (3.5 rounded to even)');
   const grassBefore = (await bag()).Grass;
   await page.screenshot({ path: shot('home-2-slider.png') });
+  await checkScreen(page, 'studio-make');
   await press('UIRoot/Studio/StudioHandle/HandleBtn', 3);
   have = await bag();
   check(have.Rope === 7 && have.Grass === grassBefore - 21, `seven ropes made from 21 grass (${JSON.stringify(have)})`);
@@ -113,6 +125,7 @@ runWalk('e2e home', async (page) => {
   await openBuilding('Science table');
   const pockets = await entryNamed('UIRoot/Studio/List', 'Name', 'Sewn pockets');
   await press(pockets, 0.5);
+  await checkScreen(page, 'studio-research');
   check((await shown('UIRoot/Studio/StudioHandle/CountSlider')).length === 0, 'research has no count slider');
   await press('UIRoot/Studio/StudioHandle/HandleBtn', 3);
   const rows = (await shown('UIRoot/Studio/List')).filter((e) => e.path.endsWith('/Name')).map((e) => e.text);
@@ -127,6 +140,7 @@ runWalk('e2e home', async (page) => {
   await slide(page, css('UIRoot/UIBed/SleepArea/HourSlider'), 6);
   await page.locator(`${css('UIRoot/UIBed/SleepArea/HourRow/Hour')}:has-text("6")`).waitFor();
   await page.screenshot({ path: shot('home-3-bed.png') });
+  await checkScreen(page, 'bed');
   await press('UIRoot/UIBed/SleepArea/SleepBtn', 5);
   const staminaAfter = await state('Ps');
   check(staminaAfter === Math.min(100, staminaBefore + 60), `sleeping 6 hours gave 60 stamina (${staminaBefore} -> ${staminaAfter})`);
@@ -150,5 +164,6 @@ runWalk('e2e home', async (page) => {
   check(Object.entries(bagBefore).every(([id, n]) => box[id] === n), `the box holds what the bag held (${JSON.stringify(box)})`);
   await press('UIRoot/UIBigBox/Buttons/SortBtn', 0.5);
   await page.screenshot({ path: shot('home-4-big-box.png') });
+  await checkScreen(page, 'big-box');
   await press('UIRoot/UIBigBox/BackBtn', 0.5);
 });

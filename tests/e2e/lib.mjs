@@ -296,8 +296,11 @@ function inspectPage({ minPx }) {
     const tr = range.getBoundingClientRect();
     const br = box.getBoundingClientRect();
     const slack = 2;
-    if (tr.width > 0 && (tr.left < br.left - slack || tr.right > br.right + slack ||
-        tr.top < br.top - slack || tr.bottom > br.bottom + slack) && !seen.has(`box ${name(el)}`)) {
+    // A box that scrolls its text shows all of it, a scroll away.
+    const scrolls = /(auto|scroll)/.test(getComputedStyle(box).overflowY);
+    const outY = !scrolls && (tr.top < br.top - slack || tr.bottom > br.bottom + slack);
+    if (tr.width > 0 && (tr.left < br.left - slack || tr.right > br.right + slack || outY) &&
+        !seen.has(`box ${name(el)}`)) {
       seen.add(`box ${name(el)}`);
       problems.push(`"${t.data.trim().slice(0, 24)}" overflows ${name(box)}`);
     }

@@ -5,7 +5,7 @@
 //
 //   node walk.mjs <address printed by seasons> <folder for screenshots>
 import {
-  address, advance, auth, base, check, json, node, request, revision, runWalk, shot, tap,
+  address, advance, auth, base, check, checkScreen, json, node, request, revision, runWalk, shot, tap,
   textOf, usable, passGuide,
 } from './lib.mjs';
 
@@ -20,6 +20,7 @@ runWalk('e2e', async (page) => {
   await slots.waitFor();
   check(await slots.locator('button').count() === 5, 'the slot screen lists five slots');
   await page.screenshot({ path: shot('1-slots.png') });
+  await checkScreen(page, 'slots');
 
   await tap(page, node('UISelectArchive', 'List', 'UISelectArchiveItem0'));
   const home = page.locator(node('UIMain'));
@@ -37,12 +38,18 @@ runWalk('e2e', async (page) => {
   const tint = async () => page.locator(node('UIMain', 'Season', 'TimeColor')).evaluate((e) => e.style.getPropertyValue('--img'));
   const tintBefore = await tint();
   await page.screenshot({ path: shot('2-home.png') });
+  await checkScreen(page, 'home');
 
   // Out to the first place and back home: the hours pass. Each way shows the waiting screen as
   // its tap lands, so once the home screen takes input again the page shows the journey's end.
   await tap(page, node('UIMain', 'UIBuilding', 'HomeButtons', 'GoOutBtn'));
+  await page.locator(node('UIPlaceList', 'Items')).waitFor();
+  await checkScreen(page, 'place-list');
   await tap(page, page.locator(node('UIPlaceList', 'Items', 'UIPlaceListItem', 'GoBtn')).first());
+  await checkScreen(page, 'waiting');
   await advance(5);
+  await usable(page, node('UIPlace'));
+  await checkScreen(page, 'place');
   await tap(page, node('UIPlace', 'GoHomeBtn'));
   await advance(5);
   await page.locator(node('UIPlace')).waitFor({ state: 'hidden' });
@@ -64,6 +71,7 @@ runWalk('e2e', async (page) => {
   const useBtn = page.locator(node('UIMain', 'Detial', 'Buttons', 'UseBtn'));
   check((await useBtn.innerText()).includes('Eat'), 'the details offer to eat the bread');
   await page.screenshot({ path: shot('3-bread.png') });
+  await checkScreen(page, 'home-details');
   await tap(page, useBtn);
   await page.waitForFunction(({ sel, before }) => {
     const t = document.querySelector(`${sel} [data-name="Amount"]`);

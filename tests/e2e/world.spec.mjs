@@ -4,7 +4,7 @@
 //
 //   node world.spec.mjs <address printed by seasons> <folder for screenshots>
 import {
-  address, advance, check, node, runWalk, shot, squash, tap, textOf, usable, passGuide,
+  address, advance, check, checkScreen, node, runWalk, shot, squash, tap, textOf, usable, passGuide,
 } from './lib.mjs';
 
 runWalk('e2e world', async (page) => {
@@ -68,6 +68,7 @@ runWalk('e2e world', async (page) => {
     () => check(true, 'a press on the exhausted bushes says nothing is left'),
     () => check(false, 'a press on the exhausted bushes says nothing is left'));
   await page.screenshot({ path: shot('world-3-gathered.png') });
+  await checkScreen(page, 'gathered');
 
   // Take everything into the bag, then back to the camp.
   await tap(page, node('UIPlaceResource', 'Buttons', 'GetAllBtn'));
@@ -86,4 +87,5 @@ runWalk('e2e world', async (page) => {
   await usable(page, node('UIMain'));
   check((await textOf(page, bag)).includes('Berries'), 'the berries came home in the bag');
   await page.screenshot({ path: shot('world-4-home.png') });
+  await checkScreen(page, 'home-after-trip');
 });

@@ -71,7 +71,7 @@ TEST_F(HomeWalkTest, BuildCraftResearchSleepAndStore) {
   ASSERT_TRUE(PressRecipe("shovel"));
   ASSERT_TRUE(IsShown("Studio/StudioHandle"));
   Node("Studio/StudioHandle/CountSlider")->GetComponent<platform::Slider>()->SetValue(2);
-  EXPECT_EQ(TextOf("Studio/StudioHandle/TimeRow/Time"), "4");
+  EXPECT_EQ(TextOf("Studio/StudioHandle/TimeRow/Time"), "4 h");
   ASSERT_TRUE(Press("Studio/StudioHandle/HandleBtn"));
   WaitAll();
   EXPECT_EQ(BagCount("shovel"), 2);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "facilities/research_rules.h"
 #include "facilities/studio_handle.h"
 #include "home_fixture.h"
 
@@ -82,13 +83,13 @@ TEST_F(StudioTest, MakeSpeedShortensMakeRecipesOnly) {
   ASSERT_TRUE(PressEntry("Hammer"));
   EXPECT_FLOAT_EQ(StudioHandle::Instance().GetTimeNeed(10), 6.4f);
   CountSlider()->SetValue(2);
-  EXPECT_EQ(TimeLabel(), "13");  // 12.8 hours
+  EXPECT_EQ(TimeLabel(), "13 h");  // 12.8 hours
 
   Studio::Instance().Hide();
   Built("magicTable");
   Studio::Instance().Show(UConst::StudioType_Magic);
   ASSERT_TRUE(PressEntry("Wand"));
-  EXPECT_EQ(TimeLabel(), "10");
+  EXPECT_EQ(TimeLabel(), "10 h");
 }
 
 TEST_F(StudioTest, LabelsAndCountRoundHalvesToEven) {
@@ -97,11 +98,14 @@ TEST_F(StudioTest, LabelsAndCountRoundHalvesToEven) {
   ASSERT_TRUE(PressEntry("Torch"));  // 1.75 hours a piece
   CountSlider()->SetValue(2);
   EXPECT_EQ(CountLabel(), "2");
-  EXPECT_EQ(TimeLabel(), "4");  // 3.5
-  CountSlider()->SetValue(2.5f);
+  EXPECT_EQ(TimeLabel(), "4 h");  // 3.5
+  // The slider moves in whole pieces; a fractional count handed over rounds half to even.
+  CountSlider()->SetValue(2.4f);
+  EXPECT_FLOAT_EQ(CountSlider()->value(), 2);
+  StudioHandle::Instance().OnSliderValueChange(2.5f);
   EXPECT_EQ(StudioHandle::Instance().count, 2);
   EXPECT_EQ(CountLabel(), "2");
-  CountSlider()->SetValue(3.5f);
+  StudioHandle::Instance().OnSliderValueChange(3.5f);
   EXPECT_EQ(StudioHandle::Instance().count, 4);
 
   Studio::Instance().Back();
@@ -109,7 +113,7 @@ TEST_F(StudioTest, LabelsAndCountRoundHalvesToEven) {
   Built("scienceTable");
   Studio::Instance().UpdateUI();
   ASSERT_TRUE(PressEntry("Plank"));  // 2.5 hours
-  EXPECT_EQ(TimeLabel(), "2");
+  EXPECT_EQ(TimeLabel(), "2 h");
 }
 
 TEST_F(StudioTest, ConfirmTakesBagFirstThenBoxAndAddsTheProduct) {
@@ -156,7 +160,7 @@ TEST_F(StudioTest, ARecipeThatTakesNoTimeHasNoTimeCap) {
   ASSERT_TRUE(PressEntry("Gem"));
   EXPECT_EQ(StudioHandle::Instance().maxCount, 10);
   CountSlider()->SetValue(10);
-  EXPECT_EQ(TimeLabel(), "0");
+  EXPECT_EQ(TimeLabel(), "0 h");
   ASSERT_TRUE(Press("Studio/StudioHandle/HandleBtn"));
   EXPECT_EQ(BagCount("gem"), 10);
   EXPECT_EQ(BagCount("wood"), 0);
@@ -235,6 +239,52 @@ TEST_F(StudioTest, ScienceIsOfferedOnceItsBuildingExistsAndLeavesWhenLearned) {
   ASSERT_TRUE(PressEntry("Big bag"));
   ASSERT_TRUE(Press("Studio/StudioHandle/HandleBtn"));
   EXPECT_EQ(game().bagSize, 13);
+}
+
+// The message after learning names what the research opened: research rows, recipes (and
+// places); a row that opens nothing names itself.
+TEST_F(StudioTest, LearningSaysWhatTheResearchOpened) {
+  Bag("wood", 10);
+  Bag("stone", 10);
+  Built("makeTable");
+  Built("scienceTable");
+  Studio::Instance().Show(UConst::StudioType_Science);
+  ASSERT_TRUE(PressEntry("Fast hands"));
+  ASSERT_TRUE(Press("Studio/StudioHandle/HandleBtn"));
+  EXPECT_EQ(LastTip(), "Opened: Faster hands");
+  ASSERT_TRUE(PressEntry("Sawing"));
+  ASSERT_TRUE(Press("Studio/StudioHandle/HandleBtn"));
+  EXPECT_EQ(LastTip(), "Opened: Plank");
+  ASSERT_TRUE(PressEntry("Big bag"));
+  ASSERT_TRUE(Press("Studio/StudioHandle/HandleBtn"));
+  EXPECT_EQ(LastTip(), "Learned: Big bag");
+  EXPECT_EQ(ResearchRules::OpenedText("noSuchRow"), "");
+}
+
+// After making, the list behind the dialog shows what is owned now, and the start button looks
+// ready only while the cost can be paid.
+TEST_F(StudioTest, MakingRefreshesTheListAndTheStartButtonShowsWhetherItCanBePaid) {
+  Bag("wood", 2);  // one torch
+  OpenMake();
+  // The torch entry's requirement as drawn, colours included.
+  auto torchRequire = [&] {
+    for (const auto& child : Node("Studio/List")->children()) {
+      if (child->activeSelf() && probe::TextOf(*child, "Name") == "Torch") {
+        return child->Find("Require")->GetComponent<platform::Text>()->text();
+      }
+    }
+    return std::string("<no torch entry>");
+  };
+  EXPECT_NE(torchRequire().find("#12C31C"), std::string::npos) << torchRequire();  // enough wood
+  ASSERT_TRUE(PressEntry("Torch"));
+  EXPECT_EQ(Node("Studio/StudioHandle/HandleBtn")->style(), "primary");
+  ASSERT_TRUE(Press("Studio/StudioHandle/HandleBtn"));
+  EXPECT_EQ(BagCount("torch"), 1);
+  EXPECT_NE(torchRequire().find("#FF0000"), std::string::npos) << torchRequire();  // none left
+  EXPECT_EQ(Node("Studio/StudioHandle/HandleBtn")->style(), "unmet");
+  ASSERT_TRUE(Press("Studio/StudioHandle/HandleBtn"));
+  EXPECT_EQ(LastTip(), "Not enough Wood");
+  EXPECT_EQ(BagCount("torch"), 1);
 }
 
 TEST_F(StudioTest, MakeTabsFilterAndTheLastTabIsRemembered) {

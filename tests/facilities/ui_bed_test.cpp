@@ -62,7 +62,10 @@ TEST_F(UIBedTest, HoursStayBetweenOneAndWhatTheStatesAllow) {
   HourSlider()->SetValue(9);
   EXPECT_EQ(bed().sleepTime, 5);
   EXPECT_FLOAT_EQ(HourSlider()->value(), 5);
+  // The slider moves in whole hours; a fractional value handed to the bed still rounds up.
   HourSlider()->SetValue(2.2f);
+  EXPECT_FLOAT_EQ(HourSlider()->value(), 2);
+  bed().OnSliderValueChange(2.2f);
   EXPECT_EQ(bed().sleepTime, 3);  // rounded up
   ASSERT_TRUE(Press("UIBed/SleepArea/HourRow/MinusBtn"));
   ASSERT_TRUE(Press("UIBed/SleepArea/HourRow/MinusBtn"));

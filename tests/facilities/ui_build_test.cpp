@@ -36,9 +36,9 @@ TEST_F(UIBuildTest, OffersWhatIsNotBuiltAndWhosePrerequisiteExists) {
   Built("makeTable");
   UIBuild::Instance().Show();
   EXPECT_EQ(Offered(), (std::vector<std::string>{"sleepPlace", "bigBox", "scienceTable"}));
-  EXPECT_EQ(TextOf(EntryPath("scienceTable") + "/Head/Time"), "3");
+  EXPECT_EQ(TextOf(EntryPath("scienceTable") + "/Head/Time"), "3 h");
   EXPECT_EQ(TextOf(EntryPath("scienceTable") + "/Head/Name"), "Science table");
-  EXPECT_EQ(TextOf(EntryPath("scienceTable") + "/Require"), "Wood5Stone2");
+  EXPECT_EQ(TextOf(EntryPath("scienceTable") + "/Require"), "Wood5 · Stone2");
   EXPECT_EQ(TextOf(EntryPath("scienceTable") + "/BuildBtn"), "Build");
 }
 

@@ -4,6 +4,8 @@
 
 #include "core/ui_ctrl.h"
 #include "facilities/production_rules.h"
+#include "facilities/trap_rules.h"
+#include "facilities/ui_trap.h"
 #include "facilities/ui_wait_make_item.h"
 #include "facilities/ui_wait_make_top_item.h"
 #include "production_fixture.h"
@@ -227,6 +229,32 @@ TEST_F(ProductionTest, BuildingOpenersShowTheProductionScreens) {
   UICtrl::Instance().OpenBuilding("alco");
   EXPECT_EQ(UIWaitMake::Instance().buildingId, "alco");
   EXPECT_EQ(TextOf("UIWaitMake/Title"), "Brewery");
+}
+
+}  // namespace
+
+namespace {
+
+using home_test::ProductionTest;
+
+// A batch or trap of a kind the tables no longer have keeps its slot, shows its id and stays
+// in the save; nothing can be harvested from it.
+TEST_F(ProductionTest, UnknownKindsKeepTheirSlotVisibly) {
+  Built("farm");
+  Built("trap");
+  data().cropDataList.assign({{"99", 500}});
+  data().trapDataList.assign({{"77", 0}});
+  UIWaitMake::Instance().Show("farm");
+  EXPECT_EQ(TextOf("UIWaitMake/Slots/UIWaitMakeTopItem/Content/Name"), "99");
+  EXPECT_FALSE(IsShown("UIWaitMake/Slots/UIWaitMakeTopItem/Content/HarvestBtn"));
+  EXPECT_EQ(UIWaitMake::Instance().EmptyCount, 1);
+  EXPECT_FALSE(ProductionRules::Harvest("farm", 0));
+  EXPECT_EQ(data().cropDataList.size(), 1u);
+  UITrap::Instance().Show();
+  EXPECT_EQ(TextOf("UITrap/Slots/UITrapTopItem/Content/Name"), "77");
+  EXPECT_FALSE(IsShown("UITrap/Slots/UITrapTopItem/Content/GetBtn"));
+  EXPECT_FALSE(TrapRules::Collect(0));
+  EXPECT_EQ(data().trapDataList.size(), 1u);
 }
 
 }  // namespace

@@ -219,3 +219,38 @@ TEST_F(UIToiletTest, TankHoldsFiveKinds) {
 }
 
 }  // namespace
+
+namespace {
+
+using home_test::ProductionTest;
+
+// The shared upgrade area on the well and the toilet: the new level's effect shows once its hours
+// have passed, and the top level hides the area.
+TEST_F(ProductionTest, WellAndToiletUpgrades) {
+  Built("well");
+  Built("toilet");
+  Bag("stone", 4);
+  Bag("wood", 3);
+  Bag("iron", 1);
+  UIWell::Instance().Show();
+  EXPECT_EQ(TextOf("UIWell/Content/DayProduction"), "Water per day: 3");
+  ASSERT_TRUE(Press("UIWell/Upgrade/UpgradeBtn"));
+  WaitAll();
+  EXPECT_EQ(TextOf("UIWell/Content/DayProduction"), "Water per day: 4");
+  EXPECT_FALSE(IsShown("UIWell/Upgrade"));  // the fixture's well has one upgrade
+  UIWell::Instance().Hide();
+
+  UIToilet::Instance().Show();
+  EXPECT_FALSE(IsShown("UIToilet/Shower"));
+  ASSERT_TRUE(Press("UIToilet/Upgrade/UpgradeBtn"));
+  WaitAll();
+  EXPECT_TRUE(IsShown("UIToilet/Shower"));
+  EXPECT_FALSE(IsShown("UIToilet/Tank"));
+  ASSERT_TRUE(Press("UIToilet/Upgrade/UpgradeBtn"));
+  WaitAll();
+  EXPECT_TRUE(IsShown("UIToilet/Tank"));
+  EXPECT_FALSE(IsShown("UIToilet/Upgrade"));
+  EXPECT_EQ(BagCount("stone") + BagCount("wood") + BagCount("iron"), 0);
+}
+
+}  // namespace

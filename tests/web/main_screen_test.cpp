@@ -16,14 +16,17 @@ using web_test::MainScreenTest;
 
 const std::string kDetial = "UIRoot/UIMain/Detial/";
 
-std::string Hex(platform::Color c) { return c.ToHex(); }
+std::string Hex(platform::Color c) {
+  return c.ToHex();
+}
 
 TEST_F(MainScreenTest, BringingAGameUpShowsTheMainScreenInItsOrderAndOpensTheGuide) {
   platform::Node* main = scene().Find("UIRoot/UIMain");
   ASSERT_TRUE(main && main->activeInHierarchy());
   std::vector<std::string> names;
   for (auto& c : main->children()) names.push_back(c->name());
-  EXPECT_EQ(names, (std::vector<std::string>{"PlayerState", "Season", "Detial", "Bag", "UIBuilding"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"PlayerState", "Season", "Detial", "Bag", "UIBuilding"}));
   EXPECT_EQ(opened, (std::vector<std::string>{"quest:guide"}));
   EXPECT_EQ(Line(1), "Temp ");  // the details start on the temperature
   opened.clear();
@@ -43,7 +46,8 @@ TEST_F(MainScreenTest, StateColoursFollowTheAmountAndLowStatesBlinkOnce) {
                                          {"hp", -50, 200, "#483832FF"},
                                          {"temp", 0, 100, "#B1B1FFFF"},
                                          {"temp", 50, 100, "#FFB1FFFF"}}) {
-    EXPECT_EQ(Hex(PlayerStateItem::StateColor(c.state, c.amount, c.max)), c.hex) << c.state << " " << c.amount;
+    EXPECT_EQ(Hex(PlayerStateItem::StateColor(c.state, c.amount, c.max)), c.hex)
+        << c.state << " " << c.amount;
   }
 
   data().playerStateAmountDic["moist"] = 8;
@@ -74,7 +78,8 @@ TEST_F(MainScreenTest, TheSeasonMaskEmptiesOverFifteenDaysAndTheClockNamesTheDay
   EXPECT_EQ(probe::TextOf(top(), "UIRoot/UIMain/Season/TimeRow/TimeText"), "Day 1, morning");
   data().generation = 2;
   Season::Instance().UpdateSeason();
-  EXPECT_EQ(probe::TextOf(top(), "UIRoot/UIMain/Season/TimeRow/TimeText"), "[Gen 2] Day 1, morning");
+  EXPECT_EQ(probe::TextOf(top(), "UIRoot/UIMain/Season/TimeRow/TimeText"),
+            "[Gen 2] Day 1, morning");
   EXPECT_EQ(probe::TextOf(top(), "UIRoot/UIMain/Season/PlaceText"), "Home");
 }
 
@@ -102,8 +107,9 @@ TEST_F(MainScreenTest, TheUseButtonIsLabelledByWhatTheItemIs) {
                                          {"book", "Use", true},
                                          {"stone", "", false}}) {
     data().bagItemCountList.emplace_back(c.id, 1);
-    BrelkEvent::EventManager::Instance().PushEvent(GameEvents::kShowDetial, nullptr,
-                                                   {std::any(std::string("item")), std::any(c.id), std::any(1)});
+    BrelkEvent::EventManager::Instance().PushEvent(
+        GameEvents::kShowDetial, nullptr,
+        {std::any(std::string("item")), std::any(c.id), std::any(1)});
     EXPECT_EQ(probe::IsShown(top(), kDetial + "Buttons/UseBtn"), !c.label.empty()) << c.id;
     if (!c.label.empty()) {
       EXPECT_EQ(probe::TextOf(top(), kDetial + "Buttons/UseBtn"), c.label) << c.id;
@@ -113,7 +119,7 @@ TEST_F(MainScreenTest, TheUseButtonIsLabelledByWhatTheItemIs) {
   Detial::Instance().ShowItem("coat");
   EXPECT_EQ(Line(1), "Coat Equipment  Body");
   Detial::Instance().ShowItem("poison");
-  EXPECT_EQ(Line(2), "Bitter.\nHealth-20Sanity+5");
+  EXPECT_EQ(Line(2), "Bitter.\nHealth-20 · Sanity+5");
 }
 
 TEST_F(MainScreenTest, BreadIsRefusedWhenFullAndEatenWhenHungry) {
@@ -183,8 +189,8 @@ TEST_F(MainScreenTest, ItemUseRulesForPoisonBooksRepairsAndScrolls) {
 
 TEST_F(MainScreenTest, EquipmentIsWornThroughItsScreenAndStaysWornWhenTheBagIsFull) {
   auto push = [](const char* kind, const std::string& id, int n) {
-    BrelkEvent::EventManager::Instance().PushEvent(GameEvents::kShowDetial, nullptr,
-                                                   {std::any(std::string(kind)), std::any(id), std::any(n)});
+    BrelkEvent::EventManager::Instance().PushEvent(
+        GameEvents::kShowDetial, nullptr, {std::any(std::string(kind)), std::any(id), std::any(n)});
   };
   std::vector<std::string> opens;
   UICtrl::Instance().SetOpener("equip", [&](const std::string&) { opens.push_back("equip"); });

@@ -37,8 +37,9 @@ TEST_F(PlaceListTest, NewGameListsOpenablePlacesAndOpensThemAsNew) {
   EXPECT_EQ(Listed(), (Ids{"camp", "fire", "ice", "dunguen"}));
   EXPECT_EQ(data().placeList, (Ids{"camp", "fire", "ice", "dunguen"}));
   EXPECT_EQ(Contents("camp").isNew, "new");
-  EXPECT_EQ(EntryText("camp", "Name"), "Campnew");
-  EXPECT_EQ(EntryText("camp", "Time"), "1.5");
+  EXPECT_EQ(EntryText("camp", "Name"), "Camp");
+  EXPECT_EQ(EntryText("camp", "NewMark"), "new");
+  EXPECT_EQ(EntryText("camp", "Time"), "1.5 h");
   // Home is never listed; the list shows each place once however often it is built.
   EXPECT_FALSE(data().placeDataDic.contains("home"));
   EXPECT_EQ(Listed().size(), 4u);
@@ -66,7 +67,7 @@ TEST_F(PlaceListTest, TravelTimeFollowsWornEquipment) {
   Equip("foot", "boots");
   Equip("hand", "gloves");  // 1.5 x 0.8 x 0.8 = 0.96
   Listed();
-  EXPECT_EQ(EntryText("camp", "Time"), "1.0");
+  EXPECT_EQ(EntryText("camp", "Time"), "1.0 h");
   EXPECT_FLOAT_EQ(Entry("camp")->timeNeed(), 0.96f);
 }
 

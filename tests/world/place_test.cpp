@@ -173,7 +173,7 @@ TEST_F(PlaceTest, ResourceEntryScalesTheCostByResearch) {
   Learn("cd2");  // 0.8^2: ps 5 -> 3.2 -> 3; axe 1 -> 0.64 -> 1
   Arrive("camp");
   UIPlaceItem* tree = Item(Kind::Resource, "tree");
-  EXPECT_EQ(ItemText(tree, "RequireRow/Require"), "Axe1Stamina3");
+  EXPECT_EQ(ItemText(tree, "RequireRow/Require"), "Axe1 · Stamina3");
   EXPECT_EQ(ItemText(tree, "Numbers/Total"), "10");
   EXPECT_EQ(ItemText(tree, "Numbers/Grow"), "None");  // at its balance
   EXPECT_TRUE(tree->actConform());
@@ -184,6 +184,8 @@ TEST_F(PlaceTest, ResourceEntryRefusesWithoutToolsOrAmount) {
   UIPlaceItem* tree = Item(Kind::Resource, "tree");
   EXPECT_FALSE(tree->actConform());
   EXPECT_EQ(tree->notConformString(), "Not enough Axe");
+  // The button looks off, yet a tap still says why.
+  EXPECT_EQ(tree->node()->Find("ActBtn")->style(), "button unmet");
   ASSERT_TRUE(probe::Press(*tree->node(), "ActBtn"));
   EXPECT_EQ(LastTip(), "Not enough Axe");
   EXPECT_FALSE(UIPlaceResource::Instance().IsShow());
@@ -194,6 +196,15 @@ TEST_F(PlaceTest, ResourceEntryRefusesWithoutToolsOrAmount) {
   tree = Item(Kind::Resource, "tree");
   EXPECT_EQ(tree->notConformString(), "Nothing left here");
   EXPECT_EQ(ItemText(tree, "Numbers/Total"), "0");
+  EXPECT_EQ(tree->node()->Find("ActBtn")->style(), "button unmet");
+  Contents("camp").resList[0].bValue = 4;
+  UIPlace::Instance().UpdateUI();
+  tree = Item(Kind::Resource, "tree");
+  EXPECT_TRUE(tree->actConform());
+  EXPECT_EQ(tree->node()->Find("ActBtn")->style(), "button primary");
+  Contents("camp").resList[0].bValue = 0.5f;
+  UIPlace::Instance().UpdateUI();
+  tree = Item(Kind::Resource, "tree");
   // Spring: (1 x 0.5 / 10 + 0.1) x 5 = 0.75 a day.
   EXPECT_EQ(ItemText(tree, "Numbers/Grow"), "Fast");
 }

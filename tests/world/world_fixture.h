@@ -3,8 +3,6 @@
 // place screens use, a game at home on day 1 of spring (06:00, states full), a fixed device date,
 // scripted random draws, and recorders for fly tips and sounds.
 #include <gtest/gtest.h>
-
-#include "support/fixture_dir.h"
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -25,6 +23,7 @@
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/random.h"
+#include "support/fixture_dir.h"
 #include "support/game_fixture_parts.h"
 #include "support/test_context.h"
 #include "support/ui_probe.h"
@@ -64,6 +63,7 @@ class WorldTest : public ContextTest {
         {"back", "Back"},
         {"getall", "Take all"},
         {"place_new", "new"},
+        {"hours_value", "{0} h"},
         {"time_on_my_way", "On my way"},
         {"time_normal", "{0}..."},
         {"tip_total_count_not", "Nothing left here"},

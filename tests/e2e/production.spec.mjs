@@ -87,8 +87,8 @@ runWalk('e2e production', async (page) => {
   await page.waitForSelector('#canvas[data-ready="true"]');
   await advance(2);
   await press('UIRoot/UISelectArchive/List/UISelectArchiveItem0', 1);
-  await page.locator(css('UIRoot/UIMain/UIBuilding/List')).waitFor();
   await passGuide(page);
+  await page.locator(css('UIRoot/UIMain/UIBuilding/List')).waitFor();
   await closeNotice();
 
   // The game comes in through the settings screen's import.

@@ -14,7 +14,7 @@ SOAK_INPUTS  ?= 100000
 SOAK_SEED    ?=
 SOAK_SMOKE_INPUTS ?= 4000
 
-.PHONY: all deps build build-asan play test unit-test asan-test validate e2e bench format fuzz soak soak-smoke clean
+.PHONY: all deps build build-asan play test unit-test asan-test validate e2e bench balance format fuzz soak soak-smoke clean
 
 all: build
 
@@ -63,6 +63,10 @@ test: unit-test validate asan-test soak-smoke e2e
 
 bench: build
 	@$(BUILD)/seasons_bench
+
+# The dungeon balance report (docs/balance.md) from simulated battles on the shipped tables.
+balance: build
+	@$(BUILD)/seasons_balance --out docs/balance.md
 
 # libFuzzer targets (clang, AddressSanitizer and UndefinedBehaviorSanitizer), FUZZ_SECONDS each.
 $(FUZZ_BUILD)/build.ninja: | deps

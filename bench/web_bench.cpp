@@ -10,7 +10,7 @@
 #include <mutex>
 #include <thread>
 
-#include "app/game_bootstrap.h"
+#include "bootstrap/game_bootstrap.h"
 #include "core/bag.h"
 #include "core/game_manager.h"
 #include "core/ui_item.h"

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   nodejs chromium sox python3
+  python3-fonttools python3-brotli fonts-noto-cjk fonts-noto-core
 )
 
 # One dpkg-query for all: packages it has never heard of print nothing and count as missing.

@@ -10,8 +10,9 @@
 #include <iostream>
 #include <thread>
 
-#include "app/game_bootstrap.h"
+#include "app/logo_panel.h"
 #include "app/main_app.h"
+#include "bootstrap/game_bootstrap.h"
 #include "platform/app_context.h"
 #include "platform/assets.h"
 #include "platform/log.h"
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
   options.port = port;
   options.webDir = platform::WebDir();
   options.soundDir = platform::AssetDir() / "sound";
+  options.fontDir = platform::FontDir();
   web::WebServer server(context, options);
 
   std::thread quitter;

@@ -1,7 +1,6 @@
 #include "app/base_panel_ui.h"
 
 #include "platform/app_context.h"
-#include "platform/log.h"
 
 BasePanelUI::~BasePanelUI() {
   if (auto* context = platform::AppContext::TryCurrent()) context->loop().CancelOwner(this);
@@ -87,40 +86,6 @@ void BasePanelUI::SetAsLast() {
 }
 
 bool BasePanelUI::IsShow() const { return rootRect && rootRect->activeInHierarchy(); }
-
-platform::Node* BasePanelUI::Find(const std::string& path) {
-  platform::Node* r = root();
-  return path.empty() ? r : r->Find(path);
-}
-
-platform::Text* BasePanelUI::TextAt(const std::string& path) {
-  platform::Node* n = Find(path);
-  if (!n) return nullptr;
-  if (auto* t = n->GetComponent<platform::Text>()) return t;
-  return n->GetComponentInChildren<platform::Text>(true);
-}
-
-platform::Button* BasePanelUI::ButtonAt(const std::string& path) {
-  platform::Node* n = Find(path);
-  return n ? n->GetComponent<platform::Button>() : nullptr;
-}
-
-void BasePanelUI::SetText(const std::string& path, const std::string& text) {
-  if (auto* t = TextAt(path)) {
-    t->SetText(text);
-  } else {
-    platform::log::Warn("no text at {} of {}", path, curRectTransform ? curRectTransform->name() : "?");
-  }
-}
-
-void BasePanelUI::OnClick(const std::string& path, std::function<void()> fn) {
-  if (auto* b = ButtonAt(path)) {
-    b->onClick().AddListener(std::move(fn));
-  } else {
-    platform::log::Warn("no button at {} of {}", path,
-                        curRectTransform ? curRectTransform->name() : "?");
-  }
-}
 
 uint64_t BasePanelUI::After(double seconds, std::function<void()> fn) {
   return platform::AppContext::Current().loop().Schedule(seconds, std::move(fn), this);

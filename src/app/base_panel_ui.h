@@ -10,16 +10,16 @@
 #include <functional>
 #include <string>
 
-#include "platform/scene/components.h"
+#include "app/node_helpers.h"
 #include "platform/scene/layout_builder.h"
 
 // Callback of buttons, dialogs and panels: no arguments, no result.
 using BtnEventCallBack = std::function<void()>;
 
-class BasePanelUI {
+class BasePanelUI : public NodeHelpers {
  public:
   BasePanelUI() = default;
-  virtual ~BasePanelUI();
+  ~BasePanelUI() override;
   BasePanelUI(const BasePanelUI&) = delete;
   BasePanelUI& operator=(const BasePanelUI&) = delete;
 
@@ -40,18 +40,13 @@ class BasePanelUI {
   bool IsShow() const;
 
   // The panel's top node, built (and initialised) on first use.
-  platform::Node* root();
+  platform::Node* root() override;
 
  protected:
   virtual platform::ui::NodeSpec Layout() const = 0;
   // The node the panel hangs under: the canvas.
   virtual platform::Node& Parent() const;
 
-  platform::Node* Find(const std::string& path);
-  platform::Text* TextAt(const std::string& path);
-  platform::Button* ButtonAt(const std::string& path);
-  void SetText(const std::string& path, const std::string& text);
-  void OnClick(const std::string& path, std::function<void()> fn);
   // A timed routine owned by this panel (cancelled when the panel is released).
   uint64_t After(double seconds, std::function<void()> fn);
 

@@ -87,29 +87,3 @@ void BasePanelV2::SetBgCloseEnabled(bool on) {
   if (auto* button = bgClose->GetComponent<platform::Button>()) button->SetInteractable(on);
 }
 
-platform::Node* BasePanelV2::Find(const std::string& path) {
-  platform::Node* r = root();
-  return path.empty() ? r : r->Find(path);
-}
-
-void BasePanelV2::SetText(const std::string& path, const std::string& text) {
-  platform::Node* n = Find(path);
-  platform::Text* t = nullptr;
-  if (n) t = n->GetComponent<platform::Text>();
-  if (n && !t) t = n->GetComponentInChildren<platform::Text>(true);
-  if (t) {
-    t->SetText(text);
-  } else {
-    platform::log::Warn("no text at {} of {}", path, curRectTransform->name());
-  }
-}
-
-void BasePanelV2::OnClick(const std::string& path, std::function<void()> fn) {
-  platform::Node* n = Find(path);
-  auto* b = n ? n->GetComponent<platform::Button>() : nullptr;
-  if (b) {
-    b->onClick().AddListener(std::move(fn));
-  } else {
-    platform::log::Warn("no button at {} of {}", path, curRectTransform->name());
-  }
-}

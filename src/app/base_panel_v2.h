@@ -11,10 +11,10 @@
 #include "app/base_panel_ui.h"
 #include "app/tween/tween.h"
 
-class BasePanelV2 {
+class BasePanelV2 : public NodeHelpers {
  public:
   BasePanelV2() = default;
-  virtual ~BasePanelV2();
+  ~BasePanelV2() override;
   BasePanelV2(const BasePanelV2&) = delete;
   BasePanelV2& operator=(const BasePanelV2&) = delete;
 
@@ -30,15 +30,12 @@ class BasePanelV2 {
   bool IsHiding() const { return hiding_; }
   float aniDurTime = 0.3f;
 
-  platform::Node* root();
+  platform::Node* root() override;
 
  protected:
   virtual platform::ui::NodeSpec Layout() const = 0;
   virtual platform::Node& Parent() const;
 
-  platform::Node* Find(const std::string& path);
-  void SetText(const std::string& path, const std::string& text);
-  void OnClick(const std::string& path, std::function<void()> fn);
 
   BtnEventCallBack panelHideEvent;
   platform::Node* mainRoot = nullptr;

@@ -20,13 +20,20 @@ struct ChannelName {
   const char* name;
 };
 constexpr ChannelName kChannels[] = {
-    {EChannelType::GooglePlay, "GooglePlay"}, {EChannelType::AppleStore, "AppleStore"},
-    {EChannelType::HYKB, "HYKB"},             {EChannelType::CoolApk, "CoolApk"},
-    {EChannelType::Game4399, "Game4399"},     {EChannelType::WDJ, "WDJ"},
-    {EChannelType::TapTap, "TapTap"},         {EChannelType::Game7723, "Game7723"},
-    {EChannelType::CCZS, "CCZS"},             {EChannelType::TapIO, "TapIO"},
-    {EChannelType::MoMoYu, "MoMoYu"},         {EChannelType::DYOffical, "DYOffical"},
-    {EChannelType::MiniGame_TapTap, "MiniGame_TapTap"}, {EChannelType::None, "None"},
+    {EChannelType::GooglePlay, "GooglePlay"},
+    {EChannelType::AppleStore, "AppleStore"},
+    {EChannelType::HYKB, "HYKB"},
+    {EChannelType::CoolApk, "CoolApk"},
+    {EChannelType::Game4399, "Game4399"},
+    {EChannelType::WDJ, "WDJ"},
+    {EChannelType::TapTap, "TapTap"},
+    {EChannelType::Game7723, "Game7723"},
+    {EChannelType::CCZS, "CCZS"},
+    {EChannelType::TapIO, "TapIO"},
+    {EChannelType::MoMoYu, "MoMoYu"},
+    {EChannelType::DYOffical, "DYOffical"},
+    {EChannelType::MiniGame_TapTap, "MiniGame_TapTap"},
+    {EChannelType::None, "None"},
 };
 
 // Days from 1970-01-01 to a civil date (proleptic Gregorian).
@@ -217,10 +224,9 @@ void Main::InitUtid() {
 void Main::ResetUtid() {
   auto& context = platform::AppContext::Current();
   platform::LocalDateTime t = context.clock().Local();
-  int64_t seconds = DaysFromCivil(t.year, static_cast<unsigned>(t.month),
-                                  static_cast<unsigned>(t.day)) *
-                        86400 +
-                    t.hour * 3600 + t.minute * 60 + t.second;
+  int64_t seconds =
+      DaysFromCivil(t.year, static_cast<unsigned>(t.month), static_cast<unsigned>(t.day)) * 86400 +
+      t.hour * 3600 + t.minute * 60 + t.second;
   auto now = std::chrono::system_clock::now().time_since_epoch();
   int64_t subMillis = std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 1000;
   int draw = context.random().Range(0, 1000);
@@ -280,7 +286,8 @@ void Main::Start() {
     if (!sdkCallGameLigic) CallGameLogicCB();
     return;
   }
-  auto [text, button] = NoNetworkTexts(Localization::IsChineseFamily(Localization::DeviceLanguage()));
+  auto [text, button] =
+      NoNetworkTexts(Localization::IsChineseFamily(Localization::DeviceLanguage()));
   noNetworkShown_ = true;
   if (!noNetworkBox_) noNetworkBox_ = std::make_unique<MessageBoxUI>();
   noNetworkBox_->ShowOneBtn(text, button, [this] { Quit(); });
@@ -304,7 +311,9 @@ void Main::CallGameLogicCB() {
   }
 }
 
-void Main::AndroidNativeShare(const std::string& text) { platform::HostBridge().Share(text); }
+void Main::AndroidNativeShare(const std::string& text) {
+  platform::HostBridge().Share(text);
+}
 
 const GameTitleData* Main::GetGameData(int id) const {
   for (auto& g : gameList) {
@@ -318,14 +327,20 @@ std::string Main::StoreUrlFor(const GameTitleData& data, bool isStoreChannel) co
     return channelType == EChannelType::GooglePlay ? data.androidLink : data.hykbLink;
   }
   switch (channelType) {
-    case EChannelType::GooglePlay: return data.androidLink;
-    case EChannelType::HYKB: return data.hykbLink;
-    case EChannelType::CoolApk: return data.coolApkLink;
-    case EChannelType::Game4399: return data.game4399Link;
+    case EChannelType::GooglePlay:
+      return data.androidLink;
+    case EChannelType::HYKB:
+      return data.hykbLink;
+    case EChannelType::CoolApk:
+      return data.coolApkLink;
+    case EChannelType::Game4399:
+      return data.game4399Link;
     // On TapTap the platform service shows the page itself; the desktop has no such service,
     // so its TapTap page is opened.
-    case EChannelType::TapTap: return data.tapTapLink;
-    default: return data.tapTapLink;
+    case EChannelType::TapTap:
+      return data.tapTapLink;
+    default:
+      return data.tapTapLink;
   }
 }
 
@@ -347,7 +362,9 @@ void Main::OpenCurGameOnMarket(bool isStoreChannel) {
   OpenUrl(StoreUrlFor(*data, isStoreChannel));
 }
 
-void Main::OpenUserAgreement() { OpenUrl(Setting(MainSettings::kUserAgreementUrl)); }
+void Main::OpenUserAgreement() {
+  OpenUrl(Setting(MainSettings::kUserAgreementUrl));
+}
 
 void Main::OpenMoreGames() { OpenUrl(Setting(MainSettings::kMoreGamesUrl)); }
 
@@ -368,24 +385,4 @@ void Main::SetScreenSize(float width, float height) {
   if (!(width > 0) || !(height > 0) || !std::isfinite(width) || !std::isfinite(height)) return;
   screenWidth = width;
   screenHeight = height;
-}
-
-// --- LogoPanel -----------------------------------------------------------------------------------
-
-platform::ui::NodeSpec LogoPanel::Layout() const {
-  using namespace platform::ui;
-  return Panel("LogoPanel", {
-                                Label("Title", "Seasons").Style("title"),
-                                Label("Studio", "Brelk Games").Style("caption"),
-                            })
-      .Style("panel logo");
-}
-
-void LogoPanel::Show() { Screen::Show(); }
-
-void LogoPanel::OnShow() {
-  After(logoDurTime, [this] {
-    Hide();
-    if (nextScene) nextScene();
-  });
 }

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/base_panel_ui.h"
-#include "app/singleton.h"
 #include "app/screen.h"
+#include "app/singleton.h"
 
 class MessageBoxUI;
 
@@ -196,17 +196,4 @@ class Main : public Singleton<Main> {
   bool started_ = false;
   bool noNetworkShown_ = false;
   std::unique_ptr<MessageBoxUI> noNetworkBox_;
-};
-
-// The timed logo screen: shown first; after `logoDurTime` seconds it hides and hands over to the
-// next scene (the game).
-class LogoPanel : public Singleton<LogoPanel>, public Screen {
- public:
-  float logoDurTime = 1.5f;
-  std::function<void()> nextScene;
-  void Show() override;
-
- protected:
-  platform::ui::NodeSpec Layout() const override;
-  void OnShow() override;
 };

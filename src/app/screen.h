@@ -15,12 +15,12 @@
 #include <functional>
 #include <string>
 
-#include "platform/scene/components.h"
+#include "app/node_helpers.h"
 #include "platform/scene/layout_builder.h"
 
-class Screen {
+class Screen : public NodeHelpers {
  public:
-  virtual ~Screen();
+  ~Screen() override;
 
   virtual void Show();
   virtual void Hide();
@@ -28,7 +28,7 @@ class Screen {
   virtual void UpdateUI() {}
 
   // The screen's top node, built (and wired) on first use.
-  platform::Node* root();
+  platform::Node* root() override;
 
  protected:
   virtual platform::ui::NodeSpec Layout() const = 0;
@@ -38,19 +38,7 @@ class Screen {
   virtual void OnShow() {}
   virtual void OnHide() {}
 
-  // Lookups relative to the screen's top node; nullptr when missing.
-  platform::Node* Find(const std::string& path);
-  platform::Text* TextAt(const std::string& path);
-  platform::Button* ButtonAt(const std::string& path);
-  template <class C>
-  C* Get(const std::string& path) {
-    platform::Node* n = Find(path);
-    return n ? n->GetComponent<C>() : nullptr;
-  }
-  // Sets the plain or rich text at `path` (a button's label when `path` is a button).
-  void SetText(const std::string& path, const std::string& text);
-  // Adds a click handler to the button at `path`; logs when there is no such button.
-  void OnClick(const std::string& path, std::function<void()> fn);
+  // Find, TextAt, ButtonAt, Get, SetText and OnClick come from NodeHelpers.
 
   // Timed routines owned by this screen: cancelled when it hides.
   uint64_t After(double seconds, std::function<void()> fn);

@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "app/util.h"
-#include "data/global_function.h"
 #include "platform/app_context.h"
 #include "platform/assets.h"
 #include "platform/host_bridge.h"
@@ -47,12 +46,6 @@ UIManager::UIManager() {
     platform::log::Warn("config/cross_promo.json: {}", problem);
   }
   adsPanel_.SetEntries(std::move(promo.entries));
-
-  // Game code's tips come here. The handler finds the UI manager of the running game each time,
-  // so it never points at one that is gone.
-  GlobalFunction::Instance().SetTipHandler([](const std::string& text, float seconds) {
-    UIManager::Instance().ShowFlyTip(text, seconds);
-  });
 }
 
 UIManager::~UIManager() {

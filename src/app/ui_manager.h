@@ -6,8 +6,8 @@
 //   UIManager::Instance().ShowTwoBtnBox(text, "", "", [] { ... }, nullptr);
 //   UIManager::Instance().loadingPanel().Show("兑换中……");
 //
-// Game code raises fly tips through `GlobalFunction::ShowTip`, which the UI manager connects to
-// itself when it is created (create it at start-up so early tips are shown).
+// Game code raises fly tips through `GlobalFunction::ShowTip`; the start-up wiring
+// (src/bootstrap/game_bootstrap.cpp) connects that to `ShowFlyTip`.
 //
 // Fly tips are queued: a new tip starts at least 0.3 seconds after the previous one, tips that
 // overlap in time are all visible at once, and finished views are kept and used again.
@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "app/consent_ui.h"
-#include "app/cross_promo_panel.h"
-#include "app/fly_tip_ui.h"
+#include "app/ads_panel.h"
 #include "app/loading_panel.h"
 #include "app/message_box_ui.h"
+#include "app/message_tip_ui.h"
+#include "app/privacy_ui.h"
 #include "app/singleton.h"
 #include "app/thanks_ui.h"
 

@@ -1,3 +1,4 @@
+#include "core/ui_services.h"
 #include "combat/battle_choice.h"
 
 #include <algorithm>
@@ -146,13 +147,13 @@ void BattleChoice::UpdateRun() {
 }
 
 void BattleChoice::Attack() {
-  WorldUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   auto& bm = BattleManager::Instance();
   if (!bm.inBattle) return;
   // Checked again at the press: the last refresh may be older than the bag.
   UpdateWeapon();
   if (!actConform) {
-    if (!notConformTip.empty()) WorldUtil::ShowTip(notConformTip, 1.0f);
+    if (!notConformTip.empty()) UIServices::ShowTip(notConformTip, 1.0f);
     return;
   }
   const std::string used = weaponId;
@@ -165,6 +166,6 @@ void BattleChoice::Attack() {
 }
 
 void BattleChoice::Run() {
-  WorldUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   BattleManager::Instance().HandleRun();
 }

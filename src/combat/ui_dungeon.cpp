@@ -1,3 +1,4 @@
+#include "core/ui_services.h"
 #include "combat/ui_dungeon.h"
 
 #include "app/event_manager.h"
@@ -87,24 +88,24 @@ void UIDungeon::BtnEvent() {
   OnClick("MoveButtons/DownStairBtn", [this] { Choice("downStair"); });
   OnClick("MoveButtons/RopeBtn", [this] { Choice("dungeonRope"); });
   OnClick("RoomButtons/ActBtn", [&dm] {
-    WorldUtil::PlaySound("pick");
+    UIServices::PlaySound("pick");
     dm.ActBtn();
   });
   OnClick("RoomButtons/WithdrawBtn", [&dm] {
-    WorldUtil::PlaySound("pick");
+    UIServices::PlaySound("pick");
     dm.Withdraw();
   });
   OnClick("RoomButtons/DealBtn", [&dm] {
-    WorldUtil::PlaySound("pick");
+    UIServices::PlaySound("pick");
     dm.Deal();
   });
   OnClick("RoomButtons/GetAllBtn", [&dm] {
-    WorldUtil::PlaySound("pickall");
+    UIServices::PlaySound("pickall");
     dm.TakeAll();
   });
   OnClick("RopeArea/RopeGoBtn", [&dm] {
-    WorldUtil::PlaySound("pick");
-    WorldUtil::ShowTip(dm.RopeGo());
+    UIServices::PlaySound("pick");
+    UIServices::ShowTip(dm.RopeGo());
   });
   if (auto* slider = Get<platform::Slider>("RopeArea/RopeSlider")) {
     slider->onValueChanged().AddListener([this, &dm](float v) {
@@ -114,8 +115,8 @@ void UIDungeon::BtnEvent() {
 }
 
 void UIDungeon::Choice(const char* choice) {
-  WorldUtil::PlaySound("pick");
-  WorldUtil::ShowTip(DungeonManager::Instance().HandleChoice(choice), 1.0f);
+  UIServices::PlaySound("pick");
+  UIServices::ShowTip(DungeonManager::Instance().HandleChoice(choice), 1.0f);
 }
 
 void UIDungeon::OnShow() {

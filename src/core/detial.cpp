@@ -5,7 +5,7 @@
 #include "app/event_manager.h"
 #include "app/localization.h"
 #include "app/main_app.h"
-#include "core/core_ui.h"
+#include "core/ui_services.h"
 #include "core/ui_item.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
@@ -216,7 +216,7 @@ void Detial::OnUseItem() {
       game.UseItem(id, amount, ItemUseSource::Bag);
     }
     grids.Refresh(ItemBelong::Equip);
-    core::PlaySound("wear");
+    UIServices::PlaySound("wear");
     if (const TipsData* tip = DBManager::Instance().GetRandomTipData()) PushTip(tip->tip);
     return;
   }
@@ -266,7 +266,7 @@ void HandleClickItem(const std::string& id, ItemUseSource itemUseSource, int use
     }
     game.PlayerStateChange(effect, false);
     game.UseItem(id, 1, itemUseSource);
-    core::PlaySound(item->isdrink || item->type == UConst::ItemType_Potion ? "drink" : "eat");
+    UIServices::PlaySound(item->isdrink || item->type == UConst::ItemType_Potion ? "drink" : "eat");
     return;
   }
   if (item->type == UConst::ItemType_Tool) {
@@ -276,7 +276,7 @@ void HandleClickItem(const std::string& id, ItemUseSource itemUseSource, int use
       } else if (hooks.InDungeon()) {
         if (hooks.leaveDungeon) hooks.leaveDungeon();
         game.PlaceChange(UConst::Place_Home);
-        core::PlaySound("scroll");
+        UIServices::PlaySound("scroll");
         game.UseItem(id, 1, ItemUseSource::Bag);
       }
       return;
@@ -294,7 +294,7 @@ void HandleClickItem(const std::string& id, ItemUseSource itemUseSource, int use
         return;
       }
       for (const auto& m : mended) game.playerData.durableDic.erase(m);
-      core::PlaySound(item->sound == "0" ? "pick" : item->sound);
+      UIServices::PlaySound(item->sound == "0" ? "pick" : item->sound);
       game.UseItem(id, 1, ItemUseSource::Bag);
     }
     return;
@@ -309,6 +309,6 @@ void HandleClickItem(const std::string& id, ItemUseSource itemUseSource, int use
       game.AddSkillLevel(item->upgrade, useAmount);
       game.UseItem(id, useAmount, itemUseSource);
     }
-    core::PlaySound(item->isdrink ? "drink" : "scroll");
+    UIServices::PlaySound(item->isdrink ? "drink" : "scroll");
   }
 }

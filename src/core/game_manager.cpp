@@ -6,7 +6,7 @@
 #include "app/event_manager.h"
 #include "app/localization.h"
 #include "core/core_events.h"
-#include "core/core_ui.h"
+#include "core/ui_services.h"
 #include "core/rounding.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
@@ -170,7 +170,7 @@ void GameManager::PlaceChange(const std::string& id) {
   curPlaceId = id;
   PushEvent(core::events::PlaceChange());
   bool home = id == "home";
-  core::PlaySound(home ? "door_closed" : "door");
+  UIServices::PlaySound(home ? "door_closed" : "door");
   if (home && !playerData.robberData.stoledDic.empty() && hooks.openRobber) hooks.openRobber();
 }
 

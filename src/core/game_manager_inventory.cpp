@@ -4,7 +4,7 @@
 #include "app/event_manager.h"
 #include "app/localization.h"
 #include "core/core_events.h"
-#include "core/core_ui.h"
+#include "core/ui_services.h"
 #include "core/game_manager.h"
 #include "core/rounding.h"
 #include "data/db_manager.h"
@@ -46,7 +46,7 @@ bool GameManager::AddItem(const std::string& id, int count, bool isBag) {
   int capacity = isBag ? bagSize : bigBoxSize;
   BrelkValue<std::string, int>* entry = FindEntry(list, id);
   if (!entry && static_cast<int>(list.size()) >= capacity) {
-    core::ShowTip(Localization::Instance().GetString(isBag ? "tip_bag_full" : "tip_box_full"), 1);
+    UIServices::ShowTip(Localization::Instance().GetString(isBag ? "tip_bag_full" : "tip_box_full"), 1);
     return false;
   }
   if (entry) {

@@ -7,7 +7,7 @@
 #include "app/event_manager.h"
 #include "app/localization.h"
 #include "core/core_events.h"
-#include "core/core_ui.h"
+#include "core/ui_services.h"
 #include "core/game_manager.h"
 #include "core/rounding.h"
 #include "core/ui_time.h"
@@ -267,7 +267,7 @@ void GameManager::HandleDayOver(int endingDay) {
   // 8. Season announcement.
   if (endingDay >= 15 && endingDay <= 127 && endingDay % kSeasonCircle == 0) {
     auto& loc = Localization::Instance();
-    core::ShowMessageOneBtn(loc.GetString(curSeason + "_tip"), loc.GetString("btn_ok"));
+    UIServices::ShowMessageOneBtn(loc.GetString(curSeason + "_tip"), loc.GetString("btn_ok"));
   }
   // 9. The first winter is survived.
   if (endingDay >= 16 && endingDay <= 60 && endingDay % kSeasonCircle == 0 &&

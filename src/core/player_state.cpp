@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "app/event_manager.h"
-#include "core/core_ui.h"
+#include "core/ui_services.h"
 #include "core/game_manager.h"
 #include "data/global_function.h"
 
@@ -60,7 +60,7 @@ platform::Node* PlayerStateItem::tipObject() const {
 void PlayerStateItem::Bind() {
   if (auto* b = btn()) {
     b->onClick().AddListener([this] {
-      core::PlaySound("pick");
+      UIServices::PlaySound("pick");
       BrelkEvent::EventManager::Instance().PushEvent(
           GameEvents::kShowDetial, this, {std::any(std::string("state")), std::any(stateType)});
     });

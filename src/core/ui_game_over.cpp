@@ -2,13 +2,13 @@
 
 #include "app/localization.h"
 #include "app/ui_manager.h"
-#include "core/core_ui.h"
+#include "core/ui_services.h"
 #include "core/game_manager.h"
 #include "platform/log.h"
 
 namespace {
 void PlayPick() {
-  core::PlaySound("pick");
+  UIServices::PlaySound("pick");
 }
 
 void AskFirst(const std::string& questionKey, std::function<void()> onOk) {

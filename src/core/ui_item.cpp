@@ -5,7 +5,7 @@
 #include "app/event_manager.h"
 #include "app/localization.h"
 #include "core/bag.h"
-#include "core/core_ui.h"
+#include "core/ui_services.h"
 #include "core/game_manager.h"
 #include "core/ui_ctrl.h"
 #include "data/db_manager.h"
@@ -158,7 +158,7 @@ void UIItem::ShowDetial(const char* kind, const std::string& itemId, int n) {
 
 void UIItem::OnTap() {
   if (id.empty()) return;
-  core::PlaySound("pick");
+  UIServices::PlaySound("pick");
   // The cell may be redrawn (and even given back to the pool) by what the move publishes: work
   // on copies of what it showed.
   if (itemBelong == ItemBelong::Bag) {
@@ -416,7 +416,7 @@ void PendingItemGrid::UpdateItem() {
 }
 
 void PendingItemGrid::GetAll() {
-  core::PlaySound("pickall");
+  UIServices::PlaySound("pickall");
   auto& game = GameManager::Instance();
   std::vector<std::string> taken;
   // A copy: AddItem publishes the bag change, and a listener may look at this grid meanwhile.

@@ -1,7 +1,7 @@
 // Finding the language keys the code looks up (and the sounds it plays), so the validator can
 // hold the language files and the sound folder to them. Only whole literal keys count:
 // "tip_bag_full" passed to GetString, GetFormatString, Localization's Format, or to a small helper
-// that takes a key and forwards it to Localization (TextOr, WorldUtil::Text ...). Keys built at run
+// that takes a key and forwards it to Localization (UIServices::Text, TextOr ...). Keys built at run
 // time ("bed_" + level) are checked from the tables instead.
 #include <algorithm>
 #include <cctype>

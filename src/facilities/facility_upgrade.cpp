@@ -1,3 +1,4 @@
+#include "core/ui_services.h"
 #include "facilities/facility_upgrade.h"
 
 #include "app/localization.h"
@@ -64,13 +65,13 @@ void FacilityUpgrade::UpdateUpgrade() {
   SetLabel(area_, "Name", updateData_->name);
   SetLabel(area_, "Desc", updateData_->desc);
   SetLabel(area_, "Require", check.text);
-  SetLabel(area_, "UpgradeBtn", FacilityUtil::TextOr("btn_upgrade", "Upgrade"));
+  SetLabel(area_, "UpgradeBtn", UIServices::TextOr("btn_upgrade", "Upgrade"));
 }
 
 bool FacilityUpgrade::Upgrade() {
   UpdateUpgrade();  // the cost is checked against what is owned now
   if (!updateData_ || !conform_) {
-    FacilityUtil::ShowTip(notConformTip_, 1);
+    UIServices::ShowTip(notConformTip_, 1);
     return false;
   }
   auto& game = GameManager::Instance();
@@ -81,7 +82,7 @@ bool FacilityUpgrade::Upgrade() {
   }
   game.AddBuildingLevel(buildingId_);
   if (onLevelRaised) onLevelRaised();
-  if (hours > 2) FacilityUtil::PlaySound("build");
+  if (hours > 2) UIServices::PlaySound("build");
   // The next level's row is shown at once, so a second press while the hours pass asks for the
   // next upgrade's cost instead of paying the old one again.
   UpdateUpgrade();

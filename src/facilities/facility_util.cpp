@@ -5,8 +5,6 @@
 #include <cstdio>
 
 #include "app/event_manager.h"
-#include "app/localization.h"
-#include "app/sound_manager.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
 
@@ -43,11 +41,6 @@ std::string PlainNumber(double v) {
   return s;
 }
 
-std::string TextOr(const std::string& key, const std::string& fallback) {
-  std::string text = Localization::Instance().GetString(key);
-  return text.empty() ? fallback : text;
-}
-
 RequireCheck DescribeRequire(const std::string& requireStr, bool needTotalCount, bool newLine) {
   RequireCheck out;
   out.text = GlobalFunction::Instance().GetRequireItemDesc(requireStr, false, needTotalCount,
@@ -72,14 +65,6 @@ bool IsItem(const std::string& id) {
 
 std::string StateName(const std::string& state) {
   return GlobalFunction::Instance().GetPlayerStateName(state);
-}
-
-void ShowTip(const std::string& tip, float seconds) {
-  GlobalFunction::Instance().ShowTip(tip, seconds);
-}
-
-void PlaySound(const std::string& name) {
-  SoundManager::Instance().PlayAudio(name);
 }
 
 void RefreshBuildingList() {

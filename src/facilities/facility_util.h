@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers shared by the home screens: the roundings the workshop and the bed use, number
-// texts, labels whose key may still be missing from a language file, and short forms of the
-// shared requirement check, fly tip and sound calls.
+// texts and short forms of the shared requirement check. Texts, tips and sounds are the shared
+// UI services (core/ui_services.h).
 #include <string>
 
 #include "data/brelk_value.h"
@@ -17,8 +17,6 @@ int CeilTolerant(double v);
 int FloorTolerant(double v);
 // A number as a player reads it: "2", "2.5", "0.25" (no trailing zeros, no exponent).
 std::string PlainNumber(double v);
-// The localized text of `key`, or `fallback` while the language files lack it.
-std::string TextOr(const std::string& key, const std::string& fallback);
 
 // The requirement check of the shared game functions, with bag and big box counted together.
 struct RequireCheck {
@@ -33,8 +31,6 @@ BrelkCountList ParseCounts(const std::string& text);
 bool IsItem(const std::string& id);
 std::string StateName(const std::string& state);
 
-void ShowTip(const std::string& tip, float seconds);
-void PlaySound(const std::string& name);
 // Redraws the home screen's building list after a building was added.
 void RefreshBuildingList();
 

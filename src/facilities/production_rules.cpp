@@ -89,12 +89,6 @@ bool AnyReady(const std::string& buildingId) {
   return false;
 }
 
-int Growth(const std::string& buildingId, float hours, const std::string& season, int manage) {
-  if (season == "winter") return 0;
-  const float seasonMul = IsFarm(buildingId) && season == "spring" ? 2.0f : 1.0f;
-  return FacilityUtil::RoundHalfEven(hours * seasonMul * static_cast<float>(manage + 1));
-}
-
 RuleOutcome Start(const std::string& buildingId, int kindId) {
   if (!IsProductionBuilding(buildingId)) return RuleOutcome::No();
   BatchKind kind;

@@ -42,9 +42,6 @@ int HarvestAmount(const std::string& buildingId, const BatchKind& kind);
 // Whether the batch in `slot` has grown to its kind's time.
 bool IsReady(const std::string& buildingId, size_t slot);
 bool AnyReady(const std::string& buildingId);
-// The progress growth of a passage of `hours`: hours x (manage + 1), doubled on the farm in
-// spring, rounded to the nearest whole hour (halves to even); none in winter.
-int Growth(const std::string& buildingId, float hours, const std::string& season, int manage);
 
 // Starts a batch of kind `kindId`: refused (with the missing input) when the inputs are not in
 // the bag and box, silently when no slot is free; otherwise pays, spends the kind's hours and

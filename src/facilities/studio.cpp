@@ -1,3 +1,4 @@
+#include "core/ui_services.h"
 #include "facilities/studio.h"
 
 #include <algorithm>
@@ -121,7 +122,7 @@ void Studio::Hide() {
 }
 
 void Studio::Back() {
-  FacilityUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   if (StudioHandle::HasInstance() && StudioHandle::Instance().IsShow()) {
     StudioHandle::Instance().Hide();
     UpdateUI();
@@ -131,17 +132,17 @@ void Studio::Back() {
 }
 
 void Studio::ShowStudioHandle(int mode, const std::string& recipeId) {
-  FacilityUtil::PlaySound("open");
+  UIServices::PlaySound("open");
   StudioHandle::Instance().Open(mode, recipeId);
 }
 
 void Studio::UpdateUI() {
   const BuildingData* building = DBManager::Instance().GetBuildingData(BuildingOfMode(studioType));
   SetText("Title", building ? building->name : "");
-  SetText("BackBtn", FacilityUtil::TextOr("back", "Back"));
+  SetText("BackBtn", UIServices::TextOr("back", "Back"));
   Find("Tabs")->SetActive(studioType == UConst::StudioType_Make);
   for (const auto& info : kTabs) {
-    SetText(info.node, FacilityUtil::TextOr(info.key, info.fallback));
+    SetText(info.node, UIServices::TextOr(info.key, info.fallback));
   }
   SyncTabs();
   switch (studioType) {
@@ -172,7 +173,7 @@ void Studio::SyncTabs() {
 }
 
 void Studio::OnTab(StudioType tab, bool on) {
-  FacilityUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   if (!on) {
     // The tabs form a group: the shown tab cannot be switched off by itself.
     if (tab == curStudioType) SyncTabs();

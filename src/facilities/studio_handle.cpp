@@ -4,6 +4,7 @@
 
 #include "app/localization.h"
 #include "core/game_manager.h"
+#include "core/ui_services.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
 #include "facilities/facility_util.h"
@@ -113,7 +114,7 @@ void StudioHandle::UpdateUI() {
   SetText("RequireTitle", loc.GetString("require"));
   SetText("CountRow/CountTitle", loc.GetString("count"));
   SetText("TimeRow/TimeTitle", loc.GetString("requiretime"));
-  SetText("HandleBtn", FacilityUtil::TextOr("handle", "Start"));
+  SetText("HandleBtn", UIServices::TextOr("handle", "Start"));
 
   SetText("Name", itemName);
   SetText("TimeRow/Time", GlobalFunction::Instance().HoursText(GetTimeNeed(needTime) * count));
@@ -133,25 +134,25 @@ void StudioHandle::Handle() {
   // panel): check the cost again before paying.
   UpdateUI();
   if (!conform) {
-    FacilityUtil::ShowTip(notConformTip, 2);
+    UIServices::ShowTip(notConformTip, 2);
     return;
   }
   auto& game = GameManager::Instance();
   if (studioType == UConst::StudioType_Science) {
     game.AddScience(id);
     const std::string opened = ResearchRules::OpenedText(id);
-    if (!opened.empty()) FacilityUtil::ShowTip(opened, 2);
+    if (!opened.empty()) UIServices::ShowTip(opened, 2);
   } else {
     bool haveStack = game.GetItemCount(id, true) > 0;
     if (!haveStack && game.GetBagEmptyCount() < 1) {
-      FacilityUtil::ShowTip(Localization::Instance().GetString("tip_bag_full"), 2);
+      UIServices::ShowTip(Localization::Instance().GetString("tip_bag_full"), 2);
       return;
     }
     if (!game.AddItem(id, count, true)) return;
   }
   const float hours = GetTimeNeed(needTime) * count;
   game.UseTime(hours, {}, "");
-  if (hours >= 2) FacilityUtil::PlaySound("build");
+  if (hours >= 2) UIServices::PlaySound("build");
   for (const auto& [key, amount] : requireList) {
     // Player states must be met but are not consumed.
     if (FacilityUtil::IsItem(key)) game.UseItem(key, amount * count, ItemUseSource::BagAndBox);

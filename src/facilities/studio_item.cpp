@@ -1,3 +1,4 @@
+#include "core/ui_services.h"
 #include "facilities/studio_item.h"
 
 #include "facilities/facility_util.h"
@@ -56,6 +57,6 @@ void StudioItem::OnPress() {
   if (conform) {
     Studio::Instance().ShowStudioHandle(studioType, id);
   } else {
-    FacilityUtil::ShowTip(notConformTip, 1);
+    UIServices::ShowTip(notConformTip, 1);
   }
 }

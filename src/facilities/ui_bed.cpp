@@ -1,3 +1,4 @@
+#include "core/ui_services.h"
 #include "facilities/ui_bed.h"
 
 #include <algorithm>
@@ -41,7 +42,7 @@ NodeSpec UIBed::Layout() const {
 
 void UIBed::BtnEvent() {
   OnClick("BackBtn", [this] {
-    FacilityUtil::PlaySound("pick");
+    UIServices::PlaySound("pick");
     Hide();
   });
   OnClick("SleepArea/HourRow/PlusBtn", [this] { OnSliderValueChange(sleepTime + 1.0f); });
@@ -115,8 +116,8 @@ void UIBed::UpdateBedUI() {
 
   const BuildingData* building = DBManager::Instance().GetBuildingData("sleepPlace");
   SetText("Title", building ? building->name : "");
-  SetText("BackBtn", FacilityUtil::TextOr("back", "Back"));
-  SetText("SleepArea/SleepBtn", FacilityUtil::TextOr("btn_sleep", "Sleep"));
+  SetText("BackBtn", UIServices::TextOr("back", "Back"));
+  SetText("SleepArea/SleepBtn", UIServices::TextOr("btn_sleep", "Sleep"));
   SetText("Level", loc.Format("bed_level", loc.GetString("bed_" + std::to_string(bedLevel))));
 
   sleepTime = 1;
@@ -182,13 +183,13 @@ void UIBed::OnSliderValueChange(float v) {
 }
 
 void UIBed::Sleep() {
-  FacilityUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   if (maxSleepTime < sleepTime) return;
   if (inWinter && !heatedBed) return;  // the sleep area is hidden then; nothing to do
   // The wood may have moved since the cost was shown (the big box can be open too): check again.
   UpdateGetAndCost();
   if (!canSleep) {
-    FacilityUtil::ShowTip(Localization::Instance().GetString("tip_no_more_wood"), 1);
+    UIServices::ShowTip(Localization::Instance().GetString("tip_no_more_wood"), 1);
     return;
   }
   auto& game = GameManager::Instance();

@@ -1,3 +1,4 @@
+#include "core/ui_services.h"
 #include "facilities/ui_big_box.h"
 
 #include <algorithm>
@@ -76,16 +77,16 @@ void UIBigBox::OnHide() {
 }
 
 void UIBigBox::Back() {
-  FacilityUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   Hide();
 }
 
 void UIBigBox::UpdateUI() {
   const BuildingData* building = DBManager::Instance().GetBuildingData("bigBox");
   SetText("Head/Title", building ? building->name : "");
-  SetText("Buttons/SortBtn", FacilityUtil::TextOr("btn_sort", "Sort"));
-  SetText("Buttons/AllInBtn", FacilityUtil::TextOr("btn_all_in", "Store all"));
-  SetText("BackBtn", FacilityUtil::TextOr("back", "Back"));
+  SetText("Buttons/SortBtn", UIServices::TextOr("btn_sort", "Sort"));
+  SetText("Buttons/AllInBtn", UIServices::TextOr("btn_all_in", "Store all"));
+  SetText("BackBtn", UIServices::TextOr("back", "Back"));
   UpdateBigBox();
   upgrade.UpdateUpgrade();
 }
@@ -134,7 +135,7 @@ int UIBigBox::SortRank(const std::string& itemType) {
 }
 
 void UIBigBox::SortBigBox() {
-  FacilityUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   auto& list = GameManager::Instance().playerData.bigBoxItemCountList;
   auto rank = [](const std::string& id) {
     const ItemData* item = FindItem(id);
@@ -150,7 +151,7 @@ void UIBigBox::SortBigBox() {
 }
 
 void UIBigBox::AllIn() {
-  FacilityUtil::PlaySound("all_in");
+  UIServices::PlaySound("all_in");
   auto& game = GameManager::Instance();
   auto& bag = game.playerData.bagItemCountList;
   auto& box = game.playerData.bigBoxItemCountList;

@@ -1,3 +1,4 @@
+#include "core/ui_services.h"
 #include "facilities/ui_box.h"
 
 #include "app/localization.h"
@@ -47,7 +48,7 @@ void UIBox::ShowMessageTwoBtn(const std::string& content, const std::string& okL
 }
 
 void UIBox::Press(bool ok) {
-  FacilityUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   // Take the action out first: it may show another box, which stores its own actions.
   BtnEventCallBack action = ok ? std::move(OKCallBack) : std::move(CancelCallBack);
   OKCallBack = nullptr;

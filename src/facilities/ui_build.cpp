@@ -1,3 +1,4 @@
+#include "core/ui_services.h"
 #include "facilities/ui_build.h"
 
 #include "core/game_manager.h"
@@ -21,7 +22,7 @@ NodeSpec UIBuild::Layout() const {
 
 void UIBuild::BtnEvent() {
   OnClick("BackBtn", [this] {
-    FacilityUtil::PlaySound("pick");
+    UIServices::PlaySound("pick");
     Hide();
   });
 }
@@ -44,8 +45,8 @@ UIBuildItem& UIBuild::NextItem() {
 void UIBuild::UpdateUI() {
   auto& db = DBManager::Instance();
   const BuildingData* self = db.GetBuildingData("build");
-  SetText("Title", self ? self->name : FacilityUtil::TextOr("build", "Build"));
-  SetText("BackBtn", FacilityUtil::TextOr("back", "Back"));
+  SetText("Title", self ? self->name : UIServices::TextOr("build", "Build"));
+  SetText("BackBtn", UIServices::TextOr("back", "Back"));
   for (auto& item : items_) item->node()->SetActive(false);
   used_ = 0;
   auto& game = GameManager::Instance();

@@ -1,3 +1,4 @@
+#include "core/ui_services.h"
 #include "facilities/ui_build_item.h"
 
 #include "app/localization.h"
@@ -43,7 +44,7 @@ void SetLabel(platform::Node* root, const char* path, const std::string& text) {
 void UIBuildItem::Init(const std::string& buildingId) {
   id = buildingId;
   buildingData = DBManager::Instance().GetBuildingData(buildingId);
-  SetLabel(node_, "BuildBtn", FacilityUtil::TextOr("build", "Build"));
+  SetLabel(node_, "BuildBtn", UIServices::TextOr("build", "Build"));
   if (!buildingData) {
     conform = false;
     notConformTip.clear();
@@ -61,7 +62,7 @@ void UIBuildItem::Init(const std::string& buildingId) {
 void UIBuildItem::OnBuildBtn() {
   Init(id);  // the cost is checked against what is owned now
   if (!conform || !buildingData) {
-    FacilityUtil::ShowTip(notConformTip, 1);
+    UIServices::ShowTip(notConformTip, 1);
     return;
   }
   Build();
@@ -88,7 +89,7 @@ void UIBuildItem::Build() {
         UIBox::Instance().ShowMessageOneBtn(tip, {}, Localization::Instance().GetString("btn_ok"));
       },
       Localization::Instance().GetString("time_building"));
-  if (data->timeneed > 2) FacilityUtil::PlaySound("build");
+  if (data->timeneed > 2) UIServices::PlaySound("build");
   for (const auto& mission : DBManager::Instance().GetMissionDataArray()) {
     if (valuetext::IsNone(mission.buildingtrigger)) continue;
     if (mission.buildingtrigger == builtId) game.AddEvent(mission.id);

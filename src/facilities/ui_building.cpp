@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/event_manager.h"
-#include "core/core_ui.h"
+#include "core/ui_services.h"
 #include "core/game_manager.h"
 #include "data/db_manager.h"
 #include "data/u_const.h"
@@ -41,13 +41,13 @@ NodeSpec UIBuilding::Layout() const {
 void UIBuilding::BtnEvent() {
   auto open = [](const char* name) {
     return [name] {
-      core::PlaySound("pick");
+      UIServices::PlaySound("pick");
       UICtrl::Instance().Open(name);
     };
   };
   // The go-out opener plays its own sound (it also saves and shows a tip).
   OnClick("HomeButtons/GoOutBtn", [] {
-    if (!UICtrl::Instance().Open("goOut")) core::PlaySound("pick");
+    if (!UICtrl::Instance().Open("goOut")) UIServices::PlaySound("pick");
   });
   OnClick("HomeButtons/TradeBtn", open("tradeList"));
   OnClick("HomeButtons/EquipBtn", open("equip"));

@@ -1,6 +1,6 @@
 #include "facilities/ui_building_item.h"
 
-#include "core/core_ui.h"
+#include "core/ui_services.h"
 #include "core/ui_ctrl.h"
 #include "data/db_manager.h"
 #include "data/u_const.h"
@@ -21,7 +21,7 @@ UIBuildingItem::UIBuildingItem(platform::Node* node) : node_(node) {
   if (auto* b = node_->GetComponent<platform::Button>()) {
     b->onClick().AddListener([this] {
       if (id.empty()) return;
-      core::PlaySound("pick");
+      UIServices::PlaySound("pick");
       UICtrl::Instance().OpenBuilding(id);
     });
   }

@@ -1,3 +1,4 @@
+#include "core/ui_services.h"
 #include "facilities/ui_cooker.h"
 
 #include "app/localization.h"
@@ -65,7 +66,7 @@ void UICooker::BtnEvent() {
   OnClick("Recipe/CountRow/Minus10Btn", [this] { ChangeCount(-10); });
   OnClick("Recipe/CookBtn", [this] { Cooker(); });
   OnClick("FormulaBtn", [this] {
-    FacilityUtil::PlaySound("pick");
+    UIServices::PlaySound("pick");
     ShowFormula();
   });
   upgrade.Bind(Find("Upgrade"));
@@ -99,8 +100,8 @@ void UICooker::UpdateUI() {
   SetText("Recipe/CookBtn", loc.GetString("cooker_btn"));
   SetText("FormulaBtn", loc.GetString("formula_btn"));
   SetText("Formula/FormulaTitle", loc.GetString("formula_btn"));
-  SetText("Formula/CloseBtn", FacilityUtil::TextOr("back", "Back"));
-  SetText("BackBtn", FacilityUtil::TextOr("back", "Back"));
+  SetText("Formula/CloseBtn", UIServices::TextOr("back", "Back"));
+  SetText("BackBtn", UIServices::TextOr("back", "Back"));
   FillCells();
   upgrade.UpdateUpgrade();
   CheckCanCooker();
@@ -145,17 +146,17 @@ void UICooker::UpdateCooker() {
 }
 
 void UICooker::ChangeCount(int step) {
-  FacilityUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   cookerCount += step;
   UpdateCooker();
 }
 
 void UICooker::Cooker() {
-  FacilityUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   UpdateCooker();
   RuleOutcome done = CookerRules::Cook(cookerCount);
   if (!done) {
-    FacilityUtil::ShowTip(done.tip, done.tipSeconds);
+    UIServices::ShowTip(done.tip, done.tipSeconds);
     return;
   }
   if (IsShow()) UpdateUI();
@@ -188,7 +189,7 @@ bool UICooker::IsFormulaShown() {
 }
 
 void UICooker::Back() {
-  FacilityUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   if (IsFormulaShown()) {
     HideFormula();
     return;

@@ -1,3 +1,4 @@
+#include "core/ui_services.h"
 #include "facilities/ui_toilet.h"
 
 #include "app/event_manager.h"
@@ -56,7 +57,7 @@ UIItem* UIToilet::NewCell(const char* parentPath) {
 
 void UIToilet::BtnEvent() {
   OnClick("BackBtn", [this] {
-    FacilityUtil::PlaySound("pick");
+    UIServices::PlaySound("pick");
     Hide();
   });
   OnClick("Relief/Actions/ShitBtn", [this] { ShitBtnPress(); });
@@ -91,7 +92,7 @@ void UIToilet::UpdateUI() {
   level = ToiletRules::Level();
   const BuildingData* building = DBManager::Instance().GetBuildingData(ToiletRules::kBuilding);
   SetText("Title", building ? building->name : "");
-  SetText("BackBtn", FacilityUtil::TextOr("back", "Back"));
+  SetText("BackBtn", UIServices::TextOr("back", "Back"));
   UpdateToiletUI();
   UpdateShowerUI();
   UpdateMarshGasUI();
@@ -166,10 +167,10 @@ void UIToilet::UpdateMarshGasUI() {
 }
 
 void UIToilet::ShitBtnPress() {
-  FacilityUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   RuleOutcome done = ToiletRules::Relieve();
   if (!done) {
-    FacilityUtil::ShowTip(done.tip, done.tipSeconds);
+    UIServices::ShowTip(done.tip, done.tipSeconds);
     return;
   }
   if (IsShow()) UpdateUI();
@@ -178,9 +179,9 @@ void UIToilet::ShitBtnPress() {
 void UIToilet::ShowerBtnPress() {
   RuleOutcome done = ToiletRules::Shower();
   if (!done) {
-    FacilityUtil::ShowTip(done.tip, done.tipSeconds);
+    UIServices::ShowTip(done.tip, done.tipSeconds);
     return;
   }
-  FacilityUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   if (IsShow()) UpdateUI();
 }

@@ -1,3 +1,4 @@
+#include "core/ui_services.h"
 #include "facilities/ui_trap.h"
 
 #include <algorithm>
@@ -35,7 +36,7 @@ NodeSpec UITrap::Layout() const {
 
 void UITrap::BtnEvent() {
   OnClick("BackBtn", [this] {
-    FacilityUtil::PlaySound("pick");
+    UIServices::PlaySound("pick");
     Hide();
   });
 }
@@ -74,7 +75,7 @@ void UITrap::UpdateUI() {
   SetText("Head/Require", loc.GetString("require"));
   SetText("Head/Rate", loc.GetString("trap_rate"));
   SetText("Head/Get", loc.GetString("get"));
-  SetText("BackBtn", FacilityUtil::TextOr("back", "Back"));
+  SetText("BackBtn", UIServices::TextOr("back", "Back"));
   SetTopItem();
   SetItem();
 }

@@ -1,3 +1,4 @@
+#include "core/ui_services.h"
 #include "facilities/ui_trap_item.h"
 
 #include <algorithm>
@@ -60,10 +61,10 @@ void UITrapItem::Init(const TrapData& trap) {
 }
 
 void UITrapItem::SetBtnPress() {
-  FacilityUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   RuleOutcome done = TrapRules::Set(trapId);
   if (!done) {
-    FacilityUtil::ShowTip(done.tip, done.tipSeconds);
+    UIServices::ShowTip(done.tip, done.tipSeconds);
     return;
   }
   UITrap::Instance().UpdateUI();

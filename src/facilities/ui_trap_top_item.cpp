@@ -1,3 +1,4 @@
+#include "core/ui_services.h"
 #include "facilities/ui_trap_top_item.h"
 
 #include "app/localization.h"
@@ -77,7 +78,7 @@ void UITrapTopItem::Init(size_t slot) {
 }
 
 void UITrapTopItem::GetBtnPress() {
-  FacilityUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   if (!canGet) return;
   if (TrapRules::Collect(index)) UITrap::Instance().UpdateUI();
 }

@@ -1,3 +1,4 @@
+#include "core/ui_services.h"
 #include "facilities/ui_wait_make.h"
 
 #include <algorithm>
@@ -35,7 +36,7 @@ NodeSpec UIWaitMake::Layout() const {
 
 void UIWaitMake::BtnEvent() {
   OnClick("BackBtn", [this] {
-    FacilityUtil::PlaySound("pick");
+    UIServices::PlaySound("pick");
     Hide();
   });
 }
@@ -88,7 +89,7 @@ void UIWaitMake::UpdateUI() {
   SetText("Head/Require", loc.GetString("require"));
   SetText("Head/Time", loc.GetString(farm ? "timeDesc_farm" : "timeDesc_alco"));
   SetText("Head/Get", loc.GetString("get"));
-  SetText("BackBtn", FacilityUtil::TextOr("back", "Back"));
+  SetText("BackBtn", UIServices::TextOr("back", "Back"));
   SetTopItem();
   SetItem();
 }

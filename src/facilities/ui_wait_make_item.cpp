@@ -1,3 +1,4 @@
+#include "core/ui_services.h"
 #include "facilities/ui_wait_make_item.h"
 
 #include "app/localization.h"
@@ -54,14 +55,14 @@ void UIWaitMakeItem::Init(const std::string& building, int kind) {
            Localization::FormatText(
                "{0}:{1}", {item ? item->name : row.itemget,
                            std::to_string(ProductionRules::HarvestAmount(buildingId, row))}));
-  SetLabel(node_, "StartBtn", FacilityUtil::TextOr("handle", "Start"));
+  SetLabel(node_, "StartBtn", UIServices::TextOr("handle", "Start"));
 }
 
 void UIWaitMakeItem::SetItem() {
-  FacilityUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   RuleOutcome done = ProductionRules::Start(buildingId, kindId);
   if (!done) {
-    FacilityUtil::ShowTip(done.tip, done.tipSeconds);
+    UIServices::ShowTip(done.tip, done.tipSeconds);
     return;
   }
   UIWaitMake::Instance().UpdateUI();

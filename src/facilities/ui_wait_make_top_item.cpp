@@ -1,3 +1,4 @@
+#include "core/ui_services.h"
 #include "facilities/ui_wait_make_top_item.h"
 
 #include "app/localization.h"
@@ -77,7 +78,7 @@ void UIWaitMakeTopItem::Init(const std::string& building, size_t slot) {
 }
 
 void UIWaitMakeTopItem::Harvest() {
-  FacilityUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   if (!canHarvest) return;
   if (ProductionRules::Harvest(buildingId, index)) UIWaitMake::Instance().UpdateUI();
 }

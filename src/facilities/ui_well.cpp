@@ -1,3 +1,4 @@
+#include "core/ui_services.h"
 #include "facilities/ui_well.h"
 
 #include "app/localization.h"
@@ -29,7 +30,7 @@ NodeSpec UIWell::Layout() const {
 
 void UIWell::BtnEvent() {
   OnClick("BackBtn", [this] {
-    FacilityUtil::PlaySound("pick");
+    UIServices::PlaySound("pick");
     Hide();
   });
   upgrade.Bind(Find("Upgrade"));
@@ -59,7 +60,7 @@ void UIWell::UpdateWell() {
   auto& loc = Localization::Instance();
   const BuildingData* building = DBManager::Instance().GetBuildingData(WellRules::kBuilding);
   SetText("Title", building ? building->name : "");
-  SetText("BackBtn", FacilityUtil::TextOr("back", "Back"));
+  SetText("BackBtn", UIServices::TextOr("back", "Back"));
   platform::Node* content = Find("Content");
   platform::Node* winterTip = Find("WinterTip");
   if (WellRules::IsFrozen()) {

@@ -3,7 +3,7 @@
 // and saved: start-up (with the one-time migration of a game an earlier version kept in the
 // settings store), the slot load, the legacy load, the archive-text import, and the save.
 //
-// Public entry points (start-up wiring, src/app/game_bootstrap.*):
+// Public entry points (start-up wiring, src/bootstrap/game_bootstrap.*):
 //
 //   platform::InstallSaveStore(context);   // early, while the logo shows: opens the encrypted
 //                                          // database and starts the key stretch off-thread

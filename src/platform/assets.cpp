@@ -26,7 +26,9 @@ std::filesystem::path AssetDir() {
   return ExecutableDir() / "assets";
 }
 
-void SetAssetDir(std::optional<std::filesystem::path> dir) { g_override = std::move(dir); }
+void SetAssetDir(std::optional<std::filesystem::path> dir) {
+  g_override = std::move(dir);
+}
 
 std::optional<std::string> ReadFileText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -47,6 +49,11 @@ std::filesystem::path WebDir() {
   std::error_code ec;
   if (std::filesystem::is_directory(source, ec)) return source;
   return ExecutableDir() / "web";
+}
+
+std::filesystem::path FontDir() {
+  if (const char* env = std::getenv("SEASONS_FONT_DIR"); env && *env) return env;
+  return ExecutableDir() / "web-fonts";
 }
 
 }  // namespace platform

@@ -17,5 +17,7 @@ std::optional<std::string> ReadAssetText(const std::filesystem::path& relative);
 std::optional<std::string> ReadFileText(const std::filesystem::path& path);
 // The folder of the browser client.
 std::filesystem::path WebDir();
+// The page's fonts, built next to the executable ($SEASONS_FONT_DIR when set).
+std::filesystem::path FontDir();
 
 }  // namespace platform

@@ -3,9 +3,9 @@
 #include <httplib.h>
 
 #include <charconv>
-#include <csignal>
 #include <cmath>
 #include <condition_variable>
+#include <csignal>
 #include <nlohmann/json.hpp>
 #include <regex>
 
@@ -43,6 +43,7 @@ std::string ContentTypeFor(const std::filesystem::path& file) {
   if (ext == ".ico") return "image/x-icon";
   if (ext == ".json") return "application/json";
   if (ext == ".wav") return "audio/wav";
+  if (ext == ".woff2") return "font/woff2";
   return "application/octet-stream";
 }
 
@@ -65,7 +66,9 @@ struct UiCall {
 WebServer::WebServer(platform::AppContext& context, Options options)
     : context_(context), options_(std::move(options)), alive_(std::make_shared<bool>(true)) {}
 
-WebServer::~WebServer() { Stop(); }
+WebServer::~WebServer() {
+  Stop();
+}
 
 std::string WebServer::Address() const {
   std::string host = options_.bindAddress;
@@ -297,9 +300,14 @@ void WebServer::Routes() {
           res.set_header("Cache-Control", "max-age=3600");
         });
 
-  s.Get("/api/events", [this](const httplib::Request& req, httplib::Response& res) {
-    HandleEvents(req, res);
-  });
+  s.Get(R"(/fonts/([a-z0-9-]{1,64})\.woff2)",
+        [this](const httplib::Request& req, httplib::Response& res) {
+          ServeStatic(options_.fontDir / (req.matches[1].str() + ".woff2"), res);
+          res.set_header("Cache-Control", "max-age=86400");
+        });
+
+  s.Get("/api/events",
+        [this](const httplib::Request& req, httplib::Response& res) { HandleEvents(req, res); });
 
   auto afterEach = [this] {
     if (context_.loop().manualClock()) Publish();
@@ -342,15 +350,15 @@ void WebServer::Routes() {
       return SendError(res, refused->status, refused->error);
     }
     InputCommand cmd = std::get<InputCommand>(std::move(parsed));
-    auto result = CallOnUi(context_.loop(), alive_, stopping_, options_.uiTimeout, afterEach,
-                           [this, cmd] {
-                             try {
-                               return ApplyInput(context_.scene(), cmd, hooks_);
-                             } catch (const std::exception& e) {
-                               platform::log::Error("input {} failed: {}", cmd.path, e.what());
-                               return InputResult{500, "the game failed on this input"};
-                             }
-                           });
+    auto result =
+        CallOnUi(context_.loop(), alive_, stopping_, options_.uiTimeout, afterEach, [this, cmd] {
+          try {
+            return ApplyInput(context_.scene(), cmd, hooks_);
+          } catch (const std::exception& e) {
+            platform::log::Error("input {} failed: {}", cmd.path, e.what());
+            return InputResult{500, "the game failed on this input"};
+          }
+        });
     if (!result) return SendError(res, 503, "the game did not answer in time");
     if (!result->ok()) return SendError(res, result->status, result->error);
     SendJson(res, 200, json{{"ok", true}, {"revision", broadcast_.latestRevision()}});
@@ -418,12 +426,12 @@ void WebServer::HandleEvents(const httplib::Request&, httplib::Response& res) {
           if (!sink.write(kHello, sizeof kHello - 1)) return false;
         }
         bool sent = false;
-        bool ok = reader->Next(std::chrono::seconds(15), [&](const std::string& event,
-                                                             const std::string& data) {
-          std::string message = "event: " + event + "\ndata: " + data + "\n\n";
-          sent = true;
-          return sink.write(message.data(), message.size());
-        });
+        bool ok = reader->Next(
+            std::chrono::seconds(15), [&](const std::string& event, const std::string& data) {
+              std::string message = "event: " + event + "\ndata: " + data + "\n\n";
+              sent = true;
+              return sink.write(message.data(), message.size());
+            });
         if (!ok) {
           if (reader->cancelled() || broadcast_.stopped()) {
             sink.done();

@@ -40,6 +40,7 @@ class WebServer {
     size_t maxStreams = 4;
     std::filesystem::path webDir;    // the browser client (index.html, app.js, ...)
     std::filesystem::path soundDir;  // <name>.wav files
+    std::filesystem::path fontDir;   // the page's fonts, <name>.woff2 (built with the game)
     std::string token;               // empty: a fresh random one
     // How long a request waits for the UI thread before giving up with 503.
     std::chrono::milliseconds uiTimeout{5000};
@@ -62,7 +63,9 @@ class WebServer {
   std::string Address() const;
 
   // Called on the UI thread with the browser's viewport (CSS pixels).
-  void SetViewportHandler(std::function<void(double, double)> fn) { hooks_.onViewport = std::move(fn); }
+  void SetViewportHandler(std::function<void(double, double)> fn) {
+    hooks_.onViewport = std::move(fn);
+  }
   // Called on the UI thread after a "quit" effect went out to the browser.
   void SetQuitHandler(std::function<void()> fn) { onQuit_ = std::move(fn); }
 

@@ -1,3 +1,4 @@
+#include "core/ui_services.h"
 #include "world/ui_place.h"
 
 #include <algorithm>
@@ -91,13 +92,13 @@ void UIPlace::Hide() {
 }
 
 void UIPlace::GoHome() {
-  WorldUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   const float time =
       placeData_ ? GlobalFunction::Instance().GetTimeNeedOnWay(placeData_->timeneed) : 0;
   Hide();
   GameManager::Instance().UseTime(
       time, [] { GameManager::Instance().PlaceChange(PlaceRules::kHome); },
-      WorldUtil::Text("time_on_my_way"));
+      UIServices::Text("time_on_my_way"));
 }
 
 UIPlaceItem* UIPlace::GetPlaceItem() {
@@ -112,7 +113,7 @@ UIPlaceItem* UIPlace::GetPlaceItem() {
 }
 
 void UIPlace::UpdateUI() {
-  SetText("GoHomeBtn", WorldUtil::Text("gohome"));
+  SetText("GoHomeBtn", UIServices::Text("gohome"));
   SetText("Title", placeData_ ? placeData_->name : "");
   curPlaceItemIndex = 0;
 

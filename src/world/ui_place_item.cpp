@@ -1,3 +1,4 @@
+#include "core/ui_services.h"
 #include "world/ui_place_item.h"
 
 #include <cmath>
@@ -89,10 +90,10 @@ void UIPlaceItem::Reset(Kind kind, const std::string& placeId) {
        {"Name", "Desc", "Numbers/Total", "Numbers/Grow", "GetRow/Get", "RequireRow/Require"}) {
     SetLabel(path, "");
   }
-  SetLabel("Numbers/TotalTitle", WorldUtil::Text("total"));
-  SetLabel("Numbers/GrowTitle", WorldUtil::Text("grow"));
-  SetLabel("GetRow/GetTitle", WorldUtil::Text("get"));
-  SetLabel("RequireRow/RequireTitle", WorldUtil::Text("require"));
+  SetLabel("Numbers/TotalTitle", UIServices::Text("total"));
+  SetLabel("Numbers/GrowTitle", UIServices::Text("grow"));
+  SetLabel("GetRow/GetTitle", UIServices::Text("get"));
+  SetLabel("RequireRow/RequireTitle", UIServices::Text("require"));
   node_->Find("Numbers")->SetActive(kind == Kind::Resource);
   node_->Find("ActBtn")->SetActive(kind != Kind::Dungeon);
   node_->Find("ActBtn")->SetStyle("button primary");
@@ -110,7 +111,7 @@ void UIPlaceItem::InitRes(const std::string& resourceId, const std::string& plac
   if (!res) {
     platform::log::Error("place entry for a resource with no record: {}", resourceId);
     actConform_ = false;
-    notConformString_ = WorldUtil::Text("tip_total_count_not");
+    notConformString_ = UIServices::Text("tip_total_count_not");
     return;
   }
   float amount = 0;
@@ -133,7 +134,7 @@ void UIPlaceItem::InitRes(const std::string& resourceId, const std::string& plac
   const int count = static_cast<int>(std::floor(amount));
   if (count <= 0) {
     actConform_ = false;
-    notConformString_ = WorldUtil::Text("tip_total_count_not");
+    notConformString_ = UIServices::Text("tip_total_count_not");
   }
   SetLabel("Numbers/Total",
            Localization::FormatText(UConst::ColorStr,
@@ -176,7 +177,7 @@ void UIPlaceItem::InitMst(const std::string& placeId) {
   PlayerPlaceData* contents = PlaceRules::Contents(placeId);
   // Whether anything is left to hunt is judged on the list as it was stored.
   if (!contents || !PlaceRules::HasMstToHunt(placeId)) {
-    notConformString_ = WorldUtil::Text("no_mst_tip");
+    notConformString_ = UIServices::Text("no_mst_tip");
     actConform_ = false;
     SetLabel("Desc", notConformString_);
   } else {
@@ -225,7 +226,7 @@ BrelkWeightList UIPlaceItem::GetRandomThings() const {
 // --- presses ----------------------------------------------------------------------------------
 
 void UIPlaceItem::ActBtnPress() {
-  WorldUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   switch (kind_) {
     case Kind::Resource:
       PressResource();
@@ -247,7 +248,7 @@ void UIPlaceItem::ActBtnPress() {
 
 void UIPlaceItem::PressResource() {
   if (!actConform_) {
-    WorldUtil::ShowTip(notConformString_);
+    UIServices::ShowTip(notConformString_);
     return;
   }
   UIPlaceResource::Instance().Show(placeId_, curId_);
@@ -270,7 +271,7 @@ void UIPlaceItem::PressThings() {
 
 void UIPlaceItem::PressMst() {
   if (!actConform_) {
-    WorldUtil::ShowTip(notConformString_);
+    UIServices::ShowTip(notConformString_);
     return;
   }
   auto& place = UIPlace::Instance();
@@ -325,10 +326,10 @@ void UIPlaceItem::DungeonBtnPress() {
   if (!hooks.enterDungeon) {
     // Leaving the place screen for a dungeon that cannot open would strand the character.
     platform::log::Warn("dungeon {}: no dungeon is wired", dungeonType_);
-    WorldUtil::PlaySound("pick");
+    UIServices::PlaySound("pick");
     return;
   }
   UIPlace::Instance().Hide();
   hooks.enterDungeon(dungeonType_);
-  WorldUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
 }

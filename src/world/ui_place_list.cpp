@@ -1,3 +1,4 @@
+#include "core/ui_services.h"
 #include "world/ui_place_list.h"
 
 #include <any>
@@ -26,7 +27,7 @@ NodeSpec UIPlaceList::Layout() const {
 
 void UIPlaceList::BtnEvent() {
   OnClick("BackBtn", [this] {
-    WorldUtil::PlaySound("pick");
+    UIServices::PlaySound("pick");
     Hide();
   });
 }
@@ -45,7 +46,7 @@ void UIPlaceList::GoOut() {
     BrelkEvent::EventManager::Instance().PushEvent(
         GameEvents::kShowDetial, this, {std::any(std::string("tip")), std::any(tip->tip)});
   }
-  WorldUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
 }
 
 UIPlaceListItem* UIPlaceList::GetItem(size_t index) {
@@ -58,10 +59,10 @@ UIPlaceListItem* UIPlaceList::GetItem(size_t index) {
 }
 
 void UIPlaceList::UpdateUI() {
-  SetText("Titles/PlaceTitle", WorldUtil::Text("place"));
-  SetText("Titles/TimeTitle", WorldUtil::Text("requiretime"));
-  SetText("Titles/ResourceTitle", WorldUtil::Text("resource"));
-  SetText("BackBtn", WorldUtil::Text("back"));
+  SetText("Titles/PlaceTitle", UIServices::Text("place"));
+  SetText("Titles/TimeTitle", UIServices::Text("requiretime"));
+  SetText("Titles/ResourceTitle", UIServices::Text("resource"));
+  SetText("BackBtn", UIServices::Text("back"));
   size_t index = 0;
   for (const PlaceData* place : PlaceRules::ListedPlaces()) {
     UIPlaceListItem* item = GetItem(index++);

@@ -1,6 +1,7 @@
 #include "world/ui_place_list_item.h"
 
 #include "core/game_manager.h"
+#include "core/ui_services.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
 #include "platform/log.h"
@@ -48,7 +49,7 @@ void UIPlaceListItem::Init(const std::string& placeId) {
   };
   set("Name", place->name);
   const bool isNew = contents && contents->isNew == "new";
-  set("NewMark", isNew ? WorldUtil::Text("place_new") : "");
+  set("NewMark", isNew ? UIServices::Text("place_new") : "");
   if (auto* mark = node_->Find("NewMark")) mark->SetActive(isNew);
   timeNeed_ = GlobalFunction::Instance().GetTimeNeedOnWay(place->timeneed);
   set("Time", GlobalFunction::Instance().HoursTextOneDecimal(timeNeed_));
@@ -60,7 +61,7 @@ void UIPlaceListItem::Init(const std::string& placeId) {
 void UIPlaceListItem::GoBtnPress() {
   const PlaceData* place = DBManager::Instance().GetPlaceData(placeId_);
   if (!place) return;
-  WorldUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   // Worn equipment may have changed since the list was drawn.
   timeNeed_ = GlobalFunction::Instance().GetTimeNeedOnWay(place->timeneed);
   const std::string placeId = placeId_;
@@ -70,5 +71,5 @@ void UIPlaceListItem::GoBtnPress() {
         UIPlace::Instance().Show(placeId);
         UIPlaceList::Instance().Hide();
       },
-      WorldUtil::Text("time_on_my_way"));
+      UIServices::Text("time_on_my_way"));
 }

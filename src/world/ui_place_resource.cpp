@@ -1,3 +1,4 @@
+#include "core/ui_services.h"
 #include "world/ui_place_resource.h"
 
 #include <cmath>
@@ -167,7 +168,7 @@ void UIPlaceResource::CheckConform() {
   if (isShowThings_) return;
   if (!placeResourceData_) {
     actConform_ = false;
-    notConformStr_ = WorldUtil::Text("tip_total_count_not");
+    notConformStr_ = UIServices::Text("tip_total_count_not");
     return;
   }
   const std::string& require = placeResourceData_->require;
@@ -182,7 +183,7 @@ void UIPlaceResource::CheckConform() {
   }
   if (actConform_ && ResourceAmount() < 1) {
     actConform_ = false;
-    notConformStr_ = WorldUtil::Text("tip_total_count_not");
+    notConformStr_ = UIServices::Text("tip_total_count_not");
   }
 }
 
@@ -190,18 +191,18 @@ void UIPlaceResource::ActionBtnPress() {
   // The check runs again here: the time step may have spent what the last refresh counted on.
   CheckConform();
   if (!actConform_) {
-    WorldUtil::ShowTip(notConformStr_);
+    UIServices::ShowTip(notConformStr_);
     UpdateUI();
     return;
   }
-  WorldUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   DoAction();
   UpdateUI();
 }
 
 void UIPlaceResource::UpdateUI() {
-  SetText("Buttons/GetAllBtn", WorldUtil::Text("getall"));
-  SetText("BackBtn", WorldUtil::Text("back"));
+  SetText("Buttons/GetAllBtn", UIServices::Text("getall"));
+  SetText("BackBtn", UIServices::Text("back"));
   if (!isShowThings_) {
     CheckConform();
     // The button stays pressable so a refused press can say why.
@@ -234,13 +235,13 @@ void UIPlaceResource::GetAll() {
 // --- leaving ----------------------------------------------------------------------------------
 
 void UIPlaceResource::BackBtnPress() {
-  WorldUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   if (grid_.itemDic.empty()) {
     Hide();
     return;
   }
-  WorldUtil::Ask(
-      WorldUtil::Text("tip_give_up_things"), "btn_ok", "btn_cancel",
+  UIServices::Ask(
+      UIServices::Text("tip_give_up_things"), "btn_ok", "btn_cancel",
       [this] {
         grid_.itemDic.clear();
         Hide();

@@ -8,6 +8,7 @@
 #include "app/localization.h"
 #include "app/privacy_hyper_text.h"
 #include "app/ui_manager.h"
+#include "bootstrap/game_bootstrap.h"
 #include "data/global_function.h"
 #include "platform/random.h"
 #include "support/test_context.h"
@@ -120,7 +121,8 @@ TEST_F(PanelsTest, ViewShownAgainWhilePendingAHideRestartsItsTimer) {
 }
 
 TEST_F(PanelsTest, GameTipsGoThroughTheSharedFunctionWhichDropsEmptyTexts) {
-  ui();  // created at start-up: connects the shared tip function
+  ui();
+  GameBootstrap::InstallShellHooks();  // the start-up connects the shared tip function
   GlobalFunction::Instance().ShowTip("", 1);
   EXPECT_TRUE(ui().tipViews().empty());
   GlobalFunction::Instance().ShowTip("game_save_tip text", 1.2f);

@@ -1,4 +1,5 @@
 // The battle formulas and one turn's rolls, with the fixture's weapons, skills and monsters.
+#include "combat/battle_simulator.h"
 #include "combat_fixture.h"
 
 namespace combat_test {
@@ -388,6 +389,35 @@ TEST_F(BattleRulesTest, DyingInBattleOpensGameOverAndStopsTheBattle) {
   StartGame();
   EXPECT_FALSE(battle().inBattle);
   EXPECT_FALSE(ended);
+}
+
+}  // namespace
+}  // namespace combat_test
+
+namespace combat_test {
+namespace {
+
+// The balance report's simulator: fixed seeds give fixed figures, and a kit that outclasses a
+// band wins every battle there while bare hands against the keeper lose.
+TEST_F(BattleRulesTest, SimulatedBattlesRepeatWithTheirSeed) {
+  const SimKit kit{{"sword", "gun"}, {{"melee", 2}}};
+  auto run = [&](uint64_t seed) {
+    context_.SetRandom(std::make_unique<platform::SeededRandom>(seed));
+    return BattleSimulator::FightBand(0, 1, kit, 60);
+  };
+  SimResult a = run(5);
+  SimResult b = run(5);
+  EXPECT_EQ(a.battles, 60);
+  EXPECT_EQ(a.wins, b.wins);
+  EXPECT_DOUBLE_EQ(a.hpLost, b.hpLost);
+  EXPECT_DOUBLE_EQ(a.turns, b.turns);
+  EXPECT_EQ(a.wins, 60);
+
+  context_.SetRandom(std::make_unique<platform::SeededRandom>(5));
+  SimResult keeper = BattleSimulator::FightBand(0, 0, SimKit{}, 20);
+  EXPECT_EQ(keeper.battles, 20);
+  EXPECT_EQ(keeper.wins, 0);
+  EXPECT_FALSE(battle().inBattle);
 }
 
 }  // namespace

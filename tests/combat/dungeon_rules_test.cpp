@@ -1,7 +1,8 @@
 // Dungeon runs: the odds of a move, room events, treasure and monster bands, traps, keys, the
 // rope, sellers and the deepest-floor record, played on the rule class without a screen.
 #include "combat_fixture.h"
-#include "persistence/archive_sections.h"
+#include "persistence/archive_manager.h"
+#include "platform/save_store.h"
 
 namespace combat_test {
 namespace {
@@ -300,17 +301,20 @@ TEST_F(DungeonRulesTest, TheHomeRoomEndsTheRunAtHome) {
 }
 
 TEST_F(DungeonRulesTest, TheDeepestFloorsAndWeaponsReadBackAfterASaveAndAReload) {
+  context_.SetService<platform::ISaveStore>(std::make_unique<platform::MemorySaveStore>());
+  auto& archive = ArchiveManager::Instance();
+  archive.curArchiveId = 2;
   Enter(4);
   dungeon().GetNewStair(7);
   data().weapon1 = "sword";
   data().weapon2 = "gun";
-  ArchiveSections sections(game());
-  const std::string deepest = sections.GetDungeonDeepsetArchiveString();
-  const std::string weapons = sections.GetDefaultWeaponArchiveString();
-  StartGame();  // a reload: the run is released, the floors come from the save
-  EXPECT_FALSE(dungeon().inDungeon);
-  sections.InitDungeonDeepset(deepest);
-  sections.InitDefaultWeapon(weapons);
+  ASSERT_TRUE(archive.SavePlayerData());
+  // Whatever is in memory, loading the slot (still in the dungeon) reads the save back.
+  data().dungeonDeepsetList.assign(6, 1);
+  data().weapon1 = data().weapon2 = "noWeapon";
+  archive.RestoeGameDataV2();
+  EXPECT_FALSE(dungeon().inDungeon);  // a loaded game resumes outside the dungeon
+  EXPECT_FALSE(IsShown("UIDungeon"));
   EXPECT_EQ(game().GetDungeonDeepset(4), 7);
   EXPECT_EQ(game().GetDungeonDeepset(0), 1);
   EXPECT_EQ(data().weapon1, "sword");

@@ -7,7 +7,7 @@
 //
 //   node dungeon.spec.mjs <address printed by seasons> <folder for screenshots>
 import {
-  address, advance, check, node, runWalk, shot, slide, tap, textOf, typeInto, usable, passGuide,
+  address, advance, check, checkScreen, node, runWalk, shot, slide, tap, textOf, typeInto, usable, passGuide,
 } from './lib.mjs';
 
 // Replaces one "name#text&" section of the game text.
@@ -63,9 +63,7 @@ runWalk('e2e dungeon', async (page) => {
   await usable(page, dungeon);
   check((await textOf(page, node('UIDungeon', 'FloorLine'))).includes('Floor 1'), 'the run starts on floor 1');
   check(await page.locator(node('UIDungeon', 'MoveButtons', 'RopeBtn')).isVisible(), 'the rope can be used (deepest floor 6)');
-  // Both combat screens are sheets over the home screen; the page check counts the home controls
-  // under a sheet as covered, so these screens keep screenshots until it knows sheets.
-  await page.screenshot({ path: shot('dungeon-entry.png') });
+  await checkScreen(page, 'dungeon-entry');
 
   // Search until a monster shows.
   const battle = node('UIBattle');
@@ -87,7 +85,7 @@ runWalk('e2e dungeon', async (page) => {
   const row = node('UIBattle', 'Choices', 'Choice1');
   check((await textOf(page, `${row} [data-name="ActBtn"]`)).length > 0, 'the sword row has its attack button');
   check(/vs/.test(await textOf(page, `${row} [data-name="Damage"]`)), 'the sword row shows the damage exchange');
-  await page.screenshot({ path: shot('battle.png') });
+  await checkScreen(page, 'battle');
 
   // Fight with the sword until the monster falls, then take the loot.
   const loot = node('UIPlaceResource');
@@ -138,7 +136,7 @@ runWalk('e2e dungeon', async (page) => {
     check((await textOf(page, node('UIDungeon', 'Tip'))).includes('floor 6'), 'the rope starts at the deepest floor');
     await slide(page, node('UIDungeon', 'RopeArea', 'RopeSlider'), 4);
     await page.locator(`${node('UIDungeon', 'Tip')}:has-text("floor 4")`).waitFor();
-    await page.screenshot({ path: shot('dungeon-rope.png') });
+    await checkScreen(page, 'dungeon-rope');
     await tap(page, node('UIDungeon', 'RopeArea', 'RopeGoBtn'));
     await advance(3);
     await usable(page, dungeon);

@@ -7,7 +7,7 @@
 //
 // The game must run with --manual-clock on a fresh data folder (slot 1 empty).
 import {
-  SCREEN_SIZES, address, advance, check, checkScreen, css, runWalk, shot, shown, slide, tap, textAt, typeInto, passGuide,
+  address, advance, check, checkScreen, css, runWalk, shot, shown, slide, tap, textAt, typeInto, passGuide,
 } from './lib.mjs';
 
 // Spring, day 1; "manage" 2 makes a day of sleep enough for a crop; the trap research gives four
@@ -42,23 +42,6 @@ async function findNode(under, suffix, label, strip = 1) {
     }
   }
   throw new Error(`no "${label}" under ${under}`);
-}
-
-// The shared page check (lib.mjs) at every window size. It still fails on what every screen shares
-// (the controls under a sheet count as covered, the item-type colours and the red of a missing
-// requirement are below the contrast goal, the landscape canvas scales text below 12 px), so it
-// runs when SEASONS_E2E_PAGE_CHECK=1; otherwise each screen keeps a screenshot per window size.
-async function pageCheck(page, label) {
-  if (process.env.SEASONS_E2E_PAGE_CHECK === '1') return checkScreen(page, label);
-  const before = page.viewportSize();
-  for (const [width, height] of SCREEN_SIZES) {
-    await page.setViewportSize({ width, height });
-    await page.waitForFunction(([w, h]) => window.seasons.fitted === `${w}x${h}`, [width, height]);
-    await page.screenshot({ path: shot(`${label}-${width}x${height}.png`) });
-  }
-  await page.setViewportSize(before);
-  await page.waitForFunction(([w, h]) => window.seasons.fitted === `${w}x${h}`, [before.width, before.height]);
-  return [];
 }
 
 runWalk('e2e production', async (page) => {
@@ -108,7 +91,7 @@ runWalk('e2e production', async (page) => {
 
   // Plant wheat on the farm.
   await open('Farm');
-  await pageCheck(page, 'farm');
+  await checkScreen(page, 'farm');
   const wheat = await findNode('UIRoot/UIWaitMake/List', '/Head/Name', 'Wheat', 2);
   await press(`${wheat}/StartBtn`, 2);
   check((await textAt('UIRoot/UIWaitMake/Slots/UIWaitMakeTopItem/Content/Name')) === 'Wheat', 'wheat grows in the first plot');
@@ -116,7 +99,7 @@ runWalk('e2e production', async (page) => {
 
   // Four snares in the trap shed.
   await open('Trap shed');
-  await pageCheck(page, 'trap');
+  await checkScreen(page, 'trap');
   for (let i = 0; i < 4; i++) {
     await press(`${await findNode('UIRoot/UITrap/List', '/Name', 'Trap[Rabbit snare]')}/SetBtn`, 0.5);
   }
@@ -129,7 +112,7 @@ runWalk('e2e production', async (page) => {
   await tapBag('Wheat');
   await tapBag('Water');
   check((await textAt('UIRoot/UICooker/Recipe/DishName')) === 'Bread', 'wheat and water make bread');
-  await pageCheck(page, 'cooker');
+  await checkScreen(page, 'cooker');
   await page.screenshot({ path: shot('production-1-cooker.png') });
   await press('UIRoot/UICooker/Recipe/CookBtn', 1);
   await press('UIRoot/UICooker/Slots/Finished/UIItem', 0.5);
@@ -137,13 +120,14 @@ runWalk('e2e production', async (page) => {
   check(have.Bread === 1, `the bread is in the bag (${JSON.stringify(have)})`);
   await press('UIRoot/UICooker/FormulaBtn', 0.5);
   check((await shown('UIRoot/UICooker/Formula/List')).some((e) => (e.text || '').startsWith('Bread = ')), 'the formula book lists bread');
+  await checkScreen(page, 'cooker-formula');
   await press('UIRoot/UICooker/BackBtn', 0.5);
   await press('UIRoot/UICooker/BackBtn', 0.5);
 
   // Draw the well's water.
   const waterBefore = (await bag()).Water || 0;
   await open('Well');
-  await pageCheck(page, 'well');
+  await checkScreen(page, 'well');
   await press('UIRoot/UIWell/Content/Water/UIItem', 0.5);
   have = await bag();
   check(have.Water === waterBefore + 10, `ten water drawn (${have.Water})`);
@@ -153,7 +137,7 @@ runWalk('e2e production', async (page) => {
   await open('Toilet');
   await press('UIRoot/UIToilet/Relief/Actions/ShitBtn', 1);
   check((await textAt('UIRoot/UIToilet/Relief/Actions/ShitBtn/Text')) === '24', 'relief cools down for a day');
-  await pageCheck(page, 'toilet');
+  await checkScreen(page, 'toilet');
   await press('UIRoot/UIToilet/Relief/Actions/Shit/UIItem', 0.5);
   check((await bag()).Dung === 4, 'the dung is in the bag');
   await press('UIRoot/UIToilet/BackBtn', 0.5);

@@ -5,7 +5,7 @@
 //
 //   node walk.mjs <address printed by seasons> <folder for screenshots>
 import {
-  address, advance, auth, base, check, checkScreen, json, node, request, revision, runWalk, shot, tap,
+  address, advance, api, auth, base, check, checkScreen, json, node, request, revision, runWalk, shot, tap,
   textOf, usable, passGuide,
 } from './lib.mjs';
 
@@ -13,6 +13,15 @@ runWalk('e2e', async (page) => {
   await page.goto(address);
   await page.waitForSelector('#canvas[data-ready="true"]');
   check(!page.url().includes('token='), 'the token leaves the address bar');
+  // The page brings its own fonts (Chinese too) and its icon.
+  const fonts = await page.evaluate(async () => {
+    const faces = ['16px "Seasons Latin"', '16px "Seasons SC"', '16px "Seasons TC"'];
+    const loaded = await Promise.all(faces.map((f) => document.fonts.load(f, '秋a').then((l) => l.length)));
+    return { loaded, chinese: document.fonts.check('16px "Seasons SC"', '秋天') };
+  });
+  check(fonts.loaded.every((n) => n > 0) && fonts.chinese, `the page's fonts load (${JSON.stringify(fonts)})`);
+  const icon = await api('GET', '/favicon.ico');
+  check(icon.status === 200, `the page has a favicon (${icon.status})`);
 
   // The logo hands over to the slot screen once its time has passed.
   await advance(2);

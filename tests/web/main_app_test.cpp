@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/logo_panel.h"
 #include "support/test_context.h"
 #include "support/ui_probe.h"
 

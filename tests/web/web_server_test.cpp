@@ -108,6 +108,8 @@ class WebServerTest : public ContextTest {
     std::ofstream(dir_ / "web" / "app.js") << "console.log('hi')";
     std::ofstream(dir_ / "secret.txt") << "not for the browser";
     std::ofstream(dir_ / "sound" / "pick.wav") << "RIFF";
+    std::filesystem::create_directories(dir_ / "fonts");
+    std::ofstream(dir_ / "fonts" / "seasons-sc.woff2") << "wOF2";
 
     BuildUnder(scene().uiRoot(),
                Panel("Home", {
@@ -125,13 +127,16 @@ class WebServerTest : public ContextTest {
     Button("UIRoot/Home/OkBtn")->onClick().AddListener([this] {
       ++presses_;
       pressThread_ = std::this_thread::get_id();
-      scene().Find("UIRoot/Home/Status")->GetComponent<platform::Text>()->SetText(
-          "pressed " + std::to_string(presses_));
+      scene()
+          .Find("UIRoot/Home/Status")
+          ->GetComponent<platform::Text>()
+          ->SetText("pressed " + std::to_string(presses_));
     });
 
     web::WebServer::Options options;
     options.webDir = dir_ / "web";
     options.soundDir = dir_ / "sound";
+    options.fontDir = dir_ / "fonts";
     options.uiTimeout = std::chrono::milliseconds(3000);
     server_ = std::make_unique<web::WebServer>(context_, options);
     std::string error;
@@ -186,9 +191,7 @@ class WebServerTest : public ContextTest {
       return From(cli.Get(target.c_str(), headers));
     });
   }
-  std::string Tap(const std::string& path) {
-    return json{{"type", "tap"}, {"path", path}}.dump();
-  }
+  std::string Tap(const std::string& path) { return json{{"type", "tap"}, {"path", path}}.dump(); }
 
   std::filesystem::path dir_;
   std::unique_ptr<web::WebServer> server_;
@@ -217,20 +220,36 @@ TEST_F(WebServerTest, RefusedRequestsGet4xxAndChangeNothing) {
   } cases[] = {
       {"no token", {{"Accept", "*/*"}}, tap, "application/json", 401},
       {"wrong token", {{"X-Seasons-Token", std::string(64, 'a')}}, tap, "application/json", 401},
-      {"foreign host", {{"X-Seasons-Token", token_}, {"Host", "evil.example:" + p}}, tap,
-       "application/json", 403},
-      {"host on another port", {{"X-Seasons-Token", token_}, {"Host", "127.0.0.1:1"}}, tap,
-       "application/json", 403},
-      {"foreign origin", {{"X-Seasons-Token", token_}, {"Origin", "http://evil.example"}}, tap,
-       "application/json", 403},
-      {"null origin", {{"X-Seasons-Token", token_}, {"Origin", "null"}}, tap, "application/json",
+      {"foreign host",
+       {{"X-Seasons-Token", token_}, {"Host", "evil.example:" + p}},
+       tap,
+       "application/json",
        403},
-      {"cross-site fetch", {{"X-Seasons-Token", token_}, {"Sec-Fetch-Site", "cross-site"}}, tap,
-       "application/json", 403},
+      {"host on another port",
+       {{"X-Seasons-Token", token_}, {"Host", "127.0.0.1:1"}},
+       tap,
+       "application/json",
+       403},
+      {"foreign origin",
+       {{"X-Seasons-Token", token_}, {"Origin", "http://evil.example"}},
+       tap,
+       "application/json",
+       403},
+      {"null origin",
+       {{"X-Seasons-Token", token_}, {"Origin", "null"}},
+       tap,
+       "application/json",
+       403},
+      {"cross-site fetch",
+       {{"X-Seasons-Token", token_}, {"Sec-Fetch-Site", "cross-site"}},
+       tap,
+       "application/json",
+       403},
       {"form post", TokenHeader(), tap, "application/x-www-form-urlencoded", 415},
       {"text post", TokenHeader(), tap, "text/plain", 415},
       {"oversize body", TokenHeader(),
-       json{{"type", "tap"}, {"path", "UIRoot/Home/OkBtn"}, {"pad", std::string(70000, 'x')}}.dump(),
+       json{{"type", "tap"}, {"path", "UIRoot/Home/OkBtn"}, {"pad", std::string(70000, 'x')}}
+           .dump(),
        "application/json", 413},
       {"malformed JSON", TokenHeader(), "{\"type\": \"tap\", ", "application/json", 400},
       {"not an object", TokenHeader(), "[1,2]", "application/json", 400},
@@ -273,7 +292,8 @@ TEST_F(WebServerTest, RefusedRequestsGet4xxAndChangeNothing) {
   });
   // The refusal may close the connection before the client is done writing, in which case the
   // client sees no answer; either way nothing was applied.
-  EXPECT_TRUE(chunked.status == 411 || chunked.status == -1) << chunked.status << " " << chunked.body;
+  EXPECT_TRUE(chunked.status == 411 || chunked.status == -1)
+      << chunked.status << " " << chunked.body;
   EXPECT_EQ(presses_, 0);
   EXPECT_EQ(scene().revision(), before);
 }
@@ -282,13 +302,17 @@ TEST_F(WebServerTest, ReadsNeedTheTokenToo) {
   EXPECT_EQ(Get("/api/scene", {{"Accept", "*/*"}}).status, 401);
   EXPECT_EQ(Get("/", {{"Accept", "*/*"}}).status, 401);
   EXPECT_EQ(Get("/api/events?token=wrong", {{"Accept", "*/*"}}).status, 401);
-  EXPECT_EQ(Get("/api/effects", {{"Host", "rebound.example:" + std::to_string(port_)}}).status, 403);
+  EXPECT_EQ(Get("/api/effects", {{"Host", "rebound.example:" + std::to_string(port_)}}).status,
+            403);
 }
 
 TEST_F(WebServerTest, ValuesOfSwitchesSlidersChoicesAndFields) {
   int flips = 0;
-  scene().Find("UIRoot/Home/Lock")->GetComponent<platform::Toggle>()->onValueChanged().AddListener(
-      [&](bool) { ++flips; });
+  scene()
+      .Find("UIRoot/Home/Lock")
+      ->GetComponent<platform::Toggle>()
+      ->onValueChanged()
+      .AddListener([&](bool) { ++flips; });
   EXPECT_EQ(PostInput(R"({"type":"toggle","path":"UIRoot/Home/Lock","value":true})").status, 200);
   EXPECT_EQ(PostInput(R"({"type":"slider","path":"UIRoot/Home/Hours","value":7.4})").status, 200);
   EXPECT_EQ(PostInput(R"({"type":"dropdown","path":"UIRoot/Home/Lang","value":1})").status, 200);
@@ -337,7 +361,8 @@ TEST_F(WebServerTest, PageSetsThePortsCookieAndStaticFilesStayInsideTheClient) {
   for (auto& [k, v] : page.headers) {
     if (k == "Set-Cookie") cookie = v;
   }
-  EXPECT_NE(cookie.find("seasons_token_" + std::to_string(port_) + "=" + token_), std::string::npos);
+  EXPECT_NE(cookie.find("seasons_token_" + std::to_string(port_) + "=" + token_),
+            std::string::npos);
   EXPECT_NE(cookie.find("HttpOnly"), std::string::npos);
   EXPECT_NE(cookie.find("SameSite=Strict"), std::string::npos);
 
@@ -348,6 +373,12 @@ TEST_F(WebServerTest, PageSetsThePortsCookieAndStaticFilesStayInsideTheClient) {
   EXPECT_EQ(Get("/../secret.txt", withCookie).status, 404);
   EXPECT_EQ(Get("/%2e%2e/secret.txt", withCookie).status, 404);
   EXPECT_EQ(Get("/sound/..%2f..%2fsecret.txt", withCookie).status, 404);
+  Answer font = Get("/fonts/seasons-sc.woff2", withCookie);
+  EXPECT_EQ(font.status, 200);
+  EXPECT_EQ(font.body, "wOF2");
+  EXPECT_EQ(Get("/fonts/none.woff2", withCookie).status, 404);
+  EXPECT_EQ(Get("/fonts/..%2f..%2fsecret.txt", withCookie).status, 404);
+  EXPECT_EQ(Get("/fonts/seasons-sc.woff2", {{"Accept", "*/*"}}).status, 401);  // token needed
 }
 
 TEST_F(WebServerTest, StreamSendsASnapshotThenDiffs) {

@@ -115,6 +115,18 @@ std::string Section(int battles, uint64_t seed) {
       << "running. \"HP lost\" is the average over the battles won. A band is flagged unwinnable "
          "below\n"
       << "a 50 % win rate and trivial when every battle is won for under 3 hit points.\n\n"
+      << "The kit of a stage (a band's tier picks the stage; each stage keeps the weapons of the\n"
+      << "earlier ones; no armour):\n\n"
+      << "| Stage | From tier | Weapons added | Skills |\n|---|---|---|---|\n";
+  for (const Stage& st : Stages()) {
+    std::string weapons, skills;
+    for (const auto& w : st.weapons) weapons += (weapons.empty() ? "" : ", ") + w;
+    for (const auto& [id, level] : st.skills)
+      skills += (skills.empty() ? "" : ", ") + id + " " + std::to_string(level);
+    out << "| " << st.name << " | " << st.fromTier << " | " << (weapons.empty() ? "-" : weapons)
+        << " | " << (skills.empty() ? "-" : skills) << " |\n";
+  }
+  out << "\n"
       << "| Dungeon | Band | Floors | Tier | Kit | Win rate | HP lost | Turns | Note |\n"
       << "|---|---|---|---|---|---|---|---|---|\n";
   for (int type = 0; type < 6; ++type) {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_bootstrap.h"
+#include "bootstrap/game_bootstrap.h"
 #include "app/localization.h"
 #include "app/sound_manager.h"
 #include "app/ui_manager.h"

@@ -1,11 +1,21 @@
-#include "core/core_ui.h"
+#include "core/ui_services.h"
 
+#include "app/localization.h"
 #include "app/sound_manager.h"
 #include "app/ui_manager.h"
 #include "core/game_manager.h"
 #include "data/global_function.h"
 
-namespace core {
+namespace UIServices {
+
+std::string Text(const std::string& key) {
+  return Localization::Instance().GetString(key);
+}
+
+std::string TextOr(const std::string& key, const std::string& fallback) {
+  std::string text = Localization::Instance().GetString(key);
+  return text.empty() ? fallback : text;
+}
 
 void ShowTip(const std::string& tip, float seconds) {
   GlobalFunction::Instance().ShowTip(tip, seconds);
@@ -29,4 +39,10 @@ void ShowMessageOneBtn(const std::string& content, const std::string& buttonText
   UIManager::Instance().ShowOneBtnBox(content, buttonText, {});
 }
 
-}  // namespace core
+void Ask(const std::string& content, const std::string& okKey, const std::string& cancelKey,
+         std::function<void()> onOk, std::function<void()> onCancel) {
+  UIManager::Instance().ShowTwoBtnBox(content, Text(okKey), Text(cancelKey), std::move(onOk),
+                                      std::move(onCancel));
+}
+
+}  // namespace UIServices

@@ -1,6 +1,6 @@
 // The start-up wiring on the shipped tables, headless: the slot screen, a new game in slot 1,
 // the home screen it shows, and the building entries opening the home screens.
-#include "app/game_bootstrap.h"
+#include "bootstrap/game_bootstrap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/cross_promo_panel.h"
+#include "app/ads_panel.h"
 
 #include <nlohmann/json.hpp>
 
@@ -90,16 +90,17 @@ CrossPromoConfig LoadCrossPromoConfig() {
 
 platform::ui::NodeSpec AdsPanel::Layout() const {
   using namespace platform::ui;
-  return Panel("AdsPanel", {
-                               Img("Picture").Style("background-fit"),
-                               Row("Buttons",
-                                   {
-                                       Btn("LeftBtn", "<"),
-                                       Btn("MainBtn", ""),
-                                       Btn("RightBtn", ">"),
-                                   }),
-                               Btn("CloseBtn", "X"),
-                           })
+  return Panel("AdsPanel",
+               {
+                   Img("Picture").Style("background-fit"),
+                   Row("Buttons",
+                       {
+                           Btn("LeftBtn", "<"),
+                           Btn("MainBtn", ""),
+                           Btn("RightBtn", ">"),
+                       }),
+                   Btn("CloseBtn", "X"),
+               })
       .Style("dialog");
 }
 

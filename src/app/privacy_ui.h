@@ -1,6 +1,6 @@
 #pragma once
-// The consent dialog: a text with two links ("《隐私政策》" the privacy policy, "《用户协议》" the user
-// agreement) and agree / disagree buttons. Agreeing runs its callback and closes the dialog;
+// The consent dialog: a text with two links ("《隐私政策》" the privacy policy, "《用户协议》" the
+// user agreement) and agree / disagree buttons. Agreeing runs its callback and closes the dialog;
 // disagreeing runs its callback and leaves the dialog open.
 #include <functional>
 #include <memory>

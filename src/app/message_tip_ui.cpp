@@ -1,4 +1,4 @@
-#include "app/fly_tip_ui.h"
+#include "app/message_tip_ui.h"
 
 #include "platform/app_context.h"
 
@@ -30,10 +30,13 @@ void MessageTipUI::ShowTip(const std::string& text, float duration, BtnEventCall
   if (text_) text_->SetText(text);
 
   if (hideTask_) loop.Cancel(hideTask_);
-  hideTask_ = loop.Schedule(duration, [this] {
-    hideTask_ = 0;
-    Hide();
-  }, this);
+  hideTask_ = loop.Schedule(
+      duration,
+      [this] {
+        hideTask_ = 0;
+        Hide();
+      },
+      this);
 }
 
 void MessageTipUI::Hide() {
@@ -50,6 +53,10 @@ void MessageTipUI::Hide() {
   }
 }
 
-bool MessageTipUI::IsShow() const { return node_->activeInHierarchy(); }
+bool MessageTipUI::IsShow() const {
+  return node_->activeInHierarchy();
+}
 
-const std::string& MessageTipUI::text() const { return text_ ? text_->text() : kNoText; }
+const std::string& MessageTipUI::text() const {
+  return text_ ? text_->text() : kNoText;
+}

@@ -1,4 +1,4 @@
-#include "app/game_bootstrap.h"
+#include "bootstrap/game_bootstrap.h"
 
 #include "app/localization.h"
 #include "app/sound_manager.h"
@@ -67,8 +67,17 @@ void InstallScreens() {
 
 }  // namespace
 
+void InstallShellHooks() {
+  // Game code's tips come here. The handler finds the UI manager of the running game each time,
+  // so it never points at one that is gone.
+  GlobalFunction::Instance().SetTipHandler([](const std::string& text, float seconds) {
+    UIManager::Instance().ShowFlyTip(text, seconds);
+  });
+}
+
 void InstallHooks() {
   // One list of every subsystem's hook installer; a new subsystem adds its line here.
+  InstallShellHooks();         // app shell: fly tips
   InstallMainScreenHooks();    // core: main screen, reset
   InstallBuildingListHooks();  // facilities: the home building list
   InstallHomeHooks();          // facilities: bed, message box
@@ -87,7 +96,7 @@ bool Prepare(std::string* problem) {
     return false;
   }
   Localization::Instance();
-  UIManager::Instance();  // fly tips from here on are shown
+  UIManager::Instance();
   SoundManager::Instance();
   GameManager::Instance();
   InstallHooks();

@@ -1,4 +1,4 @@
-#include "app/consent_ui.h"
+#include "app/privacy_ui.h"
 
 #include "app/localization.h"
 #include "platform/log.h"

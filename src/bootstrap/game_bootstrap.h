@@ -20,6 +20,8 @@ namespace GameBootstrap {
 bool Prepare(std::string* problem);
 // Plugs every subsystem's screens into the others' hooks; safe to call again.
 void InstallHooks();
+// The app shell's part: game code's fly tips (GlobalFunction::ShowTip) reach the UI manager.
+void InstallShellHooks();
 // Opens the save store named by the settings (a memory store carrying the problem when it cannot
 // be opened, so nothing on disk is touched).
 void OpenSaves();

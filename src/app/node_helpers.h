@@ -1,0 +1,44 @@
+#pragma once
+// The node lookups and bindings every screen and dialog uses, relative to its own top node:
+// `Screen`, `BasePanelUI` and `BasePanelV2` share them.
+//
+// A path that names no node (or no text or button there) is a fault of the screen's code, not
+// of the player: it goes to the missing-node handler, which logs a warning in the game and fails
+// the test in the unit tests (tests/support/test_main.cpp sets it).
+#include <functional>
+#include <string>
+
+#include "platform/scene/components.h"
+#include "platform/scene/node.h"
+
+class NodeHelpers {
+ public:
+  virtual ~NodeHelpers() = default;
+
+  // Where a missing node is reported; nullptr restores the default (a logged warning).
+  using MissingNodeHandler = std::function<void(const std::string& problem)>;
+  static void SetMissingNodeHandler(MissingNodeHandler handler);
+  static void ReportMissingNode(const std::string& problem);
+
+  // The top node, built (and wired) on first use.
+  virtual platform::Node* root() = 0;
+
+ protected:
+  // Lookups relative to the top node; nullptr when missing (no report: callers may ask whether
+  // an optional part is there).
+  platform::Node* Find(const std::string& path);
+  platform::Text* TextAt(const std::string& path);
+  platform::Button* ButtonAt(const std::string& path);
+  template <class C>
+  C* Get(const std::string& path) {
+    platform::Node* n = Find(path);
+    return n ? n->GetComponent<C>() : nullptr;
+  }
+  // Sets the plain or rich text at `path` (a button's label when `path` is a button).
+  void SetText(const std::string& path, const std::string& text);
+  // Adds a click handler to the button at `path`.
+  void OnClick(const std::string& path, std::function<void()> fn);
+
+ private:
+  std::string OwnerName();
+};

@@ -4,17 +4,17 @@
 #include "core/game_manager.h"
 #include "core/ui_ctrl.h"
 #include "core/ui_item.h"
+#include "core/ui_services.h"
 #include "data/db_manager.h"
 #include "story/pastor_rules.h"
 #include "world/ui_place.h"
-#include "world/world_util.h"
 
 using namespace platform::ui;
 
 namespace {
 
 std::string Text(const std::string& key) {
-  return WorldUtil::Text(key);
+  return UIServices::Text(key);
 }
 
 // The rewarded advertisement; without an ads service the reward is granted at once.
@@ -56,11 +56,11 @@ NodeSpec UIPastor::Layout() const {
 void UIPastor::BtnEvent() {
   RegisterItemGrid();
   OnClick("Buttons/RepairBtn", [this] {
-    WorldUtil::PlaySound("pick");
+    UIServices::PlaySound("pick");
     ShowWeapon();
   });
   OnClick("Buttons/TreatBtn", [this] {
-    WorldUtil::PlaySound("pick");
+    UIServices::PlaySound("pick");
     ShowHp();
   });
   OnClick("Buttons/ActBtn", [this] { ActBtnPress(); });
@@ -139,7 +139,7 @@ void UIPastor::UpdateWeaponItem(const std::string& weaponId, int amount) {
     return;
   }
   if (!PastorRules::IsMagicWeapon(weaponId)) {
-    WorldUtil::ShowTip(Text("pastor_weapon_tip"));
+    UIServices::ShowTip(Text("pastor_weapon_tip"));
     return;
   }
   weaponId_ = weaponId;
@@ -147,10 +147,10 @@ void UIPastor::UpdateWeaponItem(const std::string& weaponId, int amount) {
 }
 
 void UIPastor::ActBtnPress() {
-  WorldUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   if (isWeapon_) {
     if (!PastorRules::NeedsRepair(weaponId_)) {
-      WorldUtil::ShowTip(Text("pastor_weapon_cannot_repair"));
+      UIServices::ShowTip(Text("pastor_weapon_cannot_repair"));
       return;
     }
     // The reward may come after the screen changed: it repairs the weapon chosen now.
@@ -161,18 +161,18 @@ void UIPastor::ActBtnPress() {
         weaponId_.clear();
         Cell()->Init("", 0, ItemBelong::Pastor, true);
       }
-      WorldUtil::ShowTip(Text("pastor_weapon_finish"));
+      UIServices::ShowTip(Text("pastor_weapon_finish"));
     });
   } else if (isHp_) {
     WithRewardedAd([] {
       PastorRules::HealFully();
-      WorldUtil::ShowTip(Text("pastor_hp_finish"));
+      UIServices::ShowTip(Text("pastor_hp_finish"));
     });
   }
 }
 
 void UIPastor::BackBtnPress() {
-  WorldUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   if (isWeapon_ || isHp_) {
     ShowNormal();
   } else {

@@ -5,20 +5,20 @@
 #include "app/main_app.h"
 #include "app/util.h"
 #include "core/game_manager.h"
+#include "core/ui_services.h"
 #include "data/db_manager.h"
 #include "platform/host_bridge.h"
 #include "platform/log.h"
 #include "story/quest_rules.h"
 #include "world/ui_place.h"
 #include "world/world_hooks.h"
-#include "world/world_util.h"
 
 using namespace platform::ui;
 
 namespace {
 
 std::string Text(const std::string& key) {
-  return WorldUtil::Text(key);
+  return UIServices::Text(key);
 }
 
 constexpr const char* kGrid = "Grid";
@@ -362,20 +362,20 @@ void UIQuest::FillRewards(bool add) {
 // --- buttons ----------------------------------------------------------------------------------
 
 void UIQuest::ActBtnPress() {
-  WorldUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   if (!quest_) return;
   const QuestType type = QuestRules::TypeOf(*quest_);
   if (QuestRules::IsHandOver(type)) {
     // The check runs again: the bag may have changed since the last refresh.
     SetRequirementLabel();
     if (!actBtnConform_) {
-      WorldUtil::ShowTip(notConformStr_);
+      UIServices::ShowTip(notConformStr_);
       return;
     }
     if (!quest_->forever && QuestRules::IsDone(questId_)) return;  // already handed over
     std::string why = QuestRules::HandOver(*quest_, actionCount_);
     if (!why.empty()) {
-      WorldUtil::ShowTip(why);
+      UIServices::ShowTip(why);
       return;
     }
     handedOver_ = true;
@@ -386,7 +386,7 @@ void UIQuest::ActBtnPress() {
     return;
   }
   if (!actBtnConform_) {
-    WorldUtil::ShowTip(notConformStr_);
+    UIServices::ShowTip(notConformStr_);
     return;
   }
   switch (type) {
@@ -423,7 +423,7 @@ void UIQuest::ActBtnPress() {
 }
 
 void UIQuest::Act2BtnPress() {
-  WorldUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   if (!quest_) return;
   switch (QuestRules::TypeOf(*quest_)) {
     case QuestType::ThiefEvent: {
@@ -475,13 +475,13 @@ void UIQuest::StartThiefFight(const char* mstId) {
 }
 
 void UIQuest::ChangeCount(int factor) {
-  WorldUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   if (factor == 1) {
     actionCount_ = 1;
   } else {
     QuestRules::CountStep step = QuestRules::Multiply(actionCount_, factor);
     actionCount_ = step.count;
-    if (step.capped) WorldUtil::ShowTip(Text("tip_max_action_count"), 2.0f);
+    if (step.capped) UIServices::ShowTip(Text("tip_max_action_count"), 2.0f);
   }
   SetCountText();
   if (quest_ && QuestRules::IsHandOver(QuestRules::TypeOf(*quest_))) SetRequirementLabel();
@@ -510,12 +510,12 @@ void UIQuest::RemoveItem(const std::string& id, int amount) {
 }
 
 void UIQuest::BackBtnPress() {
-  WorldUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   if (grid_.itemDic.empty()) {
     Hide();
     return;
   }
-  WorldUtil::Ask(
+  UIServices::Ask(
       Text("tip_give_up_things"), "btn_ok", "btn_cancel", [this] { Hide(); }, [] {});
 }
 

@@ -1,8 +1,8 @@
 #include "story/ui_robber.h"
 
 #include "app/localization.h"
+#include "core/ui_services.h"
 #include "story/robber_rules.h"
-#include "world/world_util.h"
 
 using namespace platform::ui;
 
@@ -43,8 +43,8 @@ void UIRobber::OnHide() {
 
 void UIRobber::Show() {
   root();
-  SetText("Buttons/GetAllBtn", WorldUtil::Text("getall"));
-  SetText("Buttons/TakeItBtn", WorldUtil::Text("take_it"));
+  SetText("Buttons/GetAllBtn", UIServices::Text("getall"));
+  SetText("Buttons/TakeItBtn", UIServices::Text("take_it"));
   SetText("Dialog", Localization::Instance().Format("robber_tip", RobberRules::TakeStolenReport()));
   Screen::Show();
   grid_.itemDic.clear();
@@ -53,7 +53,7 @@ void UIRobber::Show() {
 }
 
 void UIRobber::TakeItBtnPress() {
-  WorldUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   Hide();
 }
 

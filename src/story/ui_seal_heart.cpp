@@ -3,11 +3,11 @@
 #include "app/localization.h"
 #include "core/ui_ctrl.h"
 #include "core/ui_item.h"
+#include "core/ui_services.h"
 #include "data/db_manager.h"
 #include "platform/log.h"
 #include "story/stone_rules.h"
 #include "world/ui_place.h"
-#include "world/world_util.h"
 
 using namespace platform::ui;
 
@@ -33,7 +33,7 @@ void UISealHeart::BtnEvent() {
   RegisterItemGrid();
   OnClick("Item/ActBtn", [this] { ActBtnPress(); });
   OnClick("BackBtn", [this] {
-    WorldUtil::PlaySound("pick");
+    UIServices::PlaySound("pick");
     Hide();
   });
 }
@@ -57,8 +57,8 @@ void UISealHeart::Show() {
   root();
   const MissionData* quest = DBManager::Instance().GetMissionData(StoneRules::kSealQuest);
   SetText("Title", quest ? quest->name : StoneRules::kSealQuest);
-  SetText("Item/ActBtn", WorldUtil::Text("btn_seal_heart"));
-  SetText("BackBtn", WorldUtil::Text("back"));
+  SetText("Item/ActBtn", UIServices::Text("btn_seal_heart"));
+  SetText("BackBtn", UIServices::Text("back"));
   itemId_.clear();
   itemAmount_ = 0;
   Screen::Show();
@@ -77,9 +77,9 @@ void UISealHeart::PutIn(const std::string& itemId, int amount) {
   if (!IsShow() || StoneRules::IsSealed()) return;
   if (!StoneRules::IsHeart(itemId)) {
     const ItemData* heart = DBManager::Instance().GetItemData(StoneRules::kHeart);
-    WorldUtil::ShowTip(Localization::Instance().Format("seal_need_heart2",
-                                                       heart ? heart->name : StoneRules::kHeart),
-                       2.0f);
+    UIServices::ShowTip(Localization::Instance().Format("seal_need_heart2",
+                                                        heart ? heart->name : StoneRules::kHeart),
+                        2.0f);
     return;
   }
   itemId_ = itemId;
@@ -94,7 +94,7 @@ void UISealHeart::ResetItem() {
 }
 
 void UISealHeart::ActBtnPress() {
-  WorldUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   if (itemId_.empty()) return;
   const std::string why = StoneRules::SealHeart(itemId_, itemAmount_);
   if (!why.empty()) {

@@ -4,17 +4,17 @@
 #include "core/game_manager.h"
 #include "core/ui_ctrl.h"
 #include "core/ui_item.h"
+#include "core/ui_services.h"
 #include "data/db_manager.h"
 #include "platform/log.h"
 #include "world/ui_place.h"
-#include "world/world_util.h"
 
 using namespace platform::ui;
 
 namespace {
 
 std::string Text(const std::string& key) {
-  return WorldUtil::Text(key);
+  return UIServices::Text(key);
 }
 
 }  // namespace
@@ -135,7 +135,7 @@ void UIStone::TakeOut(const std::string& itemId, int amount) {
 }
 
 void UIStone::PointBtnPress(int point) {
-  WorldUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   if (offersPutIn_[static_cast<size_t>(point - 1)]) {
     DoPutIn(point);
   } else {
@@ -187,11 +187,11 @@ void UIStone::DoTakeOut(int point) {
 }
 
 void UIStone::ActBtnPress() {
-  WorldUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   result_ = true;
   if (StoneRules::FirstWrongPoint(items_) >= 0) {
     result_ = false;
-    WorldUtil::ShowTip(Text("stone_action_fail"), 1.0f);
+    UIServices::ShowTip(Text("stone_action_fail"), 1.0f);
     return;
   }
   HidePointButtons();
@@ -207,7 +207,7 @@ void UIStone::ActBtnPress() {
 }
 
 void UIStone::BackBtnPress() {
-  WorldUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   Screen::Hide();
   if (!result_) {
     for (int i = 1; i <= StoneRules::kPoints; ++i) ReturnPoint(i);

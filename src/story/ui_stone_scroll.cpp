@@ -4,9 +4,9 @@
 
 #include "app/event_manager.h"
 #include "app/localization.h"
+#include "core/ui_services.h"
 #include "data/db_manager.h"
 #include "story/stone_rules.h"
-#include "world/world_util.h"
 
 using namespace platform::ui;
 
@@ -48,19 +48,19 @@ void UIStoneScroll::Show() {
     const ItemData* stone = db.GetItemData(id);
     SetText(PointPath(i), stone ? stone->name : id);
   }
-  SetText("BackBtn", WorldUtil::Text("back"));
+  SetText("BackBtn", UIServices::Text("back"));
   Screen::Show();
 }
 
 void UIStoneScroll::PointBtnPress(int point) {
   if (point < 1 || point > StoneRules::kPoints) return;
-  WorldUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   const std::string id = StoneRules::kStones[static_cast<size_t>(point - 1)];
   BrelkEvent::EventManager::Instance().PushEvent(
       GameEvents::kShowDetial, nullptr, {std::any(std::string("item")), std::any(id), std::any(0)});
 }
 
 void UIStoneScroll::BackBtnPress() {
-  WorldUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   Hide();
 }

@@ -2,18 +2,18 @@
 
 #include "app/localization.h"
 #include "core/game_manager.h"
+#include "core/ui_services.h"
 #include "data/db_manager.h"
 #include "platform/log.h"
 #include "story/town_rules.h"
 #include "world/ui_place.h"
-#include "world/world_util.h"
 
 using namespace platform::ui;
 
 namespace {
 
 std::string Text(const std::string& key) {
-  return WorldUtil::Text(key);
+  return UIServices::Text(key);
 }
 
 std::string PlaceName(const std::string& placeId) {
@@ -145,14 +145,14 @@ void UITownEvent::ShowSupplyView() {
 }
 
 void UITownEvent::JoinBtnPress() {
-  WorldUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   const std::string why = TownRules::Join(curEventId_);
   if (!why.empty()) platform::log::Warn("joining a town: {}", why);
   UpdateUI();
 }
 
 void UITownEvent::ReadyBtnPress() {
-  WorldUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   const TownRules::Town* town = TownRules::Find(curEventId_);
   if (!town) return;
   grid_.itemDic.clear();
@@ -163,12 +163,12 @@ void UITownEvent::ReadyBtnPress() {
 }
 
 void UITownEvent::LaterBtnPress() {
-  WorldUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   Hide();
 }
 
 void UITownEvent::GetAllBtnPress() {
-  WorldUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   grid_.GetAll();
 }
 
@@ -181,12 +181,12 @@ void UITownEvent::RemoveItem(const std::string& id, int amount) {
 }
 
 void UITownEvent::BackBtnPress() {
-  WorldUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   if (grid_.itemDic.empty()) {
     Hide();
     return;
   }
-  WorldUtil::Ask(
+  UIServices::Ask(
       Text("tip_give_up_things"), "btn_ok", "btn_cancel",
       [this] {
         grid_.itemDic.clear();

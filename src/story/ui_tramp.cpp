@@ -1,9 +1,9 @@
 #include "story/ui_tramp.h"
 
 #include "app/localization.h"
+#include "core/ui_services.h"
 #include "story/tramp_rules.h"
 #include "world/ui_place.h"
-#include "world/world_util.h"
 
 using namespace platform::ui;
 
@@ -46,7 +46,7 @@ void UITramp::OnHide() {
 void UITramp::Show(const std::string& eventId) {
   eventId_ = eventId;
   root();
-  SetText("Title", WorldUtil::Text("tramp_name"));
+  SetText("Title", UIServices::Text("tramp_name"));
   Screen::Show();
   UpdateUI();
 }
@@ -87,15 +87,15 @@ void UITramp::UpdateUI() {
 }
 
 void UITramp::ActBtnPress() {
-  WorldUtil::PlaySound("pick");
+  UIServices::PlaySound("pick");
   switch (actType_) {
     case Leave:
       // What is not food would be lost with the tramp: ask first, as every other screen does.
       if (grid_.itemDic.empty()) {
         Hide();
       } else {
-        WorldUtil::Ask(
-            WorldUtil::Text("tip_give_up_things"), "btn_ok", "btn_cancel", [this] { Hide(); },
+        UIServices::Ask(
+            UIServices::Text("tip_give_up_things"), "btn_ok", "btn_cancel", [this] { Hide(); },
             [] {});
       }
       break;

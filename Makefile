@@ -9,7 +9,7 @@ PLAY_ARGS  ?=
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS    ?= 4
 FUZZ_TARGETS := fuzz_table_loader fuzz_value_lists fuzz_language_file fuzz_section_readers \
-                fuzz_archive_text fuzz_save_blob fuzz_web_input
+                fuzz_archive_text fuzz_save_blob fuzz_web_input fuzz_request_guard
 SOAK_INPUTS  ?= 100000
 SOAK_SEED    ?=
 SOAK_SMOKE_INPUTS ?= 4000

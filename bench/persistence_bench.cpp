@@ -5,9 +5,12 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/game_manager.h"
 #include "data/db_manager.h"
@@ -205,5 +208,83 @@ void BM_PlainSqliteWriteOfTheSameBytes(benchmark::State& state) {
   state.counters["slot_bytes"] = static_cast<double>(blob.size());
 }
 BENCHMARK(BM_PlainSqliteWriteOfTheSameBytes)->Unit(benchmark::kMillisecond);
+
+// The player's save against a plain SQLite write of the same bytes, one after the other in every
+// iteration so both meet the same disk: p50 and p99 of each and the ratio of the medians.
+void BM_SaveAgainstPlainWriteInterleaved(benchmark::State& state) {
+  LateGameSlot slot;
+  if (!slot.ok()) return state.SkipWithError("the shipped tables or the store do not open");
+  auto& archive = ArchiveManager::Instance();
+  if (!archive.SaveArchiveItem()) return state.SkipWithError("save failed");
+  // The same bytes the save stores: the slot's values and the slot list's, a row each.
+  std::string blob, list;
+  const platform::SaveValues stored = slot.store().Reader("archive0").values();
+  for (const auto& [key, value] : stored) {
+    blob += key;
+    blob += std::get<std::string>(value);
+  }
+  const platform::SaveValues titles = slot.store().Reader("archiveroot").values();
+  for (const auto& [key, value] : titles) {
+    list += key;
+    if (const std::string* text = std::get_if<std::string>(&value)) list += *text;
+  }
+  sqlite3* db = nullptr;
+  fs::path file = slot.dir() / "plain.db";
+  if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return state.SkipWithError("no database");
+  sqlite3_exec(db,
+               "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+               "CREATE TABLE roots(name TEXT PRIMARY KEY, value BLOB) WITHOUT ROWID;",
+               nullptr, nullptr, nullptr);
+  sqlite3_stmt* put = nullptr;
+  sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO roots(name, value) VALUES(?2, ?1)", -1, &put,
+                     nullptr);
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> saves, plains;
+  bool first = true;
+  for (auto _ : state) {
+    // Alternate which goes first, so neither always follows the other's sync.
+    for (int k = 0; k < 2; ++k) {
+      if ((k == 0) == first) {
+        auto t = Clock::now();
+        if (!archive.SaveArchiveItem()) {
+          state.SkipWithError("save failed");
+          break;
+        }
+        saves.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t).count());
+      } else {
+        auto t = Clock::now();
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        bool ok = true;
+        for (const std::string* row : {&blob, &list}) {
+          sqlite3_bind_blob(put, 1, row->data(), static_cast<int>(row->size()), SQLITE_STATIC);
+          sqlite3_bind_text(put, 2, row == &blob ? "archive0" : "archiveroot", -1, SQLITE_STATIC);
+          ok = ok && sqlite3_step(put) == SQLITE_DONE;
+          sqlite3_reset(put);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (!ok) {
+          state.SkipWithError("plain write failed");
+          break;
+        }
+        plains.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t).count());
+      }
+    }
+    first = !first;
+  }
+  sqlite3_finalize(put);
+  sqlite3_close(db);
+  auto pct = [](std::vector<double> v, double q) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
+  };
+  state.counters["save_p50_ms"] = pct(saves, 0.5);
+  state.counters["save_p99_ms"] = pct(saves, 0.99);
+  state.counters["plain_p50_ms"] = pct(plains, 0.5);
+  state.counters["plain_p99_ms"] = pct(plains, 0.99);
+  state.counters["ratio_p50"] = pct(plains, 0.5) > 0 ? pct(saves, 0.5) / pct(plains, 0.5) : 0;
+  state.counters["slot_bytes"] = static_cast<double>(blob.size() + list.size());
+}
+BENCHMARK(BM_SaveAgainstPlainWriteInterleaved)->Unit(benchmark::kMillisecond)->Iterations(1000);
 
 }  // namespace

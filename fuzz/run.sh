@@ -10,7 +10,7 @@ seconds=$2
 jobs=${3:-4}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
-targets="fuzz_table_loader fuzz_value_lists fuzz_language_file fuzz_section_readers fuzz_archive_text fuzz_save_blob fuzz_web_input"
+targets="fuzz_table_loader fuzz_value_lists fuzz_language_file fuzz_section_readers fuzz_archive_text fuzz_save_blob fuzz_web_input fuzz_request_guard"
 export SEASONS_ASSET_DIR="${SEASONS_ASSET_DIR:-$root/assets}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"

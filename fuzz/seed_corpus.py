@@ -138,6 +138,41 @@ def web_input():
         put("fuzz_web_input", raw)
 
 
+def request_guard():
+    token = "a" * 64
+    host = "Host: 127.0.0.1:8123\r\n"
+    auth = host + "X-Seasons-Token: " + token + "\r\n"
+    post = "POST /api/input HTTP/1.1\r\n" + auth + "Content-Type: application/json\r\n"
+    requests = {
+        "get-info": "GET /api/info HTTP/1.1\r\n" + auth + "\r\n",
+        "page-with-token": "GET /?token=" + token + " HTTP/1.1\r\n" + host + "\r\n",
+        "cookie": "GET /app.js HTTP/1.1\r\n" + host + "Cookie: a=1; seasons_token_8123=" + token + "\r\n\r\n",
+        "bearer": "GET /api/scene HTTP/1.1\r\n" + host + "Authorization: Bearer " + token + "\r\n\r\n",
+        "post": post + "Content-Length: 2\r\n\r\n{}",
+        "pipelined": ("GET /api/effects HTTP/1.1\r\n" + auth + "\r\n") * 2 + post + "Content-Length: 2\r\n\r\n{}",
+        "no-token": "GET /api/info HTTP/1.1\r\n" + host + "\r\n",
+        "wrong-token": "GET /api/info?token=" + "b" * 64 + " HTTP/1.1\r\n" + host + "\r\n",
+        "rebinding-host": "GET /api/info HTTP/1.1\r\nHost: evil.example:8123\r\nX-Seasons-Token: " + token + "\r\n\r\n",
+        "origin": "POST /api/input HTTP/1.1\r\n" + auth + "Origin: http://evil.example\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n{}",
+        "cross-site": "GET /api/info HTTP/1.1\r\n" + auth + "Sec-Fetch-Site: cross-site\r\n\r\n",
+        "no-length": post + "\r\n",
+        "chunked": post + "Transfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n",
+        "two-lengths": post + "Content-Length: 2\r\nContent-Length: 20\r\n\r\n{}",
+        "huge-length": post + "Content-Length: 99999999999999999999999\r\n\r\n",
+        "text-plain": "POST /api/input HTTP/1.1\r\n" + auth + "Content-Type: text/plain\r\nContent-Length: 2\r\n\r\n{}",
+        "many-headers": "GET / HTTP/1.1\r\n" + auth + "".join("X-%d: 1\r\n" % i for i in range(20)) + "\r\n",
+        "long-target": "GET /" + "a" * 600 + " HTTP/1.1\r\n" + auth + "\r\n",
+        "bad-line": "GET  / HTTP/1.1\r\n" + auth + "\r\n",
+        "http10": "GET / HTTP/1.0\r\n\r\n",
+        "delete": "DELETE /api/info HTTP/1.1\r\n" + auth + "\r\n",
+        "no-colon": "GET / HTTP/1.1\r\n" + auth + "nonsense\r\n\r\n",
+        "incomplete": "GET /api/info HTTP/1.1\r\nHo",
+        "leading-crlf": "\r\n\r\nGET /api/info HTTP/1.1\r\n" + auth + "\r\n",
+    }
+    for name, text in requests.items():
+        put("fuzz_request_guard", text, name)
+
+
 if __name__ == "__main__":
     tables()
     value_lists()
@@ -146,3 +181,4 @@ if __name__ == "__main__":
     archive_text()
     save_blob()
     web_input()
+    request_guard()

@@ -10,11 +10,13 @@
 #include <iostream>
 #include <thread>
 
+#include "app/localization.h"
 #include "app/logo_panel.h"
 #include "app/main_app.h"
 #include "bootstrap/game_bootstrap.h"
 #include "platform/app_context.h"
 #include "platform/assets.h"
+#include "platform/data_folder_lock.h"
 #include "platform/log.h"
 #include "platform/settings_store.h"
 #include "web/browser.h"
@@ -83,6 +85,12 @@ int main(int argc, char** argv) {
     std::cerr << "seasons: " << error << "\n";
     return 1;
   }
+  // One game per data folder: a second writer would overwrite the first one's newer saves.
+  platform::DataFolderLock folderLock;
+  if (!folderLock.Acquire(data, &error)) {
+    std::cerr << "seasons: " << error << "\n";
+    return 1;
+  }
 
   // SIGINT and SIGTERM end the game cleanly: one thread waits for them, every other thread has
   // them blocked (so it has to be set before any thread starts).
@@ -128,6 +136,11 @@ int main(int argc, char** argv) {
       context.loop().RequestQuit();
     });
   });
+  server.SetReplacedText([] { return Localization::Instance().GetString("page_replaced"); });
+  server.SetArchiveLoader([](const std::string& text, int slot) {
+    GameBootstrap::ArchiveTextLoad load = GameBootstrap::LoadArchiveText(text, slot);
+    return web::WebServer::ArchiveLoad{load.status, load.problem, load.slot};
+  });
   server.SetViewportHandler([](double width, double height) {
     Main::Instance().SetScreenSize(static_cast<float>(width), static_cast<float>(height));
   });
@@ -151,6 +164,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::cout << "Seasons is running at " << server.Address() << std::endl;
+  // A second start on this folder names the address; the token stays out of the file.
+  folderLock.SetAddress(server.Address().substr(0, server.Address().find('?')));
   if (!noBrowser) {
     std::string why;
     if (!web::OpenInBrowser(server.Address(), &why)) {

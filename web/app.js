@@ -239,6 +239,21 @@ function connect() {
     canvas.dataset.rev = String(diff.rev);
   });
   source.addEventListener('effect', (ev) => effect(JSON.parse(ev.data)));
+  // A newer tab took this one's place: stay closed (reconnecting would push that one out).
+  source.addEventListener('replaced', (ev) => {
+    let message = '';
+    try {
+      message = JSON.parse(ev.data).message || '';
+    } catch (_) {
+      // keep the empty message; the page still stops
+    }
+    state.ended = true;
+    source.close();
+    statusEl.textContent = message;
+    statusEl.hidden = false;
+    statusEl.dataset.replaced = 'true';
+    canvas.inert = true;
+  });
   source.addEventListener('error', () => {
     if (state.ended) return;
     state.connected = false;

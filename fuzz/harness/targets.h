@@ -20,13 +20,15 @@
 #include "data/global_function.h"
 #include "data/table_loader.h"
 #include "data/value_text.h"
-#include "world.h"
 #include "persistence/archive_sections.h"
 #include "persistence/section_text.h"
 #include "platform/save_store_sqlite.h"
 #include "platform/scene/components.h"
 #include "platform/scene/scene.h"
+#include "web/http_gate.h"
 #include "web/input.h"
+#include "web/request_guard.h"
+#include "world.h"
 
 namespace fuzzing {
 
@@ -142,10 +144,10 @@ struct SectionCodec {
   std::string (*write)(const ArchiveSections&);
 };
 
-#define SEASONS_SECTION(name, reader, writer)                                                 \
-  SectionCodec {                                                                              \
-    name, [](ArchiveSections& s, const std::string& t) { s.reader(t); },                     \
-        [](const ArchiveSections& s) { return s.writer(); }                                   \
+#define SEASONS_SECTION(name, reader, writer)                            \
+  SectionCodec {                                                         \
+    name, [](ArchiveSections& s, const std::string& t) { s.reader(t); }, \
+        [](const ArchiveSections& s) { return s.writer(); }              \
   }
 
 inline const std::vector<SectionCodec>& Sections() {
@@ -195,8 +197,8 @@ struct Baseline {
   std::string curSeason, nextSeason;
 
   static Baseline Take(const GameManager& gm) {
-    return {gm.playerData, gm.day, gm.seasonOffset, gm.seasonNumber, gm.hour, gm.curSeason,
-            gm.nextSeason};
+    return {gm.playerData, gm.day,       gm.seasonOffset, gm.seasonNumber,
+            gm.hour,       gm.curSeason, gm.nextSeason};
   }
   void Restore(GameManager& gm) const {
     gm.playerData = data;
@@ -311,8 +313,7 @@ inline int RunArchiveText(World&, const uint8_t* data, size_t size) {
 class SealedRows {
  public:
   SealedRows() {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("seasons-fuzz-" + std::to_string(::getpid()));
+    dir_ = std::filesystem::temp_directory_path() / ("seasons-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
     file_ = dir_ / "save.db";
     std::filesystem::remove(file_);
@@ -346,13 +347,15 @@ class SealedRows {
   RowBytes Row() {
     RowBytes r;
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db_, "SELECT format, salt, nonce, tag, sealed FROM roots WHERE name='archive0'",
+    sqlite3_prepare_v2(db_,
+                       "SELECT format, salt, nonce, tag, sealed FROM roots WHERE name='archive0'",
                        -1, &st, nullptr);
     if (sqlite3_step(st) == SQLITE_ROW) {
       r.format = sqlite3_column_int64(st, 0);
       auto col = [&](int i) {
         const void* p = sqlite3_column_blob(st, i);
-        return p ? std::string(static_cast<const char*>(p), sqlite3_column_bytes(st, i)) : std::string();
+        return p ? std::string(static_cast<const char*>(p), sqlite3_column_bytes(st, i))
+                 : std::string();
       };
       r.salt = col(1);
       r.nonce = col(2);
@@ -447,7 +450,8 @@ inline std::string DatabaseSalt(const std::filesystem::path& file) {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "SELECT value FROM store_meta WHERE name='kdf_salt'", -1, &st, nullptr);
     if (sqlite3_step(st) == SQLITE_ROW) {
-      salt.assign(static_cast<const char*>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0));
+      salt.assign(static_cast<const char*>(sqlite3_column_blob(st, 0)),
+                  sqlite3_column_bytes(st, 0));
     }
     sqlite3_finalize(st);
   }
@@ -557,7 +561,8 @@ class InputCanvas {
                std::to_string(slider_->value()));
     FUZZ_CHECK(std::isfinite(free_->value()) && free_->value() >= -1 && free_->value() <= 1,
                std::to_string(free_->value()));
-    FUZZ_CHECK(dropdown_->value() >= 0 && dropdown_->value() < 3, std::to_string(dropdown_->value()));
+    FUZZ_CHECK(dropdown_->value() >= 0 && dropdown_->value() < 3,
+               std::to_string(dropdown_->value()));
     FUZZ_CHECK(field_->text().size() <= 16 * 4, "the text field took more than its limit");
   }
 
@@ -594,6 +599,84 @@ inline int RunWebInput(World& world, const uint8_t* data, size_t size) {
   web::InputResult result = web::ApplyInput(world.context().scene(), cmd, hooks);
   FUZZ_CHECK(result.status == 200 || (result.status >= 400 && result.status < 500), body);
   canvas->Check();
+  return 0;
+}
+
+// --- the request guard ---------------------------------------------------------------------------
+
+// The bytes of a connection: heads (with their bodies and whatever follows, pipelined) read by the
+// gate's head reader, then screened by the guard as every request is before a route sees it.
+inline int RunRequestGuard(World&, const uint8_t* data, size_t size) {
+  static const std::string kToken(64, 'a');
+  static const web::RequestGuard guard(kToken, 8123);
+  web::HeadLimits limits;
+  limits.maxHeadBytes = 2048;  // small, so the fuzzer reaches the bounds
+  limits.maxHeaders = 16;
+  limits.maxTargetBytes = 512;
+  limits.maxBodyBytes = 1024;
+  std::string_view rest(reinterpret_cast<const char*>(data), size);
+  for (int request = 0; request < 4 && !rest.empty(); ++request) {
+    web::HeadParse parse = web::ParseHead(rest, limits);
+    if (parse.state == web::HeadParse::State::kRefused) {
+      FUZZ_CHECK(parse.refusal.status >= 400 && parse.refusal.status < 600,
+                 std::string(rest.substr(0, 200)));
+      FUZZ_CHECK(!parse.refusal.message.empty(), "a refusal without a reason");
+      std::string answer = web::RefusalResponse(parse.refusal);
+      FUZZ_CHECK(answer.rfind("HTTP/1.1 " + std::to_string(parse.refusal.status) + " ", 0) == 0,
+                 answer);
+      FUZZ_CHECK(answer.find("Connection: close\r\n") != std::string::npos, answer);
+      FUZZ_CHECK(answer.find(web::SecurityHeaderLines()) != std::string::npos, answer);
+      return 0;
+    }
+    if (parse.state == web::HeadParse::State::kIncomplete) {
+      // Waiting for more is only allowed within the bounds.
+      FUZZ_CHECK(rest.size() <= limits.maxHeadBytes + 3, "an unbounded head was still waited for");
+      return 0;
+    }
+    const web::RequestHead& head = parse.head;
+    FUZZ_CHECK(parse.headBytes <= rest.size(), "the head is longer than the bytes");
+    FUZZ_CHECK(head.headers.size() <= limits.maxHeaders, "more header lines than the bound");
+    FUZZ_CHECK(head.contentLength <= limits.maxBodyBytes, "a body beyond the bound");
+    FUZZ_CHECK(head.method != "POST" || head.hasContentLength, "a post without a length");
+    FUZZ_CHECK(!head.Has("transfer-encoding"), "a chunked body");
+    FUZZ_CHECK(!head.target.empty() && head.target.front() == '/' &&
+                   head.target.size() <= limits.maxTargetBytes,
+               head.target);
+    for (const auto& [name, value] : head.headers) {
+      FUZZ_CHECK(!name.empty(), "an empty header name");
+      for (char c : name)
+        FUZZ_CHECK(!(c >= 'A' && c <= 'Z'), "a header name not in lower case: " + name);
+      FUZZ_CHECK(value.find_first_of(std::string("\r\n\0", 3)) == std::string::npos,
+                 "a line break in " + name);
+    }
+    // The head alone reads the same as the head with what follows it.
+    web::HeadParse alone = web::ParseHead(rest.substr(0, parse.headBytes), limits);
+    FUZZ_CHECK(alone.state == web::HeadParse::State::kComplete &&
+                   alone.headBytes == parse.headBytes && alone.head.headers == head.headers &&
+                   alone.head.target == head.target,
+               "the head reads differently without its body");
+    std::optional<web::Refusal> refused = web::ScreenRequest(guard, head);
+    if (refused) {
+      FUZZ_CHECK(refused->status >= 400 && refused->status < 500, refused->message);
+      FUZZ_CHECK(!refused->message.empty(), "a refusal without a reason");
+    } else {
+      // What passes carries this launch's token, names the server and comes from its own page.
+      FUZZ_CHECK(guard.HostAllowed(head.Header("host")), std::string(head.Header("host")));
+      FUZZ_CHECK(guard.TokenAllowed(head.Query("token"), head.Header("x-seasons-token"),
+                                    head.Header("authorization"), head.Header("cookie")),
+                 "passed without the token");
+      FUZZ_CHECK(!head.Has("origin") || guard.OriginAllowed(head.Header("origin")),
+                 "a foreign origin passed");
+      FUZZ_CHECK(head.method == "GET" || head.method == "HEAD" || head.method == "POST",
+                 head.method);
+      FUZZ_CHECK(head.method != "POST" ||
+                     web::RequestGuard::IsJsonContentType(head.Header("content-type")),
+                 "a post that is not JSON passed");
+    }
+    size_t used = parse.headBytes + head.contentLength;
+    if (used > rest.size()) return 0;  // the body is still coming
+    rest.remove_prefix(used);
+  }
   return 0;
 }
 

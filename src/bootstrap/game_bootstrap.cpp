@@ -1,6 +1,8 @@
 #include "bootstrap/game_bootstrap.h"
 
 #include "app/localization.h"
+#include "app/logo_panel.h"
+#include "app/singleton.h"
 #include "app/sound_manager.h"
 #include "app/ui_manager.h"
 #include "combat/combat_install.h"
@@ -16,6 +18,7 @@
 #include "facilities/ui_build.h"
 #include "facilities/ui_building.h"
 #include "persistence/archive_manager.h"
+#include "persistence/ui_select_archive.h"
 #include "persistence/ui_setting.h"
 #include "platform/app_context.h"
 #include "platform/log.h"
@@ -29,6 +32,11 @@
 
 namespace GameBootstrap {
 namespace {
+
+// Whether this game has been started (the slot screen shown or a game brought up) once.
+struct StartState : Singleton<StartState> {
+  bool started = false;
+};
 
 // The building screens the home folder draws; the others (trap, farm, brewery, cooker, well,
 // toilet) are registered by their own folders when they exist.
@@ -110,7 +118,30 @@ void OpenSaves() {
 }
 
 void StartGame() {
+  StartState::Instance().started = true;
   ArchiveManager::Instance().InitGame();
+}
+
+ArchiveTextLoad LoadArchiveText(const std::string& text, int slot) {
+  auto& archive = ArchiveManager::Instance();
+  if (slot < -1 || slot >= ArchiveManager::kSlotCount) {
+    return {422, "slot must be 0 to " + std::to_string(ArchiveManager::kSlotCount - 1), -1};
+  }
+  // Read on a scratch game first: a text that does not read changes nothing at all.
+  if (std::string problem = archive.CheckGameArchive(text); !problem.empty()) {
+    return {422, problem, -1};
+  }
+  // The start the logo would have made (the slot list, an earlier version's game moved in); the
+  // logo's own timer would otherwise start it later, over the game brought up here.
+  if (LogoPanel::HasInstance() && LogoPanel::Instance().IsShow()) LogoPanel::Instance().Hide();
+  if (!StartState::Instance().started) StartGame();
+  if (UISelectArchive::HasInstance()) UISelectArchive::Instance().Hide();
+  if (slot >= 0) archive.curArchiveId = slot;
+  if (std::string problem = archive.ImportGameArchive(text); !problem.empty()) {
+    // The text read, the game is up, but the slot could not be written.
+    return {500, problem, archive.curArchiveId};
+  }
+  return {200, "", archive.curArchiveId};
 }
 
 }  // namespace GameBootstrap

@@ -27,4 +27,15 @@ void InstallShellHooks();
 void OpenSaves();
 void StartGame();
 
+// Automation (the manual-clock route POST /api/archive): replaces slot `slot` (-1: the current
+// one) with the game of the archive text `text` and brings the game up from it, at whatever
+// point the start has reached (logo, slot screen, a game running). A text that does not read is
+// refused with status 422 and nothing changed.
+struct ArchiveTextLoad {
+  int status = 200;  // 200, 422 (the text or slot is refused), 500 (the slot could not be written)
+  std::string problem;
+  int slot = -1;
+};
+ArchiveTextLoad LoadArchiveText(const std::string& text, int slot = -1);
+
 }  // namespace GameBootstrap

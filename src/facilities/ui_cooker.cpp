@@ -1,10 +1,10 @@
-#include "core/ui_services.h"
 #include "facilities/ui_cooker.h"
 
 #include "app/localization.h"
 #include "core/game_manager.h"
 #include "core/ui_ctrl.h"
 #include "core/ui_item.h"
+#include "core/ui_services.h"
 #include "data/db_manager.h"
 #include "facilities/cooker_rules.h"
 #include "facilities/facility_util.h"

@@ -1,4 +1,3 @@
-#include "core/ui_services.h"
 #include "facilities/ui_toilet.h"
 
 #include "app/event_manager.h"
@@ -6,6 +5,7 @@
 #include "core/game_manager.h"
 #include "core/ui_ctrl.h"
 #include "core/ui_item.h"
+#include "core/ui_services.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
 #include "data/u_const.h"

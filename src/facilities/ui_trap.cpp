@@ -1,4 +1,3 @@
-#include "core/ui_services.h"
 #include "facilities/ui_trap.h"
 
 #include <algorithm>
@@ -6,6 +5,7 @@
 #include "app/event_manager.h"
 #include "app/localization.h"
 #include "core/game_manager.h"
+#include "core/ui_services.h"
 #include "data/db_manager.h"
 #include "facilities/facility_util.h"
 #include "facilities/trap_rules.h"

@@ -1,9 +1,9 @@
-#include "core/ui_services.h"
 #include "facilities/ui_trap_item.h"
 
 #include <algorithm>
 
 #include "app/localization.h"
+#include "core/ui_services.h"
 #include "facilities/facility_util.h"
 #include "facilities/trap_rules.h"
 #include "facilities/ui_trap.h"

@@ -1,8 +1,8 @@
-#include "core/ui_services.h"
 #include "facilities/ui_trap_top_item.h"
 
 #include "app/localization.h"
 #include "core/game_manager.h"
+#include "core/ui_services.h"
 #include "data/db_manager.h"
 #include "facilities/facility_util.h"
 #include "facilities/trap_rules.h"

@@ -1,7 +1,7 @@
-#include "core/ui_services.h"
 #include "facilities/ui_wait_make_top_item.h"
 
 #include "app/localization.h"
+#include "core/ui_services.h"
 #include "facilities/facility_util.h"
 #include "facilities/production_rules.h"
 #include "facilities/ui_wait_make.h"

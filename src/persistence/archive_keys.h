@@ -11,6 +11,8 @@ inline constexpr const char* kArchiveRoot = "archiveroot";
 inline constexpr const char* kSlotRoot = "archive{0}";      // one root per slot
 inline constexpr const char* kSlotTitle = "archive{0}";     // title key inside "archiveroot"
 inline constexpr const char* kGoOutSave = "gooutsavegame";  // boolean in "archiveroot"
+// The slot's title kept in the slot too, so a damaged slot list can be rebuilt from the slots.
+inline constexpr const char* kSlotTitleCopy = "save:{0}archivetitle";
 inline constexpr int kSlotCount = 5;
 
 inline constexpr const char* kTramp = "save:{0}tramp";

@@ -9,6 +9,7 @@
 #include "data/value_text.h"
 #include "persistence/archive_keys.h"
 #include "persistence/archive_sections.h"
+#include "persistence/section_text.h"
 #include "persistence/ui_select_archive.h"
 #include "platform/app_context.h"
 #include "platform/log.h"
@@ -188,15 +189,77 @@ platform::SaveResult ArchiveManager::SaveArchiveItem() {
   put(kCamp, s.GetCampArchiveString());
   put(kGeneration, s.GetGenerationStr());
   put(kSevenDayGift, s.GetSevenDayGiftArchiveString());
-  platform::SaveResult result = writer.Commit();
+  const std::string title = game.GetCurArchiveTitle();
+  put(kSlotTitleCopy, title);
+  platform::SaveWriter titles = Store().Writer(kArchiveRoot);
+  titles.Write(SlotTitleKey(curArchiveId), title);
+  // The slot and its title in one transaction: a crash leaves both old or both new.
+  const std::vector<platform::RootChanges> batch = {writer.Changes(), titles.Changes()};
+  platform::SaveResult result = Store().ApplyAll(batch);
+  if (!result && Store().Reader(kArchiveRoot).damaged() && RebuildArchiveRoot()) {
+    // The title could not go into an unreadable list: the list was made again; save once more.
+    result = Store().ApplyAll(batch);
+  }
   if (!result) {
     result.message =
         "Slot " + std::to_string(curArchiveId + 1) + " was not saved. " + result.message;
     platform::log::Error("{}", result.message);
-    return result;
   }
-  // The slot itself is safe at this point; a title that fails to store only shows the old one.
-  SetArchiveItemTitle(curArchiveId, game.GetCurArchiveTitle());
+  return result;
+}
+
+std::string ArchiveManager::TitleOfStoredSlot(const platform::SaveReader& slot, int id) {
+  const std::string n = std::to_string(id);
+  if (auto copy = slot.TryReadText(Format(kSlotTitleCopy, n)); copy && !copy->empty()) return *copy;
+  // Slots saved before the title copy: the title from the slot's time and generation, worked
+  // out on the game manager and put back as it was.
+  auto& game = GameManager::Instance();
+  const int day = game.day, generation = game.playerData.generation, offset = game.seasonOffset;
+  const float hour = game.hour;
+  const std::string season = game.curSeason;
+  std::string title = Localization::Instance().GetString("archive_null");
+  std::string time = slot.TryReadText(Format(kTime, n)).value_or("");
+  auto pieces = valuetext::Split(time, ',');
+  int d = 0, o = 0, g = 0;
+  float h = 0;
+  if (pieces.size() >= 3 && sectiontext::ReadInt(pieces[0], d) &&
+      sectiontext::ReadReal(pieces[1], h) && sectiontext::ReadInt(pieces[2], o)) {
+    std::string gen = slot.TryReadText(Format(kGeneration, n)).value_or("0");
+    if (!sectiontext::ReadInt(gen, g)) g = 0;
+    game.day = d;
+    game.hour = h;
+    game.seasonOffset = o;
+    game.curSeason = game.GetSeason(d);
+    game.playerData.generation = g;
+    title = game.GetCurArchiveTitle();
+    game.day = day;
+    game.hour = hour;
+    game.seasonOffset = offset;
+    game.curSeason = season;
+    game.playerData.generation = generation;
+  }
+  return title;
+}
+
+platform::SaveResult ArchiveManager::RebuildArchiveRoot() {
+  auto& store = Store();
+  platform::SaveWriter writer = store.Writer(kArchiveRoot, platform::WriteMode::kReplaceDamaged);
+  const std::string empty = Localization::Instance().GetString("archive_null");
+  for (int i = 0; i < kSlotCount; ++i) {
+    std::string title = empty;
+    if (store.Exists(SlotRoot(i))) {
+      platform::SaveReader slot = store.Reader(SlotRoot(i));
+      if (!slot.damaged()) title = TitleOfStoredSlot(slot, i);
+    }
+    writer.Write(SlotTitleKey(i), title);
+  }
+  writer.Write(kGoOutSave, true);
+  platform::SaveResult result = writer.Commit();
+  if (result) {
+    platform::log::Warn("the list of save slots could not be read and was rebuilt from the slots");
+  } else {
+    platform::log::Error("the list of save slots could not be rebuilt: {}", result.message);
+  }
   return result;
 }
 
@@ -438,6 +501,13 @@ void ArchiveManager::InitGame() {
   auto& settings = platform::AppContext::Current().settings();
   bool legacy = !settings.GetString(Format(kTime, game.curSave), "").empty();
   bool root = Store().Exists(kArchiveRoot);
+  if (root && Store().Reader(kArchiveRoot).damaged() && Store().OpenProblem().empty()) {
+    // The slots are intact and load; only their list is lost. Make it again from them.
+    if (RebuildArchiveRoot()) {
+      GlobalFunction::Instance().ShowTip(Localization::Instance().GetString("archive_list_rebuilt"),
+                                         4.0f);
+    }
+  }
   if (root || !legacy) {
     if (!root) CreateArchiveRoot();
     ShowSelectArchive();

@@ -65,9 +65,12 @@ class ArchiveManager : public Singleton<ArchiveManager> {
   platform::SaveResult ClearArchiveItem();
   // `pattern` with the current slot number for "{0}" (and `place` for "{1}").
   std::string GetCurArchiveSaveKey(const std::string& pattern, const std::string& place = "") const;
-  // Writes every section of the running game into the current slot in one commit, then the
-  // slot's title.
+  // Writes every section of the running game into the current slot and the slot's title into
+  // the slot list, in one transaction.
   platform::SaveResult SaveArchiveItem();
+  // The slot list cannot be read: writes it again from the slots themselves (their titles, the
+  // go-out switch back to on). Returns what happened, for the player.
+  platform::SaveResult RebuildArchiveRoot();
   // Reads every section of the current slot, in the order later sections depend on, then the
   // container sizes.
   void ReadArchiveItem();
@@ -129,6 +132,8 @@ class ArchiveManager : public Singleton<ArchiveManager> {
   // A fly tip naming what the last load could not read, when anything.
   void TellLoadProblems();
   std::string SlotName(int id) const;
+  // The title of a stored slot, from its own title copy or from its time and generation.
+  std::string TitleOfStoredSlot(const platform::SaveReader& slot, int id);
 
   // Used only while no store is installed in the context (never handed to the context).
   std::unique_ptr<platform::MemorySaveStore> fallback_;

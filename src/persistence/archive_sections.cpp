@@ -85,7 +85,8 @@ bool ReadPairs(std::string_view text, BrelkWeightList& out, std::string* bad) {
 // The pairs of a section text, or of its default when the text is empty or does not read.
 // False (with the piece that failed in `bad`) only for a text that does not read.
 template <class List>
-bool ReadPairsOrDefault(const std::string& text, const char* defaults, List& out, std::string* bad) {
+bool ReadPairsOrDefault(const std::string& text, const char* defaults, List& out,
+                        std::string* bad) {
   if (!text.empty() && ReadPairs(text, out, bad)) return true;
   out.clear();
   ReadPairs(defaults, out, nullptr);
@@ -228,7 +229,7 @@ void ArchiveSections::InitTime(const std::string& given) {
 std::string ArchiveSections::GetPlayerStateAmountArchiveString() const {
   std::string s;
   for (const auto& [id, amount] : game_.playerData.playerStateAmountDic) {
-    s += PairEntry(id, sectiontext::Rounded(amount, 1));
+    s += PairEntry(id, sectiontext::Exact(amount));
   }
   return s;
 }

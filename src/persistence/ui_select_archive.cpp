@@ -10,6 +10,8 @@
 #include "platform/app_context.h"
 #include "platform/host_bridge.h"
 #include "platform/log.h"
+#include "platform/save_backup.h"
+#include "platform/save_store_sqlite.h"
 
 using namespace platform::ui;
 
@@ -91,6 +93,40 @@ void UISelectArchive::Show() {
   for (auto& item : items_) item->node().SetActive(false);
   Screen::Show();  // builds the entries (UpdateUI) and brings the screen to the front
   ShowPromo();
+  OfferBackup();
+}
+
+void UISelectArchive::OfferBackup() {
+  auto& context = platform::AppContext::Current();
+  platform::SaveBackup* backup = context.Service<platform::SaveBackup>();
+  if (!backup || !backup->offer()) return;
+  auto& loc = Localization::Instance();
+  std::string question =
+      backup->rootsBefore() < 0
+          ? loc.Format("save_backup_ask_damaged", backup->openProblem())
+          : loc.Format("save_backup_ask", backup->rootsBefore(), backup->rootsNow());
+  UIManager::Instance().ShowTwoBtnBox(
+      question, TextOr("btn_ok", "OK"), TextOr("btn_cancel", "Cancel"),
+      [this] {
+        auto& ctx = platform::AppContext::Current();
+        platform::SaveBackup* b = ctx.Service<platform::SaveBackup>();
+        if (!b) return;
+        std::filesystem::path keptAs;
+        std::string why = b->Restore(ctx, &keptAs);
+        ArchiveManager::Instance().Init();
+        auto& l = Localization::Instance();
+        GlobalFunction::Instance().ShowTip(why.empty()
+                                               ? l.Format("save_backup_done", keptAs.string())
+                                               : l.Format("save_backup_failed", why),
+                                           5.0f);
+        UpdateUI();
+      },
+      [] {
+        auto& ctx = platform::AppContext::Current();
+        if (platform::SaveBackup* b = ctx.Service<platform::SaveBackup>()) {
+          b->Decline(dynamic_cast<platform::SqliteSaveStore*>(ctx.Service<platform::ISaveStore>()));
+        }
+      });
 }
 
 UISelectArchiveItem& UISelectArchive::NextItem(size_t index) {
@@ -151,9 +187,10 @@ void UISelectArchive::OnArchiveItemTouch(UISelectArchiveItem& item) {
   }
   if (item.isEmpty) {
     if (platform::SaveResult made = archive.CreateNewArchiveItem(item.id); !made) {
-      // Without the slot on disk the game would not be kept: say so and stay here.
+      // Without the slot on disk the game would not be kept: say so. Where the store keeps the
+      // slot in memory only (no save file could be opened), the game can still be played.
       GlobalFunction::Instance().ShowTip(made.message, 3.0f);
-      return;
+      if (archive.IsArchiveIsEmpty(item.id)) return;
     }
   }
   Hide();

@@ -53,6 +53,9 @@ class UISelectArchive : public Singleton<UISelectArchive>, public Screen {
  private:
   void ShowPromo();
   void AskStartAfresh(int slotId);
+  // The save file lost saves since the last start (or cannot be opened) and a copy exists: ask
+  // once whether to put the copy back.
+  void OfferBackup();
   UISelectArchiveItem& NextItem(size_t index);
 
   std::vector<std::unique_ptr<UISelectArchiveItem>> items_;

@@ -5,6 +5,7 @@
 
 #include "platform/app_context.h"
 #include "platform/log.h"
+#include "platform/save_backup.h"
 #include "platform/save_store_sqlite.h"
 
 namespace platform {
@@ -53,19 +54,29 @@ RootLoad MemorySaveStore::Load(const std::string& root) {
   return load;
 }
 
-SaveResult MemorySaveStore::Apply(const std::string& root, const SaveValues& changes,
-                                  WriteMode mode) {
+std::unique_ptr<MemorySaveStore> MemorySaveStore::StandIn(std::string problem) {
+  auto store = std::make_unique<MemorySaveStore>(std::move(problem));
+  store->standIn_ = true;
+  return store;
+}
+
+SaveResult MemorySaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
   if (!writeProblem_.empty()) return SaveResult::Fail(writeProblem_);
-  Root& r = roots_[root];
-  if (!r.damage.empty()) {
-    if (mode != WriteMode::kReplaceDamaged) {
-      return SaveResult::Fail("The save \"" + root + "\" is damaged (" + r.damage +
+  for (const RootChanges& c : batch) {
+    auto it = roots_.find(c.root);
+    if (it != roots_.end() && !it->second.damage.empty() && c.mode != WriteMode::kReplaceDamaged) {
+      return SaveResult::Fail("The save \"" + c.root + "\" is damaged (" + it->second.damage +
                               "); it was left as it is and nothing was written.");
     }
-    r = Root{};
   }
-  for (const auto& [key, value] : changes) r.values[key] = value;
+  for (const RootChanges& c : batch) {
+    Root& r = roots_[c.root];
+    if (!r.damage.empty()) r = Root{};
+    for (const auto& [key, value] : c.changes) r.values[key] = value;
+  }
   ++commits_;
+  // A stand-in keeps the game playable, but the player must never read "saved" from it.
+  if (standIn_) return SaveResult::Fail(openProblem_);
   return SaveResult::Ok();
 }
 
@@ -99,11 +110,12 @@ SaveStoreSettings SaveStoreSettingsFrom(const AppContext& context) {
   if (!rounds.empty()) {
     int n = 0;
     auto [end, ec] = std::from_chars(rounds.data(), rounds.data() + rounds.size(), n);
-    if (ec == std::errc() && end == rounds.data() + rounds.size() && n >= 1) {
+    if (ec == std::errc() && end == rounds.data() + rounds.size() && n >= 1 &&
+        n <= kMaxSaveKdfIterations) {
       s.kdfIterations = n;
     } else {
-      log::Warn("saveKdfIterations '{}' is not a positive whole number; using {}", rounds,
-                s.kdfIterations);
+      log::Warn("saveKdfIterations '{}' is not a whole number from 1 to {}; using {}", rounds,
+                kMaxSaveKdfIterations, s.kdfIterations);
     }
   }
   return s;
@@ -115,16 +127,29 @@ std::string InstallSaveStore(AppContext& context) {
   options.file = std::filesystem::path(settings.dataDir) / "saves.db";
   options.password = settings.password;
   options.kdfIterations = settings.kdfIterations;
+  // The backup outlives the store it checks (putting the copy back opens the store again).
+  SaveBackup* backup = context.Service<SaveBackup>();
+  if (!backup || backup->copyFile().parent_path() != options.file.parent_path()) {
+    backup = context.SetService<SaveBackup>(std::make_unique<SaveBackup>(options.file));
+  }
   std::string error;
   std::unique_ptr<SqliteSaveStore> store = SqliteSaveStore::Open(options, &error);
   if (!store) {
-    std::string problem = "Saves cannot be stored: " + error +
+    std::string problem = "Saves are not kept: " + error +
                           " This session's progress will not be kept; the file was not touched.";
     log::Error("{}", problem);
-    context.SetService<ISaveStore>(std::make_unique<MemorySaveStore>(problem));
+    backup->CheckUnopened(error);
+    context.SetService<ISaveStore>(MemorySaveStore::StandIn(problem));
     return problem;
   }
   store->BeginKeyStretch();
+  if (!store->readOnly()) {
+    backup->CheckOpened(*store);
+    // The copy is made once the start is over (it syncs a file), not before the page is up.
+    context.loop().Post([&context] {
+      if (auto* due = context.Service<SaveBackup>()) due->RecordDue(context);
+    });
+  }
   // Only what is known now: the password check waits for the stretch, which runs while the logo
   // shows; the slot screen asks for it (OpenProblem) when it is built.
   std::string problem = store->integrityProblem();

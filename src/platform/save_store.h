@@ -15,9 +15,11 @@
 // Two implementations: `MemorySaveStore` (tests, headless runs) and `SqliteSaveStore`
 // (save_store_sqlite.h: the encrypted database in the data directory).
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace platform {
 
@@ -56,6 +58,13 @@ enum class WriteMode {
 
 class ISaveStore;
 
+// The changes to one root in a batch that is stored in one transaction (`ISaveStore::ApplyAll`).
+struct RootChanges {
+  std::string root;
+  SaveValues changes;
+  WriteMode mode = WriteMode::kKeepExisting;
+};
+
 // Reads one root. A damaged or missing root reads as having no keys.
 class SaveReader {
  public:
@@ -87,6 +96,8 @@ class SaveWriter {
   void Write(const std::string& key, const char* text) { changes_[key] = std::string(text); }
   void Write(const std::string& key, bool value) { changes_[key] = value; }
   SaveResult Commit();
+  // What was written so far, for a batch with other roots (ISaveStore::ApplyAll).
+  RootChanges Changes() const { return {root_, changes_, mode_}; }
   const std::string& root() const { return root_; }
 
  private:
@@ -106,9 +117,14 @@ class ISaveStore {
   virtual SaveResult Delete(const std::string& root) = 0;
   // The root's current contents.
   virtual RootLoad Load(const std::string& root) = 0;
-  // In one transaction: reads the root, sets `changes` over its keys and stores the result.
-  // A damaged root is refused under kKeepExisting and started afresh under kReplaceDamaged.
-  virtual SaveResult Apply(const std::string& root, const SaveValues& changes, WriteMode mode) = 0;
+  // In one transaction: reads each root, sets its changes over its keys and stores the results;
+  // either every root of the batch is stored or none is. A damaged root is refused under
+  // kKeepExisting (and with it the whole batch) and started afresh under kReplaceDamaged.
+  virtual SaveResult ApplyAll(const std::vector<RootChanges>& batch) = 0;
+  // ApplyAll with one root.
+  SaveResult Apply(const std::string& root, const SaveValues& changes, WriteMode mode) {
+    return ApplyAll({RootChanges{root, changes, mode}});
+  }
   // A problem found when the store was opened ("" when none), such as a password that does not
   // match the database; shown to the player. May wait for the key stretch.
   virtual std::string OpenProblem() { return {}; }
@@ -121,16 +137,22 @@ class ISaveStore {
 
 // Roots in memory. `Damage` marks a root unreadable, as a wrong password or damaged bytes
 // would, so callers' handling of damaged roots can be tested without a database.
+//
+// `StandIn` makes the store that takes the place of a database that could not be opened: the
+// game can still be played in it, but every commit says that nothing was kept, and why.
 class MemorySaveStore : public ISaveStore {
  public:
   MemorySaveStore() = default;
   explicit MemorySaveStore(std::string openProblem) : openProblem_(std::move(openProblem)) {}
+  static std::unique_ptr<MemorySaveStore> StandIn(std::string problem);
 
   bool Exists(const std::string& root) override;
   SaveResult Delete(const std::string& root) override;
   RootLoad Load(const std::string& root) override;
-  SaveResult Apply(const std::string& root, const SaveValues& changes, WriteMode mode) override;
+  SaveResult ApplyAll(const std::vector<RootChanges>& batch) override;
   std::string OpenProblem() override { return openProblem_; }
+  // Whether commits are kept only in memory and reported as not saved.
+  bool standIn() const { return standIn_; }
 
   void Damage(const std::string& root, std::string problem);
   // Makes every later commit and delete fail (a full disk, a locked file).
@@ -145,6 +167,7 @@ class MemorySaveStore : public ISaveStore {
   std::map<std::string, Root> roots_;
   std::string openProblem_;
   std::string writeProblem_;
+  bool standIn_ = false;
   int commits_ = 0;
 };
 
@@ -152,6 +175,9 @@ class MemorySaveStore : public ISaveStore {
 inline constexpr const char* kDefaultSavePassword = "mzqt";
 // PBKDF2 rounds for a new save database unless the settings name another count.
 inline constexpr int kDefaultSaveKdfIterations = 600000;
+// The most rounds a database or a setting may ask for (some seconds of stretching); a file that
+// names more is treated as damaged rather than freezing the start.
+inline constexpr int kMaxSaveKdfIterations = 20000000;
 
 // Settings of the save store, from the start-up configuration of `context`:
 //   "savePassword"       the password (else the environment variable SEASONS_SAVE_PASSWORD,
@@ -168,9 +194,10 @@ SaveStoreSettings SaveStoreSettingsFrom(const AppContext& context);
 
 // Opens the save database named by the context's settings and registers it as the context's
 // `ISaveStore`; the key stretch starts at once on a worker thread and is not waited for. When the
-// database cannot be opened, a memory store carrying the problem is registered instead (nothing
-// is overwritten) and the problem is returned; a damaged file is returned too; otherwise "". A
-// password that does not match shows later, in the store's OpenProblem().
+// database cannot be opened, a stand-in memory store carrying the problem is registered instead
+// (nothing is overwritten; every save then says it was not kept) and the problem is returned; a
+// read-only or damaged file is returned too; otherwise "". A password that does not match shows
+// later, in the store's OpenProblem().
 std::string InstallSaveStore(AppContext& context);
 
 }  // namespace platform

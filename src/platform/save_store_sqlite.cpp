@@ -1,16 +1,21 @@
 #include "platform/save_store_sqlite.h"
 
+#include <fcntl.h>
 #include <openssl/core_names.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/kdf.h>
 #include <openssl/rand.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -28,7 +33,7 @@ namespace {
 constexpr size_t kSaltSize = 16;
 constexpr size_t kNonceSize = 12;
 constexpr size_t kTagSize = 16;
-constexpr int kRowFormat = 1;           // layout of a sealed root row
+constexpr int kRowFormat = 1;            // layout of a sealed root row
 constexpr unsigned char kMapFormat = 1;  // layout of the serialised key/value map
 constexpr int kSchemaVersion = 1;
 constexpr const char* kCheckInfo = "seasons/save-store/password-check";
@@ -63,24 +68,37 @@ const unsigned char* U(const std::string& s) {
 
 bool Hkdf(const SqliteSaveStore::Key& master, const std::string& salt, const std::string& info,
           SqliteSaveStore::Key& out) {
-  EVP_KDF* kdf = EVP_KDF_fetch(nullptr, "HKDF", nullptr);
-  if (!kdf) return false;
-  EVP_KDF_CTX* ctx = EVP_KDF_CTX_new(kdf);
-  EVP_KDF_free(kdf);
+  // The digest is looked up once per thread (the lookup costs more than the derivation itself);
+  // each derivation sets the key, salt and info of that context afresh.
+  struct Template {
+    EVP_KDF_CTX* ctx = nullptr;
+    Template() {
+      EVP_KDF* kdf = EVP_KDF_fetch(nullptr, "HKDF", nullptr);
+      if (!kdf) return;
+      ctx = EVP_KDF_CTX_new(kdf);
+      EVP_KDF_free(kdf);
+      char digest[] = "SHA256";
+      OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_KDF_PARAM_DIGEST, digest, 0),
+                             OSSL_PARAM_construct_end()};
+      if (ctx && EVP_KDF_CTX_set_params(ctx, params) != 1) {
+        EVP_KDF_CTX_free(ctx);
+        ctx = nullptr;
+      }
+    }
+    ~Template() { EVP_KDF_CTX_free(ctx); }
+  };
+  thread_local Template base;
+  EVP_KDF_CTX* ctx = base.ctx;
   if (!ctx) return false;
-  char digest[] = "SHA256";
   OSSL_PARAM params[] = {
-      OSSL_PARAM_construct_utf8_string(OSSL_KDF_PARAM_DIGEST, digest, 0),
-      OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_KEY, const_cast<unsigned char*>(master.data()),
-                                        master.size()),
+      OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_KEY,
+                                        const_cast<unsigned char*>(master.data()), master.size()),
       OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT, const_cast<char*>(salt.data()),
                                         salt.size()),
       OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_INFO, const_cast<char*>(info.data()),
                                         info.size()),
       OSSL_PARAM_construct_end()};
-  bool ok = EVP_KDF_derive(ctx, out.data(), out.size(), params) == 1;
-  EVP_KDF_CTX_free(ctx);
-  return ok;
+  return EVP_KDF_derive(ctx, out.data(), out.size(), params) == 1;
 }
 
 std::string RootInfo(const std::string& root) {
@@ -99,8 +117,8 @@ std::string Sha256(const std::string& data) {
 
 // The master key of (password, salt, rounds), stretched at most once per process.
 std::shared_ptr<const SqliteSaveStore::MasterKey> StretchPassword(const std::string& password,
-                                                                   const std::string& salt,
-                                                                   int iterations) {
+                                                                  const std::string& salt,
+                                                                  int iterations) {
   struct Entry {
     std::string passwordDigest;
     std::string salt;
@@ -146,13 +164,12 @@ std::optional<Sealed> Seal(const SqliteSaveStore::Key& key, const std::string& a
   EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
   if (!ctx) return std::nullopt;
   int len = 0, total = 0;
-  bool ok =
-      EVP_EncryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-      EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
-      EVP_EncryptInit_ex(ctx, nullptr, nullptr, key.data(), U(out.nonce)) == 1 &&
-      EVP_EncryptUpdate(ctx, nullptr, &len, U(aad), static_cast<int>(aad.size())) == 1 &&
-      EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(out.ciphertext.data()), &len,
-                        U(plaintext), static_cast<int>(plaintext.size())) == 1;
+  bool ok = EVP_EncryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+            EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
+            EVP_EncryptInit_ex(ctx, nullptr, nullptr, key.data(), U(out.nonce)) == 1 &&
+            EVP_EncryptUpdate(ctx, nullptr, &len, U(aad), static_cast<int>(aad.size())) == 1 &&
+            EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(out.ciphertext.data()), &len,
+                              U(plaintext), static_cast<int>(plaintext.size())) == 1;
   total = len;
   ok = ok &&
        EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(out.ciphertext.data()) + total,
@@ -172,13 +189,12 @@ bool OpenSealed(const SqliteSaveStore::Key& key, const std::string& aad, const S
   if (!ctx) return false;
   int len = 0, total = 0;
   std::string tag = in.tag;
-  bool ok =
-      EVP_DecryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-      EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
-      EVP_DecryptInit_ex(ctx, nullptr, nullptr, key.data(), U(in.nonce)) == 1 &&
-      EVP_DecryptUpdate(ctx, nullptr, &len, U(aad), static_cast<int>(aad.size())) == 1 &&
-      EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char*>(plaintext.bytes.data()), &len,
-                        U(in.ciphertext), static_cast<int>(in.ciphertext.size())) == 1;
+  bool ok = EVP_DecryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+            EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
+            EVP_DecryptInit_ex(ctx, nullptr, nullptr, key.data(), U(in.nonce)) == 1 &&
+            EVP_DecryptUpdate(ctx, nullptr, &len, U(aad), static_cast<int>(aad.size())) == 1 &&
+            EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char*>(plaintext.bytes.data()), &len,
+                              U(in.ciphertext), static_cast<int>(in.ciphertext.size())) == 1;
   total = len;
   ok = ok && EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) == 1;
   ok = ok && EVP_DecryptFinal_ex(
@@ -201,6 +217,12 @@ void PutU32(std::string& out, uint32_t v) {
 
 void Serialise(const SaveValues& values, std::string& out) {
   out.clear();
+  size_t bytes = 5;
+  for (const auto& [key, value] : values) {
+    const std::string* text = std::get_if<std::string>(&value);
+    bytes += 9 + key.size() + (text ? 4 + text->size() : 1);
+  }
+  out.reserve(bytes);
   out.push_back(static_cast<char>(kMapFormat));
   PutU32(out, static_cast<uint32_t>(values.size()));
   for (const auto& [key, value] : values) {
@@ -222,7 +244,8 @@ bool Deserialise(const std::string& in, SaveValues& values) {
   auto u32 = [&](uint32_t& v) {
     if (in.size() - pos < 4) return false;
     v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<unsigned char>(in[pos + i])) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+      v |= static_cast<uint32_t>(static_cast<unsigned char>(in[pos + i])) << (8 * i);
     pos += 4;
     return true;
   };
@@ -266,17 +289,30 @@ class Statement {
   Statement(sqlite3* db, const char* sql) : db_(db) {
     rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
   }
-  ~Statement() { sqlite3_finalize(stmt_); }
+  // Uses a statement prepared once and kept by the store; it is reset for the next use here.
+  Statement(sqlite3* db, sqlite3_stmt* kept) : db_(db), stmt_(kept), owned_(false) {
+    if (!kept) rc_ = SQLITE_ERROR;
+  }
+  ~Statement() {
+    if (owned_) {
+      sqlite3_finalize(stmt_);
+    } else if (stmt_) {
+      sqlite3_reset(stmt_);
+      sqlite3_clear_bindings(stmt_);
+    }
+  }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
   bool ok() const { return rc_ == SQLITE_OK && stmt_; }
   Statement& Text(int i, const std::string& s) {
-    if (ok()) rc_ = sqlite3_bind_text(stmt_, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    if (ok())
+      rc_ = sqlite3_bind_text(stmt_, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
     return *this;
   }
   Statement& Blob(int i, const std::string& s) {
-    if (ok()) rc_ = sqlite3_bind_blob(stmt_, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    if (ok())
+      rc_ = sqlite3_bind_blob(stmt_, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
     return *this;
   }
   Statement& Int(int i, int64_t v) {
@@ -290,6 +326,13 @@ class Statement {
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) rc_ = rc;
     return rc;
   }
+  // The column's bytes without copying them; valid until the next step or reset.
+  std::string_view ColumnView(int i) const {
+    const void* p = sqlite3_column_blob(stmt_, i);
+    int n = sqlite3_column_bytes(stmt_, i);
+    return p ? std::string_view(static_cast<const char*>(p), static_cast<size_t>(n))
+             : std::string_view();
+  }
   std::string ColumnBytes(int i) const {
     const void* p = sqlite3_column_blob(stmt_, i);
     int n = sqlite3_column_bytes(stmt_, i);
@@ -302,10 +345,12 @@ class Statement {
   }
   int64_t ColumnInt(int i) const { return sqlite3_column_int64(stmt_, i); }
   std::string Error() const { return sqlite3_errmsg(db_); }
+  int code() const { return rc_; }
 
  private:
   sqlite3* db_;
   sqlite3_stmt* stmt_ = nullptr;
+  bool owned_ = true;
   int rc_ = SQLITE_OK;
 };
 
@@ -325,26 +370,123 @@ bool Exec(sqlite3* db, const char* sql, std::string* error) {
 class Transaction {
  public:
   explicit Transaction(sqlite3* db) : db_(db) {}
+  // With statements prepared once for BEGIN IMMEDIATE, COMMIT and ROLLBACK (any may be null).
+  Transaction(sqlite3* db, sqlite3_stmt* begin, sqlite3_stmt* commit, sqlite3_stmt* rollback)
+      : db_(db), begin_(begin), commit_(commit), rollback_(rollback) {}
   ~Transaction() {
-    if (open_) Exec(db_, "ROLLBACK", nullptr);
+    if (open_ && !sqlite3_get_autocommit(db_)) Run(rollback_, "ROLLBACK", nullptr);
   }
-  bool Begin(std::string* error) { return open_ = Exec(db_, "BEGIN IMMEDIATE", error); }
+  bool Begin(std::string* error) { return open_ = Run(begin_, "BEGIN IMMEDIATE", error); }
   bool Commit(std::string* error) {
-    if (!Exec(db_, "COMMIT", error)) return false;
+    if (!Run(commit_, "COMMIT", error)) {
+      code_ = sqlite3_extended_errcode(db_);
+      return false;
+    }
     open_ = false;
     return true;
   }
+  int code() const { return code_; }
 
  private:
+  bool Run(sqlite3_stmt* kept, const char* sql, std::string* error) {
+    if (!kept) return Exec(db_, sql, error);
+    int rc = sqlite3_step(kept);
+    sqlite3_reset(kept);
+    if (rc != SQLITE_DONE) {
+      if (error) *error = sqlite3_errmsg(db_);
+      return false;
+    }
+    return true;
+  }
   sqlite3* db_;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
   bool open_ = false;
+  int code_ = SQLITE_OK;
 };
 
-std::string Quote(const std::string& root) { return "\"" + root + "\""; }
+// What a failed SQLite call means for the player: the cause in words, not SQLite's message.
+std::string Cause(int code, int err = 0) {
+  switch (code & 0xff) {
+    case SQLITE_FULL:
+      return "the disk is full";
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return "the save folder or file is read-only";
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+      return "the save file is damaged";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return "another program holds the save file";
+    case SQLITE_CANTOPEN:
+      if (err == EACCES || err == EPERM || err == EROFS)
+        return "the save folder or file is read-only";
+      if (err == ENOSPC) return "the disk is full";
+      return "the save file cannot be opened";
+    case SQLITE_IOERR:
+      if (err == ENOSPC) return "the disk is full";
+      return "the disk reported an error";
+    default:
+      return "";
+  }
+}
+
+// "the disk is full (SQLite's words)", or SQLite's words alone when there is no better name.
+std::string Described(sqlite3* db, int code) {
+  std::string words = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+  std::string cause = Cause(code, db ? sqlite3_system_errno(db) : 0);
+  return cause.empty() ? words : cause + " (" + words + ")";
+}
+
+bool Writable(const std::filesystem::path& path) {
+  return ::access(path.c_str(), W_OK) == 0;
+}
+
+std::string Quote(const std::string& root) {
+  return "\"" + root + "\"";
+}
 
 }  // namespace
 
 // --- opening -----------------------------------------------------------------------------------
+
+struct SqliteSaveStore::Statements {
+  sqlite3_stmt* select = nullptr;
+  sqlite3_stmt* upsert = nullptr;
+  sqlite3_stmt* remove = nullptr;
+  sqlite3_stmt* exists = nullptr;
+  sqlite3_stmt* begin = nullptr;
+  sqlite3_stmt* commit = nullptr;
+  sqlite3_stmt* rollback = nullptr;
+  ~Statements() {
+    for (sqlite3_stmt* s : {select, upsert, remove, exists, begin, commit, rollback}) {
+      sqlite3_finalize(s);
+    }
+  }
+  void PrepareAll(sqlite3* db) {
+    auto prep = [db](const char* sql, sqlite3_stmt*& out) {
+      if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &out, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(out);
+        out = nullptr;
+      }
+    };
+    prep("SELECT format, salt, nonce, tag, sealed FROM roots WHERE name = ?1", select);
+    prep(
+        "INSERT OR REPLACE INTO roots(name, format, salt, nonce, tag, sealed) "
+        "VALUES(?1, ?2, ?3, ?4, ?5, ?6)",
+        upsert);
+    prep("DELETE FROM roots WHERE name = ?1", remove);
+    prep("SELECT 1 FROM roots WHERE name = ?1", exists);
+    prep("BEGIN IMMEDIATE", begin);
+    prep("COMMIT", commit);
+    prep("ROLLBACK", rollback);
+  }
+};
+
+SqliteSaveStore::SqliteSaveStore() : stmts_(std::make_unique<Statements>()) {}
 
 std::unique_ptr<SqliteSaveStore> SqliteSaveStore::Open(const SqliteSaveStoreOptions& options,
                                                        std::string* error) {
@@ -362,37 +504,73 @@ bool SqliteSaveStore::Prepare(const SqliteSaveStoreOptions& options, std::string
   file_ = options.file;
   password_ = options.password;
   const std::string where = "the save file " + file_.string();
-  if (options.kdfIterations < 1) {
-    *error = "the key stretch needs at least one round";
+  if (options.kdfIterations < 1 || options.kdfIterations > kMaxSaveKdfIterations) {
+    *error = "the key stretch needs from 1 to " + std::to_string(kMaxSaveKdfIterations) + " rounds";
     return false;
   }
   std::error_code ec;
-  if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+  const std::filesystem::path folder =
+      file_.has_parent_path() ? file_.parent_path() : std::filesystem::path(".");
+  std::filesystem::create_directories(folder, ec);
   if (ec) {
-    *error = "the folder " + file_.parent_path().string() + " cannot be made (" + ec.message() + ").";
+    *error = "the folder " + folder.string() + " cannot be made (" + ec.message() + ").";
     return false;
   }
-  int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                           nullptr);
+  const bool exists = std::filesystem::exists(file_, ec);
+  // A folder or file that cannot be written: open what is there read-only, so the saves are
+  // still listed and playable, and say that nothing can be kept.
+  std::string readOnlyWhy;
+  if (options.readOnly) {
+    readOnlyWhy = "the save file " + file_.string() + " was opened for reading only";
+  } else if (!Writable(folder)) {
+    readOnlyWhy = "the save folder " + folder.string() + " is read-only";
+  } else if (exists && !Writable(file_)) {
+    readOnlyWhy = "the save file " + file_.string() + " is read-only";
+  }
+  if (!readOnlyWhy.empty() && !exists) {
+    *error = readOnlyWhy + ", so no save file can be made there.";
+    return false;
+  }
+
+  int flags =
+      readOnlyWhy.empty() ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+  int rc = sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
-    *error = where + " cannot be opened (" + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)) + ").";
+    *error = where + " cannot be opened: " + Described(db_, rc) + ".";
     return false;
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 5000);
 
   std::string why;
-  {
+  if (readOnlyWhy.empty()) {
     Statement mode(db_, "PRAGMA journal_mode=WAL");
     if (mode.Step() != SQLITE_ROW) {
-      *error = where + " is not a save database or cannot be read (" + mode.Error() + ").";
+      *error = where + " cannot be used: " + Described(db_, mode.code()) + ".";
       return false;
     }
-    if (mode.ColumnText(0) != "wal") log::Warn("save store: journal mode is {}", mode.ColumnText(0));
-  }
-  if (!Exec(db_, "PRAGMA synchronous=FULL", &why)) {
-    *error = where + " cannot be set up (" + why + ").";
-    return false;
+    if (mode.ColumnText(0) != "wal")
+      log::Warn("save store: journal mode is {}", mode.ColumnText(0));
+    if (!Exec(db_, "PRAGMA synchronous=FULL", &why)) {
+      *error = where + " cannot be set up: " + Described(db_, sqlite3_extended_errcode(db_)) + ".";
+      return false;
+    }
+  } else {
+    // In a read-only folder SQLite cannot make the journal's index file; reading the file as it
+    // stands still works when the last run closed it cleanly (nothing left in a journal).
+    Statement probe(db_, "SELECT count(*) FROM sqlite_master");
+    if (probe.Step() != SQLITE_ROW) {
+      sqlite3_close_v2(db_);
+      db_ = nullptr;
+      std::string uri = "file:" + file_.string() + "?immutable=1";
+      rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+      Statement again(db_, "SELECT count(*) FROM sqlite_master");
+      if (rc != SQLITE_OK || again.Step() != SQLITE_ROW) {
+        *error = where + " cannot be read: " + readOnlyWhy + " and " +
+                 Described(db_, rc != SQLITE_OK ? rc : again.code()) + ".";
+        return false;
+      }
+    }
   }
   {
     Statement check(db_, "PRAGMA quick_check");
@@ -402,14 +580,26 @@ bool SqliteSaveStore::Prepare(const SqliteSaveStoreOptions& options, std::string
       std::string line = check.ColumnText(0);
       if (line != "ok") findings += (findings.empty() ? "" : "; ") + line;
     }
-    if (step != SQLITE_DONE) findings = check.Error();
+    if (step != SQLITE_DONE) {
+      if ((check.code() & 0xff) == SQLITE_NOTADB) {
+        *error = where + " is damaged: " + Described(db_, check.code()) + "; it was left as it is.";
+        return false;
+      }
+      findings = Described(db_, check.code());
+    }
     if (!findings.empty()) {
-      integrityProblem_ = "The save file " + file_.string() +
-                          " is damaged (" + findings.substr(0, 300) +
+      integrityProblem_ = "The save file " + file_.string() + " is damaged (" +
+                          findings.substr(0, 300) +
                           "). Saves can still be read where possible but nothing will be "
                           "written to it; keep a copy of the file.";
       log::Error("{}", integrityProblem_);
     }
+  }
+  if (!readOnlyWhy.empty() && integrityProblem_.empty()) {
+    integrityProblem_ = "Saves are not kept: " + readOnlyWhy +
+                        ". The saves in it can be played, but nothing will be saved until it can "
+                        "be written.";
+    log::Error("{}", integrityProblem_);
   }
 
   if (!readOnly()) {
@@ -445,43 +635,63 @@ bool SqliteSaveStore::Prepare(const SqliteSaveStoreOptions& options, std::string
       if (!ok) why = put.Error();
     }
     if (!ok || !tx.Commit(&why)) {
-      *error = where + " cannot be set up (" + why + ").";
+      int code = sqlite3_extended_errcode(db_);
+      std::string cause = Cause(code, sqlite3_system_errno(db_));
+      *error =
+          where + " cannot be set up: " + (cause.empty() ? why : cause + " (" + why + ")") + ".";
       return false;
     }
   }
 
   // The key settings of this database.
   {
-    Statement get(db_, "SELECT name, value FROM store_meta WHERE name IN (?1, ?2, ?3)");
-    get.Text(1, "kdf_salt").Text(2, "kdf_iterations").Text(3, "verifier");
+    Statement get(db_, "SELECT name, value FROM store_meta WHERE name IN (?1, ?2, ?3, ?4)");
+    get.Text(1, "kdf_salt").Text(2, "kdf_iterations").Text(3, "verifier").Text(4, "schema");
     int step;
-    std::string iterText;
+    std::string iterText, schema;
     while ((step = get.Step()) == SQLITE_ROW) {
       std::string name = get.ColumnText(0);
       if (name == "kdf_salt") kdfSalt_ = get.ColumnBytes(1);
       if (name == "kdf_iterations") iterText = get.ColumnBytes(1);
       if (name == "verifier") verifier_ = get.ColumnBytes(1);
+      if (name == "schema") schema = get.ColumnBytes(1);
     }
     if (step != SQLITE_DONE) {
-      *error = where + " cannot be read (" + get.Error() + ").";
+      *error = where + " cannot be read: " + Described(db_, get.code()) + "; it was left as it is.";
       return false;
     }
-    iterations_ = std::atoi(iterText.c_str());
-    if (kdfSalt_.size() != kSaltSize || iterations_ < 1) {
-      *error = where + " has no usable key settings; it was left as it is.";
+    if (!schema.empty() && schema != std::to_string(kSchemaVersion)) {
+      *error = where + " was written by another version of the game (layout " +
+               schema.substr(0, 20) + "); it was left as it is.";
       return false;
     }
+    // Read strictly: a count out of bounds means damaged bytes (and a huge one would freeze the
+    // start in the stretch).
+    long long rounds = 0;
+    auto [end, ec2] = std::from_chars(iterText.data(), iterText.data() + iterText.size(), rounds);
+    bool roundsOk = ec2 == std::errc() && end == iterText.data() + iterText.size() && rounds >= 1 &&
+                    rounds <= kMaxSaveKdfIterations;
+    if (kdfSalt_.size() != kSaltSize || !roundsOk) {
+      *error =
+          where + " is damaged: its key settings are unusable" +
+          (roundsOk ? std::string() : " (a key stretch of " + iterText.substr(0, 24) + " rounds)") +
+          "; it was left as it is.";
+      return false;
+    }
+    iterations_ = static_cast<int>(rounds);
     if (iterations_ != options.kdfIterations) {
       log::Info("save store: this database stretches its key with {} rounds (setting: {})",
                 iterations_, options.kdfIterations);
     }
   }
+  stmts_->PrepareAll(db_);
   return true;
 }
 
 SqliteSaveStore::~SqliteSaveStore() {
   if (stretch_.valid()) stretch_.wait();
   if (!password_.empty()) OPENSSL_cleanse(password_.data(), password_.size());
+  stmts_.reset();
   if (db_) sqlite3_close_v2(db_);
 }
 
@@ -543,7 +753,9 @@ const SqliteSaveStore::MasterKey* SqliteSaveStore::Master() {
   return master;
 }
 
-bool SqliteSaveStore::WaitForKey() { return Master() != nullptr; }
+bool SqliteSaveStore::WaitForKey() {
+  return Master() != nullptr;
+}
 
 std::string SqliteSaveStore::OpenProblem() {
   Master();
@@ -560,7 +772,7 @@ std::string SqliteSaveStore::WriteRefusal() {
 // --- operations --------------------------------------------------------------------------------
 
 bool SqliteSaveStore::Exists(const std::string& root) {
-  Statement find(db_, "SELECT 1 FROM roots WHERE name = ?1");
+  Statement find(db_, stmts_->exists);
   int step = find.Text(1, root).Step();
   if (step == SQLITE_ROW) return true;
   if (step == SQLITE_DONE) return false;
@@ -569,36 +781,53 @@ bool SqliteSaveStore::Exists(const std::string& root) {
   return true;
 }
 
+std::vector<std::string> SqliteSaveStore::RootNames() {
+  std::vector<std::string> names;
+  Statement list(db_, "SELECT name FROM roots ORDER BY name");
+  while (list.Step() == SQLITE_ROW) names.push_back(list.ColumnText(0));
+  return names;
+}
+
 SaveResult SqliteSaveStore::Delete(const std::string& root) {
   if (std::string refusal = WriteRefusal(); !refusal.empty()) return SaveResult::Fail(refusal);
-  Statement del(db_, "DELETE FROM roots WHERE name = ?1");
-  if (del.Text(1, root).Step() != SQLITE_DONE) {
-    std::string why = "The save " + Quote(root) + " could not be deleted (" + del.Error() + ").";
+  Statement del(db_, stmts_->remove);
+  int step = del.Text(1, root).Step();
+  // Whatever happened, the next read goes to the file.
+  cache_.erase(root);
+  if (step != SQLITE_DONE) {
+    std::string why =
+        "The save " + Quote(root) + " could not be deleted: " + Described(db_, del.code()) + ".";
     log::Error("{}", why);
     return SaveResult::Fail(why);
   }
   return SaveResult::Ok();
 }
 
-namespace {
-
-// Reads and opens one root row inside the caller's statement scope.
-RootLoad ReadRoot(sqlite3* db, const SqliteSaveStore::MasterKey* master, const std::string& root,
-                  const std::string& passwordProblem) {
+// Reads and opens one root row.
+RootLoad SqliteSaveStore::ReadRoot(const MasterKey* master, const std::string& root) {
   RootLoad load;
-  Statement get(db, "SELECT format, salt, nonce, tag, sealed FROM roots WHERE name = ?1");
+  Statement get(db_, stmts_->select);
   int step = get.Text(1, root).Step();
   if (step == SQLITE_DONE) return load;
   load.state = RootState::kDamaged;
   if (step != SQLITE_ROW) {
-    load.problem = "the save file could not be read (" + get.Error() + ")";
+    load.problem = "the save file could not be read: " + Described(db_, get.code());
     return load;
   }
   if (!master) {
-    load.problem = passwordProblem.empty() ? "the save key is not available" : passwordProblem;
+    load.problem = passwordProblem_.empty() ? "the save key is not available" : passwordProblem_;
     return load;
   }
   int64_t format = get.ColumnInt(0);
+  if (auto it = cache_.find(root);
+      it != cache_.end() && format == kRowFormat && get.ColumnView(1) == it->second.salt &&
+      get.ColumnView(2) == it->second.nonce && get.ColumnView(3) == it->second.tag &&
+      get.ColumnView(4) == it->second.ciphertext) {
+    // Byte for byte the row this store last wrote or opened: no need to open it again.
+    load.state = RootState::kReadable;
+    load.values = it->second.values;
+    return load;
+  }
   std::string salt = get.ColumnBytes(1);
   Sealed sealed{get.ColumnBytes(2), get.ColumnBytes(4), get.ColumnBytes(3)};
   if (format != kRowFormat || salt.size() != kSaltSize) {
@@ -609,8 +838,9 @@ RootLoad ReadRoot(sqlite3* db, const SqliteSaveStore::MasterKey* master, const s
   KeyWiper wipe{key};
   SecretBytes plain;
   if (!Hkdf(master->key, salt, RootInfo(root), key) || !OpenSealed(key, root, sealed, plain)) {
-    load.problem = "it does not authenticate: it was sealed with another password or its bytes "
-                   "are damaged";
+    load.problem =
+        "it does not authenticate: it was sealed with another password or its bytes "
+        "are damaged";
     return load;
   }
   if (!Deserialise(plain.bytes, load.values)) {
@@ -619,62 +849,122 @@ RootLoad ReadRoot(sqlite3* db, const SqliteSaveStore::MasterKey* master, const s
     return load;
   }
   load.state = RootState::kReadable;
+  cache_[root] = Cached{load.values, salt, sealed.nonce, sealed.tag, sealed.ciphertext};
   return load;
 }
 
-}  // namespace
-
 RootLoad SqliteSaveStore::Load(const std::string& root) {
   const MasterKey* master = Master();
-  RootLoad load = ReadRoot(db_, master, root, passwordProblem_);
+  RootLoad load = ReadRoot(master, root);
   if (load.state == RootState::kDamaged) {
     log::Error("save store: the save {} cannot be read: {}", Quote(root), load.problem);
   }
   return load;
 }
 
-SaveResult SqliteSaveStore::Apply(const std::string& root, const SaveValues& changes,
-                                  WriteMode mode) {
-  if (std::string refusal = WriteRefusal(); !refusal.empty()) return SaveResult::Fail(refusal);
-  const MasterKey* master = Master();
-  auto fail = [&](const std::string& why) {
-    std::string message = "The save " + Quote(root) + " was not written: " + why + ".";
+SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
+  std::string names;
+  for (const RootChanges& c : batch) names += (names.empty() ? "" : " and ") + Quote(c.root);
+  if (names.empty()) return SaveResult::Ok();
+  auto fail = [&](std::string why) {
+    while (!why.empty() && why.back() == '.') why.pop_back();
+    std::string message =
+        "The save " + names + (batch.size() > 1 ? " were" : " was") + " not written: " + why + ".";
     log::Error("{}", message);
     return SaveResult::Fail(message);
   };
+  if (std::string refusal = WriteRefusal(); !refusal.empty()) return fail(refusal);
+  const MasterKey* master = Master();
 
   std::string why;
-  Transaction tx(db_);
-  if (!tx.Begin(&why)) return fail(why);
-  RootLoad current = ReadRoot(db_, master, root, passwordProblem_);
-  if (current.state == RootState::kDamaged) {
-    if (mode != WriteMode::kReplaceDamaged) {
-      return fail("the stored save cannot be read (" + current.problem +
-                  "), and it is kept as it is rather than overwritten");
+  Transaction tx(db_, stmts_->begin, stmts_->commit, stmts_->rollback);
+  if (!tx.Begin(&why)) return fail(Described(db_, sqlite3_extended_errcode(db_)));
+  std::vector<std::pair<std::string, Cached>> stored;
+  for (const RootChanges& c : batch) {
+    RootLoad current = ReadRoot(master, c.root);
+    if (current.state == RootState::kDamaged) {
+      if (c.mode != WriteMode::kReplaceDamaged) {
+        return fail("the stored save " + Quote(c.root) + " cannot be read (" + current.problem +
+                    "), and it is kept as it is rather than overwritten");
+      }
+      log::Warn("save store: replacing the unreadable save {} as asked", Quote(c.root));
+      current.values.clear();
     }
-    log::Warn("save store: replacing the unreadable save {} as asked", Quote(root));
-    current.values.clear();
+    for (const auto& [key, value] : c.changes) current.values[key] = value;
+
+    SecretBytes plain;
+    Serialise(current.values, plain.bytes);
+    std::string salt = RandomBytes(kSaltSize);
+    if (salt.size() != kSaltSize) return fail("no random bytes");
+    Key key{};
+    KeyWiper wipe{key};
+    if (!Hkdf(master->key, salt, RootInfo(c.root), key))
+      return fail("the key could not be derived");
+    std::optional<Sealed> sealed = Seal(key, c.root, plain.bytes);
+    if (!sealed) return fail("it could not be encrypted");
+
+    Statement put(db_, stmts_->upsert);
+    put.Text(1, c.root).Int(2, kRowFormat).Blob(3, salt).Blob(4, sealed->nonce);
+    put.Blob(5, sealed->tag).Blob(6, sealed->ciphertext);
+    if (put.Step() != SQLITE_DONE) return fail(Described(db_, put.code()));
+    stored.emplace_back(c.root, Cached{std::move(current.values), salt, sealed->nonce, sealed->tag,
+                                       std::move(sealed->ciphertext)});
   }
-  for (const auto& [key, value] : changes) current.values[key] = value;
-
-  SecretBytes plain;
-  Serialise(current.values, plain.bytes);
-  std::string salt = RandomBytes(kSaltSize);
-  if (salt.size() != kSaltSize) return fail("no random bytes");
-  Key key{};
-  KeyWiper wipe{key};
-  if (!Hkdf(master->key, salt, RootInfo(root), key)) return fail("the key could not be derived");
-  std::optional<Sealed> sealed = Seal(key, root, plain.bytes);
-  if (!sealed) return fail("it could not be encrypted");
-
-  Statement put(db_,
-                "INSERT OR REPLACE INTO roots(name, format, salt, nonce, tag, sealed) "
-                "VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
-  put.Text(1, root).Int(2, kRowFormat).Blob(3, salt).Blob(4, sealed->nonce).Blob(5, sealed->tag);
-  put.Blob(6, sealed->ciphertext);
-  if (put.Step() != SQLITE_DONE) return fail(put.Error());
-  if (!tx.Commit(&why)) return fail(why);
+  if (!tx.Commit(&why)) {
+    // The outcome on disk is not known for certain (a sync that failed): read it again next time.
+    for (const RootChanges& c : batch) cache_.erase(c.root);
+    return fail(Described(db_, tx.code()));
+  }
+  for (auto& [root, values] : stored) cache_[root] = std::move(values);
   return SaveResult::Ok();
+}
+
+std::string SqliteSaveStore::BackupTo(const std::filesystem::path& target) {
+  std::error_code ec;
+  std::filesystem::path partial = target;
+  partial += ".partial";
+  std::filesystem::remove(partial, ec);
+  sqlite3* out = nullptr;
+  int rc =
+      sqlite3_open_v2(partial.c_str(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  std::string problem;
+  if (rc == SQLITE_OK) {
+    sqlite3_backup* copy = sqlite3_backup_init(out, "main", db_, "main");
+    if (!copy) {
+      problem = Described(out, sqlite3_extended_errcode(out));
+    } else {
+      rc = sqlite3_backup_step(copy, -1);
+      if (rc != SQLITE_DONE) problem = Described(out, rc);
+      sqlite3_backup_finish(copy);
+    }
+    // The copy is a plain rollback-journal database, complete in its one file.
+    if (problem.empty() && !Exec(out, "PRAGMA journal_mode=DELETE", &problem)) {
+      problem = "the copy could not be finished: " + problem;
+    }
+  } else {
+    problem = Described(out, rc);
+  }
+  sqlite3_close_v2(out);
+  if (problem.empty()) {
+    int fd = ::open(partial.c_str(), O_RDONLY);
+    if (fd < 0 || ::fsync(fd) != 0)
+      problem = std::string("the copy could not be synced: ") + std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+  }
+  if (problem.empty()) {
+    std::filesystem::rename(partial, target, ec);
+    if (ec) problem = "the copy could not be put in place (" + ec.message() + ")";
+  }
+  if (!problem.empty()) {
+    std::filesystem::remove(partial, ec);
+    return problem;
+  }
+  if (int dir = ::open(target.has_parent_path() ? target.parent_path().c_str() : ".", O_RDONLY);
+      dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return {};
 }
 
 }  // namespace platform

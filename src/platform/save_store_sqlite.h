@@ -12,20 +12,30 @@
 // loss) and is checked with PRAGMA quick_check when it opens. A commit is one transaction: a
 // crash leaves the old root or the new one, never a mix. Every statement is parameterised.
 //
+// A save is one transaction however many roots it touches (ApplyAll: the slot and its title).
+// The statements are prepared once, and the plaintext of every root read or written is kept in
+// memory, so a commit seals the new map without opening the old one again. Only this process
+// writes the database while it runs (the data-folder lock), so the copy cannot go stale.
+//
 // Nothing is thrown away silently:
 // - a database that fails quick_check opens read-only (its roots can still be read) and says so;
+// - a file or folder that cannot be written opens read-only: the saves are listed and can be
+//   played, and every save says why it was not kept;
+// - a key stretch count outside 1..kMaxSaveKdfIterations marks the file as damaged;
 // - a password that does not match the database locks it against writes and says so;
 // - a root that fails authentication reads as damaged, naming the root, and is only replaced
 //   by a writer opened with WriteMode::kReplaceDamaged.
 #include <array>
 #include <filesystem>
 #include <future>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "platform/save_store.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace platform {
 
@@ -35,6 +45,9 @@ struct SqliteSaveStoreOptions {
   // PBKDF2 rounds when the database is created; an existing database keeps the count it was
   // made with (another count would derive another key and lock every root).
   int kdfIterations = kDefaultSaveKdfIterations;
+  // Open for reading only, as a read-only folder or file is (nothing is written, not even the
+  // file's set-up).
+  bool readOnly = false;
 };
 
 class SqliteSaveStore : public ISaveStore {
@@ -56,25 +69,39 @@ class SqliteSaveStore : public ISaveStore {
   bool Exists(const std::string& root) override;
   SaveResult Delete(const std::string& root) override;
   RootLoad Load(const std::string& root) override;
-  SaveResult Apply(const std::string& root, const SaveValues& changes, WriteMode mode) override;
+  SaveResult ApplyAll(const std::vector<RootChanges>& batch) override;
   std::string OpenProblem() override;
 
   const std::filesystem::path& file() const { return file_; }
   int kdfIterations() const { return iterations_; }
   bool readOnly() const { return !integrityProblem_.empty(); }
-  // What opening found without waiting for the key (a damaged file), or "".
+  // What opening found without waiting for the key (a damaged or read-only file), or "".
   const std::string& integrityProblem() const { return integrityProblem_; }
+  // The names of every root in the database (damaged ones too); empty when it cannot be read.
+  std::vector<std::string> RootNames();
+  // Copies the database, as of its last commit, into `target` (replacing it); "" or why not.
+  std::string BackupTo(const std::filesystem::path& target);
 
   using Key = std::array<unsigned char, 32>;
   struct MasterKey;
+  struct Statements;
 
  private:
-  SqliteSaveStore() = default;
+  SqliteSaveStore();
   bool Prepare(const SqliteSaveStoreOptions& options, std::string* error);
   const MasterKey* Master();
   std::string WriteRefusal();
+  RootLoad ReadRoot(const MasterKey* master, const std::string& root);
 
   sqlite3* db_ = nullptr;
+  std::unique_ptr<Statements> stmts_;
+  // The plaintext of roots as last read or committed (readable roots only), with the sealed row
+  // it came from: a row changed behind the store's back, in any byte, is opened again.
+  struct Cached {
+    SaveValues values;
+    std::string salt, nonce, tag, ciphertext;
+  };
+  std::map<std::string, Cached> cache_;
   std::filesystem::path file_;
   std::string password_;
   std::string kdfSalt_;

@@ -78,6 +78,20 @@ void Broadcast::Reader::Cancel() {
   feed_.changed_.notify_all();
 }
 
+void Broadcast::Reader::Replace() {
+  {
+    std::lock_guard<std::mutex> lock(feed_.mutex_);
+    replaced_ = true;
+    *cancelled_ = true;
+  }
+  feed_.changed_.notify_all();
+}
+
+bool Broadcast::Reader::replaced() const {
+  std::lock_guard<std::mutex> lock(feed_.mutex_);
+  return replaced_;
+}
+
 bool Broadcast::Reader::cancelled() const {
   std::lock_guard<std::mutex> lock(feed_.mutex_);
   return *cancelled_;

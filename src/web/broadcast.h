@@ -45,7 +45,10 @@ class Broadcast {
     bool Next(std::chrono::milliseconds timeout,
               const std::function<bool(const std::string& event, const std::string& data)>& send);
     void Cancel();
+    // Ends the reader because a newer page took its place; the stream says so before it ends.
+    void Replace();
     bool cancelled() const;
+    bool replaced() const;
     uint64_t heldRevision() const { return held_; }
 
    private:
@@ -54,6 +57,7 @@ class Broadcast {
     uint64_t held_ = 0;  // revision the browser holds; 0 = nothing yet
     bool started_ = false;
     std::shared_ptr<bool> cancelled_ = std::make_shared<bool>(false);
+    bool replaced_ = false;
     friend class Broadcast;
   };
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "web/http_gate.h"
+
 namespace web {
 namespace {
 std::string Lower(std::string_view s) {
@@ -84,7 +86,9 @@ bool RequestGuard::TokenAllowed(std::string_view query, std::string_view header,
   return !cookie.empty() && TokenMatches(token_, cookie);
 }
 
-std::string RequestGuard::CookieName() const { return "seasons_token_" + std::to_string(port_); }
+std::string RequestGuard::CookieName() const {
+  return "seasons_token_" + std::to_string(port_);
+}
 
 std::string RequestGuard::SetCookieValue() const {
   return CookieName() + "=" + token_ + "; Path=/; HttpOnly; SameSite=Strict";
@@ -94,12 +98,37 @@ std::string CookieValue(std::string_view cookieHeader, std::string_view name) {
   while (!cookieHeader.empty()) {
     auto semi = cookieHeader.find(';');
     std::string_view pair = Trim(cookieHeader.substr(0, semi));
-    cookieHeader = semi == std::string_view::npos ? std::string_view{} : cookieHeader.substr(semi + 1);
+    cookieHeader =
+        semi == std::string_view::npos ? std::string_view{} : cookieHeader.substr(semi + 1);
     auto eq = pair.find('=');
     if (eq == std::string_view::npos) continue;
     if (Trim(pair.substr(0, eq)) == name) return std::string(Trim(pair.substr(eq + 1)));
   }
   return {};
+}
+
+std::optional<Refusal> ScreenRequest(const RequestGuard& guard, const RequestHead& head) {
+  if (!guard.HostAllowed(head.Header("host"))) {
+    return Refusal{403, "this server answers only to its loopback address"};
+  }
+  if (head.Has("origin") && !guard.OriginAllowed(head.Header("origin"))) {
+    return Refusal{403, "requests from other sites are refused"};
+  }
+  if (head.Header("sec-fetch-site") == "cross-site") {
+    return Refusal{403, "requests from other sites are refused"};
+  }
+  if (!guard.TokenAllowed(head.Query("token"), head.Header("x-seasons-token"),
+                          head.Header("authorization"), head.Header("cookie"))) {
+    return Refusal{401, "the secret token of this launch is missing or wrong"};
+  }
+  if (head.method == "POST") {
+    if (!RequestGuard::IsJsonContentType(head.Header("content-type"))) {
+      return Refusal{415, "posts must be application/json"};
+    }
+  } else if (head.method != "GET" && head.method != "HEAD") {
+    return Refusal{405, "only GET and POST are served"};
+  }
+  return std::nullopt;
 }
 
 }  // namespace web

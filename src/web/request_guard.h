@@ -56,4 +56,10 @@ class RequestGuard {
 // The value of cookie `name` in a Cookie header ("a=1; b=2"); empty when absent.
 std::string CookieValue(std::string_view cookieHeader, std::string_view name);
 
+struct RequestHead;
+struct Refusal;
+// Every check of the guard on a complete request head, before any route sees it: Host, Origin,
+// cross-site fetches, the token, the method and a post's content type. Nothing when it may pass.
+std::optional<Refusal> ScreenRequest(const RequestGuard& guard, const RequestHead& head);
+
 }  // namespace web

@@ -63,6 +63,16 @@ struct UiCall {
 
 }  // namespace
 
+// The library's routing, fed one request at a time by the gate (which owns the sockets).
+class WebServer::Routes : public httplib::Server {
+ public:
+  bool Handle(httplib::Stream& stream, bool close) {
+    bool closed = false;
+    bool ok = process_request(stream, close, closed, [](httplib::Request&) {});
+    return ok && !closed;
+  }
+};
+
 WebServer::WebServer(platform::AppContext& context, Options options)
     : context_(context), options_(std::move(options)), alive_(std::make_shared<bool>(true)) {}
 
@@ -96,34 +106,44 @@ bool WebServer::Start(std::string* error) {
 
   // A browser that goes away mid-answer must not end the game with SIGPIPE.
   std::signal(SIGPIPE, SIG_IGN);
-  server_ = std::make_unique<httplib::Server>();
-  size_t threads = std::max<size_t>(options_.threads, options_.maxStreams + 8);
-  // cpp-httplib takes ownership of the queue it gets from this factory and deletes it.
-  server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-  // Without this every small answer waits for the peer's delayed ACK (about 40 ms).
-  server_->set_tcp_nodelay(true);
+  server_ = std::make_unique<Routes>();
   server_->set_payload_max_length(kMaxBodyBytes);
-  server_->set_keep_alive_timeout(5);
-  server_->set_read_timeout(5, 0);
-  server_->set_write_timeout(5, 0);
+  // On every answer, the library's own refusals included.
+  server_->set_default_headers({{"X-Content-Type-Options", "nosniff"},
+                                {"Referrer-Policy", "no-referrer"},
+                                {"X-Frame-Options", "DENY"}});
 
-  if (options_.port > 0) {
-    if (!server_->bind_to_port(options_.bindAddress, options_.port)) {
-      return fail("could not listen on " + options_.bindAddress + ":" +
-                  std::to_string(options_.port) + " (is the port in use?)");
-    }
-    port_ = options_.port;
-  } else {
-    port_ = server_->bind_to_any_port(options_.bindAddress);
-    if (port_ <= 0) return fail("could not listen on " + options_.bindAddress);
+  HttpGate::Options gate;
+  gate.workers = std::max<size_t>(options_.threads, options_.maxStreams + 8);
+  gate.maxConnections = options_.maxConnections;
+  gate.requestDeadline = options_.requestDeadline;
+  gate.idleTimeout = options_.idleTimeout;
+  gate.limits.maxBodyBytes = kMaxBodyBytes;
+  gate_ = std::make_unique<HttpGate>(
+      gate,
+      [this](httplib::Stream& stream, const RequestHead& head, bool close) {
+        std::string_view path = std::string_view(head.target).substr(0, head.target.find('?'));
+        if (head.method == "GET" && path == "/api/events") {
+          ServeEvents(stream);
+          return false;
+        }
+        return server_->Handle(stream, close);
+      },
+      [this](const RequestHead& head) { return ScreenRequest(*guard_, head); });
+  std::string why;
+  port_ = gate_->Bind(options_.bindAddress, options_.port, &why);
+  if (port_ <= 0) {
+    gate_.reset();
+    return fail("could not listen on " + options_.bindAddress + ":" +
+                std::to_string(options_.port) + " (" + why + ")");
   }
   guard_ = std::make_unique<RequestGuard>(token, port_, options_.bindAddress);
-  Routes();
+  AddRoutes();
 
   stopping_ = false;
   *alive_ = true;
   running_ = true;
-  listener_ = std::thread([this] { server_->listen_after_bind(); });
+  gate_->Start();
   frameTask_ = context_.loop().EveryFrame(
       [this](double) {
         if (!suspendPublish_) Publish();
@@ -131,6 +151,10 @@ bool WebServer::Start(std::string* error) {
       this);
   Publish();
   return true;
+}
+
+HttpGate::Counts WebServer::gateCounts() const {
+  return gate_ ? gate_->counts() : HttpGate::Counts{};
 }
 
 void WebServer::Stop() {
@@ -145,13 +169,20 @@ void WebServer::Stop() {
     std::lock_guard<std::mutex> lock(streamsMutex_);
     for (auto& r : streams_) r->Cancel();
   }
-  server_->stop();
-  if (listener_.joinable()) listener_.join();
+  gate_->Stop();
+  gate_.reset();
   server_.reset();
   running_ = false;
 }
 
 void WebServer::Publish() {
+  if (replacedTextSource_ && publishCount_++ % 30 == 0) {
+    std::string text = replacedTextSource_();
+    if (!text.empty()) {
+      std::lock_guard<std::mutex> lock(replacedMutex_);
+      replacedText_ = std::move(text);
+    }
+  }
   platform::Scene& scene = context_.scene();
   uint64_t rev = scene.revision();
   if (!publishedOnce_) {
@@ -206,10 +237,9 @@ static auto CallOnUi(platform::FrameLoop& loop, std::shared_ptr<bool> alive,
   return std::move(call->result);
 }
 
+// The gate screened the head already (ScreenRequest); this is the same check on what the
+// library parsed, so a difference between the two readers cannot let a request through.
 bool WebServer::Guard(const httplib::Request& req, httplib::Response& res) {
-  res.set_header("X-Content-Type-Options", "nosniff");
-  res.set_header("Referrer-Policy", "no-referrer");
-  res.set_header("X-Frame-Options", "DENY");
   auto refuse = [&](int status, const std::string& message) {
     // The body of a refused request is never read; the connection goes with it.
     res.set_header("Connection", "close");
@@ -254,7 +284,14 @@ bool WebServer::Guard(const httplib::Request& req, httplib::Response& res) {
 }
 
 void WebServer::ServeStatic(const std::filesystem::path& file, httplib::Response& res) {
-  auto text = platform::ReadFileText(file);
+  // Only a regular file that really lies inside its folder: a link that leads out of it (or to
+  // a device, a folder) is not found.
+  std::error_code ec;
+  std::filesystem::path root = std::filesystem::canonical(file.parent_path(), ec);
+  std::filesystem::path real = ec ? std::filesystem::path() : std::filesystem::canonical(file, ec);
+  bool inside = !ec && real.parent_path() == root && std::filesystem::is_regular_file(real, ec);
+  std::optional<std::string> text;
+  if (inside) text = platform::ReadFileText(real);
   if (!text) {
     SendError(res, 404, "not found");
     return;
@@ -264,7 +301,7 @@ void WebServer::ServeStatic(const std::filesystem::path& file, httplib::Response
   res.set_content(std::move(*text), ContentTypeFor(file));
 }
 
-void WebServer::Routes() {
+void WebServer::AddRoutes() {
   httplib::Server& s = *server_;
   s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     return Guard(req, res) ? httplib::Server::HandlerResponse::Unhandled
@@ -287,6 +324,11 @@ void WebServer::Routes() {
     // requests (scripts, styles, sounds, the event stream) carry it without showing it.
     if (req.has_param("token")) res.set_header("Set-Cookie", guard_->SetCookieValue());
     ServeStatic(options_.webDir / "index.html", res);
+    // The page's address carries the token: never keep it in a cache.
+    if (res.status == 200 || res.status == -1) {
+      res.headers.erase("Cache-Control");
+      res.set_header("Cache-Control", "no-store");
+    }
   };
   s.Get("/", page);
   s.Get("/index.html", page);
@@ -305,9 +347,6 @@ void WebServer::Routes() {
           ServeStatic(options_.fontDir / (req.matches[1].str() + ".woff2"), res);
           res.set_header("Cache-Control", "max-age=86400");
         });
-
-  s.Get("/api/events",
-        [this](const httplib::Request& req, httplib::Response& res) { HandleEvents(req, res); });
 
   auto afterEach = [this] {
     if (context_.loop().manualClock()) Publish();
@@ -387,6 +426,37 @@ void WebServer::Routes() {
     SendJson(res, 200, json{{"ok", true}, {"time", **out}});
   });
 
+  s.Post("/api/archive", [this, afterEach](const httplib::Request& req, httplib::Response& res) {
+    json body = json::parse(req.body, nullptr, false);
+    if (body.is_discarded() || !body.is_object() || !body.contains("text") ||
+        !body["text"].is_string()) {
+      return SendError(res, 400, "expected {\"text\": archive text, \"slot\": optional 0..4}");
+    }
+    int slot = -1;
+    if (body.contains("slot")) {
+      if (!body["slot"].is_number_integer())
+        return SendError(res, 400, "slot must be a whole number");
+      slot = body["slot"].get<int>();
+    }
+    std::string text = body["text"].get<std::string>();
+    auto out = CallOnUi(context_.loop(), alive_, stopping_, std::chrono::seconds(60), afterEach,
+                        [this, text, slot]() -> ArchiveLoad {
+                          if (!context_.loop().manualClock()) {
+                            return {409, "the clock is not manual (start with --manual-clock)"};
+                          }
+                          if (!archiveLoader_) return {501, "this game cannot load archive texts"};
+                          try {
+                            return archiveLoader_(text, slot);
+                          } catch (const std::exception& e) {
+                            platform::log::Error("the archive text failed to load: {}", e.what());
+                            return {500, "the game failed on this archive text"};
+                          }
+                        });
+    if (!out) return SendError(res, 503, "the game did not answer in time");
+    if (out->status != 200) return SendError(res, out->status, out->error);
+    SendJson(res, 200, json{{"ok", true}, {"slot", out->slot}});
+  });
+
   s.Get("/api/effects", [this](const httplib::Request& req, httplib::Response& res) {
     uint64_t after = 0;
     std::string a = req.get_param_value("after");
@@ -404,52 +474,62 @@ void WebServer::Routes() {
   });
 }
 
-void WebServer::HandleEvents(const httplib::Request&, httplib::Response& res) {
+void WebServer::ServeEvents(httplib::Stream& stream) {
   auto reader = std::make_shared<Broadcast::Reader>(broadcast_);
   {
     std::lock_guard<std::mutex> lock(streamsMutex_);
     streams_.push_back(reader);
     while (streams_.size() > options_.maxStreams) {
-      streams_.front()->Cancel();
+      // The oldest page is told it was replaced and stays closed; it does not come back to
+      // push out another one.
+      streams_.front()->Replace();
       streams_.pop_front();
     }
   }
-  res.set_header("Cache-Control", "no-store");
-  res.set_header("X-Accel-Buffering", "no");
-  auto greeted = std::make_shared<bool>(false);
-  res.set_chunked_content_provider(
-      "text/event-stream",
-      [this, reader, greeted](size_t, httplib::DataSink& sink) {
-        if (!*greeted) {
-          *greeted = true;
-          static constexpr char kHello[] = "retry: 1000\n\n";
-          if (!sink.write(kHello, sizeof kHello - 1)) return false;
+  struct Forget {
+    WebServer* server;
+    std::shared_ptr<Broadcast::Reader> reader;
+    ~Forget() {
+      std::lock_guard<std::mutex> lock(server->streamsMutex_);
+      server->streams_.remove(reader);
+    }
+  } forget{this, reader};
+  auto write = [&stream](const std::string& bytes) {
+    return stream.write(bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  };
+  // The stream lasts as long as the connection: no length, no chunks, closed at its end.
+  std::string head =
+      "HTTP/1.1 200 OK\r\n"
+      "Content-Type: text/event-stream\r\n"
+      "Cache-Control: no-store\r\n"
+      "X-Content-Type-Options: nosniff\r\n"
+      "Referrer-Policy: no-referrer\r\n"
+      "X-Frame-Options: DENY\r\n"
+      "X-Accel-Buffering: no\r\n"
+      "Connection: close\r\n\r\n"
+      "retry: 1000\n\n";
+  if (!write(head)) return;
+  for (;;) {
+    bool sent = false;
+    bool ok = reader->Next(std::chrono::seconds(15),
+                           [&](const std::string& event, const std::string& data) {
+                             sent = true;
+                             return write("event: " + event + "\ndata: " + data + "\n\n");
+                           });
+    if (!ok) {
+      if (reader->replaced()) {
+        std::string text;
+        {
+          std::lock_guard<std::mutex> lock(replacedMutex_);
+          text = replacedText_;
         }
-        bool sent = false;
-        bool ok = reader->Next(
-            std::chrono::seconds(15), [&](const std::string& event, const std::string& data) {
-              std::string message = "event: " + event + "\ndata: " + data + "\n\n";
-              sent = true;
-              return sink.write(message.data(), message.size());
-            });
-        if (!ok) {
-          if (reader->cancelled() || broadcast_.stopped()) {
-            sink.done();
-            return true;
-          }
-          return false;
-        }
-        if (!sent) {
-          // A comment line: keeps proxies quiet and finds browsers that went away.
-          static constexpr char kPing[] = ": ping\n\n";
-          return sink.write(kPing, sizeof kPing - 1);
-        }
-        return true;
-      },
-      [this, reader](bool) {
-        std::lock_guard<std::mutex> lock(streamsMutex_);
-        streams_.remove(reader);
-      });
+        write("event: replaced\ndata: " + Dump(json{{"message", text}}) + "\n\n");
+      }
+      return;
+    }
+    // A comment line: keeps proxies quiet and finds browsers that went away.
+    if (!sent && !write(": ping\n\n")) return;
+  }
 }
 
 }  // namespace web

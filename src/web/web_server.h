@@ -17,6 +17,7 @@
 
 #include "platform/app_context.h"
 #include "web/broadcast.h"
+#include "web/http_gate.h"
 #include "web/input.h"
 #include "web/request_guard.h"
 
@@ -33,11 +34,19 @@ class WebServer {
   struct Options {
     std::string bindAddress = "127.0.0.1";
     int port = 0;  // 0: any free port
-    // Worker threads. Every open event stream keeps one for good and every idle keep-alive
-    // connection holds one until it times out, so there are many more than streams.
-    size_t threads = 24;
-    // Event streams open at once; a new one beyond this ends the oldest (a reloaded tab).
-    size_t maxStreams = 4;
+    // Worker threads. Every open event stream keeps one for good; other requests hold one only
+    // while their answer is made (the gate reads requests whole before a worker sees them), so a
+    // few beyond the streams always remain for the page (at least maxStreams + 8 are started).
+    size_t threads = 40;
+    // Event streams open at once; a new one beyond this tells the oldest page it was replaced
+    // and ends its stream (the page then stays closed rather than reconnecting).
+    size_t maxStreams = 32;
+    // Slow or stalled clients: the whole request (first byte to last) must arrive within this.
+    std::chrono::milliseconds requestDeadline{5000};
+    // How long a kept-alive connection may wait for its next request.
+    std::chrono::milliseconds idleTimeout{30000};
+    // Connections open at once; beyond it the oldest unfinished one is closed.
+    size_t maxConnections = 256;
     std::filesystem::path webDir;    // the browser client (index.html, app.js, ...)
     std::filesystem::path soundDir;  // <name>.wav files
     std::filesystem::path fontDir;   // the page's fonts, <name>.woff2 (built with the game)
@@ -68,27 +77,46 @@ class WebServer {
   }
   // Called on the UI thread after a "quit" effect went out to the browser.
   void SetQuitHandler(std::function<void()> fn) { onQuit_ = std::move(fn); }
+  // Called on the UI thread (about once a second) for the text a page shows when a newer page
+  // took its place.
+  void SetReplacedText(std::function<std::string()> fn) { replacedTextSource_ = std::move(fn); }
+
+  // The answer of the archive loader: 200 when the game is up from the text, else the status and
+  // why (a text that does not read is 422 and must have changed nothing).
+  struct ArchiveLoad {
+    int status = 200;
+    std::string error;
+    int slot = 0;  // the slot that now holds the game
+  };
+  // Serves POST /api/archive (manual clock only): called on the UI thread with the archive text
+  // and the slot asked for (-1: the current one). Without a loader the route answers 501.
+  using ArchiveLoader = std::function<ArchiveLoad(const std::string& text, int slot)>;
+  void SetArchiveLoader(ArchiveLoader fn) { archiveLoader_ = std::move(fn); }
 
   // Publishes what changed since the last publication (the frame routine does this every frame;
   // in manual-clock mode it also runs after each request that ran on the UI thread).
   void Publish();
 
   size_t openStreams() const;
+  // What the front door has seen (connections open, refused, timed out, ...).
+  HttpGate::Counts gateCounts() const;
 
  private:
-  void Routes();
+  void AddRoutes();
   bool Guard(const httplib::Request& req, httplib::Response& res);
   // Runs `fn` on the UI thread and waits for it; false when the UI thread did not answer in time
   // or the server is stopping.
   bool RunOnUi(const std::function<void()>& fn);
   void ServeStatic(const std::filesystem::path& file, httplib::Response& res);
-  void HandleEvents(const httplib::Request& req, httplib::Response& res);
+  // The event stream, written straight to the connection (it ends with the connection).
+  void ServeEvents(httplib::Stream& stream);
 
   platform::AppContext& context_;
   Options options_;
-  std::unique_ptr<httplib::Server> server_;
+  class Routes;
+  std::unique_ptr<Routes> server_;
+  std::unique_ptr<HttpGate> gate_;
   std::unique_ptr<RequestGuard> guard_;
-  std::thread listener_;
   int port_ = 0;
   std::atomic<bool> running_{false};
   std::atomic<bool> stopping_{false};
@@ -104,6 +132,11 @@ class WebServer {
 
   InputHooks hooks_;
   std::function<void()> onQuit_;
+  std::function<std::string()> replacedTextSource_;
+  uint64_t publishCount_ = 0;
+  mutable std::mutex replacedMutex_;
+  std::string replacedText_ = "This game is open in a newer tab; this one was closed.";
+  ArchiveLoader archiveLoader_;
 
   mutable std::mutex streamsMutex_;
   std::list<std::shared_ptr<Broadcast::Reader>> streams_;

@@ -1,51 +1,35 @@
-// A dungeon run, in headless Chromium: a new game is carried forward to the dungeon gate through
-// the settings screen's game text (copy it, open the gate, put a sword, a rope and a return
-// scroll in the bag, import it) -> travel to the gate -> enter the Sky dungeon -> search rooms
-// until a monster shows -> fight it with the sword and win -> take the loot -> the next room ->
-// climb down the rope -> read the scroll to leave. Needs a game of its own (started at the logo,
+// A dungeon run, in headless Chromium: a late game brought up through the automation API's
+// archive route (the dungeon gate open, a sword, a rope and a return scroll in the bag, the Sky
+// dungeon known to floor 6) -> travel to the gate -> enter the Sky dungeon -> search rooms until
+// a monster shows -> fight it with the sword and win -> take the loot -> the next rooms -> climb
+// down the rope -> read the scroll to leave. Needs a game of its own (started at the logo,
 // manual clock, fixed seed).
 //
 //   node dungeon.spec.mjs <address printed by seasons> <folder for screenshots>
 import {
-  address, advance, check, checkScreen, node, runWalk, shot, slide, tap, textOf, typeInto, usable, passGuide,
+  address, advance, api, check, checkScreen, node, runWalk, shot, slide, tap, textOf, usable, passGuide,
 } from './lib.mjs';
 
-// Replaces one "name#text&" section of the game text.
-function withSection(text, name, value) {
-  const re = new RegExp(`(^|&)${name}#[^&]*&`);
-  check(re.test(text), `the game text has a ${name} section`);
-  return text.replace(re, `$1${name}#${value}&`);
-}
+const LATE_GAME = [
+  'time#3,8,0',
+  'playerstate#temp:0,full:100,moist:100,hp:100,ps:100,san:100,',
+  'placeOpen#camp,dunguen,',
+  'bag#water:2,bread:2,ironSword:1,dungeonRope:1,scroll:1,',
+  'dungeonDeepest#6,1,1,1,1,1,',
+  'weapon#ironSword,noWeapon',
+].join('&') + '&';
 
 runWalk('e2e dungeon', async (page) => {
-  await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(address).origin });
   await page.goto(address);
   await page.waitForSelector('#canvas[data-ready="true"]');
+  const up = await api('POST', '/api/archive', JSON.stringify({ text: LATE_GAME, slot: 4 }));
+  check(up.status === 200, `the late game is brought up from its archive text (${up.status} ${up.text})`);
   await advance(2);
-  await tap(page, node('UISelectArchive', 'List', 'UISelectArchiveItem4'));
   await page.locator(node('UIMain')).waitFor();
   await passGuide(page);
   const bag = node('UIMain', 'Bag', 'Grid');
-  await page.locator(`${bag} >> text=Bread`).waitFor();
-
-  // The late state: the gate open, gear in the bag, the Sky dungeon known to floor 6.
-  await tap(page, node('UIMain', 'UIBuilding', 'HomeButtons', 'SettingBtn'));
-  await page.locator(node('UISetting')).waitFor();
-  await tap(page, node('UISetting', 'Commands', 'CopyBtn'));
-  await page.waitForFunction(async () => (await navigator.clipboard.readText()).includes('bag#'));
-  let text = await page.evaluate(() => navigator.clipboard.readText());
-  text = withSection(text, 'placeOpen', 'camp,dunguen,');
-  text = withSection(text, 'bag', 'water:2,bread:2,ironSword:1,dungeonRope:1,scroll:1,');
-  text = withSection(text, 'dungeonDeepest', '6,1,1,1,1,1,');
-  text = withSection(text, 'weapon', 'ironSword,noWeapon');
-  await tap(page, node('UISetting', 'Commands', 'ImportBtn'));
-  await typeInto(page, node('UISetting', 'ImportArea', 'ImportInput'), text);
-  await tap(page, node('UISetting', 'ImportArea', 'ImportOkBtn'));
-  await page.locator(node('MessageBoxUI')).waitFor();
-  await tap(page, node('MessageBoxUI', 'Buttons', 'OkBtn'));
-  await page.locator(node('UISetting')).waitFor({ state: 'hidden' });
   await page.locator(`${bag} >> text=Iron sword`).waitFor();
-  check(true, 'the imported game has the sword in the bag');
+  check(true, 'the late game has the sword in the bag');
 
   // To the gate and in.
   await tap(page, node('UIMain', 'UIBuilding', 'HomeButtons', 'GoOutBtn'));

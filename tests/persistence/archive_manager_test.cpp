@@ -196,7 +196,8 @@ TEST_F(ArchiveManagerTest, ASaveWritesEverySectionEvenTheEmptyOnes) {
   data().sevenDayGiftDic.clear();
   ASSERT_TRUE(archive().SaveArchiveItem());
   platform::SaveValues values = store_->Reader("archive0").values();
-  EXPECT_EQ(values.size(), std::size(keys::kReadOrder) + data().placeList.size());
+  // Every section, every open place and the slot's own copy of its title.
+  EXPECT_EQ(values.size(), std::size(keys::kReadOrder) + data().placeList.size() + 1);
   for (const char* pattern : keys::kReadOrder) {
     EXPECT_TRUE(Stored(0, pattern).has_value()) << pattern;
   }
@@ -379,6 +380,74 @@ TEST_F(CheckMissionTest, BuildingTriggersAndTheStoneScrollAreCaughtUpAfterALoad)
   data().buildingUpdateDic.erase("well");
   archive().CheckMissionData();
   EXPECT_TRUE(data().eventList.empty());
+}
+
+}  // namespace
+
+// --- the slot list and the slots stay in step --------------------------------------------------
+
+namespace {
+
+class ArchiveListTest : public ArchiveManagerTest {};
+
+TEST_F(ArchiveListTest, ASaveStoresTheSlotAndItsTitleInOneCommit) {
+  archive().InitGame();
+  Load(1);
+  game().AddTime(30.0f);
+  int commits = store_->commits();
+  ASSERT_TRUE(archive().SaveArchiveItem());
+  EXPECT_EQ(store_->commits(), commits + 1);
+  EXPECT_EQ(archive().GetArchiveItemTitle(1), game().GetCurArchiveTitle());
+  EXPECT_EQ(Stored(1, keys::kSlotTitleCopy), game().GetCurArchiveTitle());
+}
+
+TEST_F(ArchiveListTest, ADamagedSlotListIsRebuiltFromTheSlotsAtTheNextStart) {
+  archive().InitGame();
+  // Slot 0 saved with its title copy, slot 3 as an older version saved it (time and generation
+  // only), slot 4 unreadable.
+  Load(0);
+  game().AddTime(50.0f);
+  ASSERT_TRUE(archive().SaveArchiveItem());
+  const std::string title0 = game().GetCurArchiveTitle();
+  archive().CreateNewArchiveItem(3);
+  {
+    platform::SaveWriter w = store_->Writer(keys::SlotRoot(3));
+    w.Write(keys::Format(keys::kTime, "3"), "87,14.5,2");
+    w.Write(keys::Format(keys::kGeneration, "3"), "2");
+    ASSERT_TRUE(w.Commit());
+  }
+  archive().CreateNewArchiveItem(4);
+  store_->Damage(keys::SlotRoot(4), "bytes damaged");
+  store_->Damage(keys::kArchiveRoot, "bytes damaged");
+  ForgetGame();
+  tips_.clear();
+
+  archive().InitGame();
+  EXPECT_EQ(archive().StoreProblem(), "");
+  EXPECT_EQ(archive().GetArchiveItemTitle(0), title0);
+  game().day = 87;
+  game().hour = 14.5f;
+  game().seasonOffset = 2;
+  game().curSeason = game().GetSeason(87);
+  data().generation = 2;
+  EXPECT_EQ(archive().GetArchiveItemTitle(3), game().GetCurArchiveTitle());
+  for (int id : {1, 2, 4}) EXPECT_EQ(archive().GetArchiveItemTitle(id), "Empty slot") << id;
+  ASSERT_FALSE(tips_.empty());
+  EXPECT_EQ(tips_.back().text, Localization::Instance().GetString("archive_list_rebuilt"));
+  // Titles are written again from then on.
+  ForgetGame();
+  Load(3);
+  ASSERT_TRUE(archive().SaveArchiveItem());
+  EXPECT_EQ(archive().GetArchiveItemTitle(3), game().GetCurArchiveTitle());
+}
+
+TEST_F(ArchiveListTest, ASaveOverADamagedListRebuildsItAndKeepsTheSave) {
+  archive().InitGame();
+  Load(2);
+  store_->Damage(keys::kArchiveRoot, "bytes damaged");
+  ASSERT_TRUE(archive().SaveArchiveItem());
+  EXPECT_EQ(archive().GetArchiveItemTitle(2), game().GetCurArchiveTitle());
+  EXPECT_FALSE(store_->Reader(keys::kArchiveRoot).damaged());
 }
 
 }  // namespace

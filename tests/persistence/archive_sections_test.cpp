@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/rounding.h"
 #include "persistence/section_text.h"
 #include "persistence_fixture.h"
 
@@ -363,9 +364,40 @@ TEST_P(OddTextTest, EveryReaderCopes) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, OddTextTest,
                          ::testing::Values("-", ":", ",,,", "a:b:c", "@|#&", "-1", "----",
-                                           "99999999999999", "axe:99999999999,", "1,2",
-                                           "x_y_z_w,", "nan", "inf:inf,", "#&#&", "bag#&",
+                                           "99999999999999", "axe:99999999999,", "1,2", "x_y_z_w,",
+                                           "nan", "inf:inf,", "#&#&", "bag#&",
                                            "placeData#|@@|x|y@&", " , : - ",
                                            "fertilizer:-5,shit:2,", "\xff\xfe\x00z"));
 
 }  // namespace
+
+// A state reads back exactly as it was, so what the bar showed before the save it shows after,
+// and a character alive by a hair stays alive. Older saves wrote one decimal; those still read.
+TEST_F(SectionsTest, PlayerStatesReadBackToTheSameValue) {
+  const std::vector<float> values = {94.96f, 94.04f, 0.04f,   0.0001f, 1e-30f, -0.04f, 99.95f,
+                                     100.f,  0.f,    33.333f, 1e20f,   -2.55f, 0.05f,  7.25f};
+  for (float v : values) {
+    data().playerStateAmountDic.clear();
+    data().playerStateAmountDic["san"] = v;
+    data().playerStateAmountDic["hp"] = v;
+    const std::string text = s.GetPlayerStateAmountArchiveString();
+    data().playerStateAmountDic.clear();
+    s.InitPlayerStateAmount(text);
+    EXPECT_EQ(data().playerStateAmountDic.at("san"), v) << text;
+    EXPECT_EQ(data().playerStateAmountDic.at("hp"), v) << text;
+    EXPECT_EQ(core::CeilToInt(data().playerStateAmountDic.at("san")), core::CeilToInt(v)) << text;
+    if (v > 0) {
+      EXPECT_GT(data().playerStateAmountDic.at("hp"), 0.f) << text << ": died in the save";
+    }
+    EXPECT_TRUE(s.problems().empty()) << text;
+  }
+  struct Old {
+    const char* text;
+    float hp;
+  };
+  for (const Old& old : {Old{"hp:94.9,", 94.9f}, Old{"hp:0.1,", 0.1f}, Old{"hp:100,", 100.f},
+                         Old{"hp:-0.5,", -0.5f}}) {
+    s.InitPlayerStateAmount(old.text);
+    EXPECT_EQ(data().playerStateAmountDic.at("hp"), old.hp) << old.text;
+  }
+}

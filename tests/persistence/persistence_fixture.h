@@ -197,6 +197,7 @@ class PersistenceTest : public ContextTest {
     Localization::Instance().SetTexts({
         {"archive_null", "Empty slot"},
         {"game_save_tip", "Game saved"},
+        {"archive_list_rebuilt", "The list of save slots was rebuilt."},
         {"season_day", "Day {0}, {1}"},
         {"generation", "[Gen {0}]"},
         {"setting_more", "More games"},

@@ -3,20 +3,21 @@
 // both the plain and the sanitizer build.
 #include <gtest/gtest.h>
 
-#include "support/fixture_dir.h"
-
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "../../fuzz/harness/targets.h"
+#include "support/fixture_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path FuzzDir() { return fs::path(SEASONS_TEST_FIXTURES).parent_path().parent_path() / "fuzz"; }
+fs::path FuzzDir() {
+  return fs::path(SEASONS_TEST_FIXTURES).parent_path().parent_path() / "fuzz";
+}
 
 using RunFn = int (*)(fuzzing::World&, const uint8_t*, size_t);
 
@@ -33,6 +34,7 @@ const Target kTargets[] = {
     {"fuzz_archive_text", fuzzing::RunArchiveText},
     {"fuzz_save_blob", fuzzing::RunSaveBlob},
     {"fuzz_web_input", fuzzing::RunWebInput},
+    {"fuzz_request_guard", fuzzing::RunRequestGuard},
 };
 
 // The seed corpus and the regression inputs of one target, in a fixed order.

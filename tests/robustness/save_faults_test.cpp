@@ -4,7 +4,6 @@
 // saved before; when the save goes through anyway, it reads back whole.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-
 #include <unistd.h>
 
 #include <cstring>
@@ -33,8 +32,8 @@ enum class Op { kWrite, kSync, kTruncate };
 struct FaultPlan {
   bool armed = false;
   Op op = Op::kWrite;
-  int failAt = 0;          // 1-based number of the operation of that kind that fails
-  bool diskFull = false;   // every write fails with SQLITE_FULL while set
+  int failAt = 0;         // 1-based number of the operation of that kind that fails
+  bool diskFull = false;  // every write fails with SQLITE_FULL while set
   int counts[3] = {0, 0, 0};
   int injected = 0;
   void Reset() { *this = FaultPlan{}; }
@@ -49,7 +48,9 @@ struct FaultFile {
   sqlite3_file* real;
 };
 
-sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<FaultFile*>(f)->real; }
+sqlite3_file* Real(sqlite3_file* f) {
+  return reinterpret_cast<FaultFile*>(f)->real;
+}
 
 // Counts the operation; true when it is the one to fail.
 bool Hit(Op op) {
@@ -61,7 +62,9 @@ bool Hit(Op op) {
   return false;
 }
 
-int FClose(sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); }
+int FClose(sqlite3_file* f) {
+  return Real(f)->pMethods->xClose(Real(f));
+}
 int FRead(sqlite3_file* f, void* p, int n, sqlite3_int64 off) {
   return Real(f)->pMethods->xRead(Real(f), p, n, off);
 }
@@ -81,25 +84,39 @@ int FSync(sqlite3_file* f, int flags) {
   if (Hit(Op::kSync)) return SQLITE_IOERR_FSYNC;
   return Real(f)->pMethods->xSync(Real(f), flags);
 }
-int FFileSize(sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); }
-int FLock(sqlite3_file* f, int l) { return Real(f)->pMethods->xLock(Real(f), l); }
-int FUnlock(sqlite3_file* f, int l) { return Real(f)->pMethods->xUnlock(Real(f), l); }
+int FFileSize(sqlite3_file* f, sqlite3_int64* size) {
+  return Real(f)->pMethods->xFileSize(Real(f), size);
+}
+int FLock(sqlite3_file* f, int l) {
+  return Real(f)->pMethods->xLock(Real(f), l);
+}
+int FUnlock(sqlite3_file* f, int l) {
+  return Real(f)->pMethods->xUnlock(Real(f), l);
+}
 int FCheckReserved(sqlite3_file* f, int* out) {
   return Real(f)->pMethods->xCheckReservedLock(Real(f), out);
 }
 int FFileControl(sqlite3_file* f, int op, void* arg) {
   return Real(f)->pMethods->xFileControl(Real(f), op, arg);
 }
-int FSectorSize(sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); }
-int FDevice(sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); }
+int FSectorSize(sqlite3_file* f) {
+  return Real(f)->pMethods->xSectorSize(Real(f));
+}
+int FDevice(sqlite3_file* f) {
+  return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
+}
 int FShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** p) {
   return Real(f)->pMethods->xShmMap(Real(f), page, size, extend, p);
 }
 int FShmLock(sqlite3_file* f, int offset, int n, int flags) {
   return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
 }
-void FShmBarrier(sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); }
-int FShmUnmap(sqlite3_file* f, int deleteFlag) { return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag); }
+void FShmBarrier(sqlite3_file* f) {
+  Real(f)->pMethods->xShmBarrier(Real(f));
+}
+int FShmUnmap(sqlite3_file* f, int deleteFlag) {
+  return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag);
+}
 int FFetch(sqlite3_file* f, sqlite3_int64 off, int n, void** p) {
   return Real(f)->pMethods->xFetch(Real(f), off, n, p);
 }
@@ -108,9 +125,9 @@ int FUnfetch(sqlite3_file* f, sqlite3_int64 off, void* p) {
 }
 
 const sqlite3_io_methods kMethods = {
-    3,         FClose,  FRead,        FWrite,   FTruncate, FSync,     FFileSize,
-    FLock,     FUnlock, FCheckReserved, FFileControl, FSectorSize, FDevice, FShmMap,
-    FShmLock,  FShmBarrier, FShmUnmap, FFetch,  FUnfetch};
+    3,        FClose,      FRead,          FWrite,       FTruncate,   FSync,   FFileSize,
+    FLock,    FUnlock,     FCheckReserved, FFileControl, FSectorSize, FDevice, FShmMap,
+    FShmLock, FShmBarrier, FShmUnmap,      FFetch,       FUnfetch};
 
 int VOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
   auto* f = reinterpret_cast<FaultFile*>(file);
@@ -120,22 +137,42 @@ int VOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, in
   if (rc == SQLITE_OK && f->real->pMethods) f->base.pMethods = &kMethods;
   return rc;
 }
-int VDelete(sqlite3_vfs*, const char* name, int syncDir) { return g_real->xDelete(g_real, name, syncDir); }
+int VDelete(sqlite3_vfs*, const char* name, int syncDir) {
+  return g_real->xDelete(g_real, name, syncDir);
+}
 int VAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
   return g_real->xAccess(g_real, name, flags, out);
 }
 int VFullPathname(sqlite3_vfs*, const char* name, int n, char* out) {
   return g_real->xFullPathname(g_real, name, n, out);
 }
-void* VDlOpen(sqlite3_vfs*, const char* name) { return g_real->xDlOpen(g_real, name); }
-void VDlError(sqlite3_vfs*, int n, char* out) { g_real->xDlError(g_real, n, out); }
-void (*VDlSym(sqlite3_vfs*, void* h, const char* sym))(void) { return g_real->xDlSym(g_real, h, sym); }
-void VDlClose(sqlite3_vfs*, void* h) { g_real->xDlClose(g_real, h); }
-int VRandomness(sqlite3_vfs*, int n, char* out) { return g_real->xRandomness(g_real, n, out); }
-int VSleep(sqlite3_vfs*, int us) { return g_real->xSleep(g_real, us); }
-int VCurrentTime(sqlite3_vfs*, double* out) { return g_real->xCurrentTime(g_real, out); }
-int VGetLastError(sqlite3_vfs*, int n, char* out) { return g_real->xGetLastError(g_real, n, out); }
-int VCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) { return g_real->xCurrentTimeInt64(g_real, out); }
+void* VDlOpen(sqlite3_vfs*, const char* name) {
+  return g_real->xDlOpen(g_real, name);
+}
+void VDlError(sqlite3_vfs*, int n, char* out) {
+  g_real->xDlError(g_real, n, out);
+}
+void (*VDlSym(sqlite3_vfs*, void* h, const char* sym))(void) {
+  return g_real->xDlSym(g_real, h, sym);
+}
+void VDlClose(sqlite3_vfs*, void* h) {
+  g_real->xDlClose(g_real, h);
+}
+int VRandomness(sqlite3_vfs*, int n, char* out) {
+  return g_real->xRandomness(g_real, n, out);
+}
+int VSleep(sqlite3_vfs*, int us) {
+  return g_real->xSleep(g_real, us);
+}
+int VCurrentTime(sqlite3_vfs*, double* out) {
+  return g_real->xCurrentTime(g_real, out);
+}
+int VGetLastError(sqlite3_vfs*, int n, char* out) {
+  return g_real->xGetLastError(g_real, n, out);
+}
+int VCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) {
+  return g_real->xCurrentTimeInt64(g_real, out);
+}
 
 sqlite3_vfs g_faulty;
 
@@ -178,14 +215,15 @@ class FaultyVfs {
 // told apart as one in the slot's commit or in the title's.
 class NotingStore : public platform::ISaveStore {
  public:
-  explicit NotingStore(std::unique_ptr<platform::SqliteSaveStore> inner) : inner_(std::move(inner)) {}
+  explicit NotingStore(std::unique_ptr<platform::SqliteSaveStore> inner)
+      : inner_(std::move(inner)) {}
   bool Exists(const std::string& root) override { return inner_->Exists(root); }
   platform::SaveResult Delete(const std::string& root) override { return inner_->Delete(root); }
   platform::RootLoad Load(const std::string& root) override { return inner_->Load(root); }
-  platform::SaveResult Apply(const std::string& root, const platform::SaveValues& changes,
-                             platform::WriteMode mode) override {
-    starts.push_back({root, {g_plan.counts[0], g_plan.counts[1], g_plan.counts[2]}});
-    return inner_->Apply(root, changes, mode);
+  platform::SaveResult ApplyAll(const std::vector<platform::RootChanges>& batch) override {
+    starts.push_back({batch.empty() ? "" : batch.front().root,
+                      {g_plan.counts[0], g_plan.counts[1], g_plan.counts[2]}});
+    return inner_->ApplyAll(batch);
   }
   struct Start {
     std::string root;
@@ -205,7 +243,8 @@ class SaveFaults : public ContextTest {
     fs::create_directories(dir_);
     ASSERT_TRUE(DBManager::Instance().InitDateBase().ok());
     Localization::Instance().SetLanguage(SystemLanguage::English);
-    GlobalFunction::Instance().SetTipHandler([this](const std::string& text, float) { tips_.push_back(text); });
+    GlobalFunction::Instance().SetTipHandler(
+        [this](const std::string& text, float) { tips_.push_back(text); });
 
     // The save that must survive: a new game in slot 0, and the store closed cleanly.
     vfs_ = std::make_unique<FaultyVfs>();
@@ -270,12 +309,20 @@ class SaveFaults : public ContextTest {
     if (!store) return {};
     platform::RootLoad load = store->Load(archivekeys::SlotRoot(0));
     EXPECT_EQ(load.state, platform::RootState::kReadable) << load.problem;
+    // The slot list names the slot by the title the slot itself was saved with: both old or
+    // both new, never a new slot under an old title.
+    platform::RootLoad list = store->Load(archivekeys::kArchiveRoot);
+    auto title = list.values.find(archivekeys::SlotTitleKey(0));
+    auto own = load.values.find(archivekeys::Format(archivekeys::kSlotTitleCopy, "0"));
+    EXPECT_TRUE(title != list.values.end() && own != load.values.end() &&
+                title->second == own->second)
+        << "the slot and its title are out of step";
     return load.values;
   }
 
   // One save with the plan armed; checks what the player is told and what the slot holds.
-  void SaveAndCheck(const std::string& label, const fs::path& file, const platform::SaveValues& saved,
-                    bool diskFull = false) {
+  void SaveAndCheck(const std::string& label, const fs::path& file,
+                    const platform::SaveValues& saved, bool diskFull = false) {
     tips_.clear();
     NotingStore& store = UseStore(file);
     g_plan.counts[0] = g_plan.counts[1] = g_plan.counts[2] = 0;
@@ -330,7 +377,9 @@ TEST_F(SaveFaults, EveryFailingWriteSyncOrTruncateOfOneSaveKeepsThePreviousSave)
 
   for (Op op : {Op::kWrite, Op::kSync, Op::kTruncate}) {
     for (int n = 1; n <= totals[static_cast<int>(op)]; ++n) {
-      const std::string label = std::string(op == Op::kWrite ? "write" : op == Op::kSync ? "sync" : "truncate") +
+      const std::string label = std::string(op == Op::kWrite  ? "write"
+                                            : op == Op::kSync ? "sync"
+                                                              : "truncate") +
                                 " #" + std::to_string(n);
       g_plan.Reset();
       g_plan.op = op;

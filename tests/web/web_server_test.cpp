@@ -1,9 +1,15 @@
 #include "web/web_server.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <future>
 #include <nlohmann/json.hpp>
@@ -138,12 +144,15 @@ class WebServerTest : public ContextTest {
     options.soundDir = dir_ / "sound";
     options.fontDir = dir_ / "fonts";
     options.uiTimeout = std::chrono::milliseconds(3000);
+    Configure(options);
     server_ = std::make_unique<web::WebServer>(context_, options);
     std::string error;
     ASSERT_TRUE(server_->Start(&error)) << error;
     port_ = server_->port();
     token_ = server_->token();
   }
+
+  virtual void Configure(web::WebServer::Options&) {}
 
   void TearDown() override {
     server_->Stop();
@@ -435,9 +444,40 @@ TEST_F(WebServerTest, ManualClockAdvancesOnRequest) {
   EXPECT_EQ(bad.status, 422);
 }
 
-TEST_F(WebServerTest, InputIsServedWhileEveryStreamIsOpen) {
+TEST_F(WebServerTest, ArchiveRouteHandsTheTextToTheLoaderOnTheUiThread) {
+  std::vector<std::pair<std::string, int>> calls;
+  std::thread::id loaderThread;
+  server_->SetArchiveLoader([&](const std::string& text, int slot) {
+    calls.emplace_back(text, slot);
+    loaderThread = std::this_thread::get_id();
+    if (text == "bad") return web::WebServer::ArchiveLoad{422, "does not read", -1};
+    return web::WebServer::ArchiveLoad{200, "", slot < 0 ? 0 : slot};
+  });
+  auto post = [this](const std::string& body) {
+    return Pump([this, body] {
+      httplib::Client cli("127.0.0.1", port_);
+      return From(cli.Post("/api/archive", TokenHeader(), body, "application/json"));
+    });
+  };
+  Answer ok = post(R"({"text": "time#4,9.5,0", "slot": 3})");
+  EXPECT_EQ(ok.status, 200) << ok.body;
+  EXPECT_EQ(ok.Json()["slot"], 3);
+  EXPECT_EQ(loaderThread, std::this_thread::get_id());
+  EXPECT_EQ(post(R"({"text": "time#4,9.5,0"})").Json()["slot"], 0);
+  Answer bad = post(R"({"text": "bad"})");
+  EXPECT_EQ(bad.status, 422);
+  EXPECT_EQ(bad.Json()["error"], "does not read");
+  // Malformed requests never reach the loader.
+  for (const char* body :
+       {"[]", R"({"slot": 1})", R"({"text": 5})", R"({"text": "x", "slot": "1"})"}) {
+    EXPECT_EQ(post(body).status, 400) << body;
+  }
+  EXPECT_EQ(calls.size(), 3u);
+}
+
+TEST_F(WebServerTest, SeventeenOpenPagesEachGetEveryDiffAndInputIsStillServed) {
   std::vector<std::unique_ptr<StreamReader>> streams;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 17; ++i) {
     streams.push_back(std::make_unique<StreamReader>(port_, "/api/events?token=" + token_));
   }
   ASSERT_TRUE(PumpUntil([&] {
@@ -446,19 +486,329 @@ TEST_F(WebServerTest, InputIsServedWhileEveryStreamIsOpen) {
     }
     return true;
   }));
-  EXPECT_EQ(PostInput(Tap("UIRoot/Home/OkBtn")).status, 200);
-  EXPECT_EQ(presses_, 1);
+  for (int tap = 1; tap <= 3; ++tap) {
+    EXPECT_EQ(PostInput(Tap("UIRoot/Home/OkBtn")).status, 200);
+    EXPECT_EQ(presses_, tap);
+    server_->Publish();
+    ASSERT_TRUE(PumpUntil([&] {
+      for (auto& s : streams) {
+        size_t diffs = 0;
+        for (auto& [event, data] : s->events()) diffs += event == "diff";
+        if (diffs < static_cast<size_t>(tap)) return false;
+      }
+      return true;
+    })) << "tap "
+        << tap;
+  }
+  for (auto& s : streams) EXPECT_FALSE(s->ended());
+  EXPECT_EQ(server_->openStreams(), 17u);
 }
 
-TEST_F(WebServerTest, ANewStreamBeyondTheLimitEndsTheOldest) {
+class FewStreamsTest : public WebServerTest {
+  void Configure(web::WebServer::Options& o) override { o.maxStreams = 3; }
+};
+
+TEST_F(FewStreamsTest, ANewPageBeyondTheLimitTellsTheOldestItWasReplaced) {
+  server_->SetReplacedText([] { return std::string("Opened in another tab."); });
+  server_->Publish();
   std::vector<std::unique_ptr<StreamReader>> streams;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 4; ++i) {
     streams.push_back(std::make_unique<StreamReader>(port_, "/api/events?token=" + token_));
     ASSERT_TRUE(PumpUntil([&] { return !streams.back()->events().empty(); }));
   }
-  EXPECT_TRUE(PumpUntil([&] { return streams[0]->ended(); }));
-  EXPECT_FALSE(streams[4]->ended());
-  EXPECT_LE(server_->openStreams(), 4u);
+  ASSERT_TRUE(PumpUntil([&] { return streams[0]->ended(); }));
+  auto events = streams[0]->events();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().first, "replaced");
+  EXPECT_EQ(json::parse(events.back().second)["message"], "Opened in another tab.");
+  for (int i = 1; i < 4; ++i) {
+    EXPECT_FALSE(streams[static_cast<size_t>(i)]->ended()) << i;
+    for (auto& [event, data] : streams[static_cast<size_t>(i)]->events())
+      EXPECT_NE(event, "replaced");
+  }
+  EXPECT_EQ(server_->openStreams(), 3u);
+}
+
+// --- clients that misbehave ---------------------------------------------------------------------
+
+// A raw connection to the server, for what no well-behaved client sends.
+class RawClient {
+ public:
+  explicit RawClient(int port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  }
+  ~RawClient() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool connected() const { return connected_; }
+  // False once the server closed or refused more bytes.
+  bool Send(const std::string& bytes) {
+    return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+           static_cast<ssize_t>(bytes.size());
+  }
+  // Everything the server sends until it closes or is quiet for `quiet`.
+  std::string Read(std::chrono::milliseconds quiet = std::chrono::milliseconds(1500)) {
+    std::string out;
+    char buffer[8192];
+    for (;;) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, static_cast<int>(quiet.count())) != 1) return out;
+      ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+      if (n <= 0) {
+        closed_ = true;
+        return out;
+      }
+      out.append(buffer, static_cast<size_t>(n));
+    }
+  }
+  // Reads until `n` answers (status lines) came in whole, or `limit` passes.
+  std::string ReadAnswers(size_t n,
+                          std::chrono::milliseconds limit = std::chrono::milliseconds(2000)) {
+    std::string out;
+    auto end = std::chrono::steady_clock::now() + limit;
+    char buffer[8192];
+    for (;;) {
+      size_t complete = 0;
+      for (size_t at = out.find("HTTP/1.1 "); at != std::string::npos;
+           at = out.find("HTTP/1.1 ", at + 1)) {
+        size_t headEnd = out.find("\r\n\r\n", at);
+        size_t lengthAt = out.find("Content-Length: ", at);
+        if (headEnd == std::string::npos || lengthAt == std::string::npos || lengthAt > headEnd)
+          break;
+        size_t length = std::stoul(out.substr(lengthAt + 16));
+        if (out.size() < headEnd + 4 + length) break;
+        ++complete;
+      }
+      if (complete >= n) return out;
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          end - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return out;
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, static_cast<int>(left.count())) != 1) return out;
+      ssize_t got = ::recv(fd_, buffer, sizeof buffer, 0);
+      if (got <= 0) {
+        closed_ = true;
+        return out;
+      }
+      out.append(buffer, static_cast<size_t>(got));
+    }
+  }
+  bool closed() const { return closed_; }
+
+ private:
+  int fd_ = -1;
+  bool connected_ = false;
+  bool closed_ = false;
+};
+
+int StatusOf(const std::string& answer) {
+  if (answer.rfind("HTTP/1.1 ", 0) != 0 || answer.size() < 12) return -1;
+  return std::atoi(answer.substr(9, 3).c_str());
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+class GateTest : public WebServerTest {
+ protected:
+  void Configure(web::WebServer::Options& o) override {
+    o.requestDeadline = std::chrono::milliseconds(1500);
+  }
+  std::string Host() const { return "Host: 127.0.0.1:" + std::to_string(port_) + "\r\n"; }
+  std::string Authorised() const { return Host() + "X-Seasons-Token: " + token_ + "\r\n"; }
+  // Sends `request` on a fresh connection, returns the answer; the connection must then close.
+  std::string Refused(const std::string& request, const std::string& label) {
+    RawClient c(port_);
+    EXPECT_TRUE(c.connected());
+    c.Send(request);
+    auto started = std::chrono::steady_clock::now();
+    std::string answer = c.Read();
+    EXPECT_TRUE(c.closed()) << label << ": the connection stayed open after a refusal";
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000)) << label;
+    for (const char* header : {"X-Content-Type-Options: nosniff", "X-Frame-Options: DENY",
+                               "Referrer-Policy: no-referrer", "Connection: close"}) {
+      EXPECT_NE(answer.find(header), std::string::npos) << label << ": no " << header << "\n"
+                                                        << answer;
+    }
+    return answer;
+  }
+};
+
+TEST_F(GateTest, BadRequestsAreRefusedAtOnceWithTheSecurityHeadersAndClosed) {
+  struct Case {
+    const char* label;
+    std::string request;
+    int status;
+  };
+  const std::string many = [] {
+    std::string h;
+    for (int i = 0; i < 200; ++i) h += "X-" + std::to_string(i) + ": 1\r\n";
+    return h;
+  }();
+  const std::vector<Case> cases = {
+      {"no token", "GET /api/info HTTP/1.1\r\n" + Host() + "\r\n", 401},
+      {"a stranger's Host",
+       "GET /api/info HTTP/1.1\r\nHost: evil.example:80\r\nX-Seasons-Token: " + token_ + "\r\n\r\n",
+       403},
+      {"another site's Origin",
+       "GET /api/info HTTP/1.1\r\n" + Authorised() + "Origin: http://evil.example\r\n\r\n", 403},
+      {"a post without a length",
+       "POST /api/input HTTP/1.1\r\n" + Authorised() + "Content-Type: application/json\r\n\r\n",
+       411},
+      {"a chunked post",
+       "POST /api/input HTTP/1.1\r\n" + Authorised() +
+           "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n",
+       411},
+      {"a post too large",
+       "POST /api/input HTTP/1.1\r\n" + Authorised() +
+           "Content-Type: application/json\r\nContent-Length: 268435456\r\n\r\n",
+       413},
+      {"two lengths",
+       "POST /api/input HTTP/1.1\r\n" + Authorised() +
+           "Content-Type: application/json\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\n{}",
+       400},
+      {"a post that is not JSON",
+       "POST /api/input HTTP/1.1\r\n" + Authorised() +
+           "Content-Type: text/plain\r\nContent-Length: 2\r\n\r\n{}",
+       415},
+      {"an address too long",
+       "GET /" + std::string(9000, 'a') + " HTTP/1.1\r\n" + Authorised() + "\r\n", 414},
+      {"a malformed request line", "GET  / HTTP/1.1\r\n" + Authorised() + "\r\n", 400},
+      {"a header line without a colon", "GET / HTTP/1.1\r\n" + Authorised() + "nonsense\r\n\r\n",
+       400},
+      {"too many headers", "GET / HTTP/1.1\r\n" + Authorised() + many + "\r\n", 431},
+      {"a head too large",
+       "GET / HTTP/1.1\r\n" + Authorised() + "X-Big: " + std::string(40000, 'b') + "\r\n\r\n", 431},
+      {"another method", "DELETE /api/info HTTP/1.1\r\n" + Authorised() + "\r\n", 405},
+      {"a flood of empty lines",
+       [] {
+         std::string crlf;
+         for (int i = 0; i < 20000; ++i) crlf += "\r\n";
+         return crlf;
+       }(),
+       431},
+  };
+  for (const Case& c : cases) {
+    std::string answer = Refused(c.request, c.label);
+    EXPECT_EQ(StatusOf(answer), c.status) << c.label << "\n" << answer.substr(0, 200);
+  }
+}
+
+TEST_F(GateTest, AHeaderBombIsRefusedAfterAFewKilobytes) {
+  RawClient c(port_);
+  ASSERT_TRUE(c.connected());
+  c.Send("GET /api/info HTTP/1.1\r\n" + Host());
+  size_t sent = 0;
+  const std::string line = "X-Flood: 0123456789\r\n";
+  std::string chunk;
+  for (int i = 0; i < 100; ++i) chunk += line;
+  // 830,000 header lines, as long as the server takes them.
+  for (int i = 0; i < 8300 && c.Send(chunk); ++i) sent += chunk.size();
+  std::string answer = c.Read();
+  EXPECT_EQ(StatusOf(answer), 431) << answer.substr(0, 200);
+  EXPECT_LT(sent, size_t{4} << 20) << "the server kept reading a header bomb";
+  RecordProperty("header_bomb_bytes_accepted", static_cast<int>(sent));
+}
+
+TEST_F(GateTest, ARequestThatIsTooSlowIsEndedAtItsDeadline) {
+  RawClient c(port_);
+  ASSERT_TRUE(c.connected());
+  const std::string request = "GET /api/info HTTP/1.1\r\n" + Authorised() + "\r\n";
+  auto started = std::chrono::steady_clock::now();
+  for (size_t i = 0; i < request.size() && c.Send(request.substr(i, 1)); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (std::chrono::steady_clock::now() - started > std::chrono::seconds(4)) break;
+  }
+  std::string answer = c.Read();
+  EXPECT_TRUE(c.closed());
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+  if (!answer.empty()) {
+    EXPECT_EQ(StatusOf(answer), 408);
+  }
+}
+
+// Many strangers trickling bytes in; the page's own requests go on being answered at once.
+TEST_F(GateTest, SlowClientsDoNotStallThePage) {
+  // More for the record: SEASONS_SLOW_CLIENTS=200.
+  const char* many = std::getenv("SEASONS_SLOW_CLIENTS");
+  const int kSlow = many ? std::max(1, std::atoi(many)) : 64;
+  std::vector<std::unique_ptr<RawClient>> slow;
+  for (int i = 0; i < kSlow; ++i) {
+    slow.push_back(std::make_unique<RawClient>(port_));
+    ASSERT_TRUE(slow.back()->connected());
+    slow.back()->Send("G");
+  }
+  std::atomic<bool> done{false};
+  std::thread trickle([&] {
+    const std::string rest = "ET /api/info HTTP/1.1\r\nX-Slow: " + std::string(200, 's');
+    for (size_t i = 0; i < rest.size() && !done; ++i) {
+      for (auto& c : slow) c->Send(rest.substr(i, 1));
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+  });
+  std::vector<double> ms;
+  for (int i = 0; i < 20; ++i) {
+    auto started = std::chrono::steady_clock::now();
+    Answer a = Get("/api/info");
+    ms.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count());
+    EXPECT_EQ(a.status, 200) << a.body;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  done = true;
+  trickle.join();
+  double worst = *std::max_element(ms.begin(), ms.end());
+  EXPECT_LT(worst, 1000.0) << "the page waited behind slow clients";
+  RecordProperty("slow_clients", kSlow);
+  RecordProperty("page_worst_ms", static_cast<int>(worst));
+}
+
+TEST_F(GateTest, KeptAliveAndPipelinedRequestsAreAllAnswered) {
+  RawClient c(port_);
+  ASSERT_TRUE(c.connected());
+  const std::string one = "GET /api/effects HTTP/1.1\r\n" + Authorised() + "\r\n";
+  std::string three = one + one + one;
+  ASSERT_TRUE(c.Send(three));
+  std::string answers = c.ReadAnswers(3);
+  EXPECT_EQ(Count(answers, "HTTP/1.1 200"), 3u) << answers;
+  // Many more than five on the same connection.
+  int answered = 0;
+  for (int i = 0; i < 40; ++i) {
+    ASSERT_TRUE(c.Send(one)) << i;
+    answered += static_cast<int>(Count(c.ReadAnswers(1), "HTTP/1.1 200"));
+  }
+  EXPECT_EQ(answered, 40);
+  EXPECT_FALSE(c.closed());
+}
+
+TEST_F(GateTest, OnlyRegularFilesInsideTheWebFolderAreServed) {
+  std::filesystem::create_symlink(dir_ / "secret.txt", dir_ / "web" / "leak.js");
+  std::filesystem::create_symlink("/etc/passwd", dir_ / "web" / "passwd.css");
+  std::filesystem::create_directories(dir_ / "web" / "folder.js");
+  ASSERT_EQ(::mkfifo((dir_ / "web" / "pipe.js").c_str(), 0600), 0);
+  for (const char* name : {"/leak.js", "/passwd.css", "/folder.js", "/pipe.js"}) {
+    Answer a = Get(name);
+    EXPECT_EQ(a.status, 404) << name;
+    EXPECT_EQ(a.body.find("not for the browser"), std::string::npos) << name;
+  }
+  EXPECT_EQ(Get("/app.js").status, 200);
+}
+
+TEST_F(GateTest, TheTokenPageIsNeverCached) {
+  Answer page = Get("/?token=" + token_, {{"X-Unused", "1"}});
+  EXPECT_EQ(page.status, 200);
+  auto range = page.headers.equal_range("Cache-Control");
+  ASSERT_EQ(std::distance(range.first, range.second), 1);
+  EXPECT_EQ(range.first->second, "no-store");
 }
 
 }  // namespace

@@ -1,0 +1,436 @@
+// Opening the save database honestly: read-only files stay readable, damaged settings are named,
+// a save batch is one transaction, the last good copy is kept and offered, and only one game
+// writes a data folder.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include "platform/app_context.h"
+#include "platform/data_folder_lock.h"
+#include "platform/save_backup.h"
+#include "platform/save_store.h"
+#include "platform/save_store_sqlite.h"
+#include "support/test_context.h"
+
+namespace fs = std::filesystem;
+using platform::RootChanges;
+using platform::RootState;
+using platform::SaveValues;
+using platform::SqliteSaveStore;
+using platform::WriteMode;
+
+namespace {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "seasons-open-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+platform::SqliteSaveStoreOptions Options(const fs::path& file) {
+  platform::SqliteSaveStoreOptions o;
+  o.file = file;
+  o.password = "mzqt";
+  o.kdfIterations = 1000;
+  return o;
+}
+
+std::unique_ptr<SqliteSaveStore> Open(const platform::SqliteSaveStoreOptions& o,
+                                      std::string* error = nullptr) {
+  std::string why;
+  auto store = SqliteSaveStore::Open(o, &why);
+  if (error) *error = why;
+  return store;
+}
+
+void Put(platform::ISaveStore& store, const std::string& root, const std::string& key,
+         const std::string& value) {
+  platform::SaveWriter w = store.Writer(root);
+  w.Write(key, value);
+  auto result = w.Commit();
+  ASSERT_TRUE(result) << result.message;
+}
+
+void Raw(const fs::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* message = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK)
+      << (message ? message : "");
+  sqlite3_free(message);
+  sqlite3_close(db);
+}
+
+// A database with two saves, closed cleanly.
+void TwoSaves(const fs::path& file) {
+  auto store = Open(Options(file));
+  ASSERT_TRUE(store);
+  Put(*store, "archive0", "save:0bag", "axe:1,");
+  Put(*store, "archiveroot", "archive0", "day 3");
+}
+
+}  // namespace
+
+// --- read-only and damaged files ---------------------------------------------------------------
+
+TEST(SaveStoreOpen, AStoreThatCanOnlyBeReadListsItsSavesAndRefusesEverySaveSayingWhy) {
+  TempDir dir;
+  fs::path file = dir.path() / "saves.db";
+  TwoSaves(file);
+  auto o = Options(file);
+  o.readOnly = true;
+  std::string error;
+  auto store = Open(o, &error);
+  ASSERT_TRUE(store) << error;
+  EXPECT_TRUE(store->readOnly());
+  EXPECT_NE(store->integrityProblem().find("not kept"), std::string::npos);
+  EXPECT_EQ(store->Reader("archive0").TryReadText("save:0bag"), "axe:1,");
+  for (int i = 0; i < 2; ++i) {  // every time, not only the first
+    platform::SaveWriter w = store->Writer("archive0");
+    w.Write("save:0bag", "stone:2,");
+    platform::SaveResult r = w.Commit();
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.message.find("reading only"), std::string::npos) << r.message;
+  }
+  store.reset();
+  EXPECT_EQ(Open(Options(file))->Reader("archive0").TryReadText("save:0bag"), "axe:1,");
+}
+
+TEST(SaveStoreOpen, AReadOnlyFolderOrFileOpensForReading) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  TempDir dir;
+  fs::path folder = dir.path() / "data";
+  fs::create_directories(folder);
+  fs::path file = folder / "saves.db";
+  TwoSaves(file);
+  struct Case {
+    const char* name;
+    fs::path target;
+  };
+  for (const Case& c : {Case{"file", file}, Case{"folder", folder}}) {
+    fs::permissions(c.target,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    std::string error;
+    auto store = Open(Options(file), &error);
+    ASSERT_TRUE(store) << c.name << ": " << error;
+    EXPECT_TRUE(store->readOnly()) << c.name;
+    EXPECT_NE(store->integrityProblem().find("read-only"), std::string::npos) << c.name;
+    EXPECT_EQ(store->Reader("archive0").TryReadText("save:0bag"), "axe:1,") << c.name;
+    platform::SaveResult r = store->Writer("archive0").Commit();
+    EXPECT_NE(r.message.find("read-only"), std::string::npos) << c.name << ": " << r.message;
+    store.reset();
+    fs::permissions(c.target, fs::perms::owner_write, fs::perm_options::add);
+  }
+}
+
+TEST(SaveStoreOpen, BadFilesAreNamedByTheirCauseAndLeftAsTheyAre) {
+  struct Case {
+    const char* name;
+    std::string bytes;  // written over the file
+    std::string sql;    // or run on a good database
+    const char* cause;
+  };
+  const std::vector<Case> cases = {
+      {"not a database", std::string(4096, 'z'), "", "damaged"},
+      {"a header of zeros", std::string(100, '\0') + std::string(4000, 'x'), "", "damaged"},
+      {"a huge key stretch", "",
+       "UPDATE store_meta SET value = '4000000000' WHERE name = 'kdf_iterations'", "damaged"},
+      {"a key stretch just over the bound", "",
+       "UPDATE store_meta SET value = '" + std::to_string(platform::kMaxSaveKdfIterations + 1) +
+           "' WHERE name = 'kdf_iterations'",
+       "damaged"},
+      {"a key stretch that is no number", "",
+       "UPDATE store_meta SET value = '12rounds' WHERE name = 'kdf_iterations'", "damaged"},
+      {"no key stretch", "", "UPDATE store_meta SET value = '0' WHERE name = 'kdf_iterations'",
+       "damaged"},
+      {"another layout", "", "UPDATE store_meta SET value = '9' WHERE name = 'schema'",
+       "another version"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    fs::path file = dir.path() / "saves.db";
+    if (c.sql.empty()) {
+      std::ofstream(file, std::ios::binary) << c.bytes;
+    } else {
+      TwoSaves(file);
+      Raw(file, c.sql);
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::string before((std::istreambuf_iterator<char>(in)), {});
+    auto started = std::chrono::steady_clock::now();
+    std::string error;
+    auto store = Open(Options(file), &error);
+    EXPECT_FALSE(store) << c.name;
+    EXPECT_NE(error.find(c.cause), std::string::npos) << c.name << ": " << error;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << c.name;
+    std::ifstream again(file, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), before) << c.name;
+  }
+}
+
+TEST(SaveStoreOpen, AStandInStoreKeepsTheGamePlayableButNeverSaysSaved) {
+  auto store = platform::MemorySaveStore::StandIn("Saves are not kept: the disk is full.");
+  for (int i = 0; i < 3; ++i) {
+    platform::SaveWriter w = store->Writer("archive0");
+    w.Write("save:0bag", "axe:" + std::to_string(i) + ",");
+    platform::SaveResult r = w.Commit();
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.message.find("disk is full"), std::string::npos);
+  }
+  EXPECT_TRUE(store->Exists("archive0"));
+  EXPECT_EQ(store->Reader("archive0").TryReadText("save:0bag"), "axe:2,");
+}
+
+// --- one transaction per batch -----------------------------------------------------------------
+
+TEST(SaveStoreOpen, ABatchIsStoredWholeOrNotAtAll) {
+  TempDir dir;
+  fs::path file = dir.path() / "saves.db";
+  TwoSaves(file);
+  auto store = Open(Options(file));
+  ASSERT_TRUE(store);
+  // The title's root is damaged: the slot of the same batch must not be stored either.
+  Raw(file, "UPDATE roots SET sealed = zeroblob(length(sealed)) WHERE name = 'archiveroot'");
+  SaveValues slot{{"save:0bag", std::string("stone:9,")}};
+  SaveValues title{{"archive0", std::string("day 9")}};
+  platform::SaveResult r =
+      store->ApplyAll({RootChanges{"archive0", slot, WriteMode::kKeepExisting},
+                       RootChanges{"archiveroot", title, WriteMode::kKeepExisting}});
+  EXPECT_FALSE(r);
+  EXPECT_NE(r.message.find("archiveroot"), std::string::npos) << r.message;
+  EXPECT_EQ(store->Reader("archive0").TryReadText("save:0bag"), "axe:1,");
+  store.reset();
+  EXPECT_EQ(Open(Options(file))->Reader("archive0").TryReadText("save:0bag"), "axe:1,");
+}
+
+TEST(SaveStoreOpen, AWriterKilledMidSaveLeavesTheSlotAndItsTitleInStep) {
+  TempDir dir;
+  fs::path file = dir.path() / "saves.db";
+  const std::string padding(6000, '.');
+  auto batch = [&](long g) {
+    SaveValues slot;
+    for (int k = 0; k < 40; ++k)
+      slot["save:0key" + std::to_string(k)] = std::to_string(g) + "|" + padding;
+    return std::vector<RootChanges>{
+        {"archive0", slot, WriteMode::kKeepExisting},
+        {"archiveroot", {{"archive0", std::to_string(g)}}, WriteMode::kKeepExisting}};
+  };
+  // The generation both roots agree on, or -1.
+  auto generationOf = [&](platform::ISaveStore& store) -> long {
+    platform::SaveReader slot = store.Reader("archive0");
+    auto title = store.Reader("archiveroot").TryReadText("archive0");
+    if (slot.state() != RootState::kReadable || !title) return -1;
+    long g = std::stol(*title);
+    for (const auto& [key, value] : slot.values()) {
+      const std::string& text = std::get<std::string>(value);
+      if (std::stol(text.substr(0, text.find('|'))) != g) return -1;
+    }
+    return g;
+  };
+  {
+    auto store = Open(Options(file));
+    ASSERT_TRUE(store->ApplyAll(batch(0)));
+  }
+  std::mt19937 rng(15);
+  long generation = 0;
+  // A longer run for the record: SEASONS_KILL_ROUNDS=600.
+  const char* rounds = std::getenv("SEASONS_KILL_ROUNDS");
+  const int kRounds = rounds ? std::max(1, std::atoi(rounds)) : 30;
+  int killedMidSave = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    int acks[2];
+    ASSERT_EQ(pipe(acks), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(acks[0]);
+      auto store = Open(Options(file));
+      if (!store) _exit(2);
+      for (long g = generation + 1;; ++g) {
+        if (!store->ApplyAll(batch(g))) _exit(3);
+        if (write(acks[1], &g, sizeof g) != sizeof g) _exit(4);
+      }
+    }
+    close(acks[1]);
+    long acked = generation, g = 0;
+    ASSERT_EQ(read(acks[0], &g, sizeof g), static_cast<ssize_t>(sizeof g))
+        << "writer did not start";
+    acked = g;
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<int>(0, 4000)(rng)));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself, status " << status;
+    while (read(acks[0], &g, sizeof g) == static_cast<ssize_t>(sizeof g)) acked = g;
+    close(acks[0]);
+    auto store = Open(Options(file));
+    long found = generationOf(*store);
+    ASSERT_TRUE(found == acked || found == acked + 1)
+        << "round " << round << ": slot and title at " << found << ", last acknowledged " << acked;
+    killedMidSave += found == acked + 1;
+    generation = found;
+  }
+  RecordProperty("kills", kRounds);
+  RecordProperty("kills_after_commit_before_ack", killedMidSave);
+}
+
+// --- the last good copy ------------------------------------------------------------------------
+
+class SaveBackupTest : public ContextTest {
+ protected:
+  void SetUp() override {
+    context_.config()["dataDir"] = dir_.path().string();
+    context_.config()["saveKdfIterations"] = "1000";
+  }
+  platform::ISaveStore& store() { return *context_.Service<platform::ISaveStore>(); }
+  platform::SaveBackup& backup() { return *context_.Service<platform::SaveBackup>(); }
+  fs::path file() const { return dir_.path() / "saves.db"; }
+  // A start of the game: the store opened (and checked) again.
+  void Start() {
+    platform::InstallSaveStore(context_);
+    loop().DrainPosted();  // the copy is made after the start
+  }
+  TempDir dir_;
+};
+
+TEST_F(SaveBackupTest, EachStartKeepsACopyAndALossIsOfferedBack) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> damage;
+  };
+  const std::vector<Case> cases = {
+      {"a slot lost",
+       [](const fs::path& f) { Raw(f, "DELETE FROM roots WHERE name = 'archive1'"); }},
+      {"emptied to nothing",
+       [](const fs::path& f) {
+         for (const char* s : {"-wal", "-shm"}) fs::remove(f.string() + s);
+         fs::resize_file(f, 0);
+       }},
+      {"removed", [](const fs::path& f) { fs::remove(f); }},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir_.path());
+    fs::create_directories(dir_.path());
+    Start();
+    Put(store(), "archive0", "save:0bag", "axe:1,");
+    Put(store(), "archive1", "save:1bag", "wood:2,");
+    Start();  // the copy now holds both slots
+    EXPECT_FALSE(backup().offer()) << c.name;
+    EXPECT_TRUE(fs::exists(backup().copyFile())) << c.name;
+    Put(store(), "archive2", "save:2bag", "fur:3,");  // after the copy: lost with a restore
+    context_.SetService<platform::ISaveStore>(std::make_unique<platform::MemorySaveStore>());
+    c.damage(file());
+    Start();
+    ASSERT_TRUE(backup().offer()) << c.name;
+    EXPECT_GE(backup().rootsBefore(), 2) << c.name;
+    fs::path keptAs;
+    ASSERT_EQ(backup().Restore(context_, &keptAs), "") << c.name;
+    EXPECT_FALSE(backup().offer()) << c.name;
+    EXPECT_EQ(store().Reader("archive1").TryReadText("save:1bag"), "wood:2,") << c.name;
+    EXPECT_EQ(store().Reader("archive0").TryReadText("save:0bag"), "axe:1,") << c.name;
+    EXPECT_NE(keptAs, file()) << c.name;
+    Put(store(), "archive0", "save:0bag", "axe:5,");  // the restored file takes saves
+  }
+}
+
+TEST_F(SaveBackupTest, AFileThatCannotBeOpenedOffersTheCopyAndKeepsTheDamagedOne) {
+  Start();
+  Put(store(), "archive0", "save:0bag", "axe:1,");
+  Start();
+  context_.SetService<platform::ISaveStore>(std::make_unique<platform::MemorySaveStore>());
+  for (const char* s : {"-wal", "-shm"}) fs::remove(file().string() + s);
+  std::ofstream(file(), std::ios::binary | std::ios::trunc) << std::string(8192, 'z');
+  Start();
+  ASSERT_TRUE(backup().offer());
+  EXPECT_EQ(backup().rootsBefore(), -1);
+  EXPECT_NE(backup().openProblem().find("damaged"), std::string::npos) << backup().openProblem();
+  fs::path keptAs;
+  ASSERT_EQ(backup().Restore(context_, &keptAs), "");
+  EXPECT_EQ(store().Reader("archive0").TryReadText("save:0bag"), "axe:1,");
+  std::ifstream kept(keptAs, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), {}), std::string(8192, 'z'));
+}
+
+TEST_F(SaveBackupTest, DecliningKeepsTheCopyAsideAndStopsAsking) {
+  Start();
+  Put(store(), "archive0", "save:0bag", "axe:1,");
+  Start();
+  Raw(file(), "DELETE FROM roots");
+  Start();
+  ASSERT_TRUE(backup().offer());
+  backup().Decline(dynamic_cast<SqliteSaveStore*>(&store()));
+  EXPECT_FALSE(backup().offer());
+  size_t aside = 0;
+  for (const auto& e : fs::directory_iterator(dir_.path())) {
+    aside += e.path().filename().string().find("declined-copy") != std::string::npos;
+  }
+  EXPECT_EQ(aside, 1u);
+  Start();
+  EXPECT_FALSE(backup().offer());
+}
+
+// --- one game per data folder ------------------------------------------------------------------
+
+TEST(DataFolderLock, ASecondGameOnTheFolderIsToldWhereTheFirstRuns) {
+  TempDir dir;
+  platform::DataFolderLock first, second;
+  std::string why;
+  ASSERT_TRUE(first.Acquire(dir.path(), &why)) << why;
+  EXPECT_FALSE(second.Acquire(dir.path(), &why));
+  EXPECT_NE(why.find("already running"), std::string::npos) << why;
+  first.SetAddress("http://127.0.0.1:8123/");
+  EXPECT_FALSE(second.Acquire(dir.path(), &why));
+  EXPECT_NE(why.find("http://127.0.0.1:8123/"), std::string::npos) << why;
+  // Another process is refused the same way.
+  pid_t child = fork();
+  if (child == 0) {
+    platform::DataFolderLock other;
+    std::string w;
+    _exit(!other.Acquire(dir.path(), &w) && w.find("8123") != std::string::npos ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  first.Release();
+  EXPECT_TRUE(second.Acquire(dir.path(), &why)) << why;
+}
+
+TEST(DataFolderLock, ACrashedHolderLeavesTheFolderFree) {
+  TempDir dir;
+  pid_t child = fork();
+  if (child == 0) {
+    platform::DataFolderLock held;
+    std::string w;
+    if (!held.Acquire(dir.path(), &w)) _exit(1);
+    ::kill(::getpid(), SIGKILL);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  platform::DataFolderLock next;
+  std::string why;
+  EXPECT_TRUE(next.Acquire(dir.path(), &why)) << why;
+}

@@ -14,6 +14,8 @@ const COVERING = /\b(panel|dialog|overlay|box|modal|home)\b/;
 const SHEET = /\bsheet\b/;
 const DIALOG = /\b(dialog|box|modal)\b/;
 const FLYTIP = /\bflytip\b/;
+// Image sprites the page has an icon for (web/icons/<sprite>.svg).
+const ICON = /^(state|season|time|item)-[a-z0-9-]{1,40}$/;
 
 function comp(node, kind) {
   return node.components ? node.components.find((c) => c.kind === kind) : undefined;
@@ -180,6 +182,8 @@ export class Renderer {
     const image = comp(node, 'image');
     const bar = comp(node, 'progress');
     if (image) classes.push('has-img');
+    const icon = image && ICON.test(image.sprite || '') ? image.sprite : '';
+    if (icon) classes.push('has-icon');
     if (image && !text && !(node.children && node.children.length) && el._kind === 'div') {
       classes.push('img-only');
     }
@@ -189,6 +193,9 @@ export class Renderer {
     const className = classes.join(' ');
     if (el.className !== className) el.className = className;
     el.dataset.name = node.name;
+
+    const iconUrl = icon ? `url(icons/${icon}.svg)` : '';
+    if (el.style.getPropertyValue('--icon') !== iconUrl) el.style.setProperty('--icon', iconUrl);
 
     if (depth === 1) {
       const covering = COVERING.test(node.style || '');

@@ -245,6 +245,16 @@ std::string GlobalFunction::GetTimeDiplay(float time) const {
   return L().GetString(key);
 }
 
+std::string GlobalFunction::GetTimeIcon(float time) {
+  // The same bands as the names: night until dawn, the morning, the day, the evening.
+  int h = static_cast<int>(std::floor(time));
+  return h < 5     ? "time-night"
+         : h < 10  ? "time-dawn"
+         : h <= 16 ? "time-day"
+         : h <= 21 ? "time-dusk"
+                   : "time-night";
+}
+
 std::string GlobalFunction::GetAmountDesc(float amount) const {
   const char* key = amount < 10   ? "amountdesc_1"
                     : amount < 20 ? "amountdesc_2"

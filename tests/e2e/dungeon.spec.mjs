@@ -7,8 +7,16 @@
 //
 //   node dungeon.spec.mjs <address printed by seasons> <folder for screenshots>
 import {
-  address, advance, api, check, checkScreen, node, runWalk, shot, slide, tap, textOf, usable, passGuide,
+  address, advance, api, check, checkScreen, node, revision, runWalk, shot, slide, tap, textOf, usable, passGuide,
 } from './lib.mjs';
+
+// Moves the clock on, then waits until the page shows what the game has drawn by then, so what
+// is visible can decide the next step.
+async function advanceShown(page, seconds) {
+  await advance(seconds);
+  const rev = await revision();
+  await page.waitForFunction((r) => window.seasons.rev >= r, rev);
+}
 
 const LATE_GAME = [
   'time#3,8,0',
@@ -54,7 +62,7 @@ runWalk('e2e dungeon', async (page) => {
   let moves = 0;
   for (; moves < 40; moves += 1) {
     await tap(page, node('UIDungeon', 'MoveButtons', 'SearchBtn'));
-    await advance(2);
+    await advanceShown(page, 2);
     if (await page.locator(battle).isVisible()) break;
     await usable(page, dungeon);
     const tip = await textOf(page, node('UIDungeon', 'Tip'));
@@ -77,29 +85,28 @@ runWalk('e2e dungeon', async (page) => {
     for (let i = 0; i < 30; i += 1) {
       if (!(await page.locator(battle).isVisible())) break;
       await tap(page, `${row} [data-name="ActBtn"]`);
-      await advance(0.5);
+      await advanceShown(page, 0.5);
       if (first && i === 0 && (await page.locator(battle).isVisible())) {
         check(/damage|missed/.test(await textOf(page, node('UIBattle', 'LogScroll'))), 'the battle log tells the first exchange');
       }
     }
     await page.locator(loot).waitFor();
     await usable(page, loot);
+    if (first) await page.screenshot({ path: shot('dungeon-loot.png') });
     await tap(page, node('UIPlaceResource', 'Buttons', 'GetAllBtn'));
     await tap(page, node('UIPlaceResource', 'BackBtn'));
     await page.locator(loot).waitFor({ state: 'hidden' });
     await page.locator(dungeon).waitFor();
     await usable(page, dungeon);
   };
-  const lootShot = page.locator(loot).waitFor().then(() => page.screenshot({ path: shot('dungeon-loot.png') }));
   await fight(true);
-  await lootShot;
   check(true, 'closing the loot leads to the next room');
 
   // A few more rooms, sneaking; a monster met on the way is fought too.
   const rooms = new Set();
   for (let i = 0; i < 4; i += 1) {
     await tap(page, node('UIDungeon', 'MoveButtons', 'SneakBtn'));
-    await advance(2);
+    await advanceShown(page, 2);
     if (await page.locator(battle).isVisible()) {
       await usable(page, battle);
       await fight(false);

@@ -115,6 +115,8 @@ class WebServerTest : public ContextTest {
     std::ofstream(dir_ / "secret.txt") << "not for the browser";
     std::ofstream(dir_ / "sound" / "pick.wav") << "RIFF";
     std::filesystem::create_directories(dir_ / "fonts");
+    std::filesystem::create_directories(dir_ / "web" / "icons");
+    std::ofstream(dir_ / "web" / "icons" / "state-hp.svg") << "<svg/>";
     std::ofstream(dir_ / "fonts" / "seasons-sc.woff2") << "wOF2";
 
     BuildUnder(scene().uiRoot(),
@@ -386,6 +388,8 @@ TEST_F(WebServerTest, PageSetsThePortsCookieAndStaticFilesStayInsideTheClient) {
   EXPECT_EQ(font.status, 200);
   EXPECT_EQ(font.body, "wOF2");
   EXPECT_EQ(Get("/fonts/none.woff2", withCookie).status, 404);
+  EXPECT_EQ(Get("/icons/state-hp.svg", withCookie).status, 200);
+  EXPECT_EQ(Get("/icons/..%2f..%2fsecret.txt", withCookie).status, 404);
   EXPECT_EQ(Get("/fonts/..%2f..%2fsecret.txt", withCookie).status, 404);
   EXPECT_EQ(Get("/fonts/seasons-sc.woff2", {{"Accept", "*/*"}}).status, 401);  // token needed
 }

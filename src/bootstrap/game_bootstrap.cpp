@@ -1,6 +1,7 @@
 #include "bootstrap/game_bootstrap.h"
 
 #include "app/localization.h"
+#include "app/screen.h"
 #include "app/logo_panel.h"
 #include "app/singleton.h"
 #include "app/sound_manager.h"
@@ -97,13 +98,21 @@ void InstallHooks() {
   InstallScreens();            // the screens the controller opens by name
 }
 
+void FollowLanguage() {
+  Localization::Instance().onTableTextsChanged = [] {
+    DBManager::Instance().ApplyTableTexts();
+    Screen::RefreshShownScreens();
+  };
+  DBManager::Instance().ApplyTableTexts();
+}
+
 bool Prepare(std::string* problem) {
   LoadResult loaded = DBManager::Instance().InitDateBase();
   if (!loaded.ok()) {
     if (problem) *problem = "The game's tables could not be loaded:\n" + loaded.Summary();
     return false;
   }
-  Localization::Instance();
+  FollowLanguage();
   UIManager::Instance();
   SoundManager::Instance();
   GameManager::Instance();

@@ -81,6 +81,16 @@ TEST_F(UIBattleTest, AnAttackThatCannotBePaidIsRefused) {
   EXPECT_EQ(TextOf("UIBattle/LogScroll/Log"), "");
 }
 
+TEST_F(UIBattleTest, AWeaponGoneFromTheBagCannotStrike) {
+  Bag("sword", 1);
+  data().weapon1 = "sword";
+  Fight(Monster("turtle"));
+  data().bagItemCountList.clear();  // gone without the row hearing of it
+  ASSERT_TRUE(Press("UIBattle/Choices/Choice1/ActBtn"));
+  EXPECT_EQ(battle().monsterData.hp, 100);
+  EXPECT_EQ(Weapons(1)->options(), std::vector<std::string>{"Bare hands"});
+}
+
 TEST_F(UIBattleTest, TheAdvantageLabelSaysWhoIsFaster) {
   Fight(Monster("rat"));  // speed 0 against bare hands 0
   EXPECT_EQ(Row(1, "Numbers/Advantage"), "Speed 0%");

@@ -25,6 +25,7 @@
 #include "platform/log.h"
 #include "platform/save_store.h"
 #include "services/gift_code_ui.h"
+#include "services/sdk_manager_v2.h"
 #include "story/story_hooks.h"
 #include "world/ui_place.h"
 #include "world/ui_place_list.h"
@@ -95,6 +96,7 @@ void InstallHooks() {
   InstallStoryHooks();         // story: quests, towns, robber, tramp, pastor, stones
   InstallCombat();             // combat: dungeons, battles, their screens
   InstallSettingScreen();      // persistence: the settings screen and its gift rewards
+  InstallServices();           // services: the ads facade behind the rewarded-ad hook
   InstallScreens();            // the screens the controller opens by name
 }
 

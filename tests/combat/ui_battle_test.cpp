@@ -136,6 +136,7 @@ TEST_F(UIBattleTest, WinningInADungeonLeadsThroughTheLootToTheNextRoom) {
   EXPECT_FALSE(IsShown("UIDungeon"));
   battle().monsterData.hp = 5;
   const int rooms = dungeon().roomCount;
+  WaitAll();  // the waiting screen is modal: the battle is played once the search's hours passed
   Draws({0.5f});
   ASSERT_TRUE(Press("UIBattle/Choices/Choice1/ActBtn"));
   EXPECT_FALSE(IsShown("UIBattle"));

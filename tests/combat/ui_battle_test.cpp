@@ -170,3 +170,29 @@ TEST_F(UIBattleTest, RunningFromAPlaceHuntEndsWithoutAWin) {
 
 }  // namespace
 }  // namespace combat_test
+
+namespace combat_test {
+namespace {
+
+TEST_F(UIBattleTest, PrefixesJoinTheNameInTheLanguagesOrder) {
+  struct Case {
+    std::string pattern;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"{0} {1}", "Savage Swift Cellar rat"},
+      {"{1} {0}", "Cellar rat Swift Savage"},
+      {"{0}{1}", "SavageSwiftCellar rat"},
+  };
+  const std::string rat = DBManager::Instance().GetMstData("rat")->name;
+  for (const Case& c : cases) {
+    Localization::Instance().SetText("mst_prefixed", c.pattern);
+    Fight(Monster("rat", {"atk", "agile"}));
+    std::string expected = c.shown;
+    expected.replace(expected.find("Cellar rat"), 10, rat);
+    EXPECT_EQ(TextOf("UIBattle/Characters/Monster/Name"), expected) << c.pattern;
+  }
+}
+
+}  // namespace
+}  // namespace combat_test

@@ -49,6 +49,13 @@ TEST_F(GameStateTest, BringUpInstallsAFreshRecordThenUpdatesQuestsShowsTheScreen
   EXPECT_EQ(game().curSeason, "summer");  // a save loaded on day 16 shows summer at once
 }
 
+TEST_F(GameStateTest, ABroughtUpGameIsAtHomeWhereverTheLastOneWas) {
+  // The last character died at the camp; the new game (or a slot load) starts at home.
+  game().curPlaceId = "camp";
+  game().BringUpGame([](PlayerData&) {});
+  EXPECT_EQ(game().curPlaceId, "home");
+}
+
 TEST_F(GameStateTest, ScienceLevelCountsResearchedRowsOfOneType) {
   EXPECT_EQ(game().GetScienceLevel("durableUpdate"), 0);
   game().AddScience("dur1");

@@ -11,9 +11,10 @@
 // makes no random choices of its own.
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <fstream>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -29,6 +30,7 @@
 #include "core/game_manager.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
+#include "facilities/cooker_rules.h"
 #include "facilities/ui_bed.h"
 #include "facilities/ui_build.h"
 #include "facilities/ui_build_item.h"
@@ -93,7 +95,15 @@ class Player {
       if (ActionsStamp() == before) {
         // Nothing changed: let an hour pass at home, so the world moves on.
         if (++idle > 3) {
-          Rest(1);
+          // Nothing the bot knows helps now (no food to gather, no bed to sleep in): it
+          // waits an hour at home. The hours waited are a wall the report shows.
+          if (gm.curPlaceId != PlaceRules::kHome) {
+            GoHome();
+          } else {
+            gm.UseTime(1);
+            SettleHours(1);
+            ++waited_;
+          }
           idle = 0;
         }
       } else {
@@ -115,8 +125,8 @@ class Player {
     const GameManager& gm = GameManager::Instance();
     if (markdown) {
       out << "### Seed " << seed_ << "\n\n";
-      out << "Played to day " << gm.day << (gm.isDeath ? " (dead)" : "") << ", "
-          << actions_ << " bot actions.\n\n";
+      out << "Played to day " << gm.day << (gm.isDeath ? " (dead)" : "") << ", " << actions_
+          << " bot actions, " << waited_ << " hours waited at home with nothing useful to do.\n\n";
       out << "| Day | Milestone |\n|---|---|\n";
       for (const Milestone& m : milestones_) out << "| " << m.day << " | " << m.what << " |\n";
       if (!stuck_.empty()) out << "\nStuck: " << stuck_ << "\n";
@@ -124,7 +134,8 @@ class Player {
       return;
     }
     out << "seasons_player: seed " << seed_ << ": day " << gm.day
-        << (gm.isDeath ? ", dead" : ", alive") << ", " << actions_ << " actions\n";
+        << (gm.isDeath ? ", dead" : ", alive") << ", " << actions_ << " actions, " << waited_
+        << " hours waited\n";
     for (const Milestone& m : milestones_) out << "  day " << m.day << ": " << m.what << "\n";
     if (!stuck_.empty()) out << "  stuck: " << stuck_ << "\n";
   }
@@ -157,21 +168,35 @@ class Player {
 
   void Act() {
     GameManager& gm = Gm();
+    if (trace_) {
+      std::printf("  [d%d %05.2f %s full %d moist %d ps %d]\n", gm.day, gm.hour,
+                  gm.curPlaceId.c_str(), State("full"), State("moist"), State("ps"));
+    }
     if (Share("full") < 0.6 && Eat("full")) return;
     if (Share("moist") < 0.6 && Eat("moist")) return;
     if (Share("hp") < 0.5 && Eat("hp")) return;
     const bool night = GameManager::IsInNight(gm.hour);
-    if (night || Share("ps") < 0.3) {
+    const bool canSleep = gm.HasBuilding("sleepPlace") && noSleepDay_ != gm.day;
+    if (canSleep && (night || Share("ps") < 0.3)) {
       if (gm.curPlaceId != PlaceRules::kHome) {
         GoHome();
         return;
       }
       // Sleep through the night, or a few hours when merely tired.
       int hours = night ? static_cast<int>(gm.hour >= 12 ? 24 - gm.hour + 6 : 6 - gm.hour) : 4;
+      const float before = gm.hour;
       Rest(std::max(1, hours));
+      // The bed refused (a cold bed in winter): the bot stays up and works this day.
+      if (gm.hour == before && gm.curPlaceId == PlaceRules::kHome) noSleepDay_ = gm.day;
       return;
     }
-    if (gm.curPlaceId == PlaceRules::kHome && Build()) return;
+    // Something new can be built: back home to build it.
+    if (gm.curPlaceId != PlaceRules::kHome && CanBuildSomething()) {
+      GoHome();
+      return;
+    }
+    if (gm.curPlaceId == PlaceRules::kHome && (Build() || Cook())) return;
+    if (PickUp()) return;
     if (Gather()) return;
     // Nothing to gather where it stands: try the next listed place.
     Travel();
@@ -219,22 +244,132 @@ class Player {
     SettleHours(static_cast<float>(hours));
   }
 
-  // Builds the first building on offer whose cost is in the bag and box.
+  bool CanBuildSomething() {
+    UIBuild& build = UIBuild::Instance();
+    build.UpdateUI();
+    for (UIBuildItem* item : build.ShownItems()) {
+      item->Init(item->id);
+      if (item->conform) return true;
+    }
+    return false;
+  }
+
+  // The order a careful player raises the home: a bed before anything, then the tools.
+  static int Priority(const std::string& id) {
+    static const std::vector<std::string> order = {
+        "sleepPlace", "makeTable", "cooker", "bigBox", "well",         "scienceTable",
+        "farm",       "trap",      "toilet", "alco",   "alchemyTable", "magicTable"};
+    auto it = std::find(order.begin(), order.end(), id);
+    return static_cast<int>(it - order.begin());
+  }
+
+  // The building the bot saves up for: the first on offer in priority order.
+  const BuildingData* Goal() {
+    UIBuild& build = UIBuild::Instance();
+    build.UpdateUI();
+    const BuildingData* best = nullptr;
+    for (UIBuildItem* item : build.ShownItems()) {
+      const BuildingData* data = DBManager::Instance().GetBuildingData(item->id);
+      if (data && (!best || Priority(data->id) < Priority(best->id))) best = data;
+    }
+    return best;
+  }
+
+  // Builds what is on offer and paid for, the most wanted first.
   bool Build() {
     UIBuild& build = UIBuild::Instance();
     build.Show();
     build.UpdateUI();
-    bool built = false;
+    UIBuildItem* pick = nullptr;
     for (UIBuildItem* item : build.ShownItems()) {
       item->Init(item->id);
-      if (!item->conform) continue;
-      item->OnBuildBtn();
-      built = true;
-      break;
+      if (item->conform && (!pick || Priority(item->id) < Priority(pick->id))) pick = item;
     }
+    if (pick) pick->OnBuildBtn();
     if (build.IsShow()) build.Hide();
-    if (built) Settle(8.0);
-    return built;
+    if (pick) Settle(8.0);
+    return pick != nullptr;
+  }
+
+  // How many of `id` the goal building still needs.
+  int GoalNeeds(const std::string& id) {
+    const BuildingData* goal = Goal();
+    if (!goal) return 0;
+    for (const auto& [need, count] :
+         GlobalFunction::Instance().SplitStringBrelkValue(goal->require)) {
+      if (need == id) return std::max(0, count - Gm().GetItemCount(id, false));
+    }
+    return 0;
+  }
+
+  // Cooks every dish the formula book allows from what the bag and box hold, one recipe at a
+  // time, through the cooker's slots as the cooker screen fills them, and takes the dishes.
+  bool Cook() {
+    GameManager& gm = Gm();
+    if (!gm.HasBuilding(CookerRules::kBuilding)) return false;
+    CookerData& cooker = gm.playerData.cookerData;
+    if (cooker.material1KV.bKey != "0" || cooker.material2KV.bKey != "0") return false;
+    for (const CookData* recipe : CookerRules::FormulaBook()) {
+      std::vector<std::string> parts;
+      std::stringstream in(recipe->require);
+      for (std::string piece; std::getline(in, piece, ',');) parts.push_back(piece);
+      if (parts.size() != 2 || parts[0] == parts[1]) continue;
+      // Keep a flask of water to drink and some wood for the bed and the fire.
+      auto spare = [&](const std::string& id) {
+        const int have = gm.GetItemCount(id, false);
+        const int keep = (id == "water") ? 2 : (id == "wood") ? 6 : 0;
+        return have - keep;
+      };
+      const int n = std::min({spare(parts[0]), spare(parts[1]), 5});
+      if (n <= 0) continue;
+      gm.UseItem(parts[0], n, ItemUseSource::BagAndBox);
+      gm.UseItem(parts[1], n, ItemUseSource::BagAndBox);
+      cooker.material1KV = {parts[0], n};
+      cooker.material2KV = {parts[1], n};
+      if (!CookerRules::Cook(n)) {
+        gm.AddItem(parts[0], cooker.material1KV.bValue, true);
+        gm.AddItem(parts[1], cooker.material2KV.bValue, true);
+        cooker.material1KV = {"0", 0};
+        cooker.material2KV = {"0", 0};
+        continue;
+      }
+      Settle(6.0);
+      if (cooker.finishKV.bKey != "0" && cooker.finishKV.bValue > 0 &&
+          gm.AddItem(cooker.finishKV.bKey, cooker.finishKV.bValue, true)) {
+        cooker.finishKV = {"0", 0};
+      }
+      return true;
+    }
+    return false;
+  }
+
+  // Searches the place's ground (the camp's tents) while something lies there, as the place
+  // screen's search entry does.
+  bool PickUp() {
+    GameManager& gm = Gm();
+    if (gm.curPlaceId == PlaceRules::kHome || gm.GetBagEmptyCount() <= 1 || State("ps") < 6)
+      return false;
+    PlayerPlaceData* contents = PlaceRules::Contents(gm.curPlaceId);
+    if (!contents || contents->thingsList.empty()) return false;
+    // Once a day: the ground holds little, and the hours are better spent gathering.
+    if (pickedDay_[gm.curPlaceId] == gm.day) return false;
+    pickedDay_[gm.curPlaceId] = gm.day;
+    const std::string placeId = gm.curPlaceId;
+    gm.UseTime(PlaceRules::kPickHours, [placeId] {
+      BrelkWeightList take = PlaceRules::TakeRandomThings(placeId);
+      UIPlaceResource::Instance().ShowThings(take);
+      GameManager::Instance().PlayerStateUse(
+          GlobalFunction::Instance().SplitStringBrelkValue(PlaceRules::kPickRequire), true);
+    });
+    SettleHours(PlaceRules::kPickHours);
+    UIPlaceResource& screen = UIPlaceResource::Instance();
+    if (screen.IsShow()) {
+      screen.GetAll();
+      screen.BackBtnPress();
+      Settle(0.5);
+      if (screen.IsShow()) screen.Hide();
+    }
+    return true;
   }
 
   // The bag count of the least held thing a resource gives: the bot gathers what it lacks.
@@ -244,6 +379,22 @@ class Player {
       least = std::min(least, Gm().GetItemCount(id, false));
     }
     return least;
+  }
+
+  // How much the bot wants what a resource gives now: water when thirsty, food when hungry.
+  int Want(const PlaceResourceData& res) const {
+    int want = 0;
+    auto& gf = GlobalFunction::Instance();
+    for (const auto& [id, count] : gf.SplitStringBrelkValue(res.things)) {
+      const ItemData* item = DBManager::Instance().GetItemData(id);
+      if (!item || !item->canuse) continue;
+      for (const auto& [state, gain] : gf.SplitStringBrelkValue(item->effect)) {
+        if (gain <= 0) continue;
+        if (state == "moist" && Gm().GetItemCount(id, false) < 4) want += 20;
+        if (state == "full" && Share("full") < 0.7) want += 10;
+      }
+    }
+    return want;
   }
 
   bool Gather() {
@@ -261,7 +412,10 @@ class Player {
       if (entry.bValue < 1) continue;
       const PlaceResourceData* res = DBManager::Instance().GetPlaceResourceData(entry.bKey);
       if (!res) continue;
-      order.push_back({Scarcity(*res), entry.bKey});
+      int goal = 0;
+      for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(res->things))
+        goal += GoalNeeds(id) > 0 ? 15 : 0;
+      order.push_back({Scarcity(*res) - Want(*res) - goal, entry.bKey});
     }
     std::sort(order.begin(), order.end());
     UIPlaceResource& screen = UIPlaceResource::Instance();
@@ -323,9 +477,7 @@ class Player {
     }
   }
 
-  void Mark(const std::string& what) {
-    milestones_.push_back({Gm().day, what});
-  }
+  void Mark(const std::string& what) { milestones_.push_back({Gm().day, what}); }
 
   // Records every first: a building, a place opened, an event or quest done, the death.
   void Notice() {
@@ -369,15 +521,25 @@ class Player {
   }
 
   uint64_t seed_;
+  bool trace_ = std::getenv("SEASONS_PLAYER_TRACE") != nullptr;
   std::unique_ptr<platform::AppContext> context_;
   std::vector<Milestone> milestones_;
   std::set<std::string> seenBuildings_, seenPlaces_, seenEvents_;
   bool deathNoted_ = false;
+  std::map<std::string, int> pickedDay_;
+  int noSleepDay_ = -1;
+  uint64_t waited_ = 0;
   uint64_t actions_ = 0;
   std::string stuck_;
 };
 
 }  // namespace
+
+std::string SeedList(const std::vector<uint64_t>& seeds) {
+  std::string out;
+  for (uint64_t s : seeds) out += (out.empty() ? "" : ",") + std::to_string(s);
+  return out;
+}
 
 // Replaces the "## Playthrough" section of `text` (up to the next "## " heading), or appends it;
 // the other sections of the page are left as they are.
@@ -416,8 +578,10 @@ int main(int argc, char** argv) {
 
   std::ostringstream section;
   section << "## Playthrough\n\n"
-          << "Written by `seasons_player --days " << days << " --out docs/balance.md` (`make "
-          << "playthrough`): a bot plays a new game per seed through the game's own screens, "
+          << "Written by `make playthrough` (`seasons_player --seeds " << SeedList(seeds)
+          << " --days " << days
+          << " --out docs/balance.md`): a bot plays a new game per seed through the game's own "
+             "screens, "
           << "headless, and the table gives the day it first reached each milestone.\n\n";
   if (seeds.size() == 1) {
     Player player(seeds[0]);

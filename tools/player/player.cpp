@@ -30,6 +30,7 @@
 #include "core/game_manager.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
+#include "data/value_text.h"
 #include "facilities/cooker_rules.h"
 #include "facilities/ui_bed.h"
 #include "facilities/ui_build.h"
@@ -39,6 +40,8 @@
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/save_store.h"
+#include "story/quest_rules.h"
+#include "story/ui_quest.h"
 #include "world/place_rules.h"
 #include "world/ui_place.h"
 #include "world/ui_place_resource.h"
@@ -196,6 +199,7 @@ class Player {
       return;
     }
     if (gm.curPlaceId == PlaceRules::kHome && (Build() || Cook())) return;
+    if (Quests()) return;
     if (PickUp()) return;
     if (Gather()) return;
     // Nothing to gather where it stands: try the next listed place.
@@ -343,6 +347,77 @@ class Player {
     return false;
   }
 
+  // The quest types the bot takes: hand-overs it can pay, gifts, places, readings and the guide.
+  // Fights (the thief), skills, links and the seven-day crate it leaves alone for now.
+  static bool Takes(QuestType type) {
+    return QuestRules::IsHandOver(type) || type == QuestType::Get ||
+           type == QuestType::GetAndPlace || type == QuestType::Place || type == QuestType::Guide ||
+           type == QuestType::Dialog;
+  }
+
+  // The quests the place screen offers here now and the bot has not done.
+  std::vector<const MissionData*> OpenQuests() {
+    GameManager& gm = Gm();
+    std::vector<const MissionData*> out;
+    const PlaceData* place = DBManager::Instance().GetPlaceData(gm.curPlaceId);
+    if (!place || place->haveevent == "0") return out;
+    const platform::LocalDateTime today = platform::AppContext::Current().clock().Local();
+    std::stringstream in(place->haveevent);
+    for (std::string id; std::getline(in, id, ',');) {
+      const MissionData* quest = QuestRules::Find(id);
+      if (!quest || QuestRules::IsDone(id) || !PlaceRules::OfferEventEntry(id, today)) continue;
+      if (!Takes(QuestRules::TypeOf(*quest))) continue;
+      if (quest->requireevent != "0" && !quest->requireevent.empty() &&
+          !gm.HasEvent(quest->requireevent))
+        continue;
+      out.push_back(quest);
+    }
+    return out;
+  }
+
+  // Reads the guide once, then takes every open quest at this place whose want is in the bag.
+  bool Quests() {
+    GameManager& gm = Gm();
+    std::vector<std::string> todo;
+    if (!QuestRules::IsDone(QuestRules::kGuide)) todo.push_back(QuestRules::kGuide);
+    if (gm.curPlaceId != PlaceRules::kHome) {
+      for (const MissionData* quest : OpenQuests()) {
+        if (QuestRules::IsHandOver(QuestRules::TypeOf(*quest)) &&
+            !QuestRules::CheckWant(*quest, 1).conform)
+          continue;
+        todo.push_back(quest->id);
+      }
+    }
+    for (const std::string& id : todo) {
+      if (triedQuest_[id] == gm.day) continue;  // one try a day: a refusal will not change
+      triedQuest_[id] = gm.day;
+      UIQuest& screen = UIQuest::Instance();
+      screen.Show(id);
+      screen.UpdateUI();
+      screen.ActBtnPress();
+      Settle(2.0);
+      if (screen.IsShow()) {
+        screen.GetAll();
+        screen.Hide();
+      }
+      Settle(0.5);
+      return true;
+    }
+    return false;
+  }
+
+  // How many of `id` the open hand-over quests here still want.
+  int QuestNeeds(const std::string& id) {
+    int need = 0;
+    for (const MissionData* quest : OpenQuests()) {
+      if (!QuestRules::IsHandOver(QuestRules::TypeOf(*quest))) continue;
+      for (const auto& [want, count] : QuestRules::Want(*quest, 1)) {
+        if (want == id) need = std::max(need, count - Gm().GetItemCount(id, true));
+      }
+    }
+    return need;
+  }
+
   // Searches the place's ground (the camp's tents) while something lies there, as the place
   // screen's search entry does.
   bool PickUp() {
@@ -414,7 +489,7 @@ class Player {
       if (!res) continue;
       int goal = 0;
       for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(res->things))
-        goal += GoalNeeds(id) > 0 ? 15 : 0;
+        goal += (GoalNeeds(id) > 0 ? 15 : 0) + (QuestNeeds(id) > 0 ? 12 : 0);
       order.push_back({Scarcity(*res) - Want(*res) - goal, entry.bKey});
     }
     std::sort(order.begin(), order.end());
@@ -445,36 +520,55 @@ class Player {
     Settle(8.0);
   }
 
-  // Goes to the listed place after the current one (the camp first), in table order.
+  // How worth a trip a place is now: what can be gathered there, food counted high when hungry,
+  // what lies on the ground, and the quests the bot can hand in there.
+  int Worth(const PlaceData& place) {
+    GameManager& gm = Gm();
+    auto& gf = GlobalFunction::Instance();
+    PlayerPlaceData* contents = PlaceRules::Contents(place.id);
+    if (!contents) return 1;  // never seen: worth a look
+    int worth = 0;
+    for (const auto& entry : contents->resList) {
+      if (entry.bValue < 1) continue;
+      const PlaceResourceData* res = DBManager::Instance().GetPlaceResourceData(entry.bKey);
+      if (!res) continue;
+      if (res->requireevent != "0" && !gm.HasEvent(res->requireevent)) continue;
+      if (!valuetext::IsNone(res->require)) {
+        bool conform = true;
+        std::string tip;
+        gf.GetRequireItemDesc(res->require, true, false, conform, tip);
+        if (!conform) continue;
+      }
+      worth += 2 + std::max(0, Want(*res) + 1) / 2;
+    }
+    if (!contents->thingsList.empty() && pickedDay_[place.id] != gm.day) worth += 6;
+    return worth;
+  }
+
+  // Goes from home to the place most worth a trip of at most a few hours; from elsewhere, home.
   void Travel() {
     GameManager& gm = Gm();
-    std::vector<const PlaceData*> places = PlaceRules::ListedPlaces();
-    if (places.empty()) return;
-    size_t next = 0;
-    for (size_t i = 0; i < places.size(); ++i) {
-      if (places[i]->id == gm.curPlaceId) next = i + 1;
-    }
-    if (gm.curPlaceId != PlaceRules::kHome && next >= places.size()) {
-      GoHome();
+    if (gm.curPlaceId != PlaceRules::kHome) {
+      GoHome();  // the place screens do not chain trips
       return;
     }
-    next %= places.size();
-    // Places far away cost the day; the bot keeps to trips of at most a few hours.
-    for (size_t k = 0; k < places.size(); ++k) {
-      const PlaceData* p = places[(next + k) % places.size()];
+    const PlaceData* best = nullptr;
+    int bestWorth = 0;
+    for (const PlaceData* p : PlaceRules::ListedPlaces()) {
       const float hours = GlobalFunction::Instance().GetTimeNeedOnWay(p->timeneed);
-      if (hours > 4 || p->id == gm.curPlaceId) continue;
-      if (gm.curPlaceId != PlaceRules::kHome) {
-        // Leave from home: the place screens do not chain trips.
-        GoHome();
-        return;
+      if (hours > 4) continue;
+      const int worth = Worth(*p) * 10 - static_cast<int>(hours * 4);
+      if (!best || worth > bestWorth) {
+        best = p;
+        bestWorth = worth;
       }
-      if (!PlaceRules::Contents(p->id)) gm.AddNewPlace(p->id);
-      const std::string id = p->id;
-      gm.UseTime(hours, [id] { UIPlace::Instance().Show(id); });
-      SettleHours(hours);
-      return;
     }
+    if (!best) return;
+    if (!PlaceRules::Contents(best->id)) gm.AddNewPlace(best->id);
+    const std::string id = best->id;
+    const float hours = GlobalFunction::Instance().GetTimeNeedOnWay(best->timeneed);
+    gm.UseTime(hours, [id] { UIPlace::Instance().Show(id); });
+    SettleHours(hours);
   }
 
   void Mark(const std::string& what) { milestones_.push_back({Gm().day, what}); }
@@ -527,6 +621,7 @@ class Player {
   std::set<std::string> seenBuildings_, seenPlaces_, seenEvents_;
   bool deathNoted_ = false;
   std::map<std::string, int> pickedDay_;
+  std::map<std::string, int> triedQuest_;
   int noSleepDay_ = -1;
   uint64_t waited_ = 0;
   uint64_t actions_ = 0;

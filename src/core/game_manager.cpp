@@ -153,7 +153,10 @@ void GameManager::AddEvent(const std::string& eventId) {
 }
 
 void GameManager::AddNewPlace(const std::string& placeId) {
-  playerData.placeList.push_back(placeId);
+  // A place opened again (a quest read twice, the tramp's way) gets fresh contents but keeps its
+  // one entry: a second entry would list the place twice and save it twice.
+  auto& list = playerData.placeList;
+  if (std::find(list.begin(), list.end(), placeId) == list.end()) list.push_back(placeId);
   auto& db = DBManager::Instance();
   PlayerPlaceData data;
   data.isNew = "new";

@@ -86,13 +86,18 @@ TEST_F(GameStateTest, AddSkillLevelCreatesTheSkillAndMarksTheSkillButton) {
   EXPECT_EQ(marks, 2);
 }
 
-TEST_F(GameStateTest, EventsAreRecordedOncePlacesAgainAndAgain) {
+TEST_F(GameStateTest, EventsAndPlacesAreRecordedOnce) {
   game().AddEvent("guide");
   game().AddEvent("guide");
   EXPECT_EQ(data().eventList, (std::vector<std::string>{"guide"}));
   game().AddNewPlace("forest");
+  data().placeDataDic.at("forest").resList[0].bValue = 1;
+  data().placeDataDic.at("forest").isNew.clear();
+  // Opening it again refreshes its contents but lists (and saves) it once.
   game().AddNewPlace("forest");
-  EXPECT_EQ(data().placeList, (std::vector<std::string>{"forest", "forest"}));
+  EXPECT_EQ(data().placeList, (std::vector<std::string>{"forest"}));
+  EXPECT_FLOAT_EQ(data().placeDataDic.at("forest").resList[0].bValue, 20.f);
+  EXPECT_EQ(data().placeDataDic.at("forest").isNew, "new");
 }
 
 TEST_F(GameStateTest, NewPlaceStartsWithItsResourcesMonstersAndThings) {

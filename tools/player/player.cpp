@@ -30,8 +30,12 @@
 #include "core/game_manager.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
+#include "data/u_const.h"
 #include "data/value_text.h"
 #include "facilities/cooker_rules.h"
+#include "facilities/studio.h"
+#include "facilities/studio_handle.h"
+#include "facilities/studio_item.h"
 #include "facilities/ui_bed.h"
 #include "facilities/ui_build.h"
 #include "facilities/ui_build_item.h"
@@ -198,7 +202,9 @@ class Player {
       GoHome();
       return;
     }
-    if (gm.curPlaceId == PlaceRules::kHome && (Build() || Cook())) return;
+    if (gm.curPlaceId == PlaceRules::kHome &&
+        (Store() || Build() || Research() || Craft() || Wear() || Cook()))
+      return;
     if (Quests()) return;
     if (PickUp()) return;
     if (Gather()) return;
@@ -304,6 +310,120 @@ class Player {
       if (need == id) return std::max(0, count - Gm().GetItemCount(id, false));
     }
     return 0;
+  }
+
+  // Moves the bag's materials into the big box when the bag is nearly full, as the box sheet
+  // does a stack at a time; food, drink and tools stay in the bag.
+  bool Store() {
+    GameManager& gm = Gm();
+    if (!gm.HasBuilding("bigBox") || gm.GetBagEmptyCount() > 1) return false;
+    bool moved = false;
+    for (const auto& row : DBManager::Instance().GetItemDataArray()) {
+      if (row.canuse || !valuetext::IsNone(row.equiptype) || row.type == UConst::ItemType_Equip)
+        continue;
+      const int n = gm.GetItemCount(row.id, true);
+      if (n <= 0) continue;
+      if (gm.GetBigBoxEmptyCount() <= 0 && gm.GetItemCount(row.id, false) == n) continue;
+      if (!gm.AddItem(row.id, n, false)) continue;
+      gm.UseItem(row.id, n, ItemUseSource::Bag);
+      moved = true;
+    }
+    if (moved) Settle(0.5);
+    return moved;
+  }
+
+  // Researches at the science table: the heated bed first (winter nights), then whatever the
+  // table offers and the bag and box pay for, in table order.
+  bool Research() {
+    GameManager& gm = Gm();
+    if (!gm.HasBuilding("scienceTable")) return false;
+    Studio& studio = Studio::Instance();
+    studio.Show(UConst::StudioType_Science);
+    studio.UpdateUI();
+    std::string pick;
+    for (StudioItem* item : studio.ShownItems()) {
+      item->Init(item->id, UConst::StudioType_Science);
+      if (!item->conform || gm.HasScience(item->id)) continue;
+      if (pick.empty() || item->id == "heatedBed") pick = item->id;
+    }
+    bool done = false;
+    if (!pick.empty()) {
+      StudioHandle& handle = StudioHandle::Instance();
+      handle.Open(UConst::StudioType_Science, pick);
+      handle.Handle();
+      Settle(4.0);
+      if (handle.IsShow()) handle.Hide();
+      done = gm.HasScience(pick);
+      if (done) Mark("research " + pick);
+    }
+    if (studio.IsShow()) studio.Hide();
+    return done;
+  }
+
+  // Whether the character owns `id` anywhere: bag, box or worn.
+  bool Owns(const std::string& id) {
+    GameManager& gm = Gm();
+    if (gm.GetItemCount(id, false) > 0) return true;
+    for (const auto& [slot, worn] : gm.playerData.equipDic) {
+      if (worn.bKey == id) return true;
+    }
+    return false;
+  }
+
+  // Makes one of each tool, weapon and piece of warm clothing the make table offers and the bag
+  // pays for, in the order a player needs them.
+  bool Craft() {
+    GameManager& gm = Gm();
+    if (!gm.HasBuilding("makeTable")) return false;
+    static const std::vector<std::string> wanted = {
+        "axe", "pickaxe", "grassCloak", "stoneSpear", "furBoots", "furHat", "furCoat", "sling"};
+    Studio& studio = Studio::Instance();
+    studio.Show(UConst::StudioType_Make);
+    studio.UpdateUI();
+    std::string pick;
+    for (const std::string& id : wanted) {
+      if (Owns(id)) continue;
+      for (StudioItem* item : studio.ShownItems()) {
+        if (item->id != id) continue;
+        item->Init(item->id, UConst::StudioType_Make);
+        if (item->conform) pick = id;
+      }
+      if (!pick.empty()) break;
+    }
+    bool made = false;
+    if (!pick.empty() && gm.GetBagEmptyCount() > 0) {
+      StudioHandle& handle = StudioHandle::Instance();
+      handle.Open(UConst::StudioType_Make, pick);
+      handle.Handle();
+      Settle(4.0);
+      if (handle.IsShow()) handle.Hide();
+      made = Owns(pick);
+      if (made && madeSeen_.insert(pick).second) Mark("made " + pick);
+    }
+    if (studio.IsShow()) studio.Hide();
+    return made;
+  }
+
+  // Puts on the warmest clothing in the bag for each free slot, as the equipment grid does,
+  // while the weather is cold; the summer clothes are left in the bag.
+  bool Wear() {
+    GameManager& gm = Gm();
+    const std::string word = gm.GetTempDesc();
+    const bool cold = word == "cold" || word == "veryCold" || word == "cool";
+    if (!cold) return false;
+    auto& data = gm.playerData;
+    for (const auto& row : DBManager::Instance().GetItemDataArray()) {
+      if (valuetext::IsNone(row.equiptype) || row.tempbuff <= 0) continue;
+      if (gm.GetItemCount(row.id, true) < 1) continue;
+      auto slot = data.equipDic.find(row.equiptype);
+      if (slot != data.equipDic.end() && !slot->second.bKey.empty()) continue;
+      data.equipDic[row.equiptype] = BrelkValue<std::string, int>(row.id, 1);
+      gm.UseItem(row.id, 1, ItemUseSource::Bag);
+      data.GetEquipList();
+      Mark("wears " + row.id);
+      return true;
+    }
+    return false;
   }
 
   // Cooks every dish the formula book allows from what the bag and box hold, one recipe at a
@@ -622,6 +742,7 @@ class Player {
   bool deathNoted_ = false;
   std::map<std::string, int> pickedDay_;
   std::map<std::string, int> triedQuest_;
+  std::set<std::string> madeSeen_;
   int noSleepDay_ = -1;
   uint64_t waited_ = 0;
   uint64_t actions_ = 0;

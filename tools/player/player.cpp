@@ -52,6 +52,9 @@
 
 namespace {
 
+// The hour the bot wants to be home by (the game's night starts later).
+constexpr float kNightStarts = 21.5f;
+
 struct Milestone {
   int day;
   std::string what;
@@ -254,20 +257,12 @@ class Player {
     SettleHours(static_cast<float>(hours));
   }
 
-  bool CanBuildSomething() {
-    UIBuild& build = UIBuild::Instance();
-    build.UpdateUI();
-    for (UIBuildItem* item : build.ShownItems()) {
-      item->Init(item->id);
-      if (item->conform) return true;
-    }
-    return false;
-  }
+  bool CanBuildSomething() { return PickBuilding() != nullptr; }
 
   // The order a careful player raises the home: a bed before anything, then the tools.
   static int Priority(const std::string& id) {
     static const std::vector<std::string> order = {
-        "sleepPlace", "makeTable", "cooker", "bigBox", "well",         "scienceTable",
+        "sleepPlace", "makeTable", "cooker", "bigBox", "scienceTable", "well",
         "farm",       "trap",      "toilet", "alco",   "alchemyTable", "magicTable"};
     auto it = std::find(order.begin(), order.end(), id);
     return static_cast<int>(it - order.begin());
@@ -286,15 +281,22 @@ class Player {
   }
 
   // Builds what is on offer and paid for, the most wanted first.
-  bool Build() {
+  UIBuildItem* PickBuilding() {
     UIBuild& build = UIBuild::Instance();
-    build.Show();
     build.UpdateUI();
     UIBuildItem* pick = nullptr;
     for (UIBuildItem* item : build.ShownItems()) {
       item->Init(item->id);
-      if (item->conform && (!pick || Priority(item->id) < Priority(pick->id))) pick = item;
+      if (!item->conform) continue;
+      if (!pick || Priority(item->id) < Priority(pick->id)) pick = item;
     }
+    return pick;
+  }
+
+  bool Build() {
+    UIBuild& build = UIBuild::Instance();
+    build.Show();
+    UIBuildItem* pick = PickBuilding();
     if (pick) pick->OnBuildBtn();
     if (build.IsShow()) build.Hide();
     if (pick) Settle(8.0);
@@ -303,6 +305,19 @@ class Player {
 
   // How many of `id` the goal building still needs.
   int GoalNeeds(const std::string& id) {
+    // Before the second winter matters anything else: the heated bed.
+    GameManager& gm = Gm();
+    if (gm.HasBuilding("scienceTable") && !gm.HasScience("heatedBed") &&
+        gm.HasEvent("woodsmanGrave")) {
+      StudioRecipe bed;
+      if (StudioRecipe::Find(UConst::StudioType_Science, "heatedBed", bed)) {
+        for (const auto& [need, count] :
+             GlobalFunction::Instance().SplitStringBrelkValue(bed.require)) {
+          if (need == id && count > gm.GetItemCount(id, false))
+            return count - gm.GetItemCount(id, false);
+        }
+      }
+    }
     const BuildingData* goal = Goal();
     if (!goal) return 0;
     for (const auto& [need, count] :
@@ -346,6 +361,10 @@ class Player {
       if (!item->conform || gm.HasScience(item->id)) continue;
       if (pick.empty() || item->id == "heatedBed") pick = item->id;
     }
+    // Save up for the heated bed rather than spend its wood and stone on other research.
+    if (pick != "heatedBed" && !gm.HasScience("heatedBed") && gm.HasEvent("woodsmanGrave")) {
+      pick.clear();
+    }
     bool done = false;
     if (!pick.empty()) {
       StudioHandle& handle = StudioHandle::Instance();
@@ -381,7 +400,20 @@ class Player {
     studio.Show(UConst::StudioType_Make);
     studio.UpdateUI();
     std::string pick;
+    int count = 1;
+    // A stock of rope first: the buildings, the tools and the research all ask for it.
+    if (gm.GetItemCount("rope", false) < 4) {
+      for (StudioItem* item : studio.ShownItems()) {
+        if (item->id != "rope") continue;
+        item->Init(item->id, UConst::StudioType_Make);
+        if (item->conform) {
+          pick = "rope";
+          count = std::max(1, std::min(4, gm.GetItemCount("grass", false) / 3));
+        }
+      }
+    }
     for (const std::string& id : wanted) {
+      if (!pick.empty()) break;
       if (Owns(id)) continue;
       for (StudioItem* item : studio.ShownItems()) {
         if (item->id != id) continue;
@@ -394,6 +426,7 @@ class Player {
     if (!pick.empty() && gm.GetBagEmptyCount() > 0) {
       StudioHandle& handle = StudioHandle::Instance();
       handle.Open(UConst::StudioType_Make, pick);
+      if (count > 1) handle.OnSliderValueChange(static_cast<float>(count));
       handle.Handle();
       Settle(4.0);
       if (handle.IsShow()) handle.Hide();
@@ -609,12 +642,21 @@ class Player {
       if (!res) continue;
       int goal = 0;
       for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(res->things))
-        goal += (GoalNeeds(id) > 0 ? 15 : 0) + (QuestNeeds(id) > 0 ? 12 : 0);
+        goal += (GoalNeeds(id) > 0 ? 15 : 0) + (QuestNeeds(id) > 0 ? 12 : 0) +
+                (id == "grass" && GoalNeeds("rope") > 0 ? 15 : 0);
       order.push_back({Scarcity(*res) - Want(*res) - goal, entry.bKey});
     }
     std::sort(order.begin(), order.end());
     UIPlaceResource& screen = UIPlaceResource::Instance();
+    const PlaceData* here = DBManager::Instance().GetPlaceData(gm.curPlaceId);
+    const float wayHome = here ? GlobalFunction::Instance().GetTimeNeedOnWay(here->timeneed) : 0;
     for (const auto& [scarcity, resId] : order) {
+      // No gathering that would keep the character out past nightfall: nights away from home
+      // cost sanity, and the bed is at home.
+      const PlaceResourceData* res = DBManager::Instance().GetPlaceResourceData(resId);
+      if (res && gm.HasBuilding("sleepPlace") && noSleepDay_ != gm.day &&
+          gm.hour + PlaceRules::GatherTime(res->timeneed) + wayHome > kNightStarts)
+        continue;
       screen.Show(gm.curPlaceId, resId);
       screen.UpdateUI();
       if (!screen.actConform()) {
@@ -727,10 +769,12 @@ class Player {
     GameManager& gm = Gm();
     std::printf(
         "day %3d %-7s place %-8s hp %3d full %3d moist %3d ps %3d san %3d temp %3d bag free %2d "
-        "buildings %zu places %zu events %zu\n",
+        "buildings %zu places %zu events %zu wood %d stone %d grass %d rope %d\n",
         day, gm.GetSeason(day).c_str(), gm.curPlaceId.c_str(), State("hp"), State("full"),
         State("moist"), State("ps"), State("san"), State("temp"), gm.GetBagEmptyCount(),
-        seenBuildings_.size(), seenPlaces_.size(), seenEvents_.size());
+        seenBuildings_.size(), seenPlaces_.size(), seenEvents_.size(),
+        gm.GetItemCount("wood", false), gm.GetItemCount("stone", false),
+        gm.GetItemCount("grass", false), gm.GetItemCount("rope", false));
     std::fflush(stdout);
   }
 
@@ -788,6 +832,11 @@ int main(int argc, char** argv) {
                  "Write the reports as the \"Playthrough\" section of this markdown file");
   app.add_flag("--quiet,-q", quiet, "No progress lines");
   app.add_flag("--markdown", markdown, "Print only the report, as markdown");
+  std::vector<std::string> expect;
+  app.add_option("--expect", expect,
+                 "Milestones the run must reach (as the report names them, e.g. \"building "
+                 "cooker\"); the run fails without them, or when the character dies")
+      ->delimiter(',');
   CLI11_PARSE(app, argc, argv);
   platform::log::Init(false);
   if (seeds.empty()) seeds.push_back(seed);
@@ -809,6 +858,23 @@ int main(int argc, char** argv) {
     player.Play(days, quiet || markdown);
     player.Report(std::cout, markdown);
     player.Report(section, true);
+    if (!expect.empty()) {
+      int missing = 0;
+      for (const std::string& want : expect) {
+        bool reached = false;
+        for (const Milestone& m : player.milestones()) reached = reached || m.what == want;
+        if (!reached) {
+          std::cerr << "seasons_player: seed " << seeds[0] << " did not reach \"" << want
+                    << "\" in " << days << " days\n";
+          ++missing;
+        }
+      }
+      if (player.dead()) {
+        std::cerr << "seasons_player: seed " << seeds[0] << " died within " << days << " days\n";
+        ++missing;
+      }
+      if (missing) return 1;
+    }
   } else {
     // The game's managers live once per process: every seed plays in a process of its own.
     for (uint64_t s : seeds) {

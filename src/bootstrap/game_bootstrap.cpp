@@ -5,12 +5,14 @@
 #include "app/singleton.h"
 #include "app/sound_manager.h"
 #include "app/ui_manager.h"
+#include "collections/collections_install.h"
 #include "combat/combat_install.h"
 #include "core/game_manager.h"
 #include "core/ui_ctrl.h"
 #include "core/ui_game_over.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
+#include "facilities/gear_install.h"
 #include "facilities/home_hooks.h"
 #include "facilities/studio.h"
 #include "facilities/ui_bed.h"
@@ -24,6 +26,7 @@
 #include "platform/log.h"
 #include "platform/save_store.h"
 #include "services/gift_code_ui.h"
+#include "world/market_install.h"
 #include "world/ui_place.h"
 #include "world/ui_place_list.h"
 #include "world/ui_place_resource.h"
@@ -91,6 +94,9 @@ void InstallHooks() {
   InstallPersistenceHooks();   // persistence: the go-out save
   InstallWorldHooks();         // world: the gathering grid
   InstallCombat();             // combat: dungeons, battles, their screens
+  InstallMarket();             // world: the market and its trade screen
+  InstallGearScreens();        // facilities: blacksmith, equipment, skills
+  InstallCollections();        // collections: handbooks, seven-day gift
   InstallSettingScreen();      // persistence: the settings screen and its gift rewards
   InstallScreens();            // the screens the controller opens by name
 }

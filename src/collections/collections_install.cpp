@@ -24,7 +24,9 @@ void InstallCollections() {
   hooks.itemHandbookAddNew = [](const std::string& id) {
     UIItemHandbook::Instance().AddNewItemId(id);
   };
-  hooks.mstHandbookAddNew = [](const std::string& id) { UIMstHandbook::Instance().AddNewMstId(id); };
+  hooks.mstHandbookAddNew = [](const std::string& id) {
+    UIMstHandbook::Instance().AddNewMstId(id);
+  };
   // A game brought up (a load, a restart, a new generation) has nothing new to highlight.
   hooks.showMainScreen = [previous = hooks.showMainScreen] {
     if (UIItemHandbook::HasInstance()) UIItemHandbook::Instance().ClearNew();

@@ -123,7 +123,8 @@ std::string HandbookRules::ItemInfoName(const ItemData& item) {
   auto& gf = GlobalFunction::Instance();
   std::string out = item.name + " " + gf.GetItemTypeName(item.type) + " ";
   if (item.type == UConst::ItemType_Equip) {
-    out += Localization::FormatText(UConst::ColorStr, {"#7E3558", gf.GetEquipTypeName(item.equiptype)});
+    out += Localization::FormatText(UConst::ColorStr,
+                                    {"#7E3558", gf.GetEquipTypeName(item.equiptype)});
   }
   return out;
 }

@@ -1,10 +1,9 @@
 #include "collections/ui_item_handbook.h"
 
-#include "collections/ui_item_handbook_info.h"
-
 #include <algorithm>
 
 #include "app/localization.h"
+#include "collections/ui_item_handbook_info.h"
 #include "core/game_manager.h"
 #include "core/ui_services.h"
 #include "data/db_manager.h"
@@ -15,7 +14,9 @@ using namespace platform::ui;
 
 namespace {
 
-std::string ClassBtnName(HandBookType t) { return "Class" + std::to_string(static_cast<int>(t)); }
+std::string ClassBtnName(HandBookType t) {
+  return "Class" + std::to_string(static_cast<int>(t));
+}
 
 NodeSpec EntryLayout() {
   return Row("UIItemHandbookItem",
@@ -96,14 +97,17 @@ void UIItemHandbook::UpdateUI() {
   for (HandBookType t : HandbookRules::Classes()) {
     const std::string path = "Classes/" + ClassBtnName(t);
     SetText(path, HandbookRules::ClassName(t));
-    if (platform::Node* n = Find(path)) n->SetStyle(t == curSelectType ? "button primary" : "button");
+    if (platform::Node* n = Find(path))
+      n->SetStyle(t == curSelectType ? "button primary" : "button");
   }
   shownIds_.clear();
   for (const ItemData* item : allItemData) {
     if (!HandbookRules::InClass(*item, curSelectType)) continue;
     platform::Node* entry = Entry(shownIds_.size());
-    entry->Find("NameBtn/Text")->GetComponent<platform::Text>()->SetText(
-        Localization::FormatText(UConst::ColorStr, {gf.GetItemColor(item->type), item->name}));
+    entry->Find("NameBtn/Text")
+        ->GetComponent<platform::Text>()
+        ->SetText(
+            Localization::FormatText(UConst::ColorStr, {gf.GetItemColor(item->type), item->name}));
     const bool isNew =
         std::find(newItemList.begin(), newItemList.end(), item->id) != newItemList.end();
     platform::Node* mark = entry->Find("NewMark");
@@ -113,9 +117,10 @@ void UIItemHandbook::UpdateUI() {
     shownIds_.push_back(item->id);
   }
   for (size_t i = shownIds_.size(); i < entries_.size(); ++i) entries_[i]->SetActive(false);
-  SetText("Title", Localization::Instance().GetFormatString(
-                       "item_handbook_title", {std::to_string(shownIds_.size()),
-                                               std::to_string(HandbookRules::ClassCount(curSelectType))}));
+  SetText("Title",
+          Localization::Instance().GetFormatString(
+              "item_handbook_title", {std::to_string(shownIds_.size()),
+                                      std::to_string(HandbookRules::ClassCount(curSelectType))}));
   // A highlight lasts until the next drawing.
   newItemList.clear();
 }

@@ -10,7 +10,9 @@ using namespace platform::ui;
 
 namespace {
 
-std::string DayRow(int day) { return "Days/Day" + std::to_string(day); }
+std::string DayRow(int day) {
+  return "Days/Day" + std::to_string(day);
+}
 
 }  // namespace
 

@@ -22,9 +22,13 @@ std::string Num(double v) {
   return s;
 }
 
-std::string Percent(double fraction) { return Num(fraction * 100.0); }
+std::string Percent(double fraction) {
+  return Num(fraction * 100.0);
+}
 
-std::string Signed(int v) { return (v > 0 ? "+" : "") + std::to_string(v); }
+std::string Signed(int v) {
+  return (v > 0 ? "+" : "") + std::to_string(v);
+}
 
 }  // namespace
 
@@ -35,7 +39,9 @@ const std::vector<std::string>& EquipRules::Slots() {
   return slots;
 }
 
-std::string EquipRules::SlotTitleKey(const std::string& slot) { return "equip_" + slot; }
+std::string EquipRules::SlotTitleKey(const std::string& slot) {
+  return "equip_" + slot;
+}
 
 const ItemData* EquipRules::Worn(const std::string& slot) {
   const auto& worn = GameManager::Instance().playerData.equipDic;
@@ -88,8 +94,7 @@ std::vector<std::string> EquipRules::EffectLines(const ItemData& e, int generati
   if (e.rec != "0" && !e.rec.empty()) {
     auto& gf = GlobalFunction::Instance();
     for (const auto& kv : gf.SplitStringBrelkValue(e.rec)) {
-      line("equip_effect_rec",
-           {gf.GetPlayerStateName(kv.bKey), Signed(kv.bValue)});
+      line("equip_effect_rec", {gf.GetPlayerStateName(kv.bKey), Signed(kv.bValue)});
     }
   }
   return out;

@@ -25,7 +25,8 @@ std::string Num(double v) {
 }  // namespace
 
 int SkillRules::DefReduction(float buff, int level) {
-  const double kept = 10.0 / (level + 10.0) * 0.05 + std::pow(static_cast<double>(buff), level) * 0.95;
+  const double kept =
+      10.0 / (level + 10.0) * 0.05 + std::pow(static_cast<double>(buff), level) * 0.95;
   return 100 - core::RoundHalfEven(100.0 * kept);
 }
 

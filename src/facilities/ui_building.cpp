@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/event_manager.h"
-#include "core/ui_services.h"
 #include "core/game_manager.h"
+#include "core/ui_services.h"
 #include "data/db_manager.h"
 #include "data/u_const.h"
 

@@ -5,7 +5,9 @@
 
 namespace platform {
 
-int64_t SystemClock::UtcSeconds() const { return static_cast<int64_t>(std::time(nullptr)); }
+int64_t SystemClock::UtcSeconds() const {
+  return static_cast<int64_t>(std::time(nullptr));
+}
 
 LocalDateTime SystemClock::Local() const {
   std::time_t now = std::time(nullptr);
@@ -18,7 +20,8 @@ LocalDateTime SystemClock::Local() const {
 std::unique_ptr<FixedClock> FixedClockAtDate(int year, int month, int day) {
   if (year < 1970 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) return nullptr;
   using namespace std::chrono;
-  const year_month_day date{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+  const year_month_day date{std::chrono::year{year},
+                            std::chrono::month{static_cast<unsigned>(month)},
                             std::chrono::day{static_cast<unsigned>(day)}};
   if (!date.ok()) return nullptr;
   const int64_t utc = duration_cast<seconds>(sys_days{date}.time_since_epoch()).count() + 12 * 3600;

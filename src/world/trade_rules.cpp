@@ -82,7 +82,9 @@ std::string TradeRules::CheckOffer(const std::string& tradeId) {
   return {};
 }
 
-bool TradeRules::IsAdOffer(const TradeData& trade) { return trade.type == "ad"; }
+bool TradeRules::IsAdOffer(const TradeData& trade) {
+  return trade.type == "ad";
+}
 
 void TradeRules::EndOffer(const std::string& tradeId) {
   auto& game = GameManager::Instance();
@@ -101,6 +103,6 @@ std::string TradeRules::CapTip(const TradeData& trade) {
     return s;
   };
   return Localization::Instance().GetFormatString(
-      "trade_cap_tip",
-      {std::to_string(Cap(trade)), std::to_string(trade.max), number(beacon), std::to_string(seller)});
+      "trade_cap_tip", {std::to_string(Cap(trade)), std::to_string(trade.max), number(beacon),
+                        std::to_string(seller)});
 }

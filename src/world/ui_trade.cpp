@@ -74,11 +74,17 @@ void UITrade::Show(const std::string& tradeId) {
   Screen::Show();
 }
 
-bool UITrade::IsAd() const { return trade_ && TradeRules::IsAdOffer(*trade_); }
+bool UITrade::IsAd() const {
+  return trade_ && TradeRules::IsAdOffer(*trade_);
+}
 
-bool UITrade::TakesFromBag() const { return IsShow() && trade_ && !IsAd() && !isDeal; }
+bool UITrade::TakesFromBag() const {
+  return IsShow() && trade_ && !IsAd() && !isDeal;
+}
 
-int UITrade::TapCount(int amount) const { return isDeal ? amount : std::min(amount, actionCount); }
+int UITrade::TapCount(int amount) const {
+  return isDeal ? amount : std::min(amount, actionCount);
+}
 
 void UITrade::UpdateUI() {
   if (!trade_) return;
@@ -91,7 +97,8 @@ void UITrade::UpdateUI() {
   SetText("Buttons/GetAllBtn", UIServices::Text("getall"));
   SetText("Buttons/AdsBtn", UIServices::Text("btn_ads"));
   SetText("BackBtn", UIServices::Text("back"));
-  SetText("Counts/CountText", loc.GetFormatString("trade_action_count", {std::to_string(actionCount)}));
+  SetText("Counts/CountText",
+          loc.GetFormatString("trade_action_count", {std::to_string(actionCount)}));
   SetText("CapTip", TradeRules::CapTip(*trade_));
 
   const bool ordinary = !IsAd();
@@ -192,8 +199,8 @@ void UITrade::BackBtnPress() {
     Hide();
     return;
   }
-  UIServices::Ask(UIServices::Text("tip_give_up_things"), "btn_ok", "btn_cancel",
-                  [this] { Hide(); }, nullptr);
+  UIServices::Ask(
+      UIServices::Text("tip_give_up_things"), "btn_ok", "btn_cancel", [this] { Hide(); }, nullptr);
 }
 
 void UITrade::Hide() {
@@ -230,9 +237,13 @@ void UITrade::X10BtnPress() {
   SetActionCount(static_cast<long long>(actionCount) * 10);
 }
 
-void UITrade::AddItem(const std::string& id, int amount) { grid_.AddItem(id, amount); }
+void UITrade::AddItem(const std::string& id, int amount) {
+  grid_.AddItem(id, amount);
+}
 
-void UITrade::RemoveItem(const std::string& id, int amount) { grid_.RemoveItem(id, amount); }
+void UITrade::RemoveItem(const std::string& id, int amount) {
+  grid_.RemoveItem(id, amount);
+}
 
 void UITrade::RegisterItemGrid() {
   auto& grid = ItemGridHooks::Instance().For(ItemBelong::Trade);

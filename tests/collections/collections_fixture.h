@@ -52,8 +52,11 @@ class CollectionsTest : public ContextTest {
          "farm\tField\tGrow.\t0\t1\tbuild\t\n"},
         {"MakeTable", "id\ttimeneed\trequire\tstudiotype\naxe\t1\twood:3,iron:1\t0\n"},
         {"Cook", "id\titemid\trequire\trequireevent\n1\tsoup\tmeat,iron\t0\n"},
-        {"Crop", "id\tdesc\ttimemax\ttimeneed\trequire\titemget\titemamount\n1\tWheat\t9\t1\t0\tbread\t2\n"},
-        {"Trade", "id\tname\tgive\tmax\ttime\tday\tseason\ttype\nbreads\tBaker\tbread\t5\t9\t0\t0\t0\n"},
+        {"Crop",
+         "id\tdesc\ttimemax\ttimeneed\trequire\titemget\titemamount\n1\tWheat\t9\t1\t0\tbread\t2"
+         "\n"},
+        {"Trade",
+         "id\tname\tgive\tmax\ttime\tday\tseason\ttype\nbreads\tBaker\tbread\t5\t9\t0\t0\t0\n"},
         {"Place",
          "id\tname\tthings\tmst\ttimeneed\n"
          "home\tHome\t0\t0\t0\n"

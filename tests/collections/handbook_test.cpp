@@ -29,8 +29,8 @@ TEST_F(HandbookTest, ClassTotalsCountTheTableRowsOfEachClass) {
     HandBookType type;
     int total;
   } const cases[] = {
-      {HandBookType::All, 19},   {HandBookType::Weapon, 1}, {HandBookType::Equip, 1},
-      {HandBookType::Met, 2},    {HandBookType::Cooked, 4}, {HandBookType::Food, 2},
+      {HandBookType::All, 19},  {HandBookType::Weapon, 1}, {HandBookType::Equip, 1},
+      {HandBookType::Met, 2},   {HandBookType::Cooked, 4}, {HandBookType::Food, 2},
       {HandBookType::Other, 9},  // the art and tool rows
   };
   for (const Case& c : cases) {
@@ -86,7 +86,8 @@ TEST_F(HandbookTest, PickingAnItemUpTwiceRecordsItOnceAndMarksTheButtonOnce) {
 
 TEST_F(HandbookTest, ANewItemIsHighlightedOnceAndOpeningClearsTheMark) {
   game().InitAllSizes();
-  for (const char* id : {"wood", "bread", "sword", "apple"}) ASSERT_TRUE(game().AddItem(id, 1, true));
+  for (const char* id : {"wood", "bread", "sword", "apple"})
+    ASSERT_TRUE(game().AddItem(id, 1, true));
   auto& book = UIItemHandbook::Instance();
   book.Show();
   EXPECT_EQ(book.ShownIds(), (std::vector<std::string>{"wood", "bread", "sword", "apple"}));

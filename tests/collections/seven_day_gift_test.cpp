@@ -14,7 +14,9 @@ class SevenDayGiftTest : public CollectionsTest {
  protected:
   void SetUp() override {
     CollectionsTest::SetUp();
-    UISevenDayGift::Instance().showLoot = [this](const BrelkWeightList& gift) { shownLoot.push_back(gift); };
+    UISevenDayGift::Instance().showLoot = [this](const BrelkWeightList& gift) {
+      shownLoot.push_back(gift);
+    };
   }
   void Claimed(int day, BrelkDate date) { data().sevenDayGiftDic.emplace(day, date); }
   std::string Row(int day) { return "UISevenDayGift/Days/Day" + std::to_string(day); }
@@ -46,7 +48,8 @@ TEST_F(SevenDayGiftTest, TheClaimRuleFollowsTheDatesOfEarlierClaims) {
     data().sevenDayGiftDic.clear();
     for (const auto& [day, date] : c.claims) Claimed(day, date);
     for (int day = 1; day <= 7; ++day) {
-      EXPECT_EQ(SevenDayGiftRules::StateOf(day, today), c.days[day - 1]) << c.name << ", day " << day;
+      EXPECT_EQ(SevenDayGiftRules::StateOf(day, today), c.days[day - 1])
+          << c.name << ", day " << day;
     }
   }
 }

@@ -36,7 +36,9 @@ class GearTest : public ContextTest {
          "cloak\tCloak\tequip\tbody\t0\t2\t0.5\t0\t0\t0\t0\t0\t0\n"
          "crown\tCrown\tequip\thead\t0.2\t0\t0\t0.1\t0.05\t10\t0\t0\t0\n"},
         {"Mission", "id\tname\tdesc\tquesttype\nblacksmith\tThe smith\tHammers.\t6\n"},
-        {"Building", "id\tname\tdesc\trequire\ttimeneed\tbuilding\ttip\nbuild\tHome\t.\t0\t0\t0\t\nmakeTable\tBench\t.\t0\t1\tbuild\t\n"},
+        {"Building",
+         "id\tname\tdesc\trequire\ttimeneed\tbuilding\ttip\nbuild\tHome\t."
+         "\t0\t0\t0\t\nmakeTable\tBench\t.\t0\t1\tbuild\t\n"},
         {"Skill",
          "id\tistalent\tname\tdesc\tbuff\n"
          "def\tfalse\tGuard\tTougher.\t0.9\n"
@@ -74,7 +76,8 @@ class GearTest : public ContextTest {
         {"skill_desc_melee", "Melee +{0}%"},
         {"skill_desc_agile", "Speed +{0}"},
     });
-    GlobalFunction::Instance().SetTipHandler([this](const std::string& t, float) { tips.push_back(t); });
+    GlobalFunction::Instance().SetTipHandler(
+        [this](const std::string& t, float) { tips.push_back(t); });
     InstallGearScreens();
     GameManager::Instance().BringUpGame([](PlayerData& d) {
       d.buildingUpdateDic["build"] = 0;

@@ -36,7 +36,8 @@ class MarketTest : public ContextTest {
          "dusty\tDust seller\tdust\t10\t24\t0\t0\t0\n"
          "waterAd\tWater carrier\twater\t6\t24\t0\t0\tad\n"
          "stones\tStone seller\tstone\t3\t24\t0\t0\t0\n"},
-        {"ScienceTable", "id\tname\ttype\nbeacon\tBeacon\tunlock\nbeaconMax1\tTall beacon\tbeaconMax\n"},
+        {"ScienceTable",
+         "id\tname\ttype\nbeacon\tBeacon\tunlock\nbeaconMax1\tTall beacon\tbeaconMax\n"},
         {"Skill", "id\tname\nseller\tSeller\n"},
     });
     ASSERT_TRUE(result.ok()) << result.Summary();
@@ -63,7 +64,8 @@ class MarketTest : public ContextTest {
         {"tip_max_action_count", "That is the most."},
         {"tip_bag_full", "Bag full"},
     });
-    GlobalFunction::Instance().SetTipHandler([this](const std::string& t, float) { tips.push_back(t); });
+    GlobalFunction::Instance().SetTipHandler(
+        [this](const std::string& t, float) { tips.push_back(t); });
     InstallMarket();
     auto& game = GameManager::Instance();
     game.day = 1;
@@ -290,7 +292,8 @@ TEST_F(MarketTest, NewOffersArriveOnEvenDaysOrEveryDayWithTheBeacon) {
     data().scienceList.clear();
     if (c.beacon) data().scienceList.push_back("beacon");
     game().HandleDayOver(c.endingDay);
-    EXPECT_EQ(!data().tradeDic.empty(), c.arrive) << "day " << c.endingDay << " beacon " << c.beacon;
+    EXPECT_EQ(!data().tradeDic.empty(), c.arrive)
+        << "day " << c.endingDay << " beacon " << c.beacon;
   }
 }
 

@@ -1,4 +1,3 @@
-#include "core/ui_services.h"
 #include "combat/battle_choice.h"
 
 #include <algorithm>
@@ -7,6 +6,7 @@
 #include "app/localization.h"
 #include "combat/battle_manager.h"
 #include "core/game_manager.h"
+#include "core/ui_services.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
 #include "platform/scene/components.h"
@@ -151,7 +151,13 @@ void BattleChoice::Attack() {
   auto& bm = BattleManager::Instance();
   if (!bm.inBattle) return;
   // Checked again at the press: the last refresh may be older than the bag.
+  auto& gm = GameManager::Instance();
   UpdateWeapon();
+  if (weaponId != PlayerData::kNoWeapon && gm.GetItemCount(weaponId, true) < 1) {
+    InitWeapon(gm.GetAllWeaponsIdInBag(), PlayerData::kNoWeapon, posId);
+    UpdateWeapon();
+    return;
+  }
   if (!actConform) {
     if (!notConformTip.empty()) UIServices::ShowTip(notConformTip, 1.0f);
     return;
@@ -159,7 +165,6 @@ void BattleChoice::Attack() {
   const std::string used = weaponId;
   const BrelkCountList cost = requireList;
   if (!bm.HandleAttack(used)) return;
-  auto& gm = GameManager::Instance();
   if (!cost.empty()) gm.PlayerStateUse(cost, true);
   if (posId == 1) gm.playerData.weapon1 = used;
   if (posId == 2) gm.playerData.weapon2 = used;

@@ -11,19 +11,28 @@ constexpr int kColumns = 4;
 }
 
 NodeSpec Bag::Layout() const {
-  return Group("Bag", {
-                          Row("Head", {
-                                          Label("Title").Style("subtitle"),
-                                          ToggleBox("LockToggle"),
-                                      }),
-                          Grid("Grid", kColumns),
-                      })
+  return Group("Bag",
+               {
+                   Row("Head",
+                       {
+                           Label("Title").Style("subtitle"),
+                           // Cells in use of all cells: stays in view on every
+                           // screen, with the state bar and the clock.
+                           Label("Used").Style("count"),
+                           ToggleBox("LockToggle"),
+                       }),
+                   Grid("Grid", kColumns),
+               })
       .Style("bag");
 }
 
-platform::Node* Bag::gridTsf() { return Find("Grid"); }
+platform::Node* Bag::gridTsf() {
+  return Find("Grid");
+}
 
-platform::Toggle* Bag::lockToggle() { return Get<platform::Toggle>("Head/LockToggle"); }
+platform::Toggle* Bag::lockToggle() {
+  return Get<platform::Toggle>("Head/LockToggle");
+}
 
 void Bag::BtnEvent() {
   if (auto* t = lockToggle()) t->onValueChanged().AddListener([this](bool on) { lockBag = on; });
@@ -37,13 +46,15 @@ void Bag::OnShow() {
 }
 
 void Bag::OnHide() {
-  BrelkEvent::EventManager::Instance().UnRegister(GameEvents::kUpdateBag,
-                                                  BrelkEvent::EventHandler::Of(this, &Bag::UpdateBag));
+  BrelkEvent::EventManager::Instance().UnRegister(
+      GameEvents::kUpdateBag, BrelkEvent::EventHandler::Of(this, &Bag::UpdateBag));
 }
 
 void Bag::UpdateUI() {
   SetText("Head/Title", TextOr("bag", "Bag"));
   SetText("Head/LockToggle", TextOr("bag_lock", "Lock"));
+  // The cells carry item names: a redraw after a change of language writes them again.
+  if (!itemList.empty()) UpdateBag();
 }
 
 void Bag::Init() {
@@ -63,6 +74,9 @@ void Bag::UpdateBag() {
     UICtrl::Instance().Recycle(itemList.back()->node());
     itemList.pop_back();
   }
+  size_t used = 0;
+  for (size_t i = 0; i < size && i < bag.size(); ++i) used += bag[i].bValue > 0 ? 1 : 0;
+  SetText("Head/Used", std::to_string(used) + "/" + std::to_string(size));
   for (size_t i = 0; i < size; ++i) {
     UIItem* cell = itemList[i];
     platform::Node* node = cell->node();

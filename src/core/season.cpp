@@ -9,19 +9,22 @@
 using namespace platform::ui;
 
 NodeSpec Season::Layout() const {
-  return Group("Season", {
-                             Row("SeasonRow", {
-                                                  Img("SeasonImage").Style("mark"),
-                                                  Label("SeasonText").Style("subtitle"),
-                                                  Img("NextSeasonImage").Style("mark"),
-                                              }),
-                             Img("SeasonMaskImage").Style("seasonleft"),
-                             Row("TimeRow", {
-                                                Img("TimeColor").Style("mark"),
-                                                Label("TimeText"),
-                                            }),
-                             Label("PlaceText").Style("caption"),
-                         })
+  return Group("Season",
+               {
+                   Row("SeasonRow",
+                       {
+                           Img("SeasonImage").Style("mark"),
+                           Label("SeasonText").Style("subtitle"),
+                           Img("NextSeasonImage").Style("mark"),
+                       }),
+                   Img("SeasonMaskImage").Style("seasonleft"),
+                   Row("TimeRow",
+                       {
+                           Img("TimeColor").Style("mark"),
+                           Label("TimeText"),
+                       }),
+                   Label("PlaceText").Style("caption"),
+               })
       .Style("clock");
 }
 
@@ -41,18 +44,30 @@ void Season::UpdateSeason() {
   auto& gf = GlobalFunction::Instance();
   auto& loc = Localization::Instance();
   SetText("SeasonRow/SeasonText", gf.GetSeasonName(game.curSeason));
-  if (auto* image = Get<platform::Image>("SeasonRow/SeasonImage")) image->SetColor(gf.GetSeasonColor(game.curSeason));
-  std::string next = game.nextSeason.empty() ? GameManager::GetNextSeason(game.seasonNumber) : game.nextSeason;
-  if (auto* image = Get<platform::Image>("SeasonRow/NextSeasonImage")) image->SetColor(gf.GetSeasonColor(next));
+  // The sprites name the page's icons for the season and the time of day.
+  if (auto* image = Get<platform::Image>("SeasonRow/SeasonImage")) {
+    image->SetColor(gf.GetSeasonColor(game.curSeason));
+    image->SetSprite("season-" + game.curSeason);
+  }
+  std::string next =
+      game.nextSeason.empty() ? GameManager::GetNextSeason(game.seasonNumber) : game.nextSeason;
+  if (auto* image = Get<platform::Image>("SeasonRow/NextSeasonImage")) {
+    image->SetColor(gf.GetSeasonColor(next));
+    image->SetSprite("season-" + next);
+  }
   if (auto* mask = Get<platform::Image>("SeasonMaskImage")) {
     mask->SetColor(gf.GetSeasonColor(game.curSeason));
     mask->SetFillAmount(SeasonLeft(game.day));
   }
-  std::string time = loc.GetFormatString("season_day", {std::to_string(game.day), gf.GetTimeDiplay(game.hour)});
+  std::string time =
+      loc.GetFormatString("season_day", {std::to_string(game.day), gf.GetTimeDiplay(game.hour)});
   int generation = game.playerData.generation;
   if (generation > 0) time = loc.GetFormatString("generation", {std::to_string(generation)}) + time;
   SetText("TimeRow/TimeText", time);
-  if (auto* tint = Get<platform::Image>("TimeRow/TimeColor")) tint->SetColor(gf.GetTimeColor(game.hour));
+  if (auto* tint = Get<platform::Image>("TimeRow/TimeColor")) {
+    tint->SetColor(gf.GetTimeColor(game.hour));
+    tint->SetSprite(GlobalFunction::GetTimeIcon(game.hour));
+  }
 }
 
 void Season::UpdatePlace() {
@@ -79,6 +94,8 @@ void Season::OnShow() {
 
 void Season::OnHide() {
   auto& bus = BrelkEvent::EventManager::Instance();
-  bus.UnRegister(GameEvents::kTimeChange, BrelkEvent::EventHandler::Of(this, &Season::UpdateSeason));
-  bus.UnRegister(GameEvents::kPlaceChange, BrelkEvent::EventHandler::Of(this, &Season::UpdatePlace));
+  bus.UnRegister(GameEvents::kTimeChange,
+                 BrelkEvent::EventHandler::Of(this, &Season::UpdateSeason));
+  bus.UnRegister(GameEvents::kPlaceChange,
+                 BrelkEvent::EventHandler::Of(this, &Season::UpdatePlace));
 }

@@ -5,9 +5,9 @@
 #include "app/event_manager.h"
 #include "app/localization.h"
 #include "core/bag.h"
-#include "core/ui_services.h"
 #include "core/game_manager.h"
 #include "core/ui_ctrl.h"
+#include "core/ui_services.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
 #include "data/u_const.h"
@@ -33,7 +33,9 @@ void RemoveEntry(BrelkCountList& list, const std::string& id) {
   }
 }
 
-void PushUpdateBag() { BrelkEvent::EventManager::Instance().PushEvent(GameEvents::kUpdateBag); }
+void PushUpdateBag() {
+  BrelkEvent::EventManager::Instance().PushEvent(GameEvents::kUpdateBag);
+}
 
 }  // namespace
 
@@ -64,11 +66,12 @@ NodeSpec UIItem::Layout() {
         n.AddComponent<UIItem>();
       })
       .Children({
-          Group("Root", {
-                            Label("Name"),
-                            Label("Amount").Style("count"),
-                            Bar("Bar"),
-                        }),
+          Group("Root",
+                {
+                    Label("Name"),
+                    Label("Amount").Style("count"),
+                    Bar("Bar"),
+                }),
       });
 }
 
@@ -83,15 +86,20 @@ std::unique_ptr<platform::Component> UIItem::Clone() const {
 void UIItem::OnAttached() {
   // The tap area is the cell's own button; copies made by cloning get a fresh one without
   // listeners, so each copy binds its own tap here.
-  if (auto* b = node()->GetComponent<platform::Button>()) b->onClick().AddListener([this] { OnTap(); });
+  if (auto* b = node()->GetComponent<platform::Button>())
+    b->onClick().AddListener([this] { OnTap(); });
 }
 
-platform::Node* UIItem::rootObj() { return node()->Find("Root"); }
+platform::Node* UIItem::rootObj() {
+  return node()->Find("Root");
+}
 platform::Text* UIItem::nameText() {
   platform::Node* n = node()->Find("Root/Name");
   return n ? n->GetComponent<platform::Text>() : nullptr;
 }
-platform::Node* UIItem::barObj() { return node()->Find("Root/Bar"); }
+platform::Node* UIItem::barObj() {
+  return node()->Find("Root/Bar");
+}
 platform::ProgressBar* UIItem::barImage() {
   platform::Node* n = barObj();
   return n ? n->GetComponent<platform::ProgressBar>() : nullptr;
@@ -100,13 +108,17 @@ platform::Text* UIItem::amountText() {
   platform::Node* n = node()->Find("Root/Amount");
   return n ? n->GetComponent<platform::Text>() : nullptr;
 }
-platform::Button* UIItem::itemBtn() { return node()->GetComponent<platform::Button>(); }
+platform::Button* UIItem::itemBtn() {
+  return node()->GetComponent<platform::Button>();
+}
 
 void UIItem::Init(const std::string& itemId, int count, ItemBelong blong, bool isEmpty) {
   platform::Node* root = rootObj();
+  std::string type;
   auto finish = [&] {
     itemBelong = blong;
-    node()->SetStyle(id.empty() ? "cell empty" : "cell");
+    // The item's type is a style hint too: the page gives each type its icon.
+    node()->SetStyle(id.empty() ? "cell empty" : type.empty() ? "cell" : "cell type-" + type);
     node()->SetAsLastSibling();
   };
   if (isEmpty) {
@@ -125,8 +137,11 @@ void UIItem::Init(const std::string& itemId, int count, ItemBelong blong, bool i
     finish();
     return;
   }
+  type = item->type;
   auto& gf = GlobalFunction::Instance();
-  if (auto* t = nameText()) t->SetText(Localization::FormatText(UConst::ColorStr, {gf.GetItemColor(item->type), item->name}));
+  if (auto* t = nameText())
+    t->SetText(
+        Localization::FormatText(UConst::ColorStr, {gf.GetItemColor(item->type), item->name}));
   if (auto* t = amountText()) t->SetText(std::to_string(count));
   if (platform::Node* bar = barObj()) {
     if (item->durable <= 0) {
@@ -135,7 +150,9 @@ void UIItem::Init(const std::string& itemId, int count, ItemBelong blong, bool i
       bar->SetActive(true);
       auto& game = GameManager::Instance();
       int max = game.GetMaxDurable(itemId);
-      float left = max > 0 ? static_cast<float>(max - game.GetDurable(itemId)) / static_cast<float>(max) : 0.f;
+      float left = max > 0
+                       ? static_cast<float>(max - game.GetDurable(itemId)) / static_cast<float>(max)
+                       : 0.f;
       if (auto* fill = barImage()) fill->SetValue(left);
     }
   }
@@ -153,7 +170,8 @@ bool UIItem::IntoBag(const std::string& itemId, int n) {
 
 void UIItem::ShowDetial(const char* kind, const std::string& itemId, int n) {
   BrelkEvent::EventManager::Instance().PushEvent(
-      GameEvents::kShowDetial, nullptr, {std::any(std::string(kind)), std::any(itemId), std::any(n)});
+      GameEvents::kShowDetial, nullptr,
+      {std::any(std::string(kind)), std::any(itemId), std::any(n)});
 }
 
 void UIItem::OnTap() {
@@ -197,7 +215,8 @@ void UIItem::TapBagCell() {
     return;
   }
   // 3. The gas tank, from the second toilet level on.
-  if (grids.IsOpen(ItemBelong::Toilet_MarshGas) && game.GetBuindingLevel(UConst::BuildingType_Toilet) > 1) {
+  if (grids.IsOpen(ItemBelong::Toilet_MarshGas) &&
+      game.GetBuindingLevel(UConst::BuildingType_Toilet) > 1) {
     if (itemId == "fertilizer") {
       platform::log::Error("不能向沼气池中放入肥料");
       return;
@@ -230,9 +249,8 @@ void UIItem::TapBagCell() {
   }
   // 5. to 13. The screens that collect items from the bag, in this order of precedence.
   static constexpr ItemBelong kCollectors[] = {
-      ItemBelong::Tramp,     ItemBelong::PlaceResource, ItemBelong::Quest,
-      ItemBelong::Trade,     ItemBelong::Dungeon,       ItemBelong::TownEvent,
-      ItemBelong::Robber,    ItemBelong::GiftCode,
+      ItemBelong::Tramp,   ItemBelong::PlaceResource, ItemBelong::Quest,  ItemBelong::Trade,
+      ItemBelong::Dungeon, ItemBelong::TownEvent,     ItemBelong::Robber, ItemBelong::GiftCode,
   };
   for (ItemBelong belong : kCollectors) {
     const ItemGridHook* grid = grids.Find(belong);
@@ -326,7 +344,9 @@ void UIItem::TapOtherCell() {
     case ItemBelong::GiftCode:
     case ItemBelong::Trade: {
       // The tramp gives back one at a time, a trade that is not a deal at most its action count.
-      int moved = belong == ItemBelong::Tramp ? 1 : (belong == ItemBelong::Trade && grid ? grid->Count(n) : n);
+      int moved = belong == ItemBelong::Tramp
+                      ? 1
+                      : (belong == ItemBelong::Trade && grid ? grid->Count(n) : n);
       moved = std::min(moved, n);
       if (moved <= 0 || !IntoBag(itemId, moved)) return;
       if (grid && grid->remove) grid->remove(itemId, moved);
@@ -354,7 +374,8 @@ void UIItem::TapOtherCell() {
   }
 }
 
-// --- the pending-item grid ------------------------------------------------------------------------
+// --- the pending-item grid
+// ------------------------------------------------------------------------
 
 PendingItemGrid::PendingItemGrid(ItemBelong belong, std::function<void()> refresh)
     : belong_(belong), refresh_(std::move(refresh)) {}

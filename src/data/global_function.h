@@ -88,6 +88,8 @@ class GlobalFunction : public Singleton<GlobalFunction> {
   std::string GetEquipTypeName(const std::string& equipType) const;
   std::string GetWeaponAttackDesc(const std::string& weaponType) const;
   std::string GetTimeDiplay(float time) const;
+  // The page's icon for the time of day ("time-dawn", "time-day", "time-dusk", "time-night").
+  static std::string GetTimeIcon(float time);
   std::string GetAmountDesc(float amount) const;
   std::string GetSpeedDesc(float speed) const;
 

@@ -343,6 +343,10 @@ void WebServer::AddRoutes() {
           res.set_header("Cache-Control", "max-age=3600");
         });
 
+  s.Get(R"(/icons/([a-z0-9-]{1,64})\.svg)",
+        [this](const httplib::Request& req, httplib::Response& res) {
+          ServeStatic(options_.webDir / "icons" / (req.matches[1].str() + ".svg"), res);
+        });
   s.Get(R"(/fonts/([a-z0-9-]{1,64})\.woff2)",
         [this](const httplib::Request& req, httplib::Response& res) {
           ServeStatic(options_.fontDir / (req.matches[1].str() + ".woff2"), res);

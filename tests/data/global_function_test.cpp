@@ -228,6 +228,20 @@ TEST_F(GlobalFunctionTest, ShowTipDropsEmptyTexts) {
 
 }  // namespace
 
+TEST_F(GlobalFunctionTest, TimeIconsFollowTheBandsOfTheTimeNames) {
+  for (auto [hour, icon] : {std::pair{0.f, "time-night"},
+                            {4.9f, "time-night"},
+                            {5.f, "time-dawn"},
+                            {9.9f, "time-dawn"},
+                            {10.f, "time-day"},
+                            {16.9f, "time-day"},
+                            {17.f, "time-dusk"},
+                            {21.9f, "time-dusk"},
+                            {22.f, "time-night"}}) {
+    EXPECT_EQ(GlobalFunction::GetTimeIcon(hour), icon) << hour;
+  }
+}
+
 // Times carry their unit; whole hours round half to even, but a short time never reads "0".
 TEST_F(GlobalFunctionTest, HoursTextRoundsButNeverHidesAShortTime) {
   struct Case {

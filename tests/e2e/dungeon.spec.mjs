@@ -1,50 +1,42 @@
-// A dungeon run, in headless Chromium: a new game is carried forward to the dungeon gate through
-// the settings screen's game text (copy it, open the gate, put a sword, a rope and a return
-// scroll in the bag, import it) -> travel to the gate -> enter the Sky dungeon -> search rooms
-// until a monster shows -> fight it with the sword and win -> take the loot -> the next room ->
-// climb down the rope -> read the scroll to leave. Needs a game of its own (started at the logo,
+// A dungeon run, in headless Chromium: a late game brought up through the automation API's
+// archive route (the dungeon gate open, a sword, a rope and a return scroll in the bag, the Sky
+// dungeon known to floor 6) -> travel to the gate -> enter the Sky dungeon -> search rooms until
+// a monster shows -> fight it with the sword and win -> take the loot -> the next rooms -> climb
+// down the rope -> read the scroll to leave. Needs a game of its own (started at the logo,
 // manual clock, fixed seed).
 //
 //   node dungeon.spec.mjs <address printed by seasons> <folder for screenshots>
 import {
-  address, advance, check, checkScreen, node, runWalk, shot, slide, tap, textOf, typeInto, usable,
+  address, advance, api, check, checkScreen, node, revision, runWalk, shot, slide, tap, textOf, usable,
 } from './lib.mjs';
 
-// Replaces one "name#text&" section of the game text.
-function withSection(text, name, value) {
-  const re = new RegExp(`(^|&)${name}#[^&]*&`);
-  check(re.test(text), `the game text has a ${name} section`);
-  return text.replace(re, `$1${name}#${value}&`);
+// Moves the clock on, then waits until the page shows what the game has drawn by then, so what
+// is visible can decide the next step.
+async function advanceShown(page, seconds) {
+  await advance(seconds);
+  const rev = await revision();
+  await page.waitForFunction((r) => window.seasons.rev >= r, rev);
 }
 
+const LATE_GAME = [
+  'time#3,8,0',
+  'playerstate#temp:0,full:100,moist:100,hp:100,ps:100,san:100,',
+  'placeOpen#camp,dunguen,',
+  'bag#water:2,bread:2,ironSword:1,dungeonRope:1,scroll:1,',
+  'dungeonDeepest#6,1,1,1,1,1,',
+  'weapon#ironSword,noWeapon',
+].join('&') + '&';
+
 runWalk('e2e dungeon', async (page) => {
-  await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(address).origin });
   await page.goto(address);
   await page.waitForSelector('#canvas[data-ready="true"]');
+  const up = await api('POST', '/api/archive', JSON.stringify({ text: LATE_GAME, slot: 4 }));
+  check(up.status === 200, `the late game is brought up from its archive text (${up.status} ${up.text})`);
   await advance(2);
-  await tap(page, node('UISelectArchive', 'List', 'UISelectArchiveItem4'));
   await page.locator(node('UIMain')).waitFor();
   const bag = node('UIMain', 'Bag', 'Grid');
-  await page.locator(`${bag} >> text=Bread`).waitFor();
-
-  // The late state: the gate open, gear in the bag, the Sky dungeon known to floor 6.
-  await tap(page, node('UIMain', 'UIBuilding', 'HomeButtons', 'SettingBtn'));
-  await page.locator(node('UISetting')).waitFor();
-  await tap(page, node('UISetting', 'Commands', 'CopyBtn'));
-  await page.waitForFunction(async () => (await navigator.clipboard.readText()).includes('bag#'));
-  let text = await page.evaluate(() => navigator.clipboard.readText());
-  text = withSection(text, 'placeOpen', 'camp,dunguen,');
-  text = withSection(text, 'bag', 'water:2,bread:2,ironSword:1,dungeonRope:1,scroll:1,');
-  text = withSection(text, 'dungeonDeepest', '6,1,1,1,1,1,');
-  text = withSection(text, 'weapon', 'ironSword,noWeapon');
-  await tap(page, node('UISetting', 'Commands', 'ImportBtn'));
-  await typeInto(page, node('UISetting', 'ImportArea', 'ImportInput'), text);
-  await tap(page, node('UISetting', 'ImportArea', 'ImportOkBtn'));
-  await page.locator(node('MessageBoxUI')).waitFor();
-  await tap(page, node('MessageBoxUI', 'Buttons', 'OkBtn'));
-  await page.locator(node('UISetting')).waitFor({ state: 'hidden' });
   await page.locator(`${bag} >> text=Iron sword`).waitFor();
-  check(true, 'the imported game has the sword in the bag');
+  check(true, 'the late game has the sword in the bag');
 
   // To the gate and in.
   await tap(page, node('UIMain', 'UIBuilding', 'HomeButtons', 'GoOutBtn'));
@@ -69,7 +61,7 @@ runWalk('e2e dungeon', async (page) => {
   let moves = 0;
   for (; moves < 40; moves += 1) {
     await tap(page, node('UIDungeon', 'MoveButtons', 'SearchBtn'));
-    await advance(2);
+    await advanceShown(page, 2);
     if (await page.locator(battle).isVisible()) break;
     await usable(page, dungeon);
     const tip = await textOf(page, node('UIDungeon', 'Tip'));
@@ -92,29 +84,28 @@ runWalk('e2e dungeon', async (page) => {
     for (let i = 0; i < 30; i += 1) {
       if (!(await page.locator(battle).isVisible())) break;
       await tap(page, `${row} [data-name="ActBtn"]`);
-      await advance(0.5);
+      await advanceShown(page, 0.5);
       if (first && i === 0 && (await page.locator(battle).isVisible())) {
         check(/damage|missed/.test(await textOf(page, node('UIBattle', 'LogScroll'))), 'the battle log tells the first exchange');
       }
     }
     await page.locator(loot).waitFor();
     await usable(page, loot);
+    if (first) await page.screenshot({ path: shot('dungeon-loot.png') });
     await tap(page, node('UIPlaceResource', 'Buttons', 'GetAllBtn'));
     await tap(page, node('UIPlaceResource', 'BackBtn'));
     await page.locator(loot).waitFor({ state: 'hidden' });
     await page.locator(dungeon).waitFor();
     await usable(page, dungeon);
   };
-  const lootShot = page.locator(loot).waitFor().then(() => page.screenshot({ path: shot('dungeon-loot.png') }));
   await fight(true);
-  await lootShot;
   check(true, 'closing the loot leads to the next room');
 
   // A few more rooms, sneaking; a monster met on the way is fought too.
   const rooms = new Set();
   for (let i = 0; i < 4; i += 1) {
     await tap(page, node('UIDungeon', 'MoveButtons', 'SneakBtn'));
-    await advance(2);
+    await advanceShown(page, 2);
     if (await page.locator(battle).isVisible()) {
       await usable(page, battle);
       await fight(false);

@@ -124,6 +124,9 @@ TEST_F(MainScreenTest, TheUseButtonIsLabelledByWhatTheItemIs) {
 
 TEST_F(MainScreenTest, BreadIsRefusedWhenFullAndEatenWhenHungry) {
   Bag::Instance().UpdateBag();
+  const std::string used = "UIRoot/UIMain/Bag/Head/Used";
+  const std::string all = "/" + std::to_string(game().bagSize);
+  EXPECT_EQ(probe::TextOf(top(), used), std::to_string(data().bagItemCountList.size()) + all);
   for (UIItem* cell : Bag::Instance().itemList) {
     if (cell->id == "bread") cell->OnTap();
   }
@@ -143,6 +146,10 @@ TEST_F(MainScreenTest, BreadIsRefusedWhenFullAndEatenWhenHungry) {
   EXPECT_EQ(BagCount("bread"), 0);
   EXPECT_EQ(Line(2), "No Bread left.");
   EXPECT_FALSE(probe::IsShown(top(), kDetial + "Buttons/UseBtn"));
+  // The stack is gone: one cell more is free.
+  size_t held = 0;
+  for (const auto& kv : data().bagItemCountList) held += kv.bValue > 0 ? 1 : 0;
+  EXPECT_EQ(probe::TextOf(top(), used), std::to_string(held) + all);
 }
 
 TEST_F(MainScreenTest, ItemUseRulesForPoisonBooksRepairsAndScrolls) {

@@ -223,6 +223,10 @@ TEST_F(MarketTest, WithdrawAndTakeAllWithAFullBagKeepWhatDoesNotFit) {
   // Leaving with goods in the grid asks first.
   ASSERT_TRUE(Press("UITrade/BackBtn"));
   EXPECT_TRUE(IsShown("UITrade"));
+  ASSERT_TRUE(IsShown("MessageBoxUI"));
+  EXPECT_EQ(TextOf("MessageBoxUI/Content"), "Leave them?");
+  ASSERT_TRUE(Press("MessageBoxUI/Buttons/CancelBtn"));
+  EXPECT_TRUE(IsShown("UITrade"));
   data().bagItemCountList.pop_back();
   ASSERT_TRUE(Press("UITrade/Buttons/GetAllBtn"));
   EXPECT_EQ(game().GetItemCount("nail", true), 4);

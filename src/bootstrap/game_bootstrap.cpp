@@ -1,8 +1,8 @@
 #include "bootstrap/game_bootstrap.h"
 
 #include "app/localization.h"
-#include "app/screen.h"
 #include "app/logo_panel.h"
+#include "app/screen.h"
 #include "app/singleton.h"
 #include "app/sound_manager.h"
 #include "app/ui_manager.h"

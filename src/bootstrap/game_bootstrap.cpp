@@ -11,6 +11,7 @@
 #include "core/game_manager.h"
 #include "core/ui_ctrl.h"
 #include "core/ui_game_over.h"
+#include "core/ui_generation.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
 #include "facilities/gear_install.h"
@@ -73,6 +74,9 @@ void InstallScreens() {
   AddHideable<UIPlace>("place");
   AddHideable<UIPlaceResource>("placeResource");
   AddHideable<UIGameOver>("gameOver");
+  AddHideable<UIGeneration>("generation");
+  // The altar is a place's event entry.
+  WorldHooks::Instance().openGeneration = [] { UIGeneration::Instance().Show(); };
   AddHideable<GiftCodeUI>("giftCode");
   AddHideable<UISetting>("setting");
 }

@@ -34,6 +34,16 @@ struct GameHooks {
   // Opens the robber screen when the character comes home to a robbed box.
   std::function<void()> openRobber;
 
+  // --- screens the rules open ----------------------------------------------------------------
+  // The waiting screen of an action that costs game hours: shows `actionDesc` for `seconds`,
+  // then runs `then` (where the time passes). Left empty, `then` runs at once.
+  std::function<void(double seconds, const std::string& actionDesc, std::function<void()> then)>
+      showWaiting;
+  // The game-over screen, with the cause of death as the player reads it.
+  std::function<void(const std::string& deathDesc)> showGameOver;
+  // The save slot screen (start-up, or when the slot list is asked for).
+  std::function<void()> showSlotScreen;
+
   // --- app shell ---------------------------------------------------------------------------
   // Plays a sound effect by name ("door", "door_closed", ...).
   std::function<void(const std::string& name)> playSound;
@@ -61,6 +71,10 @@ struct GameHooks {
   // Clears the current slot and reads it into the PlayerData in place (every section takes its
   // new-game default); the new generation then carries over what it keeps.
   std::function<void()> clearAndReadSlot;
+  // Reads every section's new-game default into the PlayerData in place, leaving the stored
+  // slot as it is: the generation change then saves the new life over the old one in one go, so
+  // a failed save never leaves the slot empty.
+  std::function<void()> readNewGame;
   // Loads the current slot as last saved (RestoeGameDataV2), nothing cleared.
   std::function<void()> reloadSlot;
 

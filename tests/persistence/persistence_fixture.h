@@ -15,6 +15,7 @@
 
 #include "app/localization.h"
 #include "core/game_manager.h"
+#include "core/ui_ctrl.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
 #include "persistence/archive_keys.h"
@@ -187,6 +188,8 @@ class PersistenceTest : public ContextTest {
       text += rows;
     }
     auto loaded = DBManager::Instance().InitDateBaseFromTexts(tables);
+    InstallWaitingAndGameOverHooks();
+    InstallPersistenceHooks();  // the slot screen
     ASSERT_TRUE(loaded.ok()) << loaded.Summary();
     auto random = std::make_unique<platform::ScriptedRandom>();
     random_ = random.get();
@@ -198,6 +201,9 @@ class PersistenceTest : public ContextTest {
         {"archive_null", "Empty slot"},
         {"game_save_tip", "Game saved"},
         {"archive_list_rebuilt", "The list of save slots was rebuilt."},
+        {"save_backup_ask", "Saves were lost ({0} then, {1} now). Put the copy back?"},
+        {"save_backup_done", "The copy was put back; the other file is kept as {0}."},
+        {"save_backup_failed", "The copy could not be put back: {0}"},
         {"season_day", "Day {0}, {1}"},
         {"generation", "[Gen {0}]"},
         {"setting_more", "More games"},

@@ -2,7 +2,8 @@
 // route (timber and a fur hat in the bag, the market open with the iron monger), then: trade wood
 // for iron, put the hat on and read its effect, look at the skills, open both handbooks and see
 // their new entries lose the highlight, claim day 1 of the seven-day gift at the camp, hunt there,
-// and claim day 2 once the device's date has moved on.
+// claim day 2 once the device's date has moved on, and have the blacksmith of Ember town mend the
+// worn spear for a house ad.
 //
 //   node market.spec.mjs <address printed by seasons> <folder for screenshots>
 //
@@ -15,7 +16,8 @@ const GAME = [
   'time#1,8,0&',
   'building#build:0,sleepPlace:0,&',
   'bag#wood:60,furHat:1,stoneSpear:1,bread:3,&',
-  'event#guide,trade,&',
+  'event#guide,trade,townRumor,&',
+  'durable#stoneSpear:5,&',
   'trade#iron:200,&',
   'skill#manage:2,melee:1,&',
   'itemhandbook#wood,furHat,stoneSpear,bread,&',
@@ -210,4 +212,33 @@ runWalk('e2e market', async (page) => {
   await press(`${home}/MstHandbookBtn`);
   check((await shown('UIRoot/UIMstHandbook/Items/UIMstHandbookItem/NewMark')).length === 0, 'reopened, it is shown plain');
   await press('UIRoot/UIMstHandbook/BackBtn');
+
+  // --- the blacksmith of Ember town mends the worn spear for an advert ---
+  await press(`${home}/GoOutBtn`);
+  const townGo = await findNode('UIRoot/UIPlaceList/Items', '/Name', 'Ember town');
+  await press(`${townGo}/GoBtn`, 10);
+  await closeNotice();
+  await page.locator(css('UIRoot/UIPlace')).waitFor();
+  await usable(page, css('UIRoot/UIPlace'));
+  const smith = await findNode('UIRoot/UIPlace/Items', '/Name', 'The blacksmith');
+  await press(`${smith}/ActBtn`);
+  await page.locator(css('UIRoot/UIBlacksmith')).waitFor();
+  await tapBag('Stone spear');
+  check((await textAt('UIRoot/UIBlacksmith/Cell/UIItem/Root/Name')) === 'Stone spear', 'the spear is on the blacksmith\'s cell');
+  await checkScreen(page, 'blacksmith');
+  await tap(page, css('UIRoot/UIBlacksmith/RepairBtn'));
+  const ad = node('HouseAd');
+  await page.locator(ad).waitFor();
+  await advance(5.2);
+  await page.waitForFunction((sel) => /earned/i.test(document.querySelector(sel)?.innerText || ''),
+    node('HouseAd', 'CountdownText'));
+  await tap(page, node('HouseAd', 'CloseBtn'));
+  await page.locator(ad).waitFor({ state: 'hidden' });
+  await advance(0.5);
+  check((await shown('UIRoot/UIBlacksmith/Cell/UIItem/Root')).length === 0, 'the cell is emptied after the repair');
+  const spear = await findNode('UIRoot/UIMain/Bag/Grid', '/Root/Name', 'Stone spear', 2);
+  const bar = (await shown('UIRoot/UIMain/Bag/Grid')).find((e) => e.path === `${spear}/Root/Bar`);
+  const fill = bar && (bar.node.components || []).find((c) => c.kind === 'progress');
+  check(fill && fill.value === 1, `the spear is as new (${fill ? fill.value : 'no bar'})`);
+  await press('UIRoot/UIBlacksmith/BackBtn');
 });

@@ -29,6 +29,7 @@
 #include "platform/save_store.h"
 #include "services/gift_code_ui.h"
 #include "services/sdk_manager_v2.h"
+#include "story/story_hooks.h"
 #include "world/market_install.h"
 #include "world/ui_place.h"
 #include "world/ui_place_list.h"
@@ -99,6 +100,7 @@ void InstallHooks() {
   InstallHomeHooks();          // facilities: bed, message box
   InstallPersistenceHooks();   // persistence: the go-out save
   InstallWorldHooks();         // world: the gathering grid
+  InstallStoryHooks();         // story: quests, towns, robber, tramp, pastor, stones
   InstallCombat();             // combat: dungeons, battles, their screens
   InstallMarket();             // world: the market and its trade screen
   InstallGearScreens();        // facilities: blacksmith, equipment, skills

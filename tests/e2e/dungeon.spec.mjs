@@ -7,7 +7,7 @@
 //
 //   node dungeon.spec.mjs <address printed by seasons> <folder for screenshots>
 import {
-  address, advance, api, check, checkScreen, node, revision, runWalk, shot, slide, tap, textOf, usable,
+  address, advance, api, check, checkScreen, node, revision, runWalk, shot, slide, tap, textOf, usable, passGuide,
 } from './lib.mjs';
 
 // Moves the clock on, then waits until the page shows what the game has drawn by then, so what
@@ -34,6 +34,7 @@ runWalk('e2e dungeon', async (page) => {
   check(up.status === 200, `the late game is brought up from its archive text (${up.status} ${up.text})`);
   await advance(2);
   await page.locator(node('UIMain')).waitFor();
+  await passGuide(page);
   const bag = node('UIMain', 'Bag', 'Grid');
   await page.locator(`${bag} >> text=Iron sword`).waitFor();
   check(true, 'the late game has the sword in the bag');
@@ -89,6 +90,8 @@ runWalk('e2e dungeon', async (page) => {
         check(/damage|missed/.test(await textOf(page, node('UIBattle', 'LogScroll'))), 'the battle log tells the first exchange');
       }
     }
+    // The win's loot screen follows the battle's last waiting bar: move the clock on until it shows.
+    for (let i = 0; i < 20 && !(await page.locator(loot).isVisible()); i += 1) await advanceShown(page, 0.5);
     await page.locator(loot).waitFor();
     await usable(page, loot);
     if (first) await page.screenshot({ path: shot('dungeon-loot.png') });

@@ -7,7 +7,6 @@
 #include "collections/ui_seven_day_gift.h"
 #include "core/game_manager.h"
 #include "core/ui_ctrl.h"
-#include "world/ui_place_resource.h"
 #include "world/world_hooks.h"
 
 void InstallCollections() {
@@ -16,9 +15,6 @@ void InstallCollections() {
   ctrl.SetOpener("mstHandbook", [](const std::string&) { UIMstHandbook::Instance().Show(); });
   ctrl.SetOpener("sevenDayGift", [](const std::string&) { UISevenDayGift::Instance().Show(); });
   WorldHooks::Instance().openSevenDayGift = [] { UISevenDayGift::Instance().Show(); };
-  UISevenDayGift::Instance().showLoot = [](const BrelkWeightList& gift) {
-    UIPlaceResource::Instance().ShowThings(gift);
-  };
 
   auto& hooks = GameManager::Instance().hooks;
   hooks.itemHandbookAddNew = [](const std::string& id) {

@@ -5,6 +5,7 @@
 #include "core/ui_services.h"
 #include "data/global_function.h"
 #include "platform/log.h"
+#include "world/world_hooks.h"
 
 using namespace platform::ui;
 
@@ -68,6 +69,12 @@ void UISevenDayGift::BackBtnPress() {
 }
 
 void UISevenDayGift::ActBtnPress(int day) {
+  auto& showLoot = WorldHooks::Instance().showLoot;
+  // Without a loot screen the gift could not be handed over: nothing is claimed.
+  if (!showLoot) {
+    platform::log::Warn("seven-day gift: no loot screen to hand day {} over", day);
+    return;
+  }
   // The rule is checked again at the press: the device's date may have changed meanwhile.
   BrelkCountList gift = SevenDayGiftRules::Claim(day);
   if (gift.empty()) {
@@ -78,9 +85,5 @@ void UISevenDayGift::ActBtnPress(int day) {
   BrelkWeightList loot;
   for (const auto& kv : gift) loot.emplace_back(kv.bKey, static_cast<float>(kv.bValue));
   UpdateUI();
-  if (showLoot) {
-    showLoot(loot);
-  } else {
-    platform::log::Warn("seven-day gift: no loot screen to hand day {} over", day);
-  }
+  showLoot(loot);
 }

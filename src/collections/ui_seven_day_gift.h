@@ -1,6 +1,7 @@
 #pragma once
 // The seven-day gift calendar met at a place: seven days with their gifts and claim buttons. A
-// claimed gift is handed over on the loot screen, from which the player takes it into the bag.
+// claimed gift is handed over on the loot screen (WorldHooks::showLoot), from which the player
+// takes it into the bag.
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,9 +16,6 @@ class UISevenDayGift : public Singleton<UISevenDayGift>, public Screen {
   void BackBtnPress();
   // The claim button of a day.
   void ActBtnPress(int day);
-
-  // Where a claimed gift is shown (the loot screen); set at start-up.
-  std::function<void(const BrelkWeightList& gift)> showLoot;
 
  protected:
   platform::ui::NodeSpec Layout() const override;

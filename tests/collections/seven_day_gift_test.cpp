@@ -4,6 +4,7 @@
 #include "collections/seven_day_gift_rules.h"
 #include "collections/ui_seven_day_gift.h"
 #include "collections_fixture.h"
+#include "world/world_hooks.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ class SevenDayGiftTest : public CollectionsTest {
  protected:
   void SetUp() override {
     CollectionsTest::SetUp();
-    UISevenDayGift::Instance().showLoot = [this](const BrelkWeightList& gift) {
+    WorldHooks::Instance().showLoot = [this](const BrelkWeightList& gift) {
       shownLoot.push_back(gift);
     };
   }
@@ -105,6 +106,13 @@ TEST_F(SevenDayGiftTest, DayFourGivesKeysRopesAndScrolls) {
   for (const auto& kv : shownLoot[0]) got.emplace_back(kv.bKey, kv.bValue);
   EXPECT_EQ(got, (std::vector<std::pair<std::string, float>>{
                      {"dungeonKey", 5}, {"dungeonRope", 5}, {"scroll", 5}}));
+}
+
+TEST_F(SevenDayGiftTest, WithoutALootScreenNothingIsClaimed) {
+  WorldHooks::Instance().showLoot = nullptr;
+  UISevenDayGift::Instance().Show();
+  ASSERT_TRUE(Press(Row(1) + "/ActBtn"));
+  EXPECT_TRUE(data().sevenDayGiftDic.empty());
 }
 
 TEST(SevenDayGiftTable, DaysOutsideTheWeekHaveNoGift) {

@@ -359,10 +359,13 @@ class Player {
     for (StudioItem* item : studio.ShownItems()) {
       item->Init(item->id, UConst::StudioType_Science);
       if (!item->conform || gm.HasScience(item->id)) continue;
-      if (pick.empty() || item->id == "heatedBed") pick = item->id;
+      // The heated bed first; the survey next while stone is short (it opens the quarry).
+      if (pick.empty() || item->id == "heatedBed" || (item->id == "survey" && pick != "heatedBed"))
+        pick = item->id;
     }
     // Save up for the heated bed rather than spend its wood and stone on other research.
-    if (pick != "heatedBed" && !gm.HasScience("heatedBed") && gm.HasEvent("woodsmanGrave")) {
+    if (pick != "heatedBed" && pick != "survey" && !gm.HasScience("heatedBed") &&
+        gm.HasEvent("woodsmanGrave")) {
       pick.clear();
     }
     bool done = false;
@@ -688,7 +691,7 @@ class Player {
     GameManager& gm = Gm();
     auto& gf = GlobalFunction::Instance();
     PlayerPlaceData* contents = PlaceRules::Contents(place.id);
-    if (!contents) return 1;  // never seen: worth a look
+    if (!contents) return 12;  // never seen: worth a look
     int worth = 0;
     for (const auto& entry : contents->resList) {
       if (entry.bValue < 1) continue;
@@ -702,6 +705,10 @@ class Player {
         if (!conform) continue;
       }
       worth += 2 + std::max(0, Want(*res) + 1) / 2;
+      // What the next building or the heated bed lacks draws the bot to where it grows.
+      for (const auto& [id, count] : gf.SplitStringBrelkValue(res->things)) {
+        if (GoalNeeds(id) > 0) worth += 8;
+      }
     }
     if (!contents->thingsList.empty() && pickedDay_[place.id] != gm.day) worth += 6;
     return worth;

@@ -44,6 +44,7 @@
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/save_store.h"
+#include "platform/scene/components.h"
 #include "story/quest_rules.h"
 #include "story/ui_quest.h"
 #include "world/place_rules.h"
@@ -415,15 +416,22 @@ class Player {
         }
       }
     }
+    // The make table lists tools, weapons and gear on three tabs: look through each, as a
+    // player taps them, and note what can be paid for.
+    std::set<std::string> payable;
+    for (const char* tab : {"Tabs/ToolTab", "Tabs/WeaponTab", "Tabs/EquipTab"}) {
+      platform::Node* node = studio.root() ? studio.root()->Find(tab) : nullptr;
+      if (auto* toggle = node ? node->GetComponent<platform::Toggle>() : nullptr) {
+        toggle->SetIsOn(true);
+      }
+      for (StudioItem* item : studio.ShownItems()) {
+        item->Init(item->id, UConst::StudioType_Make);
+        if (item->conform) payable.insert(item->id);
+      }
+    }
     for (const std::string& id : wanted) {
       if (!pick.empty()) break;
-      if (Owns(id)) continue;
-      for (StudioItem* item : studio.ShownItems()) {
-        if (item->id != id) continue;
-        item->Init(item->id, UConst::StudioType_Make);
-        if (item->conform) pick = id;
-      }
-      if (!pick.empty()) break;
+      if (!Owns(id) && payable.contains(id)) pick = id;
     }
     bool made = false;
     if (!pick.empty() && gm.GetBagEmptyCount() > 0) {

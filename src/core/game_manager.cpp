@@ -48,7 +48,7 @@ GameManager::GameManager() {
   if (IsOn(context.Config("isDebug")) || IsOn(context.Config("debug"))) mode = "DEBUG";
 }
 
-void GameManager::PushEvent(const std::string& name) {
+void GameManager::PushEvent(std::string_view name) {
   BrelkEvent::EventManager::Instance().PushEvent(name, this);
 }
 

@@ -168,7 +168,7 @@ class GameManager : public Singleton<GameManager> {
   static int SeasonIndex(std::string_view season);
 
  private:
-  void PushEvent(const std::string& name);
+  void PushEvent(std::string_view name);
   bool IsDebugMode() const { return mode == "DEBUG"; }
   // Walks the pieces of a count list text ("ps:2,hp:1") without building a list.
   template <class Fn>

@@ -9,6 +9,7 @@
 #include "core/game_manager.h"
 #include "core/ui_ctrl.h"
 #include "core/ui_game_over.h"
+#include "core/ui_journal.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
 #include "facilities/home_hooks.h"
@@ -70,6 +71,7 @@ void InstallScreens() {
   AddHideable<UIGameOver>("gameOver");
   AddHideable<GiftCodeUI>("giftCode");
   AddHideable<UISetting>("setting");
+  AddHideable<UIJournal>("journal");
 }
 
 }  // namespace
@@ -86,6 +88,7 @@ void InstallHooks() {
   // One list of every subsystem's hook installer; a new subsystem adds its line here.
   InstallShellHooks();         // app shell: fly tips
   InstallMainScreenHooks();    // core: main screen, reset
+  InstallJournal();            // core: the journal keeps tips; its screen
   InstallBuildingListHooks();  // facilities: the home building list
   InstallHomeHooks();          // facilities: bed, message box
   InstallPersistenceHooks();   // persistence: the go-out save

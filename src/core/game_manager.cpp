@@ -6,8 +6,8 @@
 #include "app/event_manager.h"
 #include "app/localization.h"
 #include "core/core_events.h"
-#include "core/ui_services.h"
 #include "core/rounding.h"
+#include "core/ui_services.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
 #include "data/value_text.h"
@@ -57,6 +57,7 @@ void GameManager::PushEvent(const std::string& name) {
 void GameManager::Start() {
   ++gameSerial_;
   playerData = PlayerData{};
+  journal.Clear();
   isDeath = false;
   if (hooks.startGame) {
     hooks.startGame();
@@ -68,6 +69,7 @@ void GameManager::Start() {
 void GameManager::BringUpGame(const std::function<void(PlayerData&)>& readSections) {
   ++gameSerial_;
   playerData = PlayerData{};
+  journal.Clear();
   isDeath = false;
   if (readSections) readSections(playerData);
   curSeason = GetSeason(day);
@@ -75,6 +77,11 @@ void GameManager::BringUpGame(const std::function<void(PlayerData&)>& readSectio
   if (hooks.updateQuests) hooks.updateQuests();
   if (hooks.showMainScreen) hooks.showMainScreen();
   if (hooks.releaseDungeonAndBattle) hooks.releaseDungeonAndBattle();
+}
+
+void GameManager::Note(const std::string& text) {
+  if (gameSerial_ == 0) return;
+  journal.Add(day, hour, text);
 }
 
 void GameManager::InitAllSizes() {

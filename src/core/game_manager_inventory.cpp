@@ -4,9 +4,9 @@
 #include "app/event_manager.h"
 #include "app/localization.h"
 #include "core/core_events.h"
-#include "core/ui_services.h"
 #include "core/game_manager.h"
 #include "core/rounding.h"
+#include "core/ui_services.h"
 #include "data/db_manager.h"
 #include "platform/log.h"
 
@@ -32,7 +32,9 @@ const ItemData* FindItem(const std::string& id) {
   return it == items.end() ? nullptr : it->second;
 }
 
-const ItemData* FindItem(std::string_view id) { return FindItem(std::string(id)); }
+const ItemData* FindItem(std::string_view id) {
+  return FindItem(std::string(id));
+}
 
 void RemoveEmpty(BrelkCountList& list, std::string_view id) {
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.bKey == id; });
@@ -46,7 +48,8 @@ bool GameManager::AddItem(const std::string& id, int count, bool isBag) {
   int capacity = isBag ? bagSize : bigBoxSize;
   BrelkValue<std::string, int>* entry = FindEntry(list, id);
   if (!entry && static_cast<int>(list.size()) >= capacity) {
-    UIServices::ShowTip(Localization::Instance().GetString(isBag ? "tip_bag_full" : "tip_box_full"), 1);
+    UIServices::ShowTip(Localization::Instance().GetString(isBag ? "tip_bag_full" : "tip_box_full"),
+                        1);
     return false;
   }
   if (entry) {

@@ -1,4 +1,3 @@
-#include "core/ui_services.h"
 #include "world/ui_place_resource.h"
 
 #include <cmath>
@@ -6,6 +5,7 @@
 #include "app/event_manager.h"
 #include "app/localization.h"
 #include "core/game_manager.h"
+#include "core/ui_services.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
 #include "data/u_const.h"
@@ -154,9 +154,12 @@ void UIPlaceResource::DoAction() {
   gm.PlayerStateUse(PlaceRules::ScaledRequire(res.require), true);
 
   const int mul = PlaceRules::GreedyMul();
+  BrelkCountList got;
   for (const auto& [id, count] : gf.SplitStringBrelkValue(res.things)) {
     grid_.itemDic[id] += count * mul;
+    got.emplace_back(id, count * mul);
   }
+  gm.Note(Localization::Instance().Format("journal_gather", res.action, Journal::ItemsText(got)));
 
   gm.UseTime(PlaceRules::GatherTime(res.timeneed), {},
              Localization::Instance().Format("time_normal", res.action));

@@ -364,6 +364,18 @@ export class Renderer {
     return (root.children || []).filter((n) => n.active);
   }
 
+  // The topmost shown modal node (the last one in drawing order), or null.
+  topModal() {
+    let found = null;
+    const walk = (n) => {
+      if (!n || !n.active) return;
+      if (n.modal) found = n;
+      for (const c of n.children || []) walk(c);
+    };
+    walk(this.root);
+    return found;
+  }
+
   afterChange(focusPath) {
     const layers = this.layers();
     let top = null;
@@ -385,11 +397,30 @@ export class Renderer {
     const mode = !screen ? 'none' : SHEET.test(screen.style || '') ? 'sheet' : 'panel';
     if (this.canvas.dataset.home !== String(!!home)) this.canvas.dataset.home = String(!!home);
     if (this.canvas.dataset.screen !== mode) this.canvas.dataset.screen = mode;
+    // A modal node (message box, waiting screen, ad) takes every input: whatever is drawn under
+    // it (earlier siblings of it and of each of its ancestors) is inert, as the game refuses it.
+    const modal = this.topModal();
+    const blocked = new Set();
+    if (modal && modal._el) {
+      modal._el.setAttribute('aria-modal', 'true');
+      for (let el = modal._el; el && el !== this.canvas; el = el.parentElement) {
+        for (let s = el.previousElementSibling; s; s = s.previousElementSibling) blocked.add(s);
+      }
+    }
     const topIndex = top ? layers.indexOf(top) : -1;
+    const layerEls = new Set();
     layers.forEach((l, i) => {
-      const inert = i < topIndex && COVERING.test(l.style || '') && !live.has(l);
+      layerEls.add(l._el);
+      const inert = (i < topIndex && COVERING.test(l.style || '') && !live.has(l)) ||
+        blocked.has(l._el);
       if (l._el.inert !== inert) l._el.inert = inert;
     });
+    for (const el of this.modalInert || []) {
+      if (!blocked.has(el) && !layerEls.has(el)) el.inert = false;
+    }
+    for (const el of blocked) if (!layerEls.has(el)) el.inert = true;
+    this.modalInert = blocked;
+    if (modal) top = layers.find((l) => l._el && l._el.contains(modal._el)) || top;
     for (const el of this.canvas.querySelectorAll('.entering')) {
       el.addEventListener('animationend', () => el.classList.remove('entering'), { once: true });
     }

@@ -40,7 +40,8 @@ CrossPromoConfig ParseCrossPromoConfig(const std::string& text) {
     };
     for (auto it = item.begin(); it != item.end(); ++it) {
       const std::string& k = it.key();
-      if (k != "kind" && k != "link" && k != "appId" && k != "image") {
+      if (k != "kind" && k != "link" && k != "appId" && k != "image" && k != "title" &&
+          k != "intro") {
         out.problems.push_back(where + ": unknown field \"" + k + "\"");
       }
     }
@@ -49,6 +50,8 @@ CrossPromoConfig ParseCrossPromoConfig(const std::string& text) {
     entry.link = field("link");
     entry.appId = field("appId");
     entry.image = field("image");
+    entry.title = field("title");
+    entry.intro = field("intro");
     if (kind == "link") {
       entry.kind = CrossPromoEntry::Kind::Link;
     } else if (kind == "appId") {

@@ -5,7 +5,9 @@
 //
 // The entries come from assets/config/cross_promo.json:
 //   {"entries": [{"kind": "link" | "appId" | "group", "link": "https://...",
-//                 "appId": "com.example.title", "image": "title.png"}, ...]}
+//                 "appId": "com.example.title", "image": "title.png",
+//                 "title": "Its name", "intro": "One line about it"}, ...]}
+// ("title" and "intro" may be left out; the house ad shows them.)
 // A broken entry is reported and left out; the others are kept.
 #include <string>
 #include <vector>
@@ -18,6 +20,8 @@ struct CrossPromoEntry {
   std::string link;
   std::string appId;
   std::string image;  // file name under "UI/Art/AdsImage/"
+  std::string title;  // the title's name ("" when not given)
+  std::string intro;
   std::string Picture() const { return "UI/Art/AdsImage/" + image; }
 };
 

@@ -2,7 +2,9 @@
 
 platform::ui::NodeSpec LoadingPanel::Layout() const {
   using namespace platform::ui;
-  return Panel("LoadingPanel", {Label("LoadingTip", "").Style("loading-text")}).Style("loading");
+  return Panel("LoadingPanel", {Label("LoadingTip", "").Style("loading-text")})
+      .Style("loading")
+      .Modal();
 }
 
 void LoadingPanel::Show(const std::string& text) {
@@ -11,4 +13,6 @@ void LoadingPanel::Show(const std::string& text) {
   SetText("LoadingTip", text);
 }
 
-std::string LoadingPanel::loadingTip() { return TextAt("LoadingTip")->text(); }
+std::string LoadingPanel::loadingTip() {
+  return TextAt("LoadingTip")->text();
+}

@@ -263,7 +263,7 @@ std::optional<std::vector<int>> LanguagePlaceholders(std::string_view value) {
 
 Localization::Localization() {
   for (const char* name : {"Chinese", "ChineseT", "English", "Spanish"}) {
-    languages.push_back({name, std::nullopt});
+    languages.push_back({name, std::nullopt, std::nullopt});
   }
   if (platform::AppContext::Current().Config("channel") == kNoStartChoiceChannel) return;
   InitSystemLanguage();
@@ -317,20 +317,51 @@ std::string Localization::FormatText(const std::string& format,
 void Localization::SetLanguage(SystemLanguage code) {
   if (code == curLanguage_) return;
   curLanguageDic.clear();
+  tableTexts_.clear();
   curLanguage_ = code;
-  if (languageV2) return;
-  std::string fileName = LanguageFileName(code);
-  if (fileName.empty()) {
+  std::string fileName = languageV2 ? std::string() : LanguageFileName(code);
+  if (languageV2) {
+    // the editor's own texts: nothing is loaded
+  } else if (fileName.empty()) {
     platform::log::Info("language {} has no language file; no texts", LanguageName(code));
-    return;
-  }
-  for (const auto& file : languages) {
-    if (file.name == fileName) {
-      LoadLanguageFile(file);
-      return;
+  } else {
+    auto file = std::find_if(languages.begin(), languages.end(),
+                             [&](const LanguageFile& f) { return f.name == fileName; });
+    if (file != languages.end()) {
+      LoadLanguageFile(*file);
+      LoadTableTexts(*file);
+    } else {
+      platform::log::Warn("language file {} is not among the language files", fileName);
     }
   }
-  platform::log::Warn("language file {} is not among the language files", fileName);
+  TableTextsChanged();
+}
+
+void Localization::LoadTableTexts(const LanguageFile& file) {
+  // English is the tables' own language.
+  if (file.name == "English") return;
+  std::string where = "lang/tables." + file.name + ".txt";
+  std::optional<std::string> text = file.tablesText;
+  if (!text) text = platform::ReadAssetText(where);
+  if (!text) {
+    platform::log::Warn("{} is missing; the tables' texts stay in English", where);
+    return;
+  }
+  ParsedLanguageFile parsed = ParseLanguageFile(*text);
+  for (const auto& problem : parsed.problems) {
+    platform::log::Warn("{}:{}: {}", where, problem.line, problem.message);
+  }
+  tableTexts_ = std::move(parsed.entries);
+}
+
+const std::string* Localization::TableText(const std::string& key) const {
+  auto it = tableTexts_.find(key);
+  return it == tableTexts_.end() || it->second.empty() ? nullptr : &it->second;
+}
+
+void Localization::SetTableTexts(std::unordered_map<std::string, std::string> texts) {
+  tableTexts_ = std::move(texts);
+  TableTextsChanged();
 }
 
 void Localization::LoadLanguageFile(const LanguageFile& file) {

@@ -102,6 +102,9 @@ class Localization : public Singleton<Localization> {
   struct LanguageFile {
     std::string name;
     std::optional<std::string> text;
+    // The translations of the tables' texts; without it they are read from
+    // assets/lang/tables.<name>.txt (English has none: its texts are the tables' own).
+    std::optional<std::string> tablesText = std::nullopt;
   };
 
   // Runs the start-up choice (except on the "MiniGame_TapTap" channel, where nothing is applied).
@@ -125,6 +128,16 @@ class Localization : public Singleton<Localization> {
   void SetText(const std::string& key, const std::string& value) { curLanguageDic[key] = value; }
 
   static std::string FormatText(const std::string& format, const std::vector<std::string>& args);
+
+  // --- the tables' texts ---
+  // The current language's text of a table field ("Item.axe.name"), or nullptr when the
+  // language has none (the table's own English text applies then).
+  const std::string* TableText(const std::string& key) const;
+  // Replaces the table translations (tests) and tells `onTableTextsChanged`.
+  void SetTableTexts(std::unordered_map<std::string, std::string> texts);
+  // Runs whenever the table translations changed (a language was applied), before the caller
+  // tells anybody of the change: the database puts its records' texts into the new language.
+  std::function<void()> onTableTextsChanged;
 
   // --- language choice ---
   // Applies a language: clears the table and loads that language's file. Applying the current
@@ -182,9 +195,14 @@ class Localization : public Singleton<Localization> {
     }
   }
   void LoadLanguageFile(const LanguageFile& file);
+  void LoadTableTexts(const LanguageFile& file);
+  void TableTextsChanged() {
+    if (onTableTextsChanged) onTableTextsChanged();
+  }
 
   bool languageV2 = false;
   SystemLanguage curLanguage_ = SystemLanguage::Unknown;
   std::vector<LanguageFile> languages;
   std::unordered_map<std::string, std::string> curLanguageDic;
+  std::unordered_map<std::string, std::string> tableTexts_;
 };

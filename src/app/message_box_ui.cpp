@@ -11,16 +11,17 @@ std::string Or(const std::string& text, const char* fallback) {
 platform::ui::NodeSpec MessageBoxUI::Layout() const {
   using namespace platform::ui;
   auto& loc = Localization::Instance();
-  return Panel("MessageBoxUI", {
-                                   Label("Content", "").Style("dialog-text"),
-                                   Row("Buttons",
-                                       {
-                                           Btn("OkBtn", Or(loc.GetString("btn_ok"), "OK")),
-                                           Btn("CancelBtn",
-                                               Or(loc.GetString("btn_cancel"), "Cancel")),
-                                       }),
-                               })
-      .Style("dialog");
+  return Panel("MessageBoxUI",
+               {
+                   Label("Content", "").Style("dialog-text"),
+                   Row("Buttons",
+                       {
+                           Btn("OkBtn", Or(loc.GetString("btn_ok"), "OK")),
+                           Btn("CancelBtn", Or(loc.GetString("btn_cancel"), "Cancel")),
+                       }),
+               })
+      .Style("dialog")
+      .Modal();
 }
 
 void MessageBoxUI::BtnEvent() {
@@ -77,7 +78,15 @@ void MessageBoxUI::OnRealse() {
   BasePanelUI::OnRealse();
 }
 
-std::string MessageBoxUI::content() { return TextAt("Content")->text(); }
-std::string MessageBoxUI::okLabel() { return TextAt("Buttons/OkBtn/Text")->text(); }
-std::string MessageBoxUI::cancelLabel() { return TextAt("Buttons/CancelBtn/Text")->text(); }
-bool MessageBoxUI::cancelShown() { return Find("Buttons/CancelBtn")->activeSelf(); }
+std::string MessageBoxUI::content() {
+  return TextAt("Content")->text();
+}
+std::string MessageBoxUI::okLabel() {
+  return TextAt("Buttons/OkBtn/Text")->text();
+}
+std::string MessageBoxUI::cancelLabel() {
+  return TextAt("Buttons/CancelBtn/Text")->text();
+}
+bool MessageBoxUI::cancelShown() {
+  return Find("Buttons/CancelBtn")->activeSelf();
+}

@@ -1,9 +1,34 @@
 #include "app/screen.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/app_context.h"
 
+namespace {
+// Every screen alive, in the order they were made.
+std::vector<Screen*>& AllScreens() {
+  static std::vector<Screen*> screens;
+  return screens;
+}
+}  // namespace
+
+Screen::Screen() { AllScreens().push_back(this); }
+
 Screen::~Screen() {
+  auto& all = AllScreens();
+  all.erase(std::remove(all.begin(), all.end(), this), all.end());
   if (auto* context = platform::AppContext::TryCurrent()) context->loop().CancelOwner(this);
+}
+
+void Screen::RefreshShownScreens() {
+  // A copy: a screen's redraw may make another screen.
+  const std::vector<Screen*> screens = AllScreens();
+  for (Screen* screen : screens) {
+    const auto& all = AllScreens();
+    if (std::find(all.begin(), all.end(), screen) == all.end()) continue;  // gone meanwhile
+    if (screen->IsShow()) screen->UpdateUI();
+  }
 }
 
 platform::Node& Screen::Parent() const { return platform::AppContext::Current().scene().uiRoot(); }

@@ -20,7 +20,14 @@
 
 class Screen : public NodeHelpers {
  public:
+  Screen();
   ~Screen() override;
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
+
+  // Writes the texts of every shown screen again, in the order the screens were made (after a
+  // change of language).
+  static void RefreshShownScreens();
 
   virtual void Show();
   virtual void Hide();

@@ -25,16 +25,18 @@ const char* ThanksUI::ContentEnglish() {
 
 platform::ui::NodeSpec ThanksUI::Layout() const {
   using namespace platform::ui;
-  return Panel("ThanksUI", {
-                               Label("Content", "").Style("letter"),
-                               Row("Buttons",
-                                   {
-                                       Btn("GetRewardBtn", "Get Reward"),
-                                       Btn("QQBtn", "QQ"),
-                                       Btn("GameInfoBtn", "Forum"),
-                                   }),
-                           })
-      .Style("dialog");
+  return Panel("ThanksUI",
+               {
+                   Label("Content", "").Style("letter"),
+                   Row("Buttons",
+                       {
+                           Btn("GetRewardBtn", "Get Reward"),
+                           Btn("QQBtn", "QQ"),
+                           Btn("GameInfoBtn", "Forum"),
+                       }),
+               })
+      .Style("dialog")
+      .Modal();
 }
 
 void ThanksUI::BtnEvent() {
@@ -84,9 +86,13 @@ void ThanksUI::GrantAndHide() {
   Hide();
 }
 
-void ThanksUI::OnGetRewardBtnPress() { GrantAndHide(); }
+void ThanksUI::OnGetRewardBtnPress() {
+  GrantAndHide();
+}
 
-void ThanksUI::OnQQBtnPress() { GrantAndHide(); }
+void ThanksUI::OnQQBtnPress() {
+  GrantAndHide();
+}
 
 void ThanksUI::OnGameInfoBtnPress() {
   GrantAndHide();

@@ -1,6 +1,7 @@
 #include "bootstrap/game_bootstrap.h"
 
 #include "app/localization.h"
+#include "app/screen.h"
 #include "app/logo_panel.h"
 #include "app/singleton.h"
 #include "app/sound_manager.h"
@@ -25,6 +26,7 @@
 #include "platform/log.h"
 #include "platform/save_store.h"
 #include "services/gift_code_ui.h"
+#include "services/sdk_manager_v2.h"
 #include "world/ui_place.h"
 #include "world/ui_place_list.h"
 #include "world/ui_place_resource.h"
@@ -95,7 +97,16 @@ void InstallHooks() {
   InstallWorldHooks();         // world: the gathering grid
   InstallCombat();             // combat: dungeons, battles, their screens
   InstallSettingScreen();      // persistence: the settings screen and its gift rewards
+  InstallServices();           // services: the ads facade behind the rewarded-ad hook
   InstallScreens();            // the screens the controller opens by name
+}
+
+void FollowLanguage() {
+  Localization::Instance().onTableTextsChanged = [] {
+    DBManager::Instance().ApplyTableTexts();
+    Screen::RefreshShownScreens();
+  };
+  DBManager::Instance().ApplyTableTexts();
 }
 
 bool Prepare(std::string* problem) {
@@ -104,7 +115,7 @@ bool Prepare(std::string* problem) {
     if (problem) *problem = "The game's tables could not be loaded:\n" + loaded.Summary();
     return false;
   }
-  Localization::Instance();
+  FollowLanguage();
   UIManager::Instance();
   SoundManager::Instance();
   GameManager::Instance();

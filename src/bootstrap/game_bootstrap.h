@@ -20,6 +20,9 @@ namespace GameBootstrap {
 bool Prepare(std::string* problem);
 // Plugs every subsystem's screens into the others' hooks; safe to call again.
 void InstallHooks();
+// From now on a change of language puts the tables' texts into it and every shown screen
+// writes its texts again; applies the current language at once.
+void FollowLanguage();
 // The app shell's part: game code's fly tips (GlobalFunction::ShowTip) reach the UI manager.
 void InstallShellHooks();
 // Opens the save store named by the settings (a memory store carrying the problem when it cannot

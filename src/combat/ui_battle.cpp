@@ -113,13 +113,15 @@ void UIBattle::UpdateCharacter() {
     bar->SetValue(maxHp > 0 ? static_cast<float>(hp) / maxHp : 0.f);
   }
   const MonsterData& m = bm.monsterData;
-  // The prefixes a dungeon gave the monster stand before its name ("Savage Swift Harpy").
-  std::string name;
-  for (const auto& prefix : m.prefixList) {
-    const PrefixData* p = DBManager::Instance().GetPrefixData(prefix);
-    name += (p ? p->name : prefix) + " ";
+  // The prefixes a dungeon gave the monster go with its name in the language's own order
+  // ("Savage Swift Harpy", "凶暴迅捷鹰身女妖", "Arpía veloz feroz").
+  std::string name = m.name;
+  const std::string pattern = Localization::Instance().GetString("mst_prefixed");
+  for (auto it = m.prefixList.rbegin(); it != m.prefixList.rend(); ++it) {
+    const PrefixData* p = DBManager::Instance().GetPrefixData(*it);
+    const std::string prefix = p ? p->name : *it;
+    name = pattern.empty() ? prefix + " " + name : Localization::FormatText(pattern, {prefix, name});
   }
-  name += m.name;
   SetText("Characters/Monster/Name", name);
   SetText("Characters/Monster/Hp",
           Localization::FormatText("{0}/{1}", {std::to_string(m.hp), std::to_string(m.maxhp)}));

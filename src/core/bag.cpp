@@ -53,6 +53,8 @@ void Bag::OnHide() {
 void Bag::UpdateUI() {
   SetText("Head/Title", TextOr("bag", "Bag"));
   SetText("Head/LockToggle", TextOr("bag_lock", "Lock"));
+  // The cells carry item names: a redraw after a change of language writes them again.
+  if (!itemList.empty()) UpdateBag();
 }
 
 void Bag::Init() {

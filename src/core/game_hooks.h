@@ -63,6 +63,8 @@ struct GameHooks {
 
   // --- ads -----------------------------------------------------------------------------------
   // Shows a rewarded advertisement and runs `onReward` when it grants its reward (not when it is
-  // closed early or fails). Without an ads service the reward is granted at once.
+  // closed early or fails). The start-up points it at the ads facade (services/SDKManagerV2),
+  // which also asks for the next ad after the reward; left empty (headless runs), callers grant
+  // the reward at once.
   std::function<void(std::function<void()> onReward)> showRewardedAd;
 };

@@ -25,11 +25,13 @@ void HideEveryScreen() {
 
 platform::ui::NodeSpec UIGameOver::Layout() const {
   using namespace platform::ui;
-  return Panel("UIGameOver", {
-                                 Label("GameOverTipText").Style("title"),
-                                 Label("ReasonText"),
-                                 Row("Buttons", {Btn("ReplayBtn"), Btn("ContinueBtn")}),
-                             });
+  return Panel("UIGameOver",
+               {
+                   Label("GameOverTipText").Style("title"),
+                   Label("ReasonText"),
+                   Row("Buttons", {Btn("ReplayBtn"), Btn("ContinueBtn")}),
+               })
+      .Modal();
 }
 
 void UIGameOver::BtnEvent() {

@@ -11,7 +11,8 @@ platform::ui::NodeSpec UITime::Layout() const {
                    Label("DescText"),
                    Bar("ProgressBar"),
                })
-      .Style("overlay");
+      .Style("overlay")
+      .Modal();
 }
 
 void UITime::Show(double showSeconds, const std::string& actionDesc,

@@ -1,7 +1,9 @@
 #include "data/asset_validator.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <optional>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -294,7 +296,120 @@ std::string PlaceholderText(const std::vector<int>& ph) {
   return s.empty() ? "none" : s;
 }
 
+// The rich-text tags of a text in order ("<color=#a0a0a0>", "</color>", "<b>" ...).
+std::vector<std::string> RichTags(std::string_view text) {
+  std::vector<std::string> tags;
+  for (size_t i = text.find('<'); i != std::string_view::npos; i = text.find('<', i + 1)) {
+    size_t close = text.find('>', i);
+    if (close == std::string_view::npos) break;
+    tags.emplace_back(text.substr(i, close - i + 1));
+  }
+  return tags;
+}
+
+// A run of three or more Latin letters outside the rich-text tags: an English word left in a
+// Chinese text.
+std::optional<std::string> LatinWord(std::string_view text) {
+  bool inTag = false;
+  std::string run;
+  for (char c : text) {
+    if (c == '<') inTag = true;
+    if (!inTag && std::isalpha(static_cast<unsigned char>(c))) {
+      run += c;
+      continue;
+    }
+    if (run.size() >= 3) return run;
+    run.clear();
+    if (c == '>') inTag = false;
+  }
+  if (run.size() >= 3) return run;
+  return std::nullopt;
+}
+
+template <class F>
+void ForEachShownText(const GameTables& tables, F&& fn) {
+  std::apply(
+      [&](const auto&... rows) {
+        auto each = [&](const auto& list) {
+          using R = typename std::decay_t<decltype(list)>::value_type;
+          const TableDecl<R>& decl = Decl<R>();
+          for (size_t i = 0; i < list.size(); ++i) {
+            const std::string id = decl.keyText(list[i]);
+            for (const auto& [column, member] : decl.shownTexts) {
+              fn(decl.schema, i, decl.schema.columns[column].name, id, list[i].*member);
+            }
+          }
+        };
+        (each(rows), ...);
+      },
+      tables.rows);
+}
+
 }  // namespace
+
+void AssetValidator::CheckTableTexts(const GameTables& tables,
+                                     const std::map<std::string, std::string>& texts,
+                                     ValidationReport& report) {
+  struct Expected {
+    std::string english, file;
+    int line = 0;
+  };
+  std::map<std::string, Expected> expected;
+  ForEachShownText(tables, [&](const TableSchema& schema, size_t index, const std::string& column,
+                               const std::string& id, const std::string& english) {
+    if (english.empty() || english == "0") return;
+    expected[TableTextKey(schema.name, id, column)] = {english, schema.FileName(),
+                                                       tables.LineOf(schema.name, index)};
+  });
+  size_t checked = 0;
+  for (const auto& language : LanguageFiles()) {
+    if (language == "English") continue;  // the tables' own language
+    const std::string fileName = "lang/tables." + language + ".txt";
+    auto text = texts.find(language);
+    if (text == texts.end()) {
+      report.problems.push_back({fileName, 0, "", "the translation of the tables' texts is missing"});
+      continue;
+    }
+    ParsedLanguageFile parsed = ParseLanguageFile(text->second);
+    for (const auto& prob : parsed.problems) report.problems.push_back({fileName, prob.line, "", prob.message});
+    const bool chinese = language == "Chinese" || language == "ChineseT";
+    for (const auto& [key, want] : expected) {
+      auto it = parsed.entries.find(key);
+      if (it == parsed.entries.end() || it->second.empty()) {
+        report.problems.push_back({fileName, 0, key,
+                                   key + " has no " + language + " text (" + want.file + ":" +
+                                       std::to_string(want.line) + ": \"" + want.english + "\")"});
+        continue;
+      }
+      ++checked;
+      const std::string& got = it->second;
+      auto wantPh = LanguagePlaceholders(want.english);
+      auto gotPh = LanguagePlaceholders(got);
+      if (!gotPh) {
+        report.problems.push_back({fileName, 0, key, key + ": a stray brace (write a literal brace twice)"});
+      } else if (wantPh && *wantPh != *gotPh) {
+        report.problems.push_back({fileName, 0, key,
+                                   key + ": placeholders " + PlaceholderText(*gotPh) +
+                                       " differ from the English " + PlaceholderText(*wantPh)});
+      }
+      if (RichTags(got) != RichTags(want.english)) {
+        report.problems.push_back({fileName, 0, key, key + ": its rich-text tags differ from the English text"});
+      }
+      if (chinese) {
+        if (auto word = LatinWord(got)) {
+          report.problems.push_back({fileName, 0, key, key + ": English left in the text (\"" + *word + "\")"});
+        }
+      }
+    }
+    for (const auto& key : parsed.keys) {
+      if (!expected.count(key)) {
+        report.problems.push_back({fileName, 0, key, key + " names no text of the tables"});
+      }
+    }
+  }
+  report.notes.push_back("checked " + std::to_string(checked) + " translated table texts of " +
+                         std::to_string(expected.size()) + " shown texts");
+}
 
 const std::vector<std::string>& AssetValidator::LanguageFiles() {
   static const std::vector<std::string> files = {"Chinese", "ChineseT", "English", "Spanish"};
@@ -456,5 +571,12 @@ ValidationReport AssetValidator::Run(const std::filesystem::path& assets,
   }
   CheckSounds(assets / "sound", *loaded.tables, codeSounds, report);
   CheckLanguages(assets / "lang", loaded.tables.get(), extraKeys, report, codeKeys);
+  std::map<std::string, std::string> tableTexts;
+  for (const auto& language : LanguageFiles()) {
+    if (auto text = platform::ReadFileText(assets / "lang" / ("tables." + language + ".txt"))) {
+      tableTexts[language] = std::move(*text);
+    }
+  }
+  CheckTableTexts(*loaded.tables, tableTexts, report);
   return report;
 }

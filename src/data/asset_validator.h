@@ -52,4 +52,10 @@ class AssetValidator {
 
   static const std::vector<std::string>& InterfaceKeys();
   static const std::vector<std::string>& LanguageFiles();  // Chinese, ChineseT, English, Spanish
+  // The translations of the tables' shown texts (lang/tables.<Language>.txt, every language but
+  // English): each text present, the same placeholders and rich-text tags as the English one, no
+  // English left in a Chinese text, and no entry for a text the tables do not have.
+  // `texts` are the files by language name; a language missing from it is reported.
+  static void CheckTableTexts(const GameTables& tables, const std::map<std::string, std::string>& texts,
+                              ValidationReport& report);
 };

@@ -1,5 +1,10 @@
 #include "data/db_manager.h"
 
+#include <tuple>
+
+#include "app/localization.h"
+#include "data/table_schema.h"
+
 #include "data/game_tables.h"
 #include "data/table_loader.h"
 #include "data/value_text.h"
@@ -7,6 +12,27 @@
 #include "platform/log.h"
 
 namespace {
+
+// Calls fn(key, text) for every shown text of every record ("Item.axe.name", the field).
+template <class F>
+void ForEachShownText(GameTables& tables, F&& fn) {
+  std::apply(
+      [&](auto&... rows) {
+        auto each = [&](auto& list) {
+          using R = typename std::decay_t<decltype(list)>::value_type;
+          const TableDecl<R>& decl = Decl<R>();
+          if (decl.shownTexts.empty()) return;
+          for (R& row : list) {
+            const std::string id = decl.keyText(row);
+            for (const auto& [column, member] : decl.shownTexts) {
+              fn(TableTextKey(decl.schema.name, id, decl.schema.columns[column].name), row.*member);
+            }
+          }
+        };
+        (each(rows), ...);
+      },
+      tables.rows);
+}
 
 // The mission dialogue is written with the two characters backslash-n for a line break.
 std::string ReplaceEscapedNewlines(const std::string& text) {
@@ -75,6 +101,10 @@ LoadResult DBManager::Install(std::unique_ptr<GameTables> tables, LoadResult res
   }
   tables_ = std::move(tables);
   BuildIndexes();
+  englishTexts_.clear();
+  ForEachShownText(*tables_, [&](const std::string& key, std::string& text) { englishTexts_[key] = text; });
+  itemByEnglishName_.clear();
+  for (const auto& item : tables_->Rows<ItemData>()) itemByEnglishName_.emplace(item.name, &item);
   loaded_ = true;
   for (const auto& hook : loadedHooks_) hook();
   return result;
@@ -192,10 +222,33 @@ const ItemData* DBManager::GetItemData(const std::string& id) const {
 }
 
 const ItemData* DBManager::GetItemDataByName(const std::string& itemName) const {
+  // The English name always finds the item (services name items that way), then the name in
+  // the player's language.
+  if (auto it = itemByEnglishName_.find(itemName); it != itemByEnglishName_.end()) return it->second;
   for (const auto& item : tables_->Rows<ItemData>()) {
     if (item.name == itemName) return &item;
   }
   return nullptr;
+}
+
+void DBManager::ApplyTableTexts() {
+  const Localization& loc = Localization::Instance();
+  ApplyTableTexts([&loc](const std::string& key) { return loc.TableText(key); });
+}
+
+void DBManager::ApplyTableTexts(const std::function<const std::string*(const std::string& key)>& translated) {
+  ForEachShownText(*tables_, [&](const std::string& key, std::string& text) {
+    if (const std::string* t = translated ? translated(key) : nullptr) {
+      text = *t;
+    } else if (auto it = englishTexts_.find(key); it != englishTexts_.end()) {
+      text = it->second;
+    }
+  });
+}
+
+std::string DBManager::EnglishTableText(const std::string& key) const {
+  auto it = englishTexts_.find(key);
+  return it == englishTexts_.end() ? std::string() : it->second;
 }
 
 const BuildingData* DBManager::GetBuildingData(const std::string& id) const {

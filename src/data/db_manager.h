@@ -104,6 +104,17 @@ class DBManager : public Singleton<DBManager> {
   // Called after every successful load (the handbooks recount their classes here).
   void AddLoadedHook(std::function<void()> hook) { loadedHooks_.push_back(std::move(hook)); }
 
+  // --- the texts in the player's language -------------------------------------------------------
+  // Puts every text the player reads (names, descriptions, dialogue: the columns declared
+  // "shown") into the current language of Localization: its translation where the language has
+  // one, else the table's own English text. The start-up calls it whenever the language
+  // changes; records keep their addresses.
+  void ApplyTableTexts();
+  // The same with translations looked up by `translated` ("Item.axe.name" -> text or nullptr).
+  void ApplyTableTexts(const std::function<const std::string*(const std::string& key)>& translated);
+  // The table's own English text of a field ("" when there is no such text).
+  std::string EnglishTableText(const std::string& key) const;
+
  private:
   LoadResult Install(std::unique_ptr<GameTables> tables, LoadResult result);
   void BuildIndexes();
@@ -133,4 +144,7 @@ class DBManager : public Singleton<DBManager> {
   std::unordered_map<std::string, std::unordered_map<std::string, int>> placeMstBalancedAmountDic_;
   std::unordered_map<std::string, int> itemTypeCounts_;
   std::vector<std::function<void()>> loadedHooks_;
+  // Each shown text's key and its English text, as loaded.
+  std::unordered_map<std::string, std::string> englishTexts_;
+  std::unordered_map<std::string, const ItemData*> itemByEnglishName_;
 };

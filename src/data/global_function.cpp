@@ -17,6 +17,12 @@ const Localization& L() {
   return Localization::Instance();
 }
 
+// "Food (plenty)": a name with its amount word, in the order and spacing of the language.
+std::string NamedAmount(const std::string& name, const std::string& amountWord) {
+  if (L().GetString("amount_named").empty()) return name + amountWord;
+  return L().GetFormatString("amount_named", {name, amountWord});
+}
+
 // Reads the well-formed (key, number) pieces of a value list into `out`; a piece whose number
 // does not read is logged and skipped. "0", "" and stray commas give nothing.
 template <class Number, class List>
@@ -346,7 +352,7 @@ std::string GlobalFunction::GetItemAmountDescAll(const BrelkWeightList& amountLi
   std::string out;
   for (size_t i = 0; i < byType.size(); ++i) {
     if (i) out += '\n';
-    out += GetItemTypeName(byType[i].bKey) + GetAmountDesc(byType[i].bValue);
+    out += NamedAmount(GetItemTypeName(byType[i].bKey), GetAmountDesc(byType[i].bValue));
   }
   return out;
 }
@@ -362,7 +368,7 @@ std::string MstAmountLines(const GlobalFunction& g, const List& amountList) {
     if (!mst) continue;
     if (!first) out += '\n';
     first = false;
-    out += mst->name + g.GetAmountDesc(static_cast<float>(amount));
+    out += NamedAmount(mst->name, g.GetAmountDesc(static_cast<float>(amount)));
   }
   return out;
 }

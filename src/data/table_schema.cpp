@@ -57,14 +57,22 @@ class Builder {
 
   Builder& Key(std::string name, std::string R::*m) {
     Add(std::move(name), FieldKind::Id, "", {}, TextSetter(m)).required = true;
+    decl_.keyText = [m](const R& r) { return r.*m; };
     return *this;
   }
   Builder& Key(std::string name, int R::*m) {
     Add(std::move(name), FieldKind::Int, "", {}, IntSetter(m)).required = true;
+    decl_.keyText = [m](const R& r) { return std::to_string(r.*m); };
     return *this;
   }
   Builder& Text(std::string name, std::string R::*m) {
     Add(std::move(name), FieldKind::Text, "", {}, TextSetter(m));
+    return *this;
+  }
+  // A text the player reads, translated by the language files.
+  Builder& Shown(std::string name, std::string R::*m) {
+    Add(std::move(name), FieldKind::Text, "", {}, TextSetter(m)).shown = true;
+    decl_.shownTexts.emplace_back(decl_.schema.columns.size() - 1, m);
     return *this;
   }
   // A text whose empty or missing value is "0" (a word of a small vocabulary, "0" for none).
@@ -149,7 +157,7 @@ TableDecl<ItemData> MakeItem() {
   using R = ItemData;
   return Builder<R>("Item", false)
       .Key("id", &R::id)
-      .Text("name", &R::name).Required()
+      .Shown("name", &R::name).Required()
       .Text("type", &R::type).Required()
       .Counts("effect", &R::effect, kState)
       .Bool("canuse", &R::canuse)
@@ -159,7 +167,7 @@ TableDecl<ItemData> MakeItem() {
       .Word("sound", &R::sound)
       .Word("durablerec", &R::durablerec)
       .Int("durableamount", &R::durableamount)
-      .Text("desc", &R::desc)
+      .Shown("desc", &R::desc)
       .Word("equiptype", &R::equiptype)
       .Float("magiccostdec", &R::magiccostdec)
       .Float("shootcostdec", &R::shootcostdec)
@@ -245,8 +253,8 @@ TableDecl<ScienceTableData> MakeScience() {
       .Id("building", &R::building, kBuilding)
       .Id("science", &R::science, kScience)
       .Id("requireevent", &R::requireevent, kMission)
-      .Text("name", &R::name).Required()
-      .Text("desc", &R::desc)
+      .Shown("name", &R::name).Required()
+      .Shown("desc", &R::desc)
       .Word("type", &R::type)
       .Done();
 }
@@ -255,12 +263,12 @@ TableDecl<BuildingData> MakeBuilding() {
   using R = BuildingData;
   return Builder<R>("Building", false)
       .Key("id", &R::id)
-      .Text("name", &R::name).Required()
-      .Text("desc", &R::desc)
+      .Shown("name", &R::name).Required()
+      .Shown("desc", &R::desc)
       .Counts("require", &R::require, kItem)
       .Float("timeneed", &R::timeneed, 0)
       .Id("building", &R::building, kBuilding)
-      .Text("tip", &R::tip)
+      .Shown("tip", &R::tip)
       .Done();
 }
 
@@ -272,8 +280,8 @@ TableDecl<BuildingUpdateData> MakeBuildingUpdate() {
       .Id("building", &R::building, kBuilding).Required()
       .Float("timeneed", &R::timeneed, 0)
       .Counts("require", &R::require, kItem)
-      .Text("name", &R::name)
-      .Text("desc", &R::desc)
+      .Shown("name", &R::name)
+      .Shown("desc", &R::desc)
       .Done();
 }
 
@@ -291,7 +299,7 @@ template <class R>
 TableDecl<R> MakeGrowing(std::string name) {
   return Builder<R>(std::move(name), true)
       .Key("id", &R::id)
-      .Text("desc", &R::desc)
+      .Shown("desc", &R::desc)
       .Int("timemax", &R::timemax, 0)
       .Float("timeneed", &R::timeneed, 0)
       .Counts("require", &R::require, kItem)
@@ -304,7 +312,7 @@ TableDecl<TrapData> MakeTrap() {
   using R = TrapData;
   return Builder<R>("Trap", true)
       .Key("id", &R::id)
-      .Text("desc", &R::desc)
+      .Shown("desc", &R::desc)
       .Counts("require", &R::require, kItem)
       .Counts("itemget", &R::itemget, kItem).Required()
       .Float("chance", &R::chance, 0, 1)
@@ -316,18 +324,18 @@ TableDecl<PlaceData> MakePlace() {
   using R = PlaceData;
   return Builder<R>("Place", false)
       .Key("id", &R::id)
-      .Text("name", &R::name).Required()
+      .Shown("name", &R::name).Required()
       .Weights("things", &R::things, kItem)
-      .Text("thingsdesc", &R::thingsdesc)
+      .Shown("thingsdesc", &R::thingsdesc)
       .Counts("mst", &R::mst, kMst)
       .Id("science", &R::science, kScience)
       .Id("requireevent", &R::requireevent, kMission)
       .Float("timeneed", &R::timeneed, 0)
       .Int("resource", &R::resource)
       .Text("pickrequire", &R::pickrequire)
-      .Text("pickdesc", &R::pickdesc)
-      .Text("huntname", &R::huntname)
-      .Text("huntdesc", &R::huntdesc)
+      .Shown("pickdesc", &R::pickdesc)
+      .Shown("huntname", &R::huntname)
+      .Shown("huntdesc", &R::huntdesc)
       .Word("season", &R::season)
       .Int("temp", &R::temp)
       .Ids("haveevent", &R::haveevent, kMission)
@@ -339,11 +347,11 @@ TableDecl<PlaceResourceData> MakePlaceResource() {
   return Builder<R>("PlaceResource", false)
       .Key("id", &R::id)
       .Id("place", &R::place, kPlace).Required()
-      .Text("name", &R::name).Required()
+      .Shown("name", &R::name).Required()
       .Counts("things", &R::things, kItem)
       .Float("circle", &R::circle, 0)
       .Float("timeneed", &R::timeneed, 0)
-      .Text("action", &R::action)
+      .Shown("action", &R::action)
       .Counts("require", &R::require, kItemOrState)
       .Int("initamount", &R::initamount, 0)
       .Id("requireevent", &R::requireevent, kMission)
@@ -356,7 +364,7 @@ TableDecl<MstData> MakeMst() {
       .Key("id", &R::id)
       .Int("maxhp", &R::maxhp, 1).Required()
       .Int("hpmul", &R::hpmul)
-      .Text("name", &R::name).Required()
+      .Shown("name", &R::name).Required()
       .Int("damage", &R::damage, 0)
       .Int("range", &R::range)
       .Counts("reward", &R::reward, kItem)
@@ -381,8 +389,8 @@ TableDecl<SkillData> MakeSkill() {
   return Builder<R>("Skill", false)
       .Key("id", &R::id)
       .Bool("istalent", &R::istalent)
-      .Text("name", &R::name).Required()
-      .Text("desc", &R::desc)
+      .Shown("name", &R::name).Required()
+      .Shown("desc", &R::desc)
       .Float("buff", &R::buff)
       .Int("cost", &R::cost, 0)
       .Int("costinc", &R::costinc, 0)
@@ -394,7 +402,7 @@ TableDecl<TradeData> MakeTrade() {
   using R = TradeData;
   return Builder<R>("Trade", false)
       .Key("id", &R::id)
-      .Text("name", &R::name)
+      .Shown("name", &R::name)
       .Id("give", &R::give, kItem).Required()
       .Int("max", &R::max, 0)
       .Int("time", &R::time, 0)
@@ -408,34 +416,34 @@ TableDecl<PrefixData> MakePrefix() {
   using R = PrefixData;
   return Builder<R>("Prefix", false)
       .Key("id", &R::id)
-      .Text("name", &R::name).Required()
+      .Shown("name", &R::name).Required()
       .Float("buff", &R::buff)
       .Done();
 }
 
 TableDecl<TipsData> MakeTips() {
   using R = TipsData;
-  return Builder<R>("Tips", true).Key("id", &R::id).Text("tip", &R::tip).Required().Done();
+  return Builder<R>("Tips", true).Key("id", &R::id).Shown("tip", &R::tip).Required().Done();
 }
 
 TableDecl<MissionData> MakeMission() {
   using R = MissionData;
   return Builder<R>("Mission", false)
       .Key("id", &R::id)
-      .Text("name", &R::name).Required()
-      .Text("desc", &R::desc)
+      .Shown("name", &R::name).Required()
+      .Shown("desc", &R::desc)
       .Int("questtype", &R::questtype, 0, 15).Required()
       .Counts("want", &R::want, kItemOrState)
       .Text("skill", &R::skill)
       .Counts("get", &R::get, kItem)
       .Weights("chanceget", &R::chanceget, kItem)
-      .Text("learn", &R::learn)
+      .Shown("learn", &R::learn)
       .Ids("place", &R::place, kPlace)
-      .Text("d_1", &R::d_1)
-      .Text("d_2", &R::d_2)
+      .Shown("d_1", &R::d_1)
+      .Shown("d_2", &R::d_2)
       .Id("requireevent", &R::requireevent, kMission)
-      .Text("btn", &R::btn)
-      .Text("givedesc", &R::givedesc)
+      .Shown("btn", &R::btn)
+      .Shown("givedesc", &R::givedesc)
       .Id("mst", &R::mst, kMst)
       .Bool("forever", &R::forever)
       .Id("buildingtrigger", &R::buildingtrigger, kBuilding)

@@ -41,6 +41,9 @@ struct ColumnInfo {
   // For number columns: the accepted range, both ends included.
   double min = -1e300;
   double max = 1e300;
+  // A text the player reads (a name, a description, a line of dialogue): the table holds its
+  // English text, the language files "lang/tables.<Language>.txt" its translations.
+  bool shown = false;
 };
 
 struct TableSchema {
@@ -57,7 +60,19 @@ template <class R>
 struct TableDecl {
   TableSchema schema;
   std::vector<std::function<void(R&, std::string_view)>> setters;  // one per column
+  // The record's key as the table writes it ("axe", "3").
+  std::function<std::string(const R&)> keyText;
+  // The texts the player reads: column index and the record's field.
+  std::vector<std::pair<size_t, std::string R::*>> shownTexts;
 };
+
+// The key of one translated table text: "<Table>.<row key>.<column>" ("Item.axe.name").
+inline std::string TableTextKey(std::string_view table, std::string_view row, std::string_view column) {
+  std::string key;
+  key.reserve(table.size() + row.size() + column.size() + 2);
+  key.append(table).append(".").append(row).append(".").append(column);
+  return key;
+}
 
 template <class R>
 const TableDecl<R>& Decl();

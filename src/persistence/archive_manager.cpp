@@ -209,37 +209,55 @@ platform::SaveResult ArchiveManager::SaveArchiveItem() {
   return result;
 }
 
-std::string ArchiveManager::TitleOfStoredSlot(const platform::SaveReader& slot, int id) {
+std::optional<std::string> ArchiveManager::ComposeSlotTitle(const platform::SaveReader& slot, int id) {
+  // The title from the slot's time and generation, worked out on the game manager in the
+  // player's language and the game manager put back as it was.
   const std::string n = std::to_string(id);
-  if (auto copy = slot.TryReadText(Format(kSlotTitleCopy, n)); copy && !copy->empty()) return *copy;
-  // Slots saved before the title copy: the title from the slot's time and generation, worked
-  // out on the game manager and put back as it was.
-  auto& game = GameManager::Instance();
-  const int day = game.day, generation = game.playerData.generation, offset = game.seasonOffset;
-  const float hour = game.hour;
-  const std::string season = game.curSeason;
-  std::string title = Localization::Instance().GetString("archive_null");
   std::string time = slot.TryReadText(Format(kTime, n)).value_or("");
   auto pieces = valuetext::Split(time, ',');
   int d = 0, o = 0, g = 0;
   float h = 0;
-  if (pieces.size() >= 3 && sectiontext::ReadInt(pieces[0], d) &&
-      sectiontext::ReadReal(pieces[1], h) && sectiontext::ReadInt(pieces[2], o)) {
-    std::string gen = slot.TryReadText(Format(kGeneration, n)).value_or("0");
-    if (!sectiontext::ReadInt(gen, g)) g = 0;
-    game.day = d;
-    game.hour = h;
-    game.seasonOffset = o;
-    game.curSeason = game.GetSeason(d);
-    game.playerData.generation = g;
-    title = game.GetCurArchiveTitle();
-    game.day = day;
-    game.hour = hour;
-    game.seasonOffset = offset;
-    game.curSeason = season;
-    game.playerData.generation = generation;
+  if (pieces.size() < 3 || !sectiontext::ReadInt(pieces[0], d) || !sectiontext::ReadReal(pieces[1], h) ||
+      !sectiontext::ReadInt(pieces[2], o)) {
+    return std::nullopt;
   }
+  std::string gen = slot.TryReadText(Format(kGeneration, n)).value_or("0");
+  if (!sectiontext::ReadInt(gen, g)) g = 0;
+  auto& game = GameManager::Instance();
+  const int day = game.day, generation = game.playerData.generation, offset = game.seasonOffset;
+  const float hour = game.hour;
+  const std::string season = game.curSeason;
+  game.day = d;
+  game.hour = h;
+  game.seasonOffset = o;
+  game.curSeason = game.GetSeason(d);
+  game.playerData.generation = g;
+  std::string title = game.GetCurArchiveTitle();
+  game.day = day;
+  game.hour = hour;
+  game.seasonOffset = offset;
+  game.curSeason = season;
+  game.playerData.generation = generation;
   return title;
+}
+
+std::string ArchiveManager::TitleOfStoredSlot(const platform::SaveReader& slot, int id) {
+  const std::string n = std::to_string(id);
+  if (auto copy = slot.TryReadText(Format(kSlotTitleCopy, n)); copy && !copy->empty()) return *copy;
+  // Slots saved before the title copy.
+  return ComposeSlotTitle(slot, id).value_or(Localization::Instance().GetString("archive_null"));
+}
+
+std::string ArchiveManager::GetArchiveItemShownTitle(int id) {
+  // A saved game's title in the player's language of now, not of the day it was saved; a slot
+  // started over (no time saved yet) or unreadable keeps its stored title.
+  if (Store().Exists(SlotRoot(id))) {
+    platform::SaveReader slot = Store().Reader(SlotRoot(id));
+    if (!slot.damaged()) {
+      if (auto title = ComposeSlotTitle(slot, id)) return *title;
+    }
+  }
+  return GetArchiveItemTitle(id);
 }
 
 platform::SaveResult ArchiveManager::RebuildArchiveRoot() {

@@ -31,6 +31,7 @@
 // not be written says so instead of showing the "saved" tip; the legacy game is only wiped after
 // its migrated copy was committed to a store that keeps it.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,9 @@ class ArchiveManager : public Singleton<ArchiveManager> {
   // Writes the five placeholder titles when "archiveroot" does not exist yet.
   void CreateArchiveRoot();
   platform::SaveResult SetArchiveItemTitle(int id, const std::string& title);
+  // The title the slot screen shows: a saved game's title composed in the current language from
+  // the slot's time and generation; the stored title otherwise (a slot started over, damaged).
+  std::string GetArchiveItemShownTitle(int id);
   std::string GetArchiveItemTitle(int id);
   // True when the slot's root does not exist (a root with no keys is not empty).
   bool IsArchiveIsEmpty(int id);
@@ -133,6 +137,8 @@ class ArchiveManager : public Singleton<ArchiveManager> {
   void TellLoadProblems();
   std::string SlotName(int id) const;
   // The title of a stored slot, from its own title copy or from its time and generation.
+  // The title of a saved slot from its time and generation sections; nullopt without them.
+  std::optional<std::string> ComposeSlotTitle(const platform::SaveReader& slot, int id);
   std::string TitleOfStoredSlot(const platform::SaveReader& slot, int id);
 
   // Used only while no store is installed in the context (never handed to the context).

@@ -30,7 +30,7 @@ void UISelectArchiveItem::Init(int slotId) {
   isDamaged = !isEmpty && archive.IsArchiveDamaged(id);
   if (auto* label = node_.Find("Text")) {
     if (auto* text = label->GetComponent<platform::Text>())
-      text->SetText(archive.GetArchiveItemTitle(id));
+      text->SetText(archive.GetArchiveItemShownTitle(id));
   }
   if (platform::Node* mark = node_.Find("Damaged")) {
     mark->SetActive(isDamaged);

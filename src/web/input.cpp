@@ -11,14 +11,20 @@ namespace {
 using nlohmann::json;
 using Type = InputCommand::Type;
 
-InputResult Refuse(int status, std::string error) { return InputResult{status, std::move(error)}; }
+InputResult Refuse(int status, std::string error) {
+  return InputResult{status, std::move(error)};
+}
 
 std::optional<Type> TypeNamed(const std::string& name) {
   static const std::pair<const char*, Type> kTypes[] = {
-      {"tap", Type::Tap},           {"toggle", Type::Toggle},
-      {"slider", Type::Slider},     {"dropdown", Type::Dropdown},
-      {"text", Type::Text},         {"endEdit", Type::EndEdit},
-      {"pointerDown", Type::PointerDown}, {"pointerUp", Type::PointerUp},
+      {"tap", Type::Tap},
+      {"toggle", Type::Toggle},
+      {"slider", Type::Slider},
+      {"dropdown", Type::Dropdown},
+      {"text", Type::Text},
+      {"endEdit", Type::EndEdit},
+      {"pointerDown", Type::PointerDown},
+      {"pointerUp", Type::PointerUp},
       {"viewport", Type::Viewport},
   };
   for (auto& [n, t] : kTypes) {
@@ -58,7 +64,9 @@ bool ValidUtf8(const std::string& s) {
   return true;
 }
 
-bool NeedsPath(Type t) { return t != Type::Viewport; }
+bool NeedsPath(Type t) {
+  return t != Type::Viewport;
+}
 
 }  // namespace
 
@@ -67,7 +75,8 @@ std::variant<InputCommand, InputResult> ParseInput(const std::string& body) {
   if (j.is_discarded()) return Refuse(400, "the body is not valid JSON");
   if (!j.is_object()) return Refuse(400, "the body must be a JSON object");
   auto typeIt = j.find("type");
-  if (typeIt == j.end() || !typeIt->is_string()) return Refuse(400, "\"type\" (a string) is missing");
+  if (typeIt == j.end() || !typeIt->is_string())
+    return Refuse(400, "\"type\" (a string) is missing");
   auto type = TypeNamed(typeIt->get<std::string>());
   if (!type) return Refuse(400, "unknown input type \"" + typeIt->get<std::string>() + "\"");
 
@@ -84,7 +93,8 @@ std::variant<InputCommand, InputResult> ParseInput(const std::string& body) {
   auto value = j.find("value");
   switch (cmd.type) {
     case Type::Toggle:
-      if (value == j.end() || !value->is_boolean()) return Refuse(400, "\"value\" must be true or false");
+      if (value == j.end() || !value->is_boolean())
+        return Refuse(400, "\"value\" must be true or false");
       cmd.boolValue = value->get<bool>();
       break;
     case Type::Slider:
@@ -145,6 +155,10 @@ InputResult ApplyInput(platform::Scene& scene, const InputCommand& cmd, const In
   platform::Node* node = FindCanvasNode(scene, cmd.path);
   if (!node) return Refuse(404, "no node at " + cmd.path);
   if (!node->activeInHierarchy()) return Refuse(409, cmd.path + " is not shown");
+  // A modal panel (a message box, the waiting screen, an ad) takes every input for itself.
+  if (platform::Node* modal = scene.BlockingModal(*node)) {
+    return Refuse(409, cmd.path + " is under the modal panel " + modal->Path());
+  }
 
   auto notInteractable = [&] { return Refuse(409, cmd.path + " is not interactable"); };
   auto wrongKind = [&](const char* what) {
@@ -193,7 +207,8 @@ InputResult ApplyInput(platform::Scene& scene, const InputCommand& cmd, const In
       auto* d = node->GetComponent<platform::Dropdown>();
       if (!d) return wrongKind("choice");
       if (!d->interactable()) return notInteractable();
-      if (cmd.intValue >= static_cast<int>(d->options().size())) return Refuse(422, "no such option");
+      if (cmd.intValue >= static_cast<int>(d->options().size()))
+        return Refuse(422, "no such option");
       d->SetValue(cmd.intValue);
       return {};
     }

@@ -1,8 +1,9 @@
 #pragma once
 // Input from the browser and the automation API: a small JSON object naming an action and a node
 // of the canvas. Parsing runs on the server's threads and never touches the scene; applying runs
-// on the UI thread. A request that names no node of the canvas, a hidden node, a node that cannot
-// take that action, or a malformed value is refused with a 4xx status and changes nothing.
+// on the UI thread. A request that names no node of the canvas, a hidden node, a node under a
+// shown modal panel, a node that cannot take that action, or a malformed value is refused with a
+// 4xx status and changes nothing.
 //
 //   {"type": "tap", "path": "UIRoot/UIMain/Bag/Grid/UIItem#2"}
 //   {"type": "toggle", "path": "...", "value": true}
@@ -22,7 +23,17 @@
 namespace web {
 
 struct InputCommand {
-  enum class Type { Tap, Toggle, Slider, Dropdown, Text, EndEdit, PointerDown, PointerUp, Viewport };
+  enum class Type {
+    Tap,
+    Toggle,
+    Slider,
+    Dropdown,
+    Text,
+    EndEdit,
+    PointerDown,
+    PointerUp,
+    Viewport
+  };
   Type type = Type::Tap;
   std::string path;
   bool boolValue = false;
@@ -51,6 +62,7 @@ struct InputHooks {
 };
 
 // Applies a parsed command on the UI thread.
-InputResult ApplyInput(platform::Scene& scene, const InputCommand& command, const InputHooks& hooks);
+InputResult ApplyInput(platform::Scene& scene, const InputCommand& command,
+                       const InputHooks& hooks);
 
 }  // namespace web

@@ -9,7 +9,9 @@ namespace {
 using nlohmann::json;
 
 // Numbers that JSON can carry: NaN and infinities would make the document unreadable.
-double Finite(double v) { return std::isfinite(v) ? v : 0.0; }
+double Finite(double v) {
+  return std::isfinite(v) ? v : 0.0;
+}
 
 // Path segments of a node's children, computed in one pass ("Name" or "Name#k").
 std::vector<std::string> ChildSegments(const platform::Node& node) {
@@ -35,6 +37,7 @@ void Describe(const platform::Node& node, const std::string& path, bool shownAbo
   out["path"] = path;
   if (!node.style().empty()) out["style"] = node.style();
   out["active"] = node.activeSelf();
+  if (node.modal()) out["modal"] = true;
   bool shown = shownAbove && node.activeSelf();
   if (!node.activeSelf() && !options.includeInactive) return;
 
@@ -153,6 +156,9 @@ json FullSnapshot(platform::Scene& scene, const SnapshotOptions& options) {
   json j = json::object();
   j["rev"] = scene.revision();
   j["root"] = NodeJson(scene.uiRoot(), options);
+  // What takes every input now (nothing drawn under it can be pressed).
+  platform::Node* modal = scene.TopModal();
+  j["modal"] = modal ? nlohmann::json(modal->Path()) : nlohmann::json(nullptr);
   return j;
 }
 

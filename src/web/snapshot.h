@@ -1,7 +1,8 @@
 #pragma once
 // Serialises the visible canvas (the "UIRoot" subtree) for the browser and the automation API.
 //
-// A node becomes {"name", "path", "style", "active", "interactable", "components", "children"}.
+// A node becomes {"name", "path", "style", "active", "interactable", "components", "children"},
+// plus "modal": true on a modal node (while it is shown, nothing drawn under it takes input).
 // Inactive nodes are sent as stubs (name, path, style, active:false) without their contents: the
 // renderer never draws them, and leaving them out keeps a screen with pooled widgets small.
 //
@@ -33,7 +34,7 @@ bool IsInteractable(const platform::Node& node);
 // The node and everything below it (stubs for inactive nodes unless asked otherwise).
 nlohmann::json NodeJson(const platform::Node& node, const SnapshotOptions& options = {});
 
-// {"rev": R, "root": <UIRoot>}.
+// {"rev": R, "root": <UIRoot>, "modal": path of the topmost shown modal node or null}.
 nlohmann::json FullSnapshot(platform::Scene& scene, const SnapshotOptions& options = {});
 
 struct Patch {

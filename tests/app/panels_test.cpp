@@ -54,8 +54,7 @@ TEST_F(PanelsTest, FiveTipsInOneFrameStartAThirdOfASecondApartInCallOrder) {
   loop().Advance(0.3);
   loop().Advance(0.3);
   loop().Advance(0.3);
-  EXPECT_EQ(VisibleTips(),
-            (std::vector<std::string>{"tip 0", "tip 1", "tip 2", "tip 3", "tip 4"}));
+  EXPECT_EQ(VisibleTips(), (std::vector<std::string>{"tip 0", "tip 1", "tip 2", "tip 3", "tip 4"}));
   // The newest tip is in front of everything else on the canvas.
   EXPECT_EQ(canvas().GetChild(canvas().childCount() - 1), &ui().tipViews()[4]->node());
   EXPECT_EQ(ui().QueuedTipCount(), 0u);
@@ -164,8 +163,8 @@ TEST_F(PanelsTest, OkOfATwoButtonBoxFiresOnlyOkBeforeTheBoxHides) {
 
 TEST_F(PanelsTest, CancelFiresOnlyCancelAndHides) {
   std::vector<std::string> calls;
-  ui().ShowTwoBtnBox("Leave?", "", "", [&] { calls.push_back("ok"); },
-                     [&] { calls.push_back("cancel"); });
+  ui().ShowTwoBtnBox(
+      "Leave?", "", "", [&] { calls.push_back("ok"); }, [&] { calls.push_back("cancel"); });
   // Empty labels keep what the buttons had: the language's OK and Cancel.
   EXPECT_EQ(probe::TextOf(canvas(), "MessageBoxUI/Buttons/OkBtn"),
             Localization::Instance().GetString("btn_ok"));
@@ -176,7 +175,8 @@ TEST_F(PanelsTest, CancelFiresOnlyCancelAndHides) {
 
 TEST_F(PanelsTest, SecondRequestReplacesTextAndCallbacks) {
   std::vector<std::string> calls;
-  ui().ShowTwoBtnBox("one", "", "", [&] { calls.push_back("one"); }, nullptr);
+  ui().ShowTwoBtnBox(
+      "one", "", "", [&] { calls.push_back("one"); }, nullptr);
   ui().ShowOneBtnBox("two", "", [&] { calls.push_back("two"); });
   EXPECT_EQ(probe::TextOf(canvas(), "MessageBoxUI/Content"), "two");
   ASSERT_TRUE(probe::Press(canvas(), "MessageBoxUI/Buttons/OkBtn"));
@@ -234,7 +234,7 @@ TEST_F(PanelsTest, HideFiresTheHideCallbackAndOnCloseDoesNot) {
   EXPECT_FALSE(panel.IsShow());
   EXPECT_EQ(hides, 1);
   EXPECT_EQ(canvas().Find("TestPanel"), nullptr);  // released
-  panel.Show();  // built again on the next use
+  panel.Show();                                    // built again on the next use
   EXPECT_TRUE(probe::IsShown(canvas(), "TestPanel/Body"));
 }
 
@@ -272,7 +272,8 @@ TEST_F(PanelsTest, AnimatedPanelGrowsWithOvershootAndHidesWhenShrunk) {
 
   ASSERT_TRUE(probe::Press(canvas(), "TestPanelV2/BgClose"));
   EXPECT_TRUE(panel.IsShow());  // still shrinking
-  EXPECT_FALSE(canvas().Find("TestPanelV2/BgClose")->GetComponent<platform::Button>()->interactable());
+  EXPECT_FALSE(
+      canvas().Find("TestPanelV2/BgClose")->GetComponent<platform::Button>()->interactable());
   loop().Advance(0.15);
   EXPECT_TRUE(panel.IsShow());
   EXPECT_EQ(hides, 0);
@@ -413,8 +414,8 @@ TEST_F(PanelsTest, ConsentDialogNamesTheTitleAndOpensItsLinks) {
 
 TEST_F(PanelsTest, ConsentCancelStaysOpenAndOkCloses) {
   std::vector<std::string> calls;
-  ui().privacyUI().ShowPrivacyUI("Accept", "", [&] { calls.push_back("ok"); },
-                                 [&] { calls.push_back("cancel"); });
+  ui().privacyUI().ShowPrivacyUI(
+      "Accept", "", [&] { calls.push_back("ok"); }, [&] { calls.push_back("cancel"); });
   loop().Advance(0.3);
   EXPECT_EQ(probe::TextOf(canvas(), "PrivacyUI/Ani/Buttons/OkBtn"), "Accept");
   EXPECT_EQ(probe::TextOf(canvas(), "PrivacyUI/Ani/Buttons/CancelBtn"), "Disagree");
@@ -510,9 +511,9 @@ class AdsPanelTest : public PanelsTest {
     random_ = random.get();
     context_.SetRandom(std::move(random));
     ui().adsPanel().SetEntries({
-        {CrossPromoEntry::Kind::Link, "https://example.com/one", "", "one.png"},
-        {CrossPromoEntry::Kind::AppId, "", "com.example.two", "two.png"},
-        {CrossPromoEntry::Kind::Group, "https://example.com/group", "", "three.png"},
+        {CrossPromoEntry::Kind::Link, "https://example.com/one", "", "one.png", "", ""},
+        {CrossPromoEntry::Kind::AppId, "", "com.example.two", "two.png", "", ""},
+        {CrossPromoEntry::Kind::Group, "https://example.com/group", "", "three.png", "", ""},
     });
   }
   std::string Picture() {

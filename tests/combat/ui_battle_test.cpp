@@ -136,6 +136,7 @@ TEST_F(UIBattleTest, WinningInADungeonLeadsThroughTheLootToTheNextRoom) {
   EXPECT_FALSE(IsShown("UIDungeon"));
   battle().monsterData.hp = 5;
   const int rooms = dungeon().roomCount;
+  WaitAll();  // the waiting screen is modal: the battle is played once the search's hours passed
   Draws({0.5f});
   ASSERT_TRUE(Press("UIBattle/Choices/Choice1/ActBtn"));
   EXPECT_FALSE(IsShown("UIBattle"));
@@ -165,6 +166,32 @@ TEST_F(UIBattleTest, RunningFromAPlaceHuntEndsWithoutAWin) {
   ASSERT_TRUE(Press("UIBattle/Choices/RunChoice/ActBtn"));
   EXPECT_EQ(ends, std::vector<bool>{false});
   EXPECT_FALSE(IsShown("UIBattle"));
+}
+
+}  // namespace
+}  // namespace combat_test
+
+namespace combat_test {
+namespace {
+
+TEST_F(UIBattleTest, PrefixesJoinTheNameInTheLanguagesOrder) {
+  struct Case {
+    std::string pattern;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"{0} {1}", "Savage Swift Cellar rat"},
+      {"{1} {0}", "Cellar rat Swift Savage"},
+      {"{0}{1}", "SavageSwiftCellar rat"},
+  };
+  const std::string rat = DBManager::Instance().GetMstData("rat")->name;
+  for (const Case& c : cases) {
+    Localization::Instance().SetText("mst_prefixed", c.pattern);
+    Fight(Monster("rat", {"atk", "agile"}));
+    std::string expected = c.shown;
+    expected.replace(expected.find("Cellar rat"), 10, rat);
+    EXPECT_EQ(TextOf("UIBattle/Characters/Monster/Name"), expected) << c.pattern;
+  }
 }
 
 }  // namespace

@@ -74,6 +74,7 @@ TEST_F(UIDungeonTest, TreasureMovesToTheBagAndBagStacksCanBeLeftBehind) {
   ASSERT_EQ(dungeon().state, DungeonUIState::DungeonReward);
   EXPECT_EQ(TextOf("UIDungeon/Tip"), "You found some treasure!");
   ASSERT_TRUE(IsShown("UIDungeon/RoomButtons/GetAllBtn"));
+  WaitAll();  // the waiting screen is modal
   ASSERT_TRUE(Press("UIDungeon/RoomButtons/GetAllBtn"));
   EXPECT_EQ(BagCount("wood"), 2);
   EXPECT_TRUE(dungeon().itemDic.empty());

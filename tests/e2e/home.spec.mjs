@@ -8,7 +8,7 @@
 // the page like a player's; the automation API advances the clock and reads the scene, so checks
 // do not depend on how the page lays things out.
 import {
-  address, advance, check, checkScreen, css, runWalk, shot, shown, slide, tap, textAt,
+  address, advance, check, checkScreen, css, runWalk, shot, shown, slide, slideKey, tap, textAt,
 } from './lib.mjs';
 
 // Item name -> count of an item grid ("UIRoot/UIMain/Bag/Grid", "UIRoot/UIBigBox/Grid").
@@ -106,8 +106,11 @@ runWalk('e2e home', async (page) => {
   await openBuilding('Make table');
   const rope = await entryNamed('UIRoot/Studio/List', 'Name', 'Rope');
   await press(rope, 0.5);
-  await slide(page, css('UIRoot/Studio/StudioHandle/CountSlider'), 7);
+  // The count slider moves in whole pieces, also with the arrow keys.
+  await slide(page, css('UIRoot/Studio/StudioHandle/CountSlider'), 6);
+  await slideKey(page, css('UIRoot/Studio/StudioHandle/CountSlider'), 'ArrowRight');
   await page.locator(`${css('UIRoot/Studio/StudioHandle/CountRow/Count')}:has-text("7")`).waitFor();
+  check(true, 'the arrow key moved the count from 6 to 7');
   check(await textAt('UIRoot/Studio/StudioHandle/TimeRow/Time') === '4 h', 'seven ropes take 4 hours (3.5 rounded to even)');
   const grassBefore = (await bag()).Grass;
   await page.screenshot({ path: shot('home-2-slider.png') });

@@ -166,8 +166,17 @@ async function delivered(page, type, act, value) {
 
 // A tap like a player's, delivered: `target` is a selector or a locator.
 export async function tap(page, target) {
+  if (typeof target === 'function') return delivered(page, 'tap', target);  // a key press, say
   const locator = typeof target === 'string' ? page.locator(target).first() : target;
   return delivered(page, 'tap', () => locator.click());
+}
+
+// Presses `key` on the focused slider (the node's range input), delivered with the value it gave.
+export async function slideKey(page, selector, key) {
+  const input = page.locator(`${selector} > input[type="range"]`).first();
+  await input.focus();
+  const before = Number(await input.inputValue());
+  return delivered(page, 'slider', () => input.press(key), before + (key === 'ArrowRight' || key === 'ArrowUp' ? 1 : -1));
 }
 
 // Moves a slider (the node's range input) to `value`, delivered.

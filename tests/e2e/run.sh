@@ -69,8 +69,11 @@ run_walk() {
       return 1
     fi
   fi
+  # A walk may start its game with more options: the first line "// e2e-args: ..." of the walk.
+  local extra=()
+  read -r -a extra <<<"$(sed -n '1s|^// e2e-args: ||p' "$script")"
   # Port 0: the system hands out a free port, which the game prints with its address.
-  "$exe" --no-browser --manual-clock --seed 20261223 --data-dir "$dir/data" --port 0 \
+  "$exe" --no-browser --manual-clock --seed 20261223 --data-dir "$dir/data" --port 0 "${extra[@]}" \
     >"$dir/out.log" 2>"$dir/err.log" &
   pid=$!
   local address=""

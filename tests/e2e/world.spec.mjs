@@ -69,6 +69,18 @@ runWalk('e2e world', async (page) => {
   await page.screenshot({ path: shot('world-3-gathered.png') });
   await checkScreen(page, 'gathered');
 
+  // Leaving with the berries still in the drop grid asks first, with focus on the safe answer:
+  // Enter keeps the berries.
+  await tap(page, node('UIPlaceResource', 'BackBtn'));
+  const ask = node('MessageBoxUI');
+  await page.locator(ask).waitFor();
+  await page.waitForFunction(() => document.activeElement?.closest('[data-name]')?.dataset.name === 'CancelBtn');
+  check(true, 'the give-up question focuses Cancel');
+  await checkScreen(page, 'give-up');
+  await tap(page, () => page.keyboard.press('Enter'));
+  await page.locator(ask).waitFor({ state: 'hidden' });
+  check((await textOf(page, grid)).includes('Berries'), 'Enter on the question keeps the berries');
+
   // Take everything into the bag, then back to the camp.
   await tap(page, node('UIPlaceResource', 'Buttons', 'GetAllBtn'));
   await page.waitForFunction((sel) => !document.querySelector(sel)?.innerText.includes('Berries'), grid);

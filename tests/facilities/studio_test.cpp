@@ -236,6 +236,7 @@ TEST_F(StudioTest, ScienceIsOfferedOnceItsBuildingExistsAndLeavesWhenLearned) {
   EXPECT_EQ(EntryNames(), (std::vector<std::string>{"Faster hands", "Sawing", "Big bag"}));
   EXPECT_EQ(BagCount("wood"), 9);
 
+  WaitAll();  // the waiting screen is modal: nothing is pressed until the hours have passed
   ASSERT_TRUE(PressEntry("Big bag"));
   ASSERT_TRUE(Press("Studio/StudioHandle/HandleBtn"));
   EXPECT_EQ(game().bagSize, 13);
@@ -252,9 +253,11 @@ TEST_F(StudioTest, LearningSaysWhatTheResearchOpened) {
   ASSERT_TRUE(PressEntry("Fast hands"));
   ASSERT_TRUE(Press("Studio/StudioHandle/HandleBtn"));
   EXPECT_EQ(LastTip(), "Opened: Faster hands");
+  WaitAll();  // the waiting screen is modal
   ASSERT_TRUE(PressEntry("Sawing"));
   ASSERT_TRUE(Press("Studio/StudioHandle/HandleBtn"));
   EXPECT_EQ(LastTip(), "Opened: Plank");
+  WaitAll();
   ASSERT_TRUE(PressEntry("Big bag"));
   ASSERT_TRUE(Press("Studio/StudioHandle/HandleBtn"));
   EXPECT_EQ(LastTip(), "Learned: Big bag");

@@ -188,3 +188,28 @@ INSTANTIATE_TEST_SUITE_P(Channels, UISelectArchivePromoTest,
                                            PromoCase{EChannelType::CoolApk, true, false, ""}));
 
 }  // namespace
+
+namespace {
+
+TEST_F(UISelectArchiveTest, ASavedTitleIsShownInTheLanguageOfNow) {
+  archive().InitGame();
+  archive().curArchiveId = 1;
+  FillLateGame(game());
+  ASSERT_TRUE(archive().SaveArchiveItem());
+  screen().Show();
+  EXPECT_NE(TitleOf(1).find("Day 87"), std::string::npos) << TitleOf(1);
+
+  // The player switches to Chinese: the slot screen speaks it, whatever the save was made in.
+  Localization::Instance().SetTexts(
+      {{"season_day", "第{0}天 {1}"}, {"generation", "【第{0}代】"}, {"archive_null", "空存档"}});
+  screen().Show();
+  EXPECT_NE(TitleOf(1).find("第87天"), std::string::npos) << TitleOf(1);
+  EXPECT_NE(TitleOf(1).find("【第3代】"), std::string::npos) << TitleOf(1);
+  // A slot started over has no time of its own yet: it keeps the title it had.
+  const std::string stored = archive().GetArchiveItemTitle(1);
+  ASSERT_TRUE(archive().ClearArchiveItem());
+  screen().Show();
+  EXPECT_EQ(TitleOf(1), stored);
+}
+
+}  // namespace

@@ -24,9 +24,9 @@ TEST_F(SceneTest, PathsNameSameNamedSiblingsByIndex) {
 
 TEST_F(SceneTest, BuiltScreenCanBeFoundPressedAndRead) {
   int presses = 0;
-  Node* panel = ui::BuildUnder(scene().uiRoot(),
-                               ui::Panel("UIBed", {ui::Label("Title", "<b>Bed</b>"),
-                                                   ui::Btn("SleepBtn", "Sleep")}));
+  Node* panel = ui::BuildUnder(
+      scene().uiRoot(),
+      ui::Panel("UIBed", {ui::Label("Title", "<b>Bed</b>"), ui::Btn("SleepBtn", "Sleep")}));
   panel->Find("SleepBtn")->GetComponent<Button>()->onClick().AddListener([&] { ++presses; });
   EXPECT_EQ(probe::TextOf(scene().top(), "UIRoot/UIBed/Title"), "Bed");
   EXPECT_TRUE(probe::Press(scene().top(), "UIRoot/UIBed/SleepBtn"));
@@ -71,7 +71,8 @@ TEST_F(SceneTest, StructuralChangesWaitForTheWalkToEnd) {
 }
 
 TEST(RichText, PlainTextDropsOnlyKnownTags) {
-  EXPECT_EQ(Text::StripTags("<color=#FF0000>hot</color> <size=20><b>x</b></size> a<b"), "hot x a<b");
+  EXPECT_EQ(Text::StripTags("<color=#FF0000>hot</color> <size=20><b>x</b></size> a<b"),
+            "hot x a<b");
   EXPECT_EQ(Text::StripTags("1 < 2 > 0"), "1 < 2 > 0");
 }
 
@@ -86,4 +87,63 @@ TEST(Widgets, SliderClampsRoundsAndNotifiesOnChange) {
   s->SetValue(5.4f);  // still 5
   s->SetValue(99);
   EXPECT_EQ(heard, (std::vector<float>{5, 10}));
+}
+
+// --- modal panels ------------------------------------------------------------------------------
+
+namespace {
+// UIRoot: Home{Btn}, Sheet{Box{Btn}, Part{Btn}}, Above{Btn} — the case says which node is modal
+// and which buttons a player can still press.
+struct ModalCase {
+  const char* name;
+  const char* modal;  // "" for none
+  std::vector<std::string> pressable;
+};
+
+class ModalTable : public SceneTest, public ::testing::WithParamInterface<ModalCase> {};
+
+TEST_P(ModalTable, OnlyTheModalNodeAndWhatIsDrawnAboveItTakeInput) {
+  using namespace ui;
+  BuildUnder(scene().uiRoot(), Panel("Home", {Btn("Btn")}));
+  BuildUnder(scene().uiRoot(),
+             Panel("Sheet", {Group("Box", {Btn("Btn")}), Group("Part", {Btn("Btn")})}));
+  BuildUnder(scene().uiRoot(), Panel("Above", {Btn("Btn")}));
+  const ModalCase& c = GetParam();
+  if (*c.modal) scene().Find(std::string("UIRoot/") + c.modal)->SetModal(true);
+  std::vector<std::string> pressable;
+  for (const char* path : {"Home/Btn", "Sheet/Box/Btn", "Sheet/Part/Btn", "Above/Btn"}) {
+    Node* n = scene().uiRoot().Find(path);
+    if (!scene().BlockingModal(*n)) pressable.push_back(path);
+  }
+  EXPECT_EQ(pressable, c.pressable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scene, ModalTable,
+    ::testing::Values(
+        ModalCase{"None", "", {"Home/Btn", "Sheet/Box/Btn", "Sheet/Part/Btn", "Above/Btn"}},
+        ModalCase{"TopLayer", "Above", {"Above/Btn"}},
+        ModalCase{"MiddleLayer", "Sheet", {"Sheet/Box/Btn", "Sheet/Part/Btn", "Above/Btn"}},
+        ModalCase{"InnerPart", "Sheet/Box", {"Sheet/Box/Btn", "Sheet/Part/Btn", "Above/Btn"}},
+        ModalCase{"LaterPartWins", "Sheet/Part", {"Sheet/Part/Btn", "Above/Btn"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+}  // namespace
+
+TEST_F(SceneTest, AHiddenModalBlocksNothingAndTheTopmostOneWins) {
+  using namespace ui;
+  Node* home = BuildUnder(scene().uiRoot(), Panel("Home", {Btn("Btn")}));
+  Node* box = BuildUnder(scene().uiRoot(), Panel("Box", {Btn("Btn")}).Modal());
+  Node* over = BuildUnder(scene().uiRoot(), Panel("Over", {Btn("Btn")}).Modal());
+  EXPECT_EQ(scene().TopModal(), over);
+  EXPECT_EQ(scene().BlockingModal(*box->Find("Btn")), over);
+  EXPECT_EQ(scene().BlockingModal(*home->Find("Btn")), over);
+  over->SetActive(false);
+  EXPECT_EQ(scene().TopModal(), box);
+  EXPECT_EQ(scene().BlockingModal(*box->Find("Btn")), nullptr);
+  // Brought to the top, the home screen is drawn over the box and takes input again.
+  home->SetAsLastSibling();
+  EXPECT_EQ(scene().BlockingModal(*home->Find("Btn")), nullptr);
+  EXPECT_TRUE(probe::Press(scene().top(), "UIRoot/Home/Btn"));
+  // A clone keeps the property.
+  EXPECT_TRUE(box->Clone()->modal());
 }

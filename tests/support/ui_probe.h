@@ -10,9 +10,12 @@
 namespace probe {
 
 // The node at `path` below `root` (a full scene path when `root` is the scene top).
-inline platform::Node* Find(platform::Node& root, const std::string& path) { return root.Find(path); }
+inline platform::Node* Find(platform::Node& root, const std::string& path) {
+  return root.Find(path);
+}
 
-// Presses the button at `path`; fails the test when it is missing, hidden or not interactable.
+// Presses the button at `path`; fails the test when it is missing, hidden, not interactable or
+// under a shown modal panel (as a player's tap would).
 inline ::testing::AssertionResult Press(platform::Node& root, const std::string& path) {
   platform::Node* n = root.Find(path);
   if (!n) return ::testing::AssertionFailure() << "no node at " << path;
@@ -20,6 +23,11 @@ inline ::testing::AssertionResult Press(platform::Node& root, const std::string&
   if (!b) return ::testing::AssertionFailure() << "no button at " << path;
   if (!n->activeInHierarchy()) return ::testing::AssertionFailure() << path << " is not shown";
   if (!b->interactable()) return ::testing::AssertionFailure() << path << " is not interactable";
+  if (platform::Scene* scene = n->scene()) {
+    if (platform::Node* modal = scene->BlockingModal(*n)) {
+      return ::testing::AssertionFailure() << path << " is under the modal panel " << modal->Path();
+    }
+  }
   b->Press();
   return ::testing::AssertionSuccess();
 }

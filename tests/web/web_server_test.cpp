@@ -309,6 +309,33 @@ TEST_F(WebServerTest, RefusedRequestsGet4xxAndChangeNothing) {
   EXPECT_EQ(scene().revision(), before);
 }
 
+TEST_F(WebServerTest, InputUnderAModalPanelGets409AndChangesNothing) {
+  int boxPresses = 0;
+  platform::Node* box = BuildUnder(scene().uiRoot(), Panel("Box", {Btn("OkBtn", "OK")}).Modal());
+  Button("UIRoot/Box/OkBtn")->onClick().AddListener([&] { ++boxPresses; });
+  uint64_t before = scene().revision();
+  for (std::string body :
+       {Tap("UIRoot/Home/OkBtn"), Tap("UIRoot/Home/Lock"),
+        std::string(R"({"type":"toggle","path":"UIRoot/Home/Lock","value":true})"),
+        std::string(R"({"type":"slider","path":"UIRoot/Home/Hours","value":3})"),
+        std::string(R"({"type":"text","path":"UIRoot/Home/Code","value":"x"})")}) {
+    Answer a = PostInput(body);
+    EXPECT_EQ(a.status, 409) << body << ": " << a.body;
+    EXPECT_NE(a.Json().value("error", "").find("UIRoot/Box"), std::string::npos) << a.body;
+  }
+  EXPECT_EQ(presses_, 0);
+  EXPECT_EQ(scene().revision(), before);
+  EXPECT_EQ(Get("/api/scene").Json()["modal"], "UIRoot/Box");
+
+  // The modal panel's own controls work; once it is hidden the screen under it does again.
+  EXPECT_EQ(PostInput(Tap("UIRoot/Box/OkBtn")).status, 200);
+  EXPECT_EQ(boxPresses, 1);
+  box->SetActive(false);
+  EXPECT_EQ(PostInput(Tap("UIRoot/Home/OkBtn")).status, 200);
+  EXPECT_EQ(presses_, 1);
+  EXPECT_TRUE(Get("/api/scene").Json()["modal"].is_null());
+}
+
 TEST_F(WebServerTest, ReadsNeedTheTokenToo) {
   EXPECT_EQ(Get("/api/scene", {{"Accept", "*/*"}}).status, 401);
   EXPECT_EQ(Get("/", {{"Accept", "*/*"}}).status, 401);

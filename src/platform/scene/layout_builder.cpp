@@ -8,6 +8,7 @@ std::unique_ptr<Node> NodeSpec::Build() const {
   for (auto& setup : setups_) setup(*node);
   for (auto& child : children_) node->AddChild(child.Build());
   node->SetActive(active_);
+  node->SetModal(modal_);
   return node;
 }
 
@@ -90,9 +91,8 @@ NodeSpec SliderBar(std::string name, float min, float max, bool wholeNumbers) {
 
 NodeSpec Choice(std::string name, std::vector<std::string> options) {
   NodeSpec spec(std::move(name));
-  spec.With([options = std::move(options)](Node& n) {
-    n.AddComponent<Dropdown>()->SetOptions(options);
-  });
+  spec.With(
+      [options = std::move(options)](Node& n) { n.AddComponent<Dropdown>()->SetOptions(options); });
   return spec;
 }
 
@@ -112,6 +112,8 @@ NodeSpec Bar(std::string name) {
   return spec;
 }
 
-Node* BuildUnder(Node& parent, const NodeSpec& spec) { return parent.AddChild(spec.Build()); }
+Node* BuildUnder(Node& parent, const NodeSpec& spec) {
+  return parent.AddChild(spec.Build());
+}
 
 }  // namespace platform::ui

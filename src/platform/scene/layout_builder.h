@@ -31,6 +31,11 @@ class NodeSpec {
     active_ = false;
     return *this;
   }
+  // The built node is modal: while shown, nothing under it takes input.
+  NodeSpec& Modal() {
+    modal_ = true;
+    return *this;
+  }
   NodeSpec& Children(std::vector<NodeSpec> children) {
     for (auto& c : children) children_.push_back(std::move(c));
     return *this;
@@ -46,6 +51,7 @@ class NodeSpec {
   std::string name_;
   std::string style_;
   bool active_ = true;
+  bool modal_ = false;
   std::vector<std::function<void(Node&)>> setups_;
   std::vector<NodeSpec> children_;
 };
@@ -68,7 +74,9 @@ NodeSpec Choice(std::string name, std::vector<std::string> options = {});
 NodeSpec Input(std::string name, std::string placeholder = "", int characterLimit = 0);
 NodeSpec Bar(std::string name);
 
-inline std::unique_ptr<Node> Build(const NodeSpec& spec) { return spec.Build(); }
+inline std::unique_ptr<Node> Build(const NodeSpec& spec) {
+  return spec.Build();
+}
 // Builds the tree and appends it under `parent`; returns the new node.
 Node* BuildUnder(Node& parent, const NodeSpec& spec);
 

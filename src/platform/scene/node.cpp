@@ -31,6 +31,12 @@ void Node::SetActive(bool active) {
   MarkDirty();
 }
 
+void Node::SetModal(bool modal) {
+  if (modal == modal_) return;
+  modal_ = modal;
+  MarkDirty();
+}
+
 void Node::SetStyle(std::string style) {
   if (style == style_) return;
   style_ = std::move(style);
@@ -86,7 +92,9 @@ Node* Node::AddChild(std::unique_ptr<Node> child, int index) {
   return raw;
 }
 
-Node* Node::CreateChild(std::string name) { return AddChild(std::make_unique<Node>(std::move(name))); }
+Node* Node::CreateChild(std::string name) {
+  return AddChild(std::make_unique<Node>(std::move(name)));
+}
 
 std::unique_ptr<Node> Node::Detach() {
   if (!parent_) return nullptr;
@@ -245,6 +253,7 @@ std::unique_ptr<Node> Node::Clone() const {
   auto copy = std::make_unique<Node>(name_);
   copy->style_ = style_;
   copy->active_ = active_;
+  copy->modal_ = modal_;
   copy->localPosition_ = localPosition_;
   copy->localScale_ = localScale_;
   for (auto& c : components_) copy->AddComponentPtr(c->Clone());

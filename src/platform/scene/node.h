@@ -35,6 +35,11 @@ class Node {
   bool activeInHierarchy() const;
   void SetActive(bool active);
 
+  // A modal node (a message box, the waiting screen, an ad) takes every input for itself while
+  // it is shown: nothing drawn under it can be pressed (see Scene::BlockingModal).
+  bool modal() const { return modal_; }
+  void SetModal(bool modal);
+
   // A free-form hint for the renderer ("panel", "cell", "title" ...); no rule reads it.
   const std::string& style() const { return style_; }
   void SetStyle(std::string style);
@@ -103,6 +108,7 @@ class Node {
   std::string name_;
   std::string style_;
   bool active_ = true;
+  bool modal_ = false;
   Vec2 localPosition_{};
   Vec2 localScale_{1, 1};
   Node* parent_ = nullptr;

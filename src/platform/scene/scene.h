@@ -24,6 +24,13 @@ class Scene {
   // Holder for objects that exist but are never drawn (singleton holders, pool roots).
   Node& hidden() { return *hidden_; }
 
+  // --- modal panels -------------------------------------------------------------------------
+  // The topmost shown modal node of the canvas (the last one in drawing order), or nullptr.
+  Node* TopModal() const;
+  // The modal node that keeps `node` from taking input: the topmost shown modal when `node` is
+  // drawn under it (neither inside it nor drawn after it). nullptr when `node` may take input.
+  Node* BlockingModal(const Node& node) const;
+
   // Looks a node up by its full path from the top ("UIRoot/UIBag/...").
   Node* Find(std::string_view path) const;
 

@@ -1,0 +1,63 @@
+// Switching the language while playing: the tables' names on the home screen, on an open place
+// screen and in the quests follow at once, and come back when the language is switched back.
+#include <gtest/gtest.h>
+
+#include "app/localization.h"
+#include "bootstrap/game_bootstrap.h"
+#include "data/db_manager.h"
+#include "platform/save_store.h"
+#include "support/test_context.h"
+#include "support/ui_probe.h"
+#include "world/ui_place.h"
+
+namespace {
+
+// Every text shown under `node`, concatenated with " | ".
+void CollectShownTexts(const platform::Node& node, std::string& out) {
+  if (!node.activeSelf()) return;
+  if (const auto* text = node.GetComponent<platform::Text>()) out += text->PlainText() + " | ";
+  for (const auto& child : node.children()) CollectShownTexts(*child, out);
+}
+
+class LanguageSwitchTest : public ContextTest {
+ protected:
+  void SetUp() override {
+    std::string problem;
+    ASSERT_TRUE(GameBootstrap::Prepare(&problem)) << problem;
+    context_.SetService<platform::ISaveStore>(std::make_unique<platform::MemorySaveStore>());
+    Localization::Instance().SetLanguage(SystemLanguage::English);
+    GameBootstrap::StartGame();
+    ASSERT_TRUE(probe::Press(scene().top(), "UIRoot/UISelectArchive/List/UISelectArchiveItem0"));
+    ASSERT_TRUE(probe::IsShown(scene().top(), "UIRoot/UIMain"));
+  }
+  std::string Shown(const std::string& path) {
+    std::string out;
+    if (platform::Node* node = scene().top().Find(path)) CollectShownTexts(*node, out);
+    return out;
+  }
+};
+
+TEST_F(LanguageSwitchTest, NamesOnTheHomeScreenAPlaceAndAQuestFollowTheLanguage) {
+  EXPECT_NE(Shown("UIRoot/UIMain").find("Axe"), std::string::npos) << Shown("UIRoot/UIMain");
+  UIPlace::Instance().Show("camp");
+  EXPECT_NE(Shown("UIRoot/UIPlace").find("Old camp"), std::string::npos);
+
+  Localization::Instance().SetLanguage(SystemLanguage::Chinese);
+  const std::string home = Shown("UIRoot/UIMain");
+  EXPECT_NE(home.find("斧头"), std::string::npos) << home;
+  EXPECT_EQ(home.find("Axe"), std::string::npos) << home;
+  const std::string place = Shown("UIRoot/UIPlace");
+  EXPECT_NE(place.find("旧营地"), std::string::npos) << place;
+  EXPECT_NE(place.find("落下的树枝"), std::string::npos) << place;
+  EXPECT_EQ(DBManager::Instance().GetMissionData("guide")->name, "寒冷的早晨");
+
+  Localization::Instance().SetLanguage(SystemLanguage::Spanish);
+  EXPECT_NE(Shown("UIRoot/UIPlace").find("Campamento viejo"), std::string::npos);
+  EXPECT_EQ(DBManager::Instance().GetMissionData("guide")->name, "Una mañana fría");
+
+  Localization::Instance().SetLanguage(SystemLanguage::English);
+  EXPECT_NE(Shown("UIRoot/UIPlace").find("Old camp"), std::string::npos);
+  EXPECT_NE(Shown("UIRoot/UIMain").find("Axe"), std::string::npos);
+}
+
+}  // namespace

@@ -397,6 +397,7 @@ export class Renderer {
     const mode = !screen ? 'none' : SHEET.test(screen.style || '') ? 'sheet' : 'panel';
     if (this.canvas.dataset.home !== String(!!home)) this.canvas.dataset.home = String(!!home);
     if (this.canvas.dataset.screen !== mode) this.canvas.dataset.screen = mode;
+    this.watchStrip(home ? home._el : null);
     // A modal node (message box, waiting screen, ad) takes every input: whatever is drawn under
     // it (earlier siblings of it and of each of its ancestors) is inert, as the game refuses it.
     const modal = this.topModal();
@@ -438,6 +439,23 @@ export class Renderer {
       return;
     }
     if (focusPath && !this.canvas.contains(document.activeElement)) this.focusPath(focusPath);
+  }
+
+  // On a phone a screen starts right under the body's compact strip, however tall the strip's
+  // texts make it (a language with longer names wraps a state tile onto two lines).
+  watchStrip(el) {
+    if (this.stripEl === el) return;
+    if (!this.stripObserver) {
+      this.stripObserver = new ResizeObserver(() => {
+        const strip = this.stripEl;
+        if (!strip || this.canvas.dataset.screen !== 'panel') return;
+        const h = `${Math.ceil(strip.offsetHeight)}px`;
+        if (this.canvas.style.getPropertyValue('--hud') !== h) this.canvas.style.setProperty('--hud', h);
+      });
+    }
+    if (this.stripEl) this.stripObserver.unobserve(this.stripEl);
+    this.stripEl = el;
+    if (el) this.stripObserver.observe(el);
   }
 
   focusedPath() {

@@ -1,8 +1,8 @@
 #include "bootstrap/game_bootstrap.h"
 
 #include "app/localization.h"
-#include "app/screen.h"
 #include "app/logo_panel.h"
+#include "app/screen.h"
 #include "app/singleton.h"
 #include "app/sound_manager.h"
 #include "app/ui_manager.h"
@@ -10,6 +10,7 @@
 #include "core/game_manager.h"
 #include "core/ui_ctrl.h"
 #include "core/ui_game_over.h"
+#include "core/ui_generation.h"
 #include "core/ui_journal.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
@@ -71,6 +72,9 @@ void InstallScreens() {
   AddHideable<UIPlace>("place");
   AddHideable<UIPlaceResource>("placeResource");
   AddHideable<UIGameOver>("gameOver");
+  AddHideable<UIGeneration>("generation");
+  // The altar is a place's event entry.
+  WorldHooks::Instance().openGeneration = [] { UIGeneration::Instance().Show(); };
   AddHideable<GiftCodeUI>("giftCode");
   AddHideable<UISetting>("setting");
   AddHideable<UIJournal>("journal");

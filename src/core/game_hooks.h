@@ -58,6 +58,10 @@ struct GameHooks {
   // Clears the current slot and reads it into the PlayerData in place (every section takes its
   // new-game default); the new generation then carries over what it keeps.
   std::function<void()> clearAndReadSlot;
+  // Reads every section's new-game default into the PlayerData in place, leaving the stored
+  // slot as it is: the generation change then saves the new life over the old one in one go, so
+  // a failed save never leaves the slot empty.
+  std::function<void()> readNewGame;
   // Loads the current slot as last saved (RestoeGameDataV2), nothing cleared.
   std::function<void()> reloadSlot;
 

@@ -75,6 +75,11 @@ class GameManager : public Singleton<GameManager> {
   // research before anything that depends on them), sets the season from the day, computes the
   // capacities, updates the quests, shows the main screen and releases any dungeon and battle.
   void BringUpGame(const std::function<void(PlayerData&)>& readSections);
+  // The next life on the same slot (after the altar raised `generation` and a talent): every
+  // screen hides, the game starts anew, and the new life keeps the old generation, a tenth
+  // (rounded up) of each bag stack of 11 or more (at most 12 entries), a tenth (rounded up) of
+  // each other skill above level 10, every talent's level and both handbooks. Not saved here.
+  void Generation();
   // The five capacities, in their fixed order.
   void InitAllSizes();
 

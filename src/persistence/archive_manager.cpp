@@ -300,8 +300,15 @@ void ArchiveManager::ReadArchiveSections(ArchiveSections& s) {
     platform::log::Error("{}", problem);
     lastLoadProblems_.push_back(problem);
   }
-  auto text = [&](const char* pattern, const std::string& place = "") {
+  ReadSections(s, [&](const char* pattern, const std::string& place) {
     return reader.TryReadText(GetCurArchiveSaveKey(pattern, place)).value_or("");
+  });
+}
+
+void ArchiveManager::ReadSections(
+    ArchiveSections& s, const std::function<std::string(const char*, const std::string&)>& read) {
+  auto text = [&](const char* pattern, const std::string& place = "") {
+    return read(pattern, place);
   };
   auto& data = GameManager::Instance().playerData;
   s.InitItemHandbookData(text(kItemHandbook));
@@ -350,6 +357,13 @@ void ArchiveManager::ReadArchiveItem() {
   lastLoadProblems_.clear();
   ArchiveSections sections(GameManager::Instance(), SlotName(curArchiveId));
   ReadArchiveSections(sections);
+  KeepProblems(sections);
+}
+
+void ArchiveManager::ReadNewGame() {
+  lastLoadProblems_.clear();
+  ArchiveSections sections(GameManager::Instance(), "a new game");
+  ReadSections(sections, [](const char*, const std::string&) { return std::string(); });
   KeepProblems(sections);
 }
 
@@ -572,6 +586,7 @@ void InstallPersistenceHooks() {
   auto& core = GameManager::Instance().hooks;
   core.saveGame = [] { ArchiveManager::Instance().SavePlayerData(); };
   core.replaySlot = [] { ArchiveManager::Instance().RestartCurrentSlot(); };
+  core.readNewGame = [] { ArchiveManager::Instance().ReadNewGame(); };
   core.clearAndReadSlot = [] {
     auto& archive = ArchiveManager::Instance();
     archive.ClearArchiveItem();

@@ -30,6 +30,7 @@
 // replaced when the player chooses to start it afresh (`StartArchiveAfresh`); a save that could
 // not be written says so instead of showing the "saved" tip; the legacy game is only wiped after
 // its migrated copy was committed to a store that keeps it.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,6 +79,9 @@ class ArchiveManager : public Singleton<ArchiveManager> {
   // Reads every section of the current slot, in the order later sections depend on, then the
   // container sizes.
   void ReadArchiveItem();
+  // Reads every section's new-game default, as a cleared slot would give, without touching the
+  // stored slot.
+  void ReadNewGame();
   // The "save when going out" switch (on when never set).
   bool GoOutSave();
   platform::SaveResult SetGoOutSave(bool on);
@@ -129,6 +133,9 @@ class ArchiveManager : public Singleton<ArchiveManager> {
   void RunLegacySections(ArchiveSections& sections);
   void RunGameDataSections(ArchiveSections& sections);
   void ReadArchiveSections(ArchiveSections& sections);
+  // Runs every section's reader on the texts `text(pattern, place)` gives.
+  void ReadSections(ArchiveSections& sections,
+                    const std::function<std::string(const char*, const std::string&)>& text);
   void KeepProblems(const ArchiveSections& sections);
   // Removes the keys of the legacy game from the settings store (and only those).
   void DeleteLegacyGame();

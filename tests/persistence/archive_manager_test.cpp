@@ -258,6 +258,8 @@ TEST_F(ArchiveManagerTest, TheGameRulesReachTheSlotsThroughTheirHooks) {
   auto& hooks = game().hooks;
   int hidden = 0;
   hooks.hideAllScreens = [&] { ++hidden; };
+  data().itemHandbookIdList = {"sauronHeart2", "ironSword"};
+  data().mstHandbookIdList = {"wolf"};
   hooks.saveGame();
   EXPECT_EQ(Stored(2, keys::kGeneration), "3");
   EXPECT_EQ(tips_.back().text, "Game saved");
@@ -272,6 +274,11 @@ TEST_F(ArchiveManagerTest, TheGameRulesReachTheSlotsThroughTheirHooks) {
   EXPECT_EQ(hidden, 2);
   EXPECT_EQ(mainScreenShown_, 2);
   EXPECT_EQ(data().generation, 0);
+  // Only the new game's own starting items are in its handbook; nothing of the old life.
+  for (const std::string& id : data().itemHandbookIdList) {
+    EXPECT_TRUE(id != "ironSword" && id != "sauronHeart2") << id;
+  }
+  EXPECT_TRUE(data().mstHandbookIdList.empty());
   EXPECT_TRUE(store_->Reader("archive2").values().empty());
   EXPECT_EQ(archive().curArchiveId, 2);
 
@@ -281,6 +288,24 @@ TEST_F(ArchiveManagerTest, TheGameRulesReachTheSlotsThroughTheirHooks) {
   EXPECT_TRUE(store_->Reader("archive2").values().empty());
   EXPECT_EQ(data().bagItemCountList.size(), 3u);
   EXPECT_EQ(data().wellWaterAmount, 10);
+}
+
+TEST_F(ArchiveManagerTest, ANewLifeReadsTheDefaultsAndLeavesTheSavedSlotUntilItIsSaved) {
+  archive().InitGame();
+  InstallPersistenceHooks();
+  archive().curArchiveId = 1;
+  FillLateGame(game());
+  ASSERT_TRUE(archive().SaveArchiveItem());
+  auto savedGeneration = Stored(1, keys::kGeneration);
+  ASSERT_TRUE(savedGeneration.has_value());
+  game().hooks.readNewGame();
+  // The defaults, as a cleared slot gives them...
+  EXPECT_EQ(data().bagItemCountList.size(), 3u);
+  EXPECT_EQ(data().wellWaterAmount, 10);
+  EXPECT_EQ(data().generation, 0);
+  // ...while the slot still holds the old life, so a failed save loses nothing.
+  EXPECT_EQ(Stored(1, keys::kGeneration), savedGeneration);
+  EXPECT_FALSE(store_->Reader("archive1").values().empty());
 }
 
 // --- slots that cannot be read -----------------------------------------------------------------

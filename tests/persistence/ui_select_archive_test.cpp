@@ -1,10 +1,15 @@
 #include "persistence/ui_select_archive.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <filesystem>
 
 #include "app/main_app.h"
 #include "app/ui_manager.h"
 #include "persistence_fixture.h"
+#include "platform/save_backup.h"
 #include "support/ui_probe.h"
 
 namespace {
@@ -186,6 +191,49 @@ INSTANTIATE_TEST_SUITE_P(Channels, UISelectArchivePromoTest,
                                            PromoCase{EChannelType::GooglePlay, true, false, ""},
                                            PromoCase{EChannelType::AppleStore, true, false, ""},
                                            PromoCase{EChannelType::CoolApk, true, false, ""}));
+
+// The save file lost its slots since the last start: the slot screen offers the copy kept then.
+TEST_F(UISelectArchiveTest, ASaveFileThatLostItsSlotsOffersTheLastGoodCopy) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "seasons-backup-XXXXXX").string();
+  const std::filesystem::path dir = mkdtemp(pattern.data());
+  context_.config()["dataDir"] = dir.string();
+  context_.config()["saveKdfIterations"] = "1000";
+  auto start = [&] {
+    platform::InstallSaveStore(context_);
+    loop().DrainPosted();
+    archive().Init();
+  };
+  start();
+  archive().InitGame();
+  ASSERT_TRUE(Touch(1));
+  FillLateGame(game());
+  ASSERT_TRUE(archive().SaveArchiveItem());
+  const std::string title = archive().GetArchiveItemTitle(1);
+  start();  // the next start keeps a copy with the slot in it
+  context_.SetService<platform::ISaveStore>(std::make_unique<platform::MemorySaveStore>());
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "saves.db").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "DELETE FROM roots", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+
+  start();
+  archive().InitGame();
+  auto& box = UIManager::Instance().messageBoxUI();
+  ASSERT_TRUE(box.IsShow());
+  EXPECT_NE(box.content().find("Put the copy back"), std::string::npos) << box.content();
+  box.OnOkBtnPress();
+  EXPECT_FALSE(archive().IsArchiveIsEmpty(1));
+  EXPECT_EQ(TitleOf(1), title);
+  ASSERT_FALSE(tips_.empty());
+  EXPECT_NE(tips_.back().text.find("kept as"), std::string::npos) << tips_.back().text;
+  // Nothing more to offer at the next start.
+  start();
+  screen().Show();
+  EXPECT_FALSE(context_.Service<platform::SaveBackup>()->offer());
+  context_.SetService<platform::ISaveStore>(std::make_unique<platform::MemorySaveStore>());
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
 
 }  // namespace
 

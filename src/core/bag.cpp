@@ -3,6 +3,7 @@
 #include "app/event_manager.h"
 #include "core/game_manager.h"
 #include "core/ui_item.h"
+#include "core/ui_services.h"
 
 using namespace platform::ui;
 
@@ -51,8 +52,8 @@ void Bag::OnHide() {
 }
 
 void Bag::UpdateUI() {
-  SetText("Head/Title", TextOr("bag", "Bag"));
-  SetText("Head/LockToggle", TextOr("bag_lock", "Lock"));
+  SetText("Head/Title", UIServices::TextOr("bag", "Bag"));
+  SetText("Head/LockToggle", UIServices::TextOr("bag_lock", "Lock"));
   // The cells carry item names: a redraw after a change of language writes them again.
   if (!itemList.empty()) UpdateBag();
 }

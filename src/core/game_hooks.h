@@ -31,6 +31,16 @@ struct GameHooks {
   // Opens the robber screen when the character comes home to a robbed box.
   std::function<void()> openRobber;
 
+  // --- screens the rules open ----------------------------------------------------------------
+  // The waiting screen of an action that costs game hours: shows `actionDesc` for `seconds`,
+  // then runs `then` (where the time passes). Left empty, `then` runs at once.
+  std::function<void(double seconds, const std::string& actionDesc, std::function<void()> then)>
+      showWaiting;
+  // The game-over screen, with the cause of death as the player reads it.
+  std::function<void(const std::string& deathDesc)> showGameOver;
+  // The save slot screen (start-up, or when the slot list is asked for).
+  std::function<void()> showSlotScreen;
+
   // --- app shell ---------------------------------------------------------------------------
   // Plays a sound effect by name ("door", "door_closed", ...).
   std::function<void(const std::string& name)> playSound;

@@ -6,7 +6,6 @@
 #include "core/core_events.h"
 #include "core/game_manager.h"
 #include "core/rounding.h"
-#include "core/ui_game_over.h"
 #include "data/global_function.h"
 #include "platform/log.h"
 
@@ -76,7 +75,7 @@ void GameManager::HandleDeath(const std::string& reason) {
   std::string desc = GlobalFunction::Instance().GetDeathReasonDesc(reason);
   platform::log::Info("死亡原因: {}", desc.empty() ? reason : desc);
   Note(Localization::Instance().Format("journal_death", desc.empty() ? reason : desc));
-  UIGameOver::Instance().Show(desc);
+  if (hooks.showGameOver) hooks.showGameOver(desc);
 }
 
 std::string GameManager::GetTempDesc() const {

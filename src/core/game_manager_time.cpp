@@ -10,7 +10,6 @@
 #include "core/game_manager.h"
 #include "core/rounding.h"
 #include "core/ui_services.h"
-#include "core/ui_time.h"
 #include "data/db_manager.h"
 #include "data/value_text.h"
 #include "platform/app_context.h"
@@ -86,10 +85,10 @@ void GameManager::UseTime(float timeNeed, std::function<void()> callBack, std::s
     if (callBack && !isDeath) callBack();
   };
   double t = GetShowTime(timeNeed);
-  if (t < 1) {
+  if (t < 1 || !hooks.showWaiting) {
     continuation();
   } else {
-    UITime::Instance().Show(t, actionDesc, std::move(continuation));
+    hooks.showWaiting(t, actionDesc, std::move(continuation));
   }
 }
 

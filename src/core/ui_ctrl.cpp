@@ -7,20 +7,20 @@
 #include "core/game_manager.h"
 #include "core/player_state.h"
 #include "core/season.h"
+#include "core/ui_game_over.h"
 #include "core/ui_item.h"
+#include "core/ui_time.h"
 #include "data/u_const.h"
 #include "platform/log.h"
 
 using namespace platform::ui;
 
-std::string TextOr(const std::string& key, const std::string& fallback) {
-  std::string text = Localization::Instance().GetString(key);
-  return text.empty() ? fallback : text;
+// --- panels of the main screen
+// ---------------------------------------------------------------------
+
+platform::Node& MainPanel::Parent() const {
+  return *UICtrl::Instance().uiRoot();
 }
-
-// --- panels of the main screen ---------------------------------------------------------------------
-
-platform::Node& MainPanel::Parent() const { return *UICtrl::Instance().uiRoot(); }
 
 void MainPanel::Show() {
   // Unlike a screen opening over the others, a panel keeps its place in the main screen.
@@ -29,9 +29,12 @@ void MainPanel::Show() {
   UpdateUI();
 }
 
-// --- the controller -------------------------------------------------------------------------------
+// --- the controller
+// -------------------------------------------------------------------------------
 
-NodeSpec UICtrl::Layout() const { return Column("UIMain").Style("home"); }
+NodeSpec UICtrl::Layout() const {
+  return Column("UIMain").Style("home");
+}
 
 void UICtrl::BtnEvent() {
   // The panels in the order the main screen shows them; the building list comes last (InitUI).
@@ -82,9 +85,12 @@ void UICtrl::ShowGuide() {
   if (!GameManager::Instance().HasEvent("guide")) Open("quest", "guide");
 }
 
-// --- openers --------------------------------------------------------------------------------------
+// --- openers
+// --------------------------------------------------------------------------------------
 
-void UICtrl::SetOpener(const std::string& name, Opener opener) { openers_[name] = std::move(opener); }
+void UICtrl::SetOpener(const std::string& name, Opener opener) {
+  openers_[name] = std::move(opener);
+}
 
 bool UICtrl::HasOpener(const std::string& name) const {
   auto it = openers_.find(name);
@@ -109,11 +115,13 @@ void UICtrl::SetBuildingOpener(const std::string& buildingId, std::function<void
 
 const std::vector<std::string>& UICtrl::BuildingOrder() {
   static const std::vector<std::string> order = {
-      UConst::BuildingType_Build,        UConst::BuildingType_SleepPlace, UConst::BuildingType_BigBox,
-      UConst::BuildingType_MakeTable,    UConst::BuildingType_AlchemyTable,
-      UConst::BuildingType_MagicTable,   UConst::BuildingType_ScienceTable, UConst::BuildingType_Trap,
-      UConst::BuildingType_Farm,         UConst::BuildingType_Alco,       UConst::BuildingType_Cooker,
-      UConst::BuildingType_Well,         UConst::BuildingType_Toilet,
+      UConst::BuildingType_Build,        UConst::BuildingType_SleepPlace,
+      UConst::BuildingType_BigBox,       UConst::BuildingType_MakeTable,
+      UConst::BuildingType_AlchemyTable, UConst::BuildingType_MagicTable,
+      UConst::BuildingType_ScienceTable, UConst::BuildingType_Trap,
+      UConst::BuildingType_Farm,         UConst::BuildingType_Alco,
+      UConst::BuildingType_Cooker,       UConst::BuildingType_Well,
+      UConst::BuildingType_Toilet,
   };
   return order;
 }
@@ -152,7 +160,8 @@ void UICtrl::HideUI(platform::Node* uiObject) {
   if (uiObject && uiObject->activeSelf()) uiObject->SetActive(false);
 }
 
-// --- the widget pool ------------------------------------------------------------------------------
+// --- the widget pool
+// ------------------------------------------------------------------------------
 
 platform::Node* UICtrl::poolRoot() {
   if (!poolRoot_) {
@@ -198,7 +207,9 @@ UIItem* UICtrl::GetUIItem() {
   return n->GetComponent<UIItem>();
 }
 
-platform::Node* UICtrl::GetBuildingItem() { return GetWidget("UIBuildingItem"); }
+platform::Node* UICtrl::GetBuildingItem() {
+  return GetWidget("UIBuildingItem");
+}
 
 void UICtrl::Recycle(platform::Node* obj) {
   if (!obj) return;
@@ -213,10 +224,21 @@ size_t UICtrl::PooledCount(const std::string& name) const {
   return it == itemsPoolDic.end() ? 0 : it->second.size();
 }
 
-// --- hooks ----------------------------------------------------------------------------------------
+// --- hooks
+// ----------------------------------------------------------------------------------------
 
 void InstallMainScreenHooks() {
   auto& hooks = GameManager::Instance().hooks;
   hooks.showMainScreen = [] { UICtrl::Instance().ShowUI(); };
   hooks.hideAllScreens = [] { UICtrl::Instance().HideAllUI(); };
+  InstallWaitingAndGameOverHooks();
+}
+
+void InstallWaitingAndGameOverHooks() {
+  auto& hooks = GameManager::Instance().hooks;
+  hooks.showWaiting = [](double seconds, const std::string& actionDesc,
+                         std::function<void()> then) {
+    UITime::Instance().Show(seconds, actionDesc, std::move(then));
+  };
+  hooks.showGameOver = [](const std::string& deathDesc) { UIGameOver::Instance().Show(deathDesc); };
 }

@@ -8,7 +8,8 @@
 // this controller never includes them:
 //
 //   UICtrl::Instance().SetBuildingOpener("bigBox", [] { UIBigBox::Instance().Show(); });
-//   UICtrl::Instance().SetOpener("placeList", [](const std::string&) { UIPlaceList::Instance().Show(); });
+//   UICtrl::Instance().SetOpener("placeList", [](const std::string&) {
+//   UIPlaceList::Instance().Show(); });
 //
 // Opening something nobody registered is logged and does nothing.
 #include <functional>
@@ -123,6 +124,6 @@ class UICtrl : public Singleton<UICtrl>, public Screen {
 // Plugs the main screen into the game rules' hooks (show the main screen when a game comes up,
 // hide everything before a reset, the building list's marks). Start-up calls it once.
 void InstallMainScreenHooks();
-
-// The localized text of `key`, or `fallback` while the language files lack the key.
-std::string TextOr(const std::string& key, const std::string& fallback);
+// Only the screens the rules open by themselves: the waiting screen and the game-over screen
+// (part of InstallMainScreenHooks; tests of the rules install just these).
+void InstallWaitingAndGameOverHooks();

@@ -1,4 +1,3 @@
-#include "core/ui_services.h"
 #include "facilities/ui_bed.h"
 
 #include <algorithm>
@@ -6,6 +5,7 @@
 
 #include "app/localization.h"
 #include "core/game_manager.h"
+#include "core/ui_services.h"
 #include "data/db_manager.h"
 #include "facilities/facility_util.h"
 

@@ -1,8 +1,8 @@
-#include "core/ui_services.h"
 #include "facilities/ui_build_item.h"
 
 #include "app/localization.h"
 #include "core/game_manager.h"
+#include "core/ui_services.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
 #include "data/value_text.h"

@@ -61,10 +61,10 @@ void UIBuilding::BtnEvent() {
 }
 
 void UIBuilding::UpdateUI() {
-  SetText("HomeButtons/GoOutBtn", TextOr("goOut", "Go out"));
-  SetText("HomeButtons/EquipBtn", TextOr("equip", "Equipment"));
-  SetText("HomeButtons/SettingBtn", TextOr("setting_btn", "Settings"));
-  SetText("HomeButtons/JournalBtn", TextOr("journal_btn", "Journal"));
+  SetText("HomeButtons/GoOutBtn", UIServices::TextOr("goOut", "Go out"));
+  SetText("HomeButtons/EquipBtn", UIServices::TextOr("equip", "Equipment"));
+  SetText("HomeButtons/SettingBtn", UIServices::TextOr("setting_btn", "Settings"));
+  SetText("HomeButtons/JournalBtn", UIServices::TextOr("journal_btn", "Journal"));
   SetMarkedLabel("HomeButtons/SkillBtn", "skill_title", "Skills", skillMark_);
   SetMarkedLabel("HomeButtons/ItemHandbookBtn", "item_handbook", "Items", itemHandbookMark_);
   SetMarkedLabel("HomeButtons/MstHandbookBtn", "mst_handbook", "Bestiary", mstHandbookMark_);
@@ -153,7 +153,8 @@ void UIBuilding::ShowRedPoint(const std::string& id, bool show) {
 
 void UIBuilding::SetMarkedLabel(const std::string& path, const std::string& key,
                                 const std::string& fallback, bool mark) {
-  SetText(path, TextOr(key, fallback) + (mark ? std::string(UConst::RedPoint) : std::string()));
+  SetText(path, UIServices::TextOr(key, fallback) +
+                    (mark ? std::string(UConst::RedPoint) : std::string()));
 }
 
 void UIBuilding::ShowTradeRedPoint() {

@@ -10,10 +10,8 @@
 #include "persistence/archive_keys.h"
 #include "persistence/archive_sections.h"
 #include "persistence/section_text.h"
-#include "persistence/ui_select_archive.h"
 #include "platform/app_context.h"
 #include "platform/log.h"
-#include "world/world_hooks.h"
 
 using namespace archivekeys;
 
@@ -525,7 +523,11 @@ void ArchiveManager::DeleteLegacyGame() {
 }
 
 void ArchiveManager::ShowSelectArchive() {
-  UISelectArchive::Instance().Show();
+  if (auto& show = GameManager::Instance().hooks.showSlotScreen) {
+    show();
+  } else {
+    platform::log::Warn("no slot screen is installed to choose a save slot");
+  }
 }
 
 void ArchiveManager::InitGame() {
@@ -573,28 +575,4 @@ void ArchiveManager::InitGame() {
     return;
   }
   DeleteLegacyGame();
-}
-
-// --- hooks -------------------------------------------------------------------------------------
-
-void InstallPersistenceHooks() {
-  auto& world = WorldHooks::Instance();
-  world.goOutSaveOn = [] { return ArchiveManager::Instance().GoOutSave(); };
-  world.saveGame = [] { ArchiveManager::Instance().SavePlayerData(); };
-  // The game-over screen, the restart and the generation change (core) reach the slots here.
-  // The start itself is left to the start-up wiring, which calls InitGame once.
-  auto& core = GameManager::Instance().hooks;
-  core.saveGame = [] { ArchiveManager::Instance().SavePlayerData(); };
-  core.replaySlot = [] { ArchiveManager::Instance().RestartCurrentSlot(); };
-  core.readNewGame = [] { ArchiveManager::Instance().ReadNewGame(); };
-  core.clearAndReadSlot = [] {
-    auto& archive = ArchiveManager::Instance();
-    archive.ClearArchiveItem();
-    archive.ReadArchiveItem();
-  };
-  // "Continue" after a death: the slot as last saved.
-  core.reloadSlot = [] {
-    if (auto& hide = GameManager::Instance().hooks.hideAllScreens) hide();
-    ArchiveManager::Instance().RestoeGameDataV2();
-  };
 }

@@ -5,6 +5,7 @@
 #include "app/sound_manager.h"
 #include "app/ui_manager.h"
 #include "app/util.h"
+#include "core/ui_services.h"
 #include "data/global_function.h"
 #include "persistence/archive_manager.h"
 #include "platform/app_context.h"
@@ -18,12 +19,7 @@ using namespace platform::ui;
 namespace {
 
 void PlayPick() {
-  SoundManager::Instance().PlayAudio("pick");
-}
-
-std::string TextOr(const std::string& key, const std::string& fallback) {
-  std::string text = Localization::Instance().GetString(key);
-  return text.empty() ? fallback : text;
+  UIServices::PlaySound("pick");
 }
 
 // The title's name in the player's language.
@@ -106,7 +102,7 @@ void UISelectArchive::OfferBackup() {
           ? loc.Format("save_backup_ask_damaged", backup->openProblem())
           : loc.Format("save_backup_ask", backup->rootsBefore(), backup->rootsNow());
   UIManager::Instance().ShowTwoBtnBox(
-      question, TextOr("btn_ok", "OK"), TextOr("btn_cancel", "Cancel"),
+      question, UIServices::TextOr("btn_ok", "OK"), UIServices::TextOr("btn_cancel", "Cancel"),
       [this] {
         auto& ctx = platform::AppContext::Current();
         platform::SaveBackup* b = ctx.Service<platform::SaveBackup>();
@@ -149,9 +145,9 @@ void UISelectArchive::UpdateUI() {
   }
   SetText("NameVersion",
           Localization::FormatText("{0}\n <size=20>{1}</size>", {name, app.showVersion}));
-  SetText("Links/MoreBtn", TextOr("setting_more", "More games"));
-  SetText("Links/RateBtn", TextOr("setting_rate", "Rate us"));
-  SetText("Links/QQBtn", TextOr("setting_qq", "Join community"));
+  SetText("Links/MoreBtn", UIServices::TextOr("setting_more", "More games"));
+  SetText("Links/RateBtn", UIServices::TextOr("setting_rate", "Rate us"));
+  SetText("Links/QQBtn", UIServices::TextOr("setting_qq", "Join community"));
 
   auto& archive = ArchiveManager::Instance();
   std::string problem = archive.StoreProblem();
@@ -175,7 +171,7 @@ void UISelectArchive::ShowPromo() {
   shownPromo_ = &promoList_[static_cast<size_t>(pick)];
   if (auto* icon = Get<platform::Image>("Promo/Icon")) icon->SetSprite(shownPromo_->icon);
   SetText("Promo/Name", shownPromo_->name);
-  SetText("Promo/LinkBtn", TextOr("btn_ok", "OK"));
+  SetText("Promo/LinkBtn", UIServices::TextOr("btn_ok", "OK"));
   tile->SetActive(true);
 }
 
@@ -207,7 +203,8 @@ void UISelectArchive::AskStartAfresh(int slotId) {
                " cannot be read. Start a new game in it? The unreadable save will be lost.";
   }
   UIManager::Instance().ShowTwoBtnBox(
-      problem + "\n" + question, TextOr("btn_ok", "OK"), TextOr("btn_cancel", "Cancel"),
+      problem + "\n" + question, UIServices::TextOr("btn_ok", "OK"),
+      UIServices::TextOr("btn_cancel", "Cancel"),
       [this, slotId] {
         auto& manager = ArchiveManager::Instance();
         platform::SaveResult result = manager.StartArchiveAfresh(slotId);

@@ -1,4 +1,3 @@
-#include "core/ui_services.h"
 #include "world/ui_place_item.h"
 
 #include <cmath>
@@ -6,6 +5,7 @@
 
 #include "app/localization.h"
 #include "core/game_manager.h"
+#include "core/ui_services.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
 #include "data/u_const.h"

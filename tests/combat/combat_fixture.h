@@ -20,6 +20,7 @@
 #include "combat/combat_install.h"
 #include "combat/dungeon_manager.h"
 #include "core/game_manager.h"
+#include "core/ui_ctrl.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
 #include "platform/clock.h"
@@ -47,6 +48,7 @@ class CombatTest : public ContextTest {
     context_.SetClock(std::move(clock));
     auto result = DBManager::Instance().InitDateBaseFromTexts(
         test_support::ReadTables(std::filesystem::path(SEASONS_TEST_FIXTURES) / "combat"));
+    InstallWaitingAndGameOverHooks();
     ASSERT_TRUE(result.ok()) << result.Summary();
     std::ifstream in(std::filesystem::path(SEASONS_TEST_FIXTURES) / ".." / ".." / "assets" /
                      "lang" / "English.txt");

@@ -4,8 +4,6 @@
 // temperature 0 and the other five states at 100, base capacities).
 #include <gtest/gtest.h>
 
-#include "support/fixture_dir.h"
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,8 +11,10 @@
 #include "app/event_manager.h"
 #include "app/localization.h"
 #include "core/game_manager.h"
+#include "core/ui_ctrl.h"
 #include "data/db_manager.h"
 #include "platform/random.h"
+#include "support/fixture_dir.h"
 #include "support/test_context.h"
 
 class CoreTest : public ContextTest {
@@ -22,6 +22,7 @@ class CoreTest : public ContextTest {
   void SetUp() override {
     LoadResult loaded =
         DBManager::Instance().InitDateBase(std::string(SEASONS_TEST_FIXTURES) + "/core");
+    InstallWaitingAndGameOverHooks();
     ASSERT_TRUE(loaded.ok()) << loaded.Summary();
     auto scripted = std::make_unique<platform::ScriptedRandom>();
     random_ = scripted.get();

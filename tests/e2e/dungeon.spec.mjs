@@ -89,6 +89,8 @@ runWalk('e2e dungeon', async (page) => {
         check(/damage|missed/.test(await textOf(page, node('UIBattle', 'LogScroll'))), 'the battle log tells the first exchange');
       }
     }
+    // The win's loot screen follows the battle's last waiting bar: move the clock on until it shows.
+    for (let i = 0; i < 20 && !(await page.locator(loot).isVisible()); i += 1) await advanceShown(page, 0.5);
     await page.locator(loot).waitFor();
     await usable(page, loot);
     if (first) await page.screenshot({ path: shot('dungeon-loot.png') });

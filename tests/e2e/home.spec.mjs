@@ -50,6 +50,7 @@ runWalk('e2e home', async (page) => {
     await press(await entryNamed('UIRoot/UIMain/UIBuilding/List', 'Name', name), 0.5);
   };
   let buildChecked = false;
+  let waitingChecked = false;
   const build = async (name) => {
     await openBuilding('Build');
     if (!buildChecked) {
@@ -57,7 +58,13 @@ runWalk('e2e home', async (page) => {
       await checkScreen(page, 'build-list');
     }
     const entry = await entryNamed('UIRoot/UIBuild/List', 'Head/Name', name);
-    await press(`${entry}/BuildBtn`, 5);
+    await tap(page, css(`${entry}/BuildBtn`));
+    if (!waitingChecked && (await shown('UIRoot/UITime')).length) {
+      // The waiting screen while the building goes up: its texts on a card, the body in view.
+      waitingChecked = true;
+      await checkScreen(page, 'waiting-build');
+    }
+    await advance(5);
     const listed = (await shown('UIRoot/UIMain/UIBuilding/List')).some((e) => e.text && e.text.startsWith(name));
     check(listed, `${name} is built and listed at home`);
   };

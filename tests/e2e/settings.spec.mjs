@@ -5,7 +5,7 @@
 //
 //   node settings.spec.mjs <address printed by seasons> <folder for screenshots>
 import {
-  address, advance, check, node, runWalk, shot, tap, textOf, typeInto, usable,
+  address, advance, check, checkScreen, node, runWalk, shot, tap, textOf, typeInto, usable,
 } from './lib.mjs';
 
 // The gift-code answer comes from another process while the game's clock stands still: move the
@@ -35,7 +35,7 @@ runWalk('e2e settings', async (page) => {
   await page.locator(settings).waitFor();
   await usable(page, settings);
   check((await textOf(page, node('UISetting', 'Title'))).includes('Settings'), 'the settings screen is open');
-  await page.screenshot({ path: shot('settings-1-open.png') });
+  await checkScreen(page, 'settings');
 
   // Save: the tip says so.
   await tap(page, node('UISetting', 'Commands', 'SaveBtn'));
@@ -52,6 +52,7 @@ runWalk('e2e settings', async (page) => {
   await tap(page, node('UISetting', 'Commands', 'GiftCodeBtn'));
   const dialog = node('GiftCodeUI');
   await page.locator(dialog).waitFor();
+  await checkScreen(page, 'gift-code-dialog');
   await typeInto(page, node('GiftCodeUI', 'Input'), 'NOTACODE2026');
   await tap(page, node('GiftCodeUI', 'Buttons', 'OkBtn'));
   await untilShown(page.locator('text=This code does not exist.').first(), 'the refusal');
@@ -63,7 +64,7 @@ runWalk('e2e settings', async (page) => {
   check(!(await page.locator(dialog).isVisible()), 'the dialog closes once the code is redeemed');
   const rewardText = await textOf(page, rewards);
   check(rewardText.includes('Rope') && !rewardText.includes('No such thing'), `the rewards are the known items (${rewardText})`);
-  await page.screenshot({ path: shot('settings-2-gift.png') });
+  await checkScreen(page, 'settings-gift');
   await tap(page, node('UISetting', 'GiftArea', 'GetAllBtn'));
   await page.locator(`${bag} >> text=Wood`).waitFor();
   await tap(page, node('UISetting', 'BackBtn'));

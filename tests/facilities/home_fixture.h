@@ -15,6 +15,7 @@
 #include "app/localization.h"
 #include "app/sound_manager.h"
 #include "core/game_manager.h"
+#include "core/ui_ctrl.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
 #include "platform/audio.h"
@@ -42,6 +43,7 @@ class HomeTest : public ContextTest {
     context_.SetService<platform::IAudio>(std::move(audio));
     auto result = DBManager::Instance().InitDateBaseFromTexts(
         ReadTables(std::filesystem::path(SEASONS_TEST_FIXTURES) / Tables()));
+    InstallWaitingAndGameOverHooks();
     ASSERT_TRUE(result.ok()) << result.Summary();
     Localization::Instance().SetTexts({
         {"tip_not_conform_2", "Not enough {0}"},

@@ -15,6 +15,7 @@
 
 #include "app/localization.h"
 #include "core/game_manager.h"
+#include "core/ui_ctrl.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
 #include "persistence/archive_keys.h"
@@ -187,6 +188,8 @@ class PersistenceTest : public ContextTest {
       text += rows;
     }
     auto loaded = DBManager::Instance().InitDateBaseFromTexts(tables);
+    InstallWaitingAndGameOverHooks();
+    InstallPersistenceHooks();  // the slot screen
     ASSERT_TRUE(loaded.ok()) << loaded.Summary();
     auto random = std::make_unique<platform::ScriptedRandom>();
     random_ = random.get();

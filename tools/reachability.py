@@ -7,7 +7,9 @@ quests, buildings and upgrades, research, the workshops, the cooker, farm, brewe
 toilet, the market, dungeons and their sellers). The report tells, for every item, place,
 building, research row and quest, the round in which it is first reached and how.
 
-Everything must be reachable except the dated events (santa, newYear, chinaNewYear1,
+Every quest must be completable by play (its place reached, its required quest done, what it
+asks for obtainable, a triggered dialogue's building built); a quest that never is, is reported
+as UNCOMPLETABLE with the reason. Everything must be reachable except the dated events (santa, newYear, chinaNewYear1,
 chinaNewYear30), which happen only on their dates and are never counted as a source. The towns
 are played twice, once for each side ("fire" and "ice"): a thing counts as reachable when both
 sides reach it, and things that only one side reaches are listed. Items that nothing uses are
@@ -257,8 +259,17 @@ class World:
             return
         if t in (0, 1, 2, 3, 4, 5):
             done = self.have_all(q["want"])
-        elif t in (7, 8, 9, 12, 13):
+        elif t == 13:
+            # A dialogue is done by reading it, unless a building or a season starts it: then only
+            # that building (built, or found built when a game comes up) marks it.
+            if q["buildingtrigger"] != "0":
+                done = self.has("building", q["buildingtrigger"])
+                how = f"quest {key} at {pid}, started by building {q['buildingtrigger']}"
+            else:
+                done = str(q["seasontrigger"]).endswith("0")
+        elif t in (7, 8, 9, 12):
             done = True
+        # Special, Skill, Developer and OpenUrl quests have no way to completion of their own.
         if not done:
             return
         self.add("event", key, how)
@@ -268,6 +279,30 @@ class World:
             self.add("place", p, how)
         if q["mst"] != "0":
             self.hunt(q["mst"], how + " (battle)")
+
+
+def why_not(d, world, key):
+    """Why the quest `key` is never completed in `world`: where it stands and what it lacks."""
+    q = next((m for m in d["Mission"] if m["id"] == key), None)
+    if q is None:
+        return "no quest record"
+    places = [p["id"] for p in d["Place"] if key in p["haveevent"]]
+    if not places:
+        return "no place offers it"
+    if not any(world.has("place", p) for p in places):
+        return "offered only at " + ", ".join(places) + ", never reached"
+    if not world.ev(q["requireevent"]):
+        return f"needs quest {q['requireevent']} first"
+    t = q["questtype"]
+    if t in (0, 1, 2, 3, 4, 5):
+        missing = [k for k, _ in q["want"] if not world.has("item", k) and k not in
+                   ("temp", "full", "moist", "hp", "ps", "san")]
+        return "asks for " + ", ".join(missing) if missing else "asks for items that are never had"
+    if t == 13 and q["buildingtrigger"] != "0":
+        return f"started by building {q['buildingtrigger']}, never built"
+    if t == 13:
+        return f"season trigger {q['seasontrigger']} never fires"
+    return f"quest type {t} has no way to completion"
 
 
 def uses(data):
@@ -338,6 +373,10 @@ def main():
                 ok = len(reached) == len(sides)
             if not ok and all(gifted[s].found[kind].get(key) for s in sides):
                 print(f"GIFT ONLY {kind} {key}: reached only through the seven-day gift")
+            elif not ok and kind == "event":
+                problems += 1
+                only = f" (only on the {reached[0]} side)" if reached else ""
+                print(f"UNCOMPLETABLE quest {key}{only}: {why_not(d, main_world, key)}")
             elif not ok:
                 problems += 1
                 only = f" (only on the {reached[0]} side)" if reached else ""

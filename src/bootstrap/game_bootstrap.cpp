@@ -28,6 +28,7 @@
 #include "platform/save_store.h"
 #include "services/gift_code_ui.h"
 #include "services/sdk_manager_v2.h"
+#include "story/story_hooks.h"
 #include "world/ui_place.h"
 #include "world/ui_place_list.h"
 #include "world/ui_place_resource.h"
@@ -99,6 +100,7 @@ void InstallHooks() {
   InstallHomeHooks();          // facilities: bed, message box
   InstallPersistenceHooks();   // persistence: the go-out save
   InstallWorldHooks();         // world: the gathering grid
+  InstallStoryHooks();         // story: quests, towns, robber, tramp, pastor, stones
   InstallCombat();             // combat: dungeons, battles, their screens
   InstallSettingScreen();      // persistence: the settings screen and its gift rewards
   InstallServices();           // services: the ads facade behind the rewarded-ad hook

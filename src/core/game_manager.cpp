@@ -59,6 +59,9 @@ void GameManager::Start() {
   playerData = PlayerData{};
   journal.Clear();
   isDeath = false;
+  // Every save is made at home, so every game comes up there: the place of the last character
+  // (a camp where it died) must not carry its name, temperature or night rules into this one.
+  curPlaceId = "home";
   if (hooks.startGame) {
     hooks.startGame();
   } else {
@@ -71,6 +74,9 @@ void GameManager::BringUpGame(const std::function<void(PlayerData&)>& readSectio
   playerData = PlayerData{};
   journal.Clear();
   isDeath = false;
+  // Every save is made at home, so every game comes up there: the place of the last character
+  // (a camp where it died) must not carry its name, temperature or night rules into this one.
+  curPlaceId = "home";
   if (readSections) readSections(playerData);
   curSeason = GetSeason(day);
   InitAllSizes();
@@ -154,7 +160,10 @@ void GameManager::AddEvent(const std::string& eventId) {
 }
 
 void GameManager::AddNewPlace(const std::string& placeId) {
-  playerData.placeList.push_back(placeId);
+  // A place opened again (a quest read twice, the tramp's way) gets fresh contents but keeps its
+  // one entry: a second entry would list the place twice and save it twice.
+  auto& list = playerData.placeList;
+  if (std::find(list.begin(), list.end(), placeId) == list.end()) list.push_back(placeId);
   auto& db = DBManager::Instance();
   PlayerPlaceData data;
   data.isNew = "new";

@@ -95,6 +95,8 @@ class GameManager : public Singleton<GameManager> {
   void AddScience(const std::string& scienceId);
   bool HasEvent(std::string_view eventId) const;
   void AddEvent(const std::string& eventId);
+  // Opens a place: listed once in the open-place list, with fresh contents from the tables
+  // (marked "new") even when it was open before.
   void AddNewPlace(const std::string& placeId);
   void PlaceChange(const std::string& id);
   const PlaceData* GetCurPlaceData() const;

@@ -95,6 +95,19 @@ void CheckRequiredIds(const GameTables& t, Problems& p) {
   }
 }
 
+// A repeatable quest of a map type would open its places again on every view, handing out their
+// resources and things anew each time.
+void CheckForeverQuests(const GameTables& t, Problems& p) {
+  const auto& rows = t.Rows<MissionData>();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const auto& m = rows[i];
+    const auto type = static_cast<QuestType>(m.questtype);
+    if (!m.forever || (type != QuestType::Place && type != QuestType::GetAndPlace)) continue;
+    p.push_back({"Mission.tsv", t.LineOf("Mission", i), "forever",
+                 "quest " + m.id + " opens places on every view and cannot be forever"});
+  }
+}
+
 void CheckUpgradeRows(const GameTables& t, Problems& p) {
   struct Need {
     const char* building;
@@ -418,6 +431,7 @@ const std::vector<std::string>& AssetValidator::LanguageFiles() {
 
 void AssetValidator::CheckContent(const GameTables& tables, std::vector<TableProblem>& problems) {
   CheckRequiredIds(tables, problems);
+  CheckForeverQuests(tables, problems);
   CheckUpgradeRows(tables, problems);
   CheckResearchTypes(tables, problems);
   CheckTrades(tables, problems);

@@ -105,10 +105,15 @@ BrelkWeightList GlobalFunction::GetRandomThings(BrelkWeightList& things, int amo
   BrelkWeightList result;
   float total = GetThingsTotalAmout(things);
   if (total <= static_cast<float>(amount)) {
-    // A small stock: everything worth more than one unit is given whole.
+    // A small stock: everything worth more than one unit is given whole, one entry per thing
+    // (a thing listed twice in the stock adds up in its one entry).
     for (auto& entry : things) {
       if (entry.bValue > 1) {
-        result.emplace_back(entry.bKey, entry.bValue);
+        int at = BrelkValueListIndex(entry.bKey, result);
+        if (at < 0)
+          result.emplace_back(entry.bKey, entry.bValue);
+        else
+          result[at].bValue += entry.bValue;
         entry.bValue -= 2;
       }
     }
@@ -388,10 +393,21 @@ std::string GlobalFunction::HoursText(double hours) const {
   return Localization::Instance().Format("hours_value", std::to_string(whole));
 }
 
+double GlobalFunction::RoundOneDecimal(double v) {
+  if (!std::isfinite(v)) return 0;
+  // Hours are floats: 2.25 read from a table may be 2.2499999, which still counts as the half
+  // it was written as.
+  const double scaled = std::fabs(v) * 10.0;
+  const double below = std::floor(scaled);
+  double tenths = scaled - below >= 0.5 - 1e-5 ? below + 1 : below;
+  return std::copysign(tenths / 10.0, v);
+}
+
 std::string GlobalFunction::HoursTextOneDecimal(double hours) const {
   if (!std::isfinite(hours)) hours = 0;
+  // One decimal with halves away from zero (2.25 -> "2.3"); printf alone rounds them to even.
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", hours);
+  std::snprintf(buf, sizeof buf, "%.1f", RoundOneDecimal(hours));
   return Localization::Instance().Format("hours_value", std::string(buf));
 }
 

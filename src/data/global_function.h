@@ -116,6 +116,8 @@ class GlobalFunction : public Singleton<GlobalFunction> {
   std::string HoursText(double hours) const;
   // A time in hours with one decimal and its unit ("1.5 h").
   std::string HoursTextOneDecimal(double hours) const;
+  // `v` rounded to one decimal, halves away from zero (2.25 -> 2.3, -2.25 -> -2.3).
+  static double RoundOneDecimal(double v);
   std::vector<const CookData*> GetMissionOpenCookDatas(const std::string& missionId) const;
   const CookData* JudgeCookerCondition(const std::string& item1ID,
                                        const std::string& item2ID) const;

@@ -213,7 +213,6 @@ void ArchiveSections::InitThiefBoolList(const std::string& given) {
     return;
   }
   auto pieces = valuetext::Split(text, ',');
-  if (pieces.size() < 3) return;
   flags.clear();
   for (std::string_view piece : pieces) {
     if (!piece.empty()) flags.push_back(piece != "0");

@@ -2,11 +2,13 @@
 
 #include <cstdio>
 
+#include "data/global_function.h"
+
 namespace WorldUtil {
 
 std::string OneDecimal(float v) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(v));
+  std::snprintf(buf, sizeof buf, "%.1f", GlobalFunction::RoundOneDecimal(v));
   return buf;
 }
 

@@ -5,7 +5,7 @@
 
 namespace WorldUtil {
 
-// A number with one decimal ("1.5", "0.6", "2.0").
+// A number with one decimal, halves away from zero ("1.5", "0.6", "2.0", 2.25 -> "2.3").
 std::string OneDecimal(float v);
 
 }  // namespace WorldUtil

@@ -49,6 +49,13 @@ TEST_F(GameStateTest, BringUpInstallsAFreshRecordThenUpdatesQuestsShowsTheScreen
   EXPECT_EQ(game().curSeason, "summer");  // a save loaded on day 16 shows summer at once
 }
 
+TEST_F(GameStateTest, ABroughtUpGameIsAtHomeWhereverTheLastOneWas) {
+  // The last character died at the camp; the new game (or a slot load) starts at home.
+  game().curPlaceId = "camp";
+  game().BringUpGame([](PlayerData&) {});
+  EXPECT_EQ(game().curPlaceId, "home");
+}
+
 TEST_F(GameStateTest, ScienceLevelCountsResearchedRowsOfOneType) {
   EXPECT_EQ(game().GetScienceLevel("durableUpdate"), 0);
   game().AddScience("dur1");
@@ -79,13 +86,18 @@ TEST_F(GameStateTest, AddSkillLevelCreatesTheSkillAndMarksTheSkillButton) {
   EXPECT_EQ(marks, 2);
 }
 
-TEST_F(GameStateTest, EventsAreRecordedOncePlacesAgainAndAgain) {
+TEST_F(GameStateTest, EventsAndPlacesAreRecordedOnce) {
   game().AddEvent("guide");
   game().AddEvent("guide");
   EXPECT_EQ(data().eventList, (std::vector<std::string>{"guide"}));
   game().AddNewPlace("forest");
+  data().placeDataDic.at("forest").resList[0].bValue = 1;
+  data().placeDataDic.at("forest").isNew.clear();
+  // Opening it again refreshes its contents but lists (and saves) it once.
   game().AddNewPlace("forest");
-  EXPECT_EQ(data().placeList, (std::vector<std::string>{"forest", "forest"}));
+  EXPECT_EQ(data().placeList, (std::vector<std::string>{"forest"}));
+  EXPECT_FLOAT_EQ(data().placeDataDic.at("forest").resList[0].bValue, 20.f);
+  EXPECT_EQ(data().placeDataDic.at("forest").isNew, "new");
 }
 
 TEST_F(GameStateTest, NewPlaceStartsWithItsResourcesMonstersAndThings) {

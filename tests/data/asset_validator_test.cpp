@@ -4,14 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "support/fixture_dir.h"
-
 #include <fstream>
 #include <map>
 
 #include "data/table_loader.h"
 #include "data_fixture.h"
 #include "platform/assets.h"
+#include "support/fixture_dir.h"
 
 namespace {
 
@@ -119,6 +118,25 @@ TEST_F(AssetValidatorTest, RecipeCyclesAreReported) {
   AssetValidator::CheckContent(*out.tables, p);
   EXPECT_TRUE(Has(p, "MakeTable.tsv", "recipe cycle")) << Dump(p);
   EXPECT_FALSE(Has(p, "MakeTable.tsv", "nest"));
+}
+
+TEST_F(AssetValidatorTest, ForeverMapQuestsAreRefused) {
+  // Types: 7 gift with a map, 9 map, 8 gift, 3 errand.
+  auto out = TableLoader::FromTexts({{"Mission",
+                                      "id\tname\tquesttype\tforever\n"
+                                      "mapGift\tA\t7\ttrue\n"
+                                      "map\tB\t9\ttrue\n"
+                                      "gift\tC\t8\ttrue\n"
+                                      "errand\tD\t3\ttrue\n"
+                                      "oneMap\tE\t9\tfalse\n"}});
+  ASSERT_TRUE(out.result.ok()) << out.result.Summary();
+  std::vector<TableProblem> p;
+  AssetValidator::CheckContent(*out.tables, p);
+  EXPECT_TRUE(Has(p, "Mission.tsv", "quest mapGift opens places on every view", 2)) << Dump(p);
+  EXPECT_TRUE(Has(p, "Mission.tsv", "quest map opens places on every view", 3));
+  for (const char* fine : {"quest gift ", "quest errand ", "quest oneMap "}) {
+    EXPECT_FALSE(Has(p, "Mission.tsv", fine)) << fine;
+  }
 }
 
 class LanguageCheckTest : public ContextTest {
@@ -251,7 +269,8 @@ TEST_F(AssetValidatorTest, AMissingClipIsAProblem) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "sound");
   std::filesystem::copy(platform::AssetDir() / "tables", dir / "tables");
-  std::filesystem::copy_file(platform::AssetDir() / "sound" / "pick.wav", dir / "sound" / "pick.wav");
+  std::filesystem::copy_file(platform::AssetDir() / "sound" / "pick.wav",
+                             dir / "sound" / "pick.wav");
   ValidationReport report = AssetValidator::Run(dir);
   std::filesystem::remove_all(dir);
   EXPECT_TRUE(Has(report.problems, "sound/door.wav", "the game plays 'door' but there is no clip"))

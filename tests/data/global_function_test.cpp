@@ -251,7 +251,10 @@ TEST_F(GlobalFunctionTest, HoursTextRoundsButNeverHidesAShortTime) {
   };
   for (const Case& c :
        {Case{3.5, "4 h", "3.5 h"}, Case{2.5, "2 h", "2.5 h"}, Case{0.5, "0.5 h", "0.5 h"},
-        Case{0.04, "0.1 h", "0.0 h"}, Case{0, "0 h", "0.0 h"}, Case{12.8, "13 h", "12.8 h"}}) {
+        Case{0.04, "0.1 h", "0.0 h"}, Case{0, "0 h", "0.0 h"}, Case{12.8, "13 h", "12.8 h"},
+        // One decimal: halves away from zero, also for a half stored as a float.
+        Case{2.25, "2 h", "2.3 h"}, Case{2.35f, "2 h", "2.4 h"}, Case{0.05, "0.1 h", "0.1 h"},
+        Case{2.24, "2 h", "2.2 h"}}) {
     EXPECT_EQ(g().HoursText(c.hours), c.whole) << c.hours;
     EXPECT_EQ(g().HoursTextOneDecimal(c.hours), c.oneDecimal) << c.hours;
   }

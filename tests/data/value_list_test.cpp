@@ -115,6 +115,12 @@ TEST_F(ValueListTest, RandomThingsFromASmallStockGivesWholeEntries) {
   EXPECT_EQ(stock, (Weights{{"x", -0.5f}, {"y", 0.5f}}));
 }
 
+TEST_F(ValueListTest, RandomThingsFromASmallStockGivesOneEntryPerThing) {
+  Weights stock{{"x", 1.5f}, {"y", 0.5f}, {"x", 2.0f}};
+  Weights got = g().GetRandomThings(stock, 5);
+  EXPECT_EQ(got, (Weights{{"x", 3.5f}}));
+}
+
 TEST_F(ValueListTest, RandomThingsDrawsUnitsAndConsumesTheStock) {
   Weights stock{{"a", 2}, {"b", 2}, {"c", 6}};  // total 10 > 3 units
   auto& r = Script();

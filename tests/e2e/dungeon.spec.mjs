@@ -7,7 +7,7 @@
 //
 //   node dungeon.spec.mjs <address printed by seasons> <folder for screenshots>
 import {
-  address, advance, api, check, checkScreen, node, revision, runWalk, shot, slide, tap, textOf, usable,
+  address, advance, api, check, checkScreen, node, revision, runWalk, shot, slide, tap, textOf, usable, passGuide,
 } from './lib.mjs';
 
 // Moves the clock on, then waits until the page shows what the game has drawn by then, so what
@@ -34,6 +34,7 @@ runWalk('e2e dungeon', async (page) => {
   check(up.status === 200, `the late game is brought up from its archive text (${up.status} ${up.text})`);
   await advance(2);
   await page.locator(node('UIMain')).waitFor();
+  await passGuide(page);
   const bag = node('UIMain', 'Bag', 'Grid');
   await page.locator(`${bag} >> text=Iron sword`).waitFor();
   check(true, 'the late game has the sword in the bag');

@@ -8,7 +8,7 @@
 // the page like a player's; the automation API advances the clock and reads the scene, so checks
 // do not depend on how the page lays things out.
 import {
-  address, advance, check, checkScreen, css, runWalk, shot, shown, slide, slideKey, tap, textAt,
+  address, advance, check, checkScreen, css, runWalk, shot, shown, slide, slideKey, tap, textAt, passGuide,
 } from './lib.mjs';
 
 // Item name -> count of an item grid ("UIRoot/UIMain/Bag/Grid", "UIRoot/UIBigBox/Grid").
@@ -90,6 +90,7 @@ runWalk('e2e home', async (page) => {
   await page.waitForSelector('#canvas[data-ready="true"]');
   await advance(2);
   await press('UIRoot/UISelectArchive/List/UISelectArchiveItem0', 1);
+  await passGuide(page);
   await page.locator(css('UIRoot/UIMain/UIBuilding/List')).waitFor();
 
   // Materials from the old camp.

@@ -171,6 +171,15 @@ export async function tap(page, target) {
   return delivered(page, 'tap', () => locator.click());
 }
 
+// A new game opens with its guide quest over the home screen: read it and set off, as a player
+// does before anything else.
+export async function passGuide(page) {
+  const go = page.locator(node('UIQuest', 'Buttons', 'Act2Btn'));
+  await go.waitFor();
+  await tap(page, go);
+  await page.locator(node('UIQuest')).waitFor({ state: 'hidden' });
+}
+
 // Presses `key` on the focused slider (the node's range input), delivered with the value it gave.
 export async function slideKey(page, selector, key) {
   const input = page.locator(`${selector} > input[type="range"]`).first();

@@ -7,7 +7,7 @@
 //
 // The game must run with --manual-clock on a fresh data folder (slot 1 empty).
 import {
-  address, advance, check, checkScreen, css, runWalk, shot, shown, slide, tap, textAt, typeInto,
+  address, advance, check, checkScreen, css, runWalk, shot, shown, slide, tap, textAt, typeInto, passGuide,
 } from './lib.mjs';
 
 // Spring, day 1; "manage" 2 makes a day of sleep enough for a crop; the trap research gives four
@@ -70,6 +70,7 @@ runWalk('e2e production', async (page) => {
   await page.waitForSelector('#canvas[data-ready="true"]');
   await advance(2);
   await press('UIRoot/UISelectArchive/List/UISelectArchiveItem0', 1);
+  await passGuide(page);
   await page.locator(css('UIRoot/UIMain/UIBuilding/List')).waitFor();
   await closeNotice();
 

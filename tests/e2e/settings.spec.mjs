@@ -5,7 +5,7 @@
 //
 //   node settings.spec.mjs <address printed by seasons> <folder for screenshots>
 import {
-  address, advance, check, checkScreen, node, runWalk, shot, tap, textOf, typeInto, usable,
+  address, advance, check, checkScreen, node, runWalk, shot, tap, textOf, typeInto, usable, passGuide,
 } from './lib.mjs';
 
 // The gift-code answer comes from another process while the game's clock stands still: move the
@@ -26,6 +26,7 @@ runWalk('e2e settings', async (page) => {
   await advance(2);
   await tap(page, node('UISelectArchive', 'List', 'UISelectArchiveItem3'));
   await page.locator(node('UIMain')).waitFor();
+  await passGuide(page);
   const bag = node('UIMain', 'Bag', 'Grid');
   await page.locator(`${bag} >> text=Bread`).waitFor();
 

@@ -6,7 +6,7 @@
 //   node walk.mjs <address printed by seasons> <folder for screenshots>
 import {
   address, advance, api, auth, base, check, checkScreen, json, node, request, revision, runWalk, shot, tap,
-  textOf, usable,
+  textOf, usable, passGuide,
 } from './lib.mjs';
 
 runWalk('e2e', async (page) => {
@@ -34,6 +34,7 @@ runWalk('e2e', async (page) => {
   await tap(page, node('UISelectArchive', 'List', 'UISelectArchiveItem0'));
   const home = page.locator(node('UIMain'));
   await home.waitFor();
+  await passGuide(page);
   const bag = node('UIMain', 'Bag', 'Grid');
   await page.locator(`${bag} >> text=Bread`).waitFor();
   const bagText = await textOf(page, bag);

@@ -4,7 +4,7 @@
 //
 //   node world.spec.mjs <address printed by seasons> <folder for screenshots>
 import {
-  address, advance, check, checkScreen, node, runWalk, shot, squash, tap, textOf, usable,
+  address, advance, check, checkScreen, node, runWalk, shot, squash, tap, textOf, usable, passGuide,
 } from './lib.mjs';
 
 runWalk('e2e world', async (page) => {
@@ -13,6 +13,7 @@ runWalk('e2e world', async (page) => {
   await advance(2);
   await tap(page, node('UISelectArchive', 'List', 'UISelectArchiveItem1'));
   await page.locator(node('UIMain')).waitFor();
+  await passGuide(page);
   const bag = node('UIMain', 'Bag', 'Grid');
   await page.locator(`${bag} >> text=Bread`).waitFor();
   check(!(await textOf(page, bag)).includes('Berries'), 'a new game has no berries');

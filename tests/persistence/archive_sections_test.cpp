@@ -214,17 +214,22 @@ TEST_F(SectionsTest, ATrampWhoseStoryIsOverIsNeitherWrittenNorRead) {
   EXPECT_EQ(data().trampValue, 30);
 }
 
-TEST_F(SectionsTest, ThiefFlags) {
-  s.InitThiefBoolList("");
-  EXPECT_EQ(data().thiefBoolList, (std::vector<bool>{false, false, false}));
+TEST_F(SectionsTest, ThiefFlagsAreAlwaysThreeReadByPosition) {
+  // The thief story reads the three flags by position, so every text gives three.
+  const std::pair<const char*, std::vector<bool>> cases[] = {
+      {"", {false, false, false}},
+      {"1,0,1,", {true, false, true}},
+      {"1,", {true, false, false}},  // a short list: the missing flags are clear
+      {"0,1", {false, true, false}},
+      {",1,", {true, false, false}},  // damaged: empty pieces are dropped
+  };
+  for (const auto& [text, flags] : cases) {
+    data().thiefBoolList.clear();
+    s.InitThiefBoolList(text);
+    EXPECT_EQ(data().thiefBoolList, flags) << "\"" << text << "\"";
+  }
   s.InitThiefBoolList("1,0,1,");
-  EXPECT_EQ(data().thiefBoolList, (std::vector<bool>{true, false, true}));
   EXPECT_EQ(s.GetThiefBoolListArchiveString(), "1,0,1,");
-  s.InitThiefBoolList("0,0");
-  EXPECT_EQ(data().thiefBoolList, (std::vector<bool>{true, false, true}));
-  s.InitThiefBoolList(",1,");  // damaged: empty pieces are dropped, the rest stays clear
-  EXPECT_EQ(data().thiefBoolList, (std::vector<bool>{true, false, false}));
-  EXPECT_EQ(s.GetThiefBoolListArchiveString(), "1,0,0,");
 }
 
 TEST_F(SectionsTest, RobberStolenCountsOfARepeatedItemAreSummed) {

@@ -365,6 +365,8 @@ class Checker:
                 self.err(w, "a hand-in quest wants nothing")
             if r["questtype"] in (3, 4, 7, 8) and not r["get"]:
                 self.err(w, "a reward quest gives nothing")
+            if r["questtype"] in (7, 9) and r["forever"]:
+                self.err(w, "a map quest cannot be forever (it would open its places on every view)")
         if not any(r["mst"] != "0" for r in d["Mission"] if r["id"] == "graveEvent"):
             self.err("Mission", "graveEvent names no monster")
         for name, least in SIZES.items():

@@ -2,7 +2,9 @@
 // loot with the game day and hour, newest first; the back button closes it.
 //
 //   node journal.spec.mjs <address printed by seasons> <folder for screenshots>
-import { address, advance, check, checkScreen, css, runWalk, shown, tap } from './lib.mjs';
+import {
+  address, advance, check, checkScreen, css, passGuide, runWalk, shown, tap,
+} from './lib.mjs';
 
 async function entryNamed(listPath, labelPath, label) {
   for (const e of await shown(listPath)) {
@@ -22,6 +24,7 @@ runWalk('e2e journal', async (page) => {
   await page.waitForSelector('#canvas[data-ready="true"]');
   await advance(2);
   await press('UIRoot/UISelectArchive/List/UISelectArchiveItem0', 1);
+  await passGuide(page);
   await page.locator(css('UIRoot/UIMain/UIBuilding/List')).waitFor();
   if ((await shown('UIRoot/UIBox')).length) await press('UIRoot/UIBox/Buttons/OkBtn', 0.5);
 

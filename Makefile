@@ -13,8 +13,11 @@ FUZZ_TARGETS := fuzz_table_loader fuzz_value_lists fuzz_language_file fuzz_secti
 SOAK_INPUTS  ?= 100000
 SOAK_SEED    ?=
 SOAK_SMOKE_INPUTS ?= 4000
+# The player bot's runs for docs/balance.md (`make playthrough`).
+PLAYTHROUGH_SEEDS ?= 1,2,3,4,5
+PLAYTHROUGH_DAYS  ?= 120
 
-.PHONY: all deps build build-asan play test unit-test asan-test validate e2e bench balance format fuzz soak soak-smoke clean
+.PHONY: all deps build build-asan play test unit-test asan-test validate e2e bench balance format fuzz soak soak-smoke playthrough clean
 
 all: build
 
@@ -84,6 +87,11 @@ soak: build-asan
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  SEASONS_ASSET_DIR=assets $(ASAN_BUILD)/seasons_soak --inputs $(SOAK_INPUTS) \
 	  $(if $(SOAK_SEED),--seed $(SOAK_SEED))
+
+# The player bot plays a new game per seed and writes the "Playthrough" section of docs/balance.md.
+playthrough: build
+	@SEASONS_ASSET_DIR=assets $(BUILD)/seasons_player --seeds $(PLAYTHROUGH_SEEDS) \
+	  --days $(PLAYTHROUGH_DAYS) --out docs/balance.md --quiet
 
 format:
 	@find src tests tools bench fuzz -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs clang-format -i

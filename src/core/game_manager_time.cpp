@@ -95,7 +95,7 @@ void GameManager::UseTime(float timeNeed, std::function<void()> callBack, std::s
 // --- AddTime -----------------------------------------------------------------------------------
 
 void GameManager::AddTime(float timeNeed) {
-  // 1.
+  // 1. Record the step.
   platform::log::Debug("添加时间： {} 当前时间：{}", timeNeed, hour);
   const int manage = GetSkillLevel("manage");
 
@@ -171,7 +171,7 @@ void GameManager::AddTime(float timeNeed) {
   // 10. Nights away from home wear on the mind.
   if (curPlaceId != "home") PlayerStateChange("san", kSanDescPerHour * night, true);
 
-  // 11.
+  // 11. Sanity follows how well the body is kept (the other states against their maxima).
   SanityDrift();
 
   // 12. Cooldowns.
@@ -219,7 +219,7 @@ void GameManager::AddTime(float timeNeed) {
     }
   }
 
-  // 15.
+  // 15. Death check, then tell the screens the states and the clock changed.
   isDeath = CheckDeath();
   PushEvent(core::events::StateChange());
   PushEvent(core::events::TimeChange());
@@ -246,22 +246,22 @@ void GameManager::SanityDrift() {
 
 void GameManager::HandleDayOver(int endingDay) {
   const int manage = GetSkillLevel("manage");
-  // 1.
+  // 1. Places regrow their resources.
   RegrowPlaces();
-  // 2.
+  // 2. The marsh-gas tank rots its contents into fertilizer.
   GrowMarshGasTank(manage);
   // 3. The well fills.
   if (HasBuilding("well")) {
     playerData.wellWaterAmount += (manage + 1) * (GetBuindingLevel("well") + 3);
     if (hooks.refreshWellTitle) hooks.refreshWellTitle();
   }
-  // 4.
+  // 4. The traps catch.
   if (HasBuilding("trap")) DrawTrapCatches();
   // 5. New trade offers: every other day, or daily with the beacon.
   if (endingDay % 2 == 0 || HasScience("beacon")) DrawNewTrades(endingDay);
   // 6. The season of the day that ends (so the change shows one day after the boundary).
   curSeason = GetSeason(endingDay);
-  // 7.
+  // 7. A robber may come.
   CheckRobbery(endingDay);
   // 8. Season announcement.
   if (endingDay >= 15 && endingDay <= 127 && endingDay % kSeasonCircle == 0) {
@@ -274,7 +274,7 @@ void GameManager::HandleDayOver(int endingDay) {
     AddEvent("developer2");
     platform::log::Info("熬过了第一个冬季，哦吼");
   }
-  // 10.
+  // 10. A game past day 60 counts the first winter as survived even if the day was missed.
   if (endingDay > 60 && !HasEvent("developer2")) AddEvent("developer2");
 }
 

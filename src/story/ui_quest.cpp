@@ -119,7 +119,9 @@ void UIQuest::SetRequirementLabel() {
   actBtnConform_ = r.conform;
   notConformStr_ = r.tip;
   SetActLabel(r.label);
-  if (platform::Node* act = Find(kAct)) act->SetStyle(r.conform ? "button primary" : "button off");
+  // The label carries the green and red of each item's count, which the primary button's own
+  // colour would swallow: the plain button keeps them readable.
+  if (platform::Node* act = Find(kAct)) act->SetStyle(r.conform ? "button" : "button off");
 }
 
 bool UIQuest::IsShowItemGrid() {

@@ -37,7 +37,6 @@ struct Tip {
 class HomeTest : public ContextTest {
  protected:
   void SetUp() override {
-    spdlog::set_level(spdlog::level::warn);
     auto audio = std::make_unique<RecordingAudio>();
     audio_ = audio.get();
     context_.SetService<platform::IAudio>(std::move(audio));

@@ -18,7 +18,6 @@ class UIBigBoxTest : public HomeTest {
     HomeTest::SetUp();
     InstallHomeHooks();
     SetBoxLevel(0);
-    spdlog::set_level(spdlog::level::err);  // the filler stacks have no item rows
   }
   // Taps a bag stack the way the bag grid's cell would.
   void TapBagStack(const std::string& id) {

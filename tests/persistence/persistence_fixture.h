@@ -180,7 +180,6 @@ class PersistenceTest : public ContextTest {
 
   // Loads the shipped tables, with `extraRows` appended to theirs.
   void SetUpWith(const std::map<std::string, std::string>& extraRows) {
-    spdlog::set_level(spdlog::level::off);
     auto tables = ShippedTables();
     for (const auto& [table, rows] : extraRows) {
       std::string& text = tables[table];

@@ -36,7 +36,6 @@ using Items = OrderedDic<std::string, int>;
 class StoryTest : public ContextTest {
  protected:
   void SetUp() override {
-    spdlog::set_level(spdlog::level::off);
     auto audio = std::make_unique<test_support::RecordingAudio>();
     audio_ = audio.get();
     context_.SetService<platform::IAudio>(std::move(audio));

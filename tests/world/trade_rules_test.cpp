@@ -15,7 +15,6 @@ namespace {
 class TradeRulesTest : public ContextTest {
  protected:
   void SetUp() override {
-    spdlog::set_level(spdlog::level::off);
     auto result = DBManager::Instance().InitDateBaseFromTexts({
         {"Item",
          "id\tname\ttype\tvalueof\n"

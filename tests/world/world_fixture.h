@@ -37,7 +37,6 @@ using test_support::RecordingAudio;
 class WorldTest : public ContextTest {
  protected:
   void SetUp() override {
-    spdlog::set_level(spdlog::level::off);
     auto audio = std::make_unique<RecordingAudio>();
     audio_ = audio.get();
     context_.SetService<platform::IAudio>(std::move(audio));

@@ -1,0 +1,723 @@
+// seasons_player: plays a new game the way a careful player would, headless, for a number of game
+// days, and reports when it reached each milestone. It acts through the same screens a player
+// uses (the place, gathering, bed and build screens), so it meets every rule they check; only
+// the choice of what to do next is the bot's own.
+//
+//   seasons_player --seed 7 --days 28            # a progress line per day, then the report
+//   seasons_player --seeds 1,2,3 --days 120 --out docs/balance.md
+//                                                # writes the "Playthrough" section of that file
+//
+// The same seed gives the same run: the game draws from the context's seeded source and the bot
+// makes no random choices of its own.
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/localization.h"
+#include "app/sound_manager.h"
+#include "app/ui_manager.h"
+#include "bootstrap/game_bootstrap.h"
+#include "core/game_manager.h"
+#include "data/db_manager.h"
+#include "data/global_function.h"
+#include "data/value_text.h"
+#include "facilities/cooker_rules.h"
+#include "facilities/ui_bed.h"
+#include "facilities/ui_build.h"
+#include "facilities/ui_build_item.h"
+#include "persistence/archive_manager.h"
+#include "platform/app_context.h"
+#include "platform/clock.h"
+#include "platform/log.h"
+#include "platform/save_store.h"
+#include "story/quest_rules.h"
+#include "story/ui_quest.h"
+#include "world/place_rules.h"
+#include "world/ui_place.h"
+#include "world/ui_place_resource.h"
+
+namespace {
+
+struct Milestone {
+  int day;
+  std::string what;
+};
+
+class Player {
+ public:
+  explicit Player(uint64_t seed) : seed_(seed) {}
+
+  bool Start(std::string* problem) {
+    context_ =
+        std::make_unique<platform::AppContext>(platform::AppContext::Options{true, seed_, true});
+    // A fixed calendar, so that a run does not depend on the day it is played.
+    context_->SetClock(std::make_unique<platform::FixedClock>(
+        1798070400, platform::LocalDateTime{2026, 12, 23, 12, 0, 0}));
+    context_->config()["language"] = "English";
+    context_->SetService<platform::ISaveStore>(std::make_unique<platform::MemorySaveStore>());
+    LoadResult loaded = DBManager::Instance().InitDateBase();
+    if (!loaded.ok()) {
+      *problem = "the tables do not load:\n" + loaded.Summary();
+      return false;
+    }
+    Localization::Instance().SetLanguage(SystemLanguage::English);
+    UIManager::Instance();
+    SoundManager::Instance();
+    GameManager::Instance();
+    GameBootstrap::InstallHooks();
+    ArchiveManager& archive = ArchiveManager::Instance();
+    archive.Init();
+    archive.CreateArchiveRoot();
+    archive.curArchiveId = 0;
+    archive.CreateNewArchiveItem(0);
+    archive.RestoeGameDataV2();
+    Settle(1.0);
+    Notice();
+    return true;
+  }
+
+  // Plays until the given day has passed or the character died. Prints a line per day.
+  void Play(int days, bool quiet) {
+    GameManager& gm = GameManager::Instance();
+    int lastDay = gm.day;
+    int idle = 0;
+    while (!gm.isDeath && gm.day <= days) {
+      const int before = ActionsStamp();
+      Act();
+      Notice();
+      if (ActionsStamp() == before) {
+        // Nothing changed: let an hour pass at home, so the world moves on.
+        if (++idle > 3) {
+          // Nothing the bot knows helps now (no food to gather, no bed to sleep in): it
+          // waits an hour at home. The hours waited are a wall the report shows.
+          if (gm.curPlaceId != PlaceRules::kHome) {
+            GoHome();
+          } else {
+            gm.UseTime(1);
+            SettleHours(1);
+            ++waited_;
+          }
+          idle = 0;
+        }
+      } else {
+        idle = 0;
+      }
+      if (gm.day != lastDay) {
+        if (!quiet) ProgressLine(lastDay);
+        lastDay = gm.day;
+      }
+      if (++actions_ > 200000) {
+        stuck_ = "the bot ran out of actions";
+        break;
+      }
+    }
+    if (gm.isDeath && !quiet) ProgressLine(gm.day);
+  }
+
+  void Report(std::ostream& out, bool markdown) const {
+    const GameManager& gm = GameManager::Instance();
+    if (markdown) {
+      out << "### Seed " << seed_ << "\n\n";
+      out << "Played to day " << gm.day << (gm.isDeath ? " (dead)" : "") << ", " << actions_
+          << " bot actions, " << waited_ << " hours waited at home with nothing useful to do.\n\n";
+      out << "| Day | Milestone |\n|---|---|\n";
+      for (const Milestone& m : milestones_) out << "| " << m.day << " | " << m.what << " |\n";
+      if (!stuck_.empty()) out << "\nStuck: " << stuck_ << "\n";
+      out << "\n";
+      return;
+    }
+    out << "seasons_player: seed " << seed_ << ": day " << gm.day
+        << (gm.isDeath ? ", dead" : ", alive") << ", " << actions_ << " actions, " << waited_
+        << " hours waited\n";
+    for (const Milestone& m : milestones_) out << "  day " << m.day << ": " << m.what << "\n";
+    if (!stuck_.empty()) out << "  stuck: " << stuck_ << "\n";
+  }
+
+  bool dead() const { return GameManager::Instance().isDeath; }
+  const std::vector<Milestone>& milestones() const { return milestones_; }
+
+ private:
+  static GameManager& Gm() { return GameManager::Instance(); }
+
+  int State(const char* id) const { return Gm().GetPlayerStateAmount(id); }
+  double Share(const char* id) const {
+    const int max = Gm().GetMaxState(id);
+    return max > 0 ? static_cast<double>(State(id)) / max : 1.0;
+  }
+
+  // Changes the bot watches to tell an action that did something from one that did not.
+  int ActionsStamp() const {
+    const GameManager& gm = Gm();
+    return static_cast<int>(gm.day * 2400 + gm.hour * 100) + gm.GetBagEmptyCount() * 7 +
+           static_cast<int>(gm.playerData.buildingUpdateDic.size()) * 13;
+  }
+
+  // Lets `seconds` of frames pass (waiting screens, fly tips), and drops the effects.
+  void Settle(double seconds) {
+    context_->loop().Advance(seconds);
+    (void)context_->effects().Drain();
+  }
+  void SettleHours(float hours) { Settle(GameManager::GetShowTime(hours) + 0.5); }
+
+  void Act() {
+    GameManager& gm = Gm();
+    if (trace_) {
+      std::printf("  [d%d %05.2f %s full %d moist %d ps %d]\n", gm.day, gm.hour,
+                  gm.curPlaceId.c_str(), State("full"), State("moist"), State("ps"));
+    }
+    if (Share("full") < 0.6 && Eat("full")) return;
+    if (Share("moist") < 0.6 && Eat("moist")) return;
+    if (Share("hp") < 0.5 && Eat("hp")) return;
+    const bool night = GameManager::IsInNight(gm.hour);
+    const bool canSleep = gm.HasBuilding("sleepPlace") && noSleepDay_ != gm.day;
+    if (canSleep && (night || Share("ps") < 0.3)) {
+      if (gm.curPlaceId != PlaceRules::kHome) {
+        GoHome();
+        return;
+      }
+      // Sleep through the night, or a few hours when merely tired.
+      int hours = night ? static_cast<int>(gm.hour >= 12 ? 24 - gm.hour + 6 : 6 - gm.hour) : 4;
+      const float before = gm.hour;
+      Rest(std::max(1, hours));
+      // The bed refused (a cold bed in winter): the bot stays up and works this day.
+      if (gm.hour == before && gm.curPlaceId == PlaceRules::kHome) noSleepDay_ = gm.day;
+      return;
+    }
+    // Something new can be built: back home to build it.
+    if (gm.curPlaceId != PlaceRules::kHome && CanBuildSomething()) {
+      GoHome();
+      return;
+    }
+    if (gm.curPlaceId == PlaceRules::kHome && (Build() || Cook())) return;
+    if (Quests()) return;
+    if (PickUp()) return;
+    if (Gather()) return;
+    // Nothing to gather where it stands: try the next listed place.
+    Travel();
+  }
+
+  // Eats or drinks the bag item that gives most of `state`; false when the bag has none.
+  bool Eat(const std::string& state) {
+    GameManager& gm = Gm();
+    auto& gf = GlobalFunction::Instance();
+    auto& db = DBManager::Instance();
+    std::string best;
+    int bestGain = 0;
+    for (const auto& row : db.GetItemDataArray()) {
+      if (!row.canuse || !gm.CheckItem(row.id, 1, true)) continue;
+      int gain = 0;
+      bool harms = false;
+      for (const auto& [id, count] : gf.SplitStringBrelkValue(row.effect)) {
+        if (id == state) gain += count;
+        if ((id == "hp" || id == "san") && count < 0) harms = true;
+      }
+      if (harms || gain <= 0) continue;
+      if (gain > bestGain) {
+        bestGain = gain;
+        best = row.id;
+      }
+    }
+    if (best.empty()) return false;
+    gm.HandleClickItem(best, ItemUseSource::Bag, 1);
+    Settle(0.5);
+    return true;
+  }
+
+  void Rest(int hours) {
+    GameManager& gm = Gm();
+    if (gm.curPlaceId != PlaceRules::kHome) {
+      GoHome();
+      return;
+    }
+    UIBed& bed = UIBed::Instance();
+    bed.Show();
+    bed.GetMaxSleepTime();
+    bed.OnSliderValueChange(static_cast<float>(hours));
+    bed.Sleep();
+    bed.Hide();
+    SettleHours(static_cast<float>(hours));
+  }
+
+  bool CanBuildSomething() {
+    UIBuild& build = UIBuild::Instance();
+    build.UpdateUI();
+    for (UIBuildItem* item : build.ShownItems()) {
+      item->Init(item->id);
+      if (item->conform) return true;
+    }
+    return false;
+  }
+
+  // The order a careful player raises the home: a bed before anything, then the tools.
+  static int Priority(const std::string& id) {
+    static const std::vector<std::string> order = {
+        "sleepPlace", "makeTable", "cooker", "bigBox", "well",         "scienceTable",
+        "farm",       "trap",      "toilet", "alco",   "alchemyTable", "magicTable"};
+    auto it = std::find(order.begin(), order.end(), id);
+    return static_cast<int>(it - order.begin());
+  }
+
+  // The building the bot saves up for: the first on offer in priority order.
+  const BuildingData* Goal() {
+    UIBuild& build = UIBuild::Instance();
+    build.UpdateUI();
+    const BuildingData* best = nullptr;
+    for (UIBuildItem* item : build.ShownItems()) {
+      const BuildingData* data = DBManager::Instance().GetBuildingData(item->id);
+      if (data && (!best || Priority(data->id) < Priority(best->id))) best = data;
+    }
+    return best;
+  }
+
+  // Builds what is on offer and paid for, the most wanted first.
+  bool Build() {
+    UIBuild& build = UIBuild::Instance();
+    build.Show();
+    build.UpdateUI();
+    UIBuildItem* pick = nullptr;
+    for (UIBuildItem* item : build.ShownItems()) {
+      item->Init(item->id);
+      if (item->conform && (!pick || Priority(item->id) < Priority(pick->id))) pick = item;
+    }
+    if (pick) pick->OnBuildBtn();
+    if (build.IsShow()) build.Hide();
+    if (pick) Settle(8.0);
+    return pick != nullptr;
+  }
+
+  // How many of `id` the goal building still needs.
+  int GoalNeeds(const std::string& id) {
+    const BuildingData* goal = Goal();
+    if (!goal) return 0;
+    for (const auto& [need, count] :
+         GlobalFunction::Instance().SplitStringBrelkValue(goal->require)) {
+      if (need == id) return std::max(0, count - Gm().GetItemCount(id, false));
+    }
+    return 0;
+  }
+
+  // Cooks every dish the formula book allows from what the bag and box hold, one recipe at a
+  // time, through the cooker's slots as the cooker screen fills them, and takes the dishes.
+  bool Cook() {
+    GameManager& gm = Gm();
+    if (!gm.HasBuilding(CookerRules::kBuilding)) return false;
+    CookerData& cooker = gm.playerData.cookerData;
+    if (cooker.material1KV.bKey != "0" || cooker.material2KV.bKey != "0") return false;
+    for (const CookData* recipe : CookerRules::FormulaBook()) {
+      std::vector<std::string> parts;
+      std::stringstream in(recipe->require);
+      for (std::string piece; std::getline(in, piece, ',');) parts.push_back(piece);
+      if (parts.size() != 2 || parts[0] == parts[1]) continue;
+      // Keep a flask of water to drink and some wood for the bed and the fire.
+      auto spare = [&](const std::string& id) {
+        const int have = gm.GetItemCount(id, false);
+        const int keep = (id == "water") ? 2 : (id == "wood") ? 6 : 0;
+        return have - keep;
+      };
+      const int n = std::min({spare(parts[0]), spare(parts[1]), 5});
+      if (n <= 0) continue;
+      gm.UseItem(parts[0], n, ItemUseSource::BagAndBox);
+      gm.UseItem(parts[1], n, ItemUseSource::BagAndBox);
+      cooker.material1KV = {parts[0], n};
+      cooker.material2KV = {parts[1], n};
+      if (!CookerRules::Cook(n)) {
+        gm.AddItem(parts[0], cooker.material1KV.bValue, true);
+        gm.AddItem(parts[1], cooker.material2KV.bValue, true);
+        cooker.material1KV = {"0", 0};
+        cooker.material2KV = {"0", 0};
+        continue;
+      }
+      Settle(6.0);
+      if (cooker.finishKV.bKey != "0" && cooker.finishKV.bValue > 0 &&
+          gm.AddItem(cooker.finishKV.bKey, cooker.finishKV.bValue, true)) {
+        cooker.finishKV = {"0", 0};
+      }
+      return true;
+    }
+    return false;
+  }
+
+  // The quest types the bot takes: hand-overs it can pay, gifts, places, readings and the guide.
+  // Fights (the thief), skills, links and the seven-day crate it leaves alone for now.
+  static bool Takes(QuestType type) {
+    return QuestRules::IsHandOver(type) || type == QuestType::Get ||
+           type == QuestType::GetAndPlace || type == QuestType::Place || type == QuestType::Guide ||
+           type == QuestType::Dialog;
+  }
+
+  // The quests the place screen offers here now and the bot has not done.
+  std::vector<const MissionData*> OpenQuests() {
+    GameManager& gm = Gm();
+    std::vector<const MissionData*> out;
+    const PlaceData* place = DBManager::Instance().GetPlaceData(gm.curPlaceId);
+    if (!place || place->haveevent == "0") return out;
+    const platform::LocalDateTime today = platform::AppContext::Current().clock().Local();
+    std::stringstream in(place->haveevent);
+    for (std::string id; std::getline(in, id, ',');) {
+      const MissionData* quest = QuestRules::Find(id);
+      if (!quest || QuestRules::IsDone(id) || !PlaceRules::OfferEventEntry(id, today)) continue;
+      if (!Takes(QuestRules::TypeOf(*quest))) continue;
+      if (quest->requireevent != "0" && !quest->requireevent.empty() &&
+          !gm.HasEvent(quest->requireevent))
+        continue;
+      out.push_back(quest);
+    }
+    return out;
+  }
+
+  // Reads the guide once, then takes every open quest at this place whose want is in the bag.
+  bool Quests() {
+    GameManager& gm = Gm();
+    std::vector<std::string> todo;
+    if (!QuestRules::IsDone(QuestRules::kGuide)) todo.push_back(QuestRules::kGuide);
+    if (gm.curPlaceId != PlaceRules::kHome) {
+      for (const MissionData* quest : OpenQuests()) {
+        if (QuestRules::IsHandOver(QuestRules::TypeOf(*quest)) &&
+            !QuestRules::CheckWant(*quest, 1).conform)
+          continue;
+        todo.push_back(quest->id);
+      }
+    }
+    for (const std::string& id : todo) {
+      if (triedQuest_[id] == gm.day) continue;  // one try a day: a refusal will not change
+      triedQuest_[id] = gm.day;
+      UIQuest& screen = UIQuest::Instance();
+      screen.Show(id);
+      screen.UpdateUI();
+      screen.ActBtnPress();
+      Settle(2.0);
+      if (screen.IsShow()) {
+        screen.GetAll();
+        screen.Hide();
+      }
+      Settle(0.5);
+      return true;
+    }
+    return false;
+  }
+
+  // How many of `id` the open hand-over quests here still want.
+  int QuestNeeds(const std::string& id) {
+    int need = 0;
+    for (const MissionData* quest : OpenQuests()) {
+      if (!QuestRules::IsHandOver(QuestRules::TypeOf(*quest))) continue;
+      for (const auto& [want, count] : QuestRules::Want(*quest, 1)) {
+        if (want == id) need = std::max(need, count - Gm().GetItemCount(id, true));
+      }
+    }
+    return need;
+  }
+
+  // Searches the place's ground (the camp's tents) while something lies there, as the place
+  // screen's search entry does.
+  bool PickUp() {
+    GameManager& gm = Gm();
+    if (gm.curPlaceId == PlaceRules::kHome || gm.GetBagEmptyCount() <= 1 || State("ps") < 6)
+      return false;
+    PlayerPlaceData* contents = PlaceRules::Contents(gm.curPlaceId);
+    if (!contents || contents->thingsList.empty()) return false;
+    // Once a day: the ground holds little, and the hours are better spent gathering.
+    if (pickedDay_[gm.curPlaceId] == gm.day) return false;
+    pickedDay_[gm.curPlaceId] = gm.day;
+    const std::string placeId = gm.curPlaceId;
+    gm.UseTime(PlaceRules::kPickHours, [placeId] {
+      BrelkWeightList take = PlaceRules::TakeRandomThings(placeId);
+      UIPlaceResource::Instance().ShowThings(take);
+      GameManager::Instance().PlayerStateUse(
+          GlobalFunction::Instance().SplitStringBrelkValue(PlaceRules::kPickRequire), true);
+    });
+    SettleHours(PlaceRules::kPickHours);
+    UIPlaceResource& screen = UIPlaceResource::Instance();
+    if (screen.IsShow()) {
+      screen.GetAll();
+      screen.BackBtnPress();
+      Settle(0.5);
+      if (screen.IsShow()) screen.Hide();
+    }
+    return true;
+  }
+
+  // The bag count of the least held thing a resource gives: the bot gathers what it lacks.
+  int Scarcity(const PlaceResourceData& res) const {
+    int least = 1 << 30;
+    for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(res.things)) {
+      least = std::min(least, Gm().GetItemCount(id, false));
+    }
+    return least;
+  }
+
+  // How much the bot wants what a resource gives now: water when thirsty, food when hungry.
+  int Want(const PlaceResourceData& res) const {
+    int want = 0;
+    auto& gf = GlobalFunction::Instance();
+    for (const auto& [id, count] : gf.SplitStringBrelkValue(res.things)) {
+      const ItemData* item = DBManager::Instance().GetItemData(id);
+      if (!item || !item->canuse) continue;
+      for (const auto& [state, gain] : gf.SplitStringBrelkValue(item->effect)) {
+        if (gain <= 0) continue;
+        if (state == "moist" && Gm().GetItemCount(id, false) < 4) want += 20;
+        if (state == "full" && Share("full") < 0.7) want += 10;
+      }
+    }
+    return want;
+  }
+
+  bool Gather() {
+    GameManager& gm = Gm();
+    if (gm.curPlaceId == PlaceRules::kHome) return false;
+    if (gm.GetBagEmptyCount() <= 0) {
+      GoHome();
+      return true;
+    }
+    PlayerPlaceData* contents = PlaceRules::Contents(gm.curPlaceId);
+    if (!contents) return false;
+    // Wanted first: water when thirsty, food when hungry, else the scarcest thing.
+    std::vector<std::pair<int, std::string>> order;
+    for (const auto& entry : contents->resList) {
+      if (entry.bValue < 1) continue;
+      const PlaceResourceData* res = DBManager::Instance().GetPlaceResourceData(entry.bKey);
+      if (!res) continue;
+      int goal = 0;
+      for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(res->things))
+        goal += (GoalNeeds(id) > 0 ? 15 : 0) + (QuestNeeds(id) > 0 ? 12 : 0);
+      order.push_back({Scarcity(*res) - Want(*res) - goal, entry.bKey});
+    }
+    std::sort(order.begin(), order.end());
+    UIPlaceResource& screen = UIPlaceResource::Instance();
+    for (const auto& [scarcity, resId] : order) {
+      screen.Show(gm.curPlaceId, resId);
+      screen.UpdateUI();
+      if (!screen.actConform()) {
+        screen.Hide();
+        continue;
+      }
+      screen.ActionBtnPress();
+      Settle(6.0);
+      if (screen.IsShow()) {
+        screen.GetAll();
+        screen.BackBtnPress();
+      }
+      Settle(0.5);
+      if (screen.IsShow()) screen.Hide();
+      return true;
+    }
+    return false;
+  }
+
+  void GoHome() {
+    if (Gm().curPlaceId == PlaceRules::kHome) return;
+    UIPlace::Instance().GoHome();
+    Settle(8.0);
+  }
+
+  // How worth a trip a place is now: what can be gathered there, food counted high when hungry,
+  // what lies on the ground, and the quests the bot can hand in there.
+  int Worth(const PlaceData& place) {
+    GameManager& gm = Gm();
+    auto& gf = GlobalFunction::Instance();
+    PlayerPlaceData* contents = PlaceRules::Contents(place.id);
+    if (!contents) return 1;  // never seen: worth a look
+    int worth = 0;
+    for (const auto& entry : contents->resList) {
+      if (entry.bValue < 1) continue;
+      const PlaceResourceData* res = DBManager::Instance().GetPlaceResourceData(entry.bKey);
+      if (!res) continue;
+      if (res->requireevent != "0" && !gm.HasEvent(res->requireevent)) continue;
+      if (!valuetext::IsNone(res->require)) {
+        bool conform = true;
+        std::string tip;
+        gf.GetRequireItemDesc(res->require, true, false, conform, tip);
+        if (!conform) continue;
+      }
+      worth += 2 + std::max(0, Want(*res) + 1) / 2;
+    }
+    if (!contents->thingsList.empty() && pickedDay_[place.id] != gm.day) worth += 6;
+    return worth;
+  }
+
+  // Goes from home to the place most worth a trip of at most a few hours; from elsewhere, home.
+  void Travel() {
+    GameManager& gm = Gm();
+    if (gm.curPlaceId != PlaceRules::kHome) {
+      GoHome();  // the place screens do not chain trips
+      return;
+    }
+    const PlaceData* best = nullptr;
+    int bestWorth = 0;
+    for (const PlaceData* p : PlaceRules::ListedPlaces()) {
+      const float hours = GlobalFunction::Instance().GetTimeNeedOnWay(p->timeneed);
+      if (hours > 4) continue;
+      const int worth = Worth(*p) * 10 - static_cast<int>(hours * 4);
+      if (!best || worth > bestWorth) {
+        best = p;
+        bestWorth = worth;
+      }
+    }
+    if (!best) return;
+    if (!PlaceRules::Contents(best->id)) gm.AddNewPlace(best->id);
+    const std::string id = best->id;
+    const float hours = GlobalFunction::Instance().GetTimeNeedOnWay(best->timeneed);
+    gm.UseTime(hours, [id] { UIPlace::Instance().Show(id); });
+    SettleHours(hours);
+  }
+
+  void Mark(const std::string& what) { milestones_.push_back({Gm().day, what}); }
+
+  // Records every first: a building, a place opened, an event or quest done, the death.
+  void Notice() {
+    GameManager& gm = Gm();
+    for (const auto& row : DBManager::Instance().GetBuildingDataArray()) {
+      if (gm.HasBuilding(row.id) && seenBuildings_.insert(row.id).second)
+        Mark("building " + row.id);
+    }
+    for (const std::string& p : gm.playerData.placeList) {
+      if (seenPlaces_.insert(p).second) Mark("place " + p);
+    }
+    for (const std::string& e : gm.playerData.eventList) {
+      if (seenEvents_.insert(e).second) Mark("event " + e);
+    }
+    if (gm.isDeath && !deathNoted_) {
+      deathNoted_ = true;
+      Mark("death (" + DeathCause() + ")");
+    }
+  }
+
+  std::string DeathCause() const {
+    GameManager& gm = Gm();
+    if (State("hp") <= 0) {
+      const std::string word = gm.GetTempDesc();
+      return (word == "cold" || word == "veryCold") ? "cold" : "health";
+    }
+    if (State("full") <= 0) return "hunger";
+    if (State("moist") <= 0) return "thirst";
+    return "unknown";
+  }
+
+  void ProgressLine(int day) {
+    GameManager& gm = Gm();
+    std::printf(
+        "day %3d %-7s place %-8s hp %3d full %3d moist %3d ps %3d san %3d temp %3d bag free %2d "
+        "buildings %zu places %zu events %zu\n",
+        day, gm.GetSeason(day).c_str(), gm.curPlaceId.c_str(), State("hp"), State("full"),
+        State("moist"), State("ps"), State("san"), State("temp"), gm.GetBagEmptyCount(),
+        seenBuildings_.size(), seenPlaces_.size(), seenEvents_.size());
+    std::fflush(stdout);
+  }
+
+  uint64_t seed_;
+  bool trace_ = std::getenv("SEASONS_PLAYER_TRACE") != nullptr;
+  std::unique_ptr<platform::AppContext> context_;
+  std::vector<Milestone> milestones_;
+  std::set<std::string> seenBuildings_, seenPlaces_, seenEvents_;
+  bool deathNoted_ = false;
+  std::map<std::string, int> pickedDay_;
+  std::map<std::string, int> triedQuest_;
+  int noSleepDay_ = -1;
+  uint64_t waited_ = 0;
+  uint64_t actions_ = 0;
+  std::string stuck_;
+};
+
+}  // namespace
+
+std::string SeedList(const std::vector<uint64_t>& seeds) {
+  std::string out;
+  for (uint64_t s : seeds) out += (out.empty() ? "" : ",") + std::to_string(s);
+  return out;
+}
+
+// Replaces the "## Playthrough" section of `text` (up to the next "## " heading), or appends it;
+// the other sections of the page are left as they are.
+std::string ReplaceSection(const std::string& text, const std::string& section) {
+  const std::string heading = "## Playthrough";
+  size_t at = text.find("\n" + heading + "\n");
+  if (at == std::string::npos) {
+    std::string base = text;
+    if (!base.empty() && base.back() != '\n') base += '\n';
+    return base + (base.empty() ? "" : "\n") + section;
+  }
+  ++at;
+  const size_t end = text.find("\n## ", at + heading.size());
+  return text.substr(0, at) + section + (end == std::string::npos ? "" : text.substr(end));
+}
+
+int main(int argc, char** argv) {
+  CLI::App app{"Plays a new game of Seasons as a careful player would and reports milestones.",
+               "seasons_player"};
+  uint64_t seed = 1;
+  std::vector<uint64_t> seeds;
+  int days = 28;
+  std::string outPath;
+  bool quiet = false, markdown = false;
+  app.add_option("--seed", seed, "Seed of the game");
+  app.add_option("--seeds", seeds, "Several seeds, played one after another (with --out)")
+      ->delimiter(',');
+  app.add_option("--days", days, "Game days to play")->check(CLI::Range(1, 100000));
+  app.add_option("--out", outPath,
+                 "Write the reports as the \"Playthrough\" section of this markdown file");
+  app.add_flag("--quiet,-q", quiet, "No progress lines");
+  app.add_flag("--markdown", markdown, "Print only the report, as markdown");
+  CLI11_PARSE(app, argc, argv);
+  platform::log::Init(false);
+  if (seeds.empty()) seeds.push_back(seed);
+
+  std::ostringstream section;
+  section << "## Playthrough\n\n"
+          << "Written by `make playthrough` (`seasons_player --seeds " << SeedList(seeds)
+          << " --days " << days
+          << " --out docs/balance.md`): a bot plays a new game per seed through the game's own "
+             "screens, "
+          << "headless, and the table gives the day it first reached each milestone.\n\n";
+  if (seeds.size() == 1) {
+    Player player(seeds[0]);
+    std::string problem;
+    if (!player.Start(&problem)) {
+      std::cerr << "seasons_player: " << problem << "\n";
+      return 2;
+    }
+    player.Play(days, quiet || markdown);
+    player.Report(std::cout, markdown);
+    player.Report(section, true);
+  } else {
+    // The game's managers live once per process: every seed plays in a process of its own.
+    for (uint64_t s : seeds) {
+      const std::string cmd = std::string(argv[0]) + " --markdown --seed " + std::to_string(s) +
+                              " --days " + std::to_string(days);
+      FILE* pipe = popen(cmd.c_str(), "r");
+      if (!pipe) {
+        std::cerr << "seasons_player: cannot start " << cmd << "\n";
+        return 2;
+      }
+      std::string report;
+      char buf[4096];
+      while (size_t n = std::fread(buf, 1, sizeof buf, pipe)) report.append(buf, n);
+      const int status = pclose(pipe);
+      if (status != 0) {
+        std::cerr << "seasons_player: seed " << s << " failed (" << status << ")\n";
+        return 2;
+      }
+      std::cout << report;
+      section << report;
+    }
+  }
+  if (!outPath.empty()) {
+    std::string text;
+    if (std::ifstream in(outPath); in) {
+      std::ostringstream buf;
+      buf << in.rdbuf();
+      text = buf.str();
+    }
+    std::ofstream(outPath) << ReplaceSection(text, section.str());
+  }
+  return 0;
+}

@@ -17,7 +17,7 @@ SOAK_SMOKE_INPUTS ?= 4000
 PLAYTHROUGH_SEEDS ?= 1,2,3,4,5
 PLAYTHROUGH_DAYS  ?= 120
 
-.PHONY: all deps build build-asan play test unit-test asan-test validate e2e bench balance format fuzz soak soak-smoke playthrough clean
+.PHONY: all deps build build-asan play test unit-test asan-test validate e2e bench balance format fuzz soak soak-smoke playthrough playthrough-smoke clean
 
 all: build
 
@@ -61,7 +61,7 @@ soak-smoke: build-asan
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  SEASONS_ASSET_DIR=assets $(ASAN_BUILD)/seasons_soak --inputs $(SOAK_SMOKE_INPUTS) --seed 20261223
 
-test: unit-test validate asan-test soak-smoke e2e
+test: unit-test validate asan-test soak-smoke playthrough-smoke e2e
 	@echo "make test: all suites passed"
 
 bench: build
@@ -92,6 +92,12 @@ soak: build-asan
 playthrough: build
 	@SEASONS_ASSET_DIR=assets $(BUILD)/seasons_player --seeds $(PLAYTHROUGH_SEEDS) \
 	  --days $(PLAYTHROUGH_DAYS) --out docs/balance.md --quiet
+
+# Two weeks of one seed: the bot must stay alive and raise the first home and open the valley.
+playthrough-smoke: build
+	@SEASONS_ASSET_DIR=assets $(BUILD)/seasons_player --seed 1 --days 14 --quiet \
+	  --expect "building sleepPlace,building makeTable,building cooker,place forest,event campSmoke" \
+	  >/dev/null
 
 format:
 	@find src tests tools bench fuzz -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs clang-format -i

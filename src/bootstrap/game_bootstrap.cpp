@@ -6,6 +6,7 @@
 #include "app/singleton.h"
 #include "app/sound_manager.h"
 #include "app/ui_manager.h"
+#include "collections/collections_install.h"
 #include "combat/combat_install.h"
 #include "core/game_manager.h"
 #include "core/ui_ctrl.h"
@@ -14,6 +15,7 @@
 #include "core/ui_journal.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
+#include "facilities/gear_install.h"
 #include "facilities/home_hooks.h"
 #include "facilities/studio.h"
 #include "facilities/ui_bed.h"
@@ -29,6 +31,7 @@
 #include "services/gift_code_ui.h"
 #include "services/sdk_manager_v2.h"
 #include "story/story_hooks.h"
+#include "world/market_install.h"
 #include "world/ui_place.h"
 #include "world/ui_place_list.h"
 #include "world/ui_place_resource.h"
@@ -102,6 +105,9 @@ void InstallHooks() {
   InstallWorldHooks();         // world: the gathering grid
   InstallStoryHooks();         // story: quests, towns, robber, tramp, pastor, stones
   InstallCombat();             // combat: dungeons, battles, their screens
+  InstallMarket();             // world: the market and its trade screen
+  InstallGearScreens();        // facilities: blacksmith, equipment, skills
+  InstallCollections();        // collections: handbooks, seven-day gift
   InstallSettingScreen();      // persistence: the settings screen and its gift rewards
   InstallServices();           // services: the ads facade behind the rewarded-ad hook
   InstallScreens();            // the screens the controller opens by name

@@ -103,9 +103,7 @@ void BattleManager::ReleaseBattle() {
 }
 
 void BattleManager::AddMstHandbook(const std::string& mstId) {
-  if (mstId.empty()) return;
-  auto& list = GameManager::Instance().playerData.mstHandbookIdList;
-  if (std::find(list.begin(), list.end(), mstId) == list.end()) list.push_back(mstId);
+  GameManager::Instance().AddMstHandbook(mstId);
 }
 
 // --- the numbers ------------------------------------------------------------------------------

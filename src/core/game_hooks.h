@@ -20,12 +20,15 @@ struct GameHooks {
   std::function<void()> showTradeRedPoint;
   std::function<void(bool show)> showSkillRedPoint;
   std::function<void(bool show)> showItemHandbookRedPoint;
+  std::function<void(bool show)> showMstHandbookRedPoint;
   // The well's title on the home screen after the water amount changed.
   std::function<void()> refreshWellTitle;
 
   // --- other screens -------------------------------------------------------------------------
   // The item handbook hears of an id obtained for the first time (its "new" list).
   std::function<void(const std::string& itemId)> itemHandbookAddNew;
+  // The monster handbook hears of a monster met for the first time.
+  std::function<void(const std::string& mstId)> mstHandbookAddNew;
   // Whether the bed screen is open (the character sleeps at home); winter nights are mild then.
   std::function<bool()> isBedShown;
   // Opens the robber screen when the character comes home to a robbed box.

@@ -209,7 +209,10 @@ int GameManager::GetDurable(std::string_view id) const {
 }
 
 void GameManager::GetSevenDayGift(int giftDay) {
-  if (playerData.sevenDayGiftDic.contains(giftDay)) return;
+  if (playerData.sevenDayGiftDic.contains(giftDay)) {
+    platform::log::Error("已经领了这一天的奖励：{}", giftDay);
+    return;
+  }
   platform::LocalDateTime today = platform::AppContext::Current().clock().Local();
   playerData.sevenDayGiftDic.emplace(giftDay, BrelkDate(today.day, today.month, today.year));
 }

@@ -126,6 +126,8 @@ class GameManager : public Singleton<GameManager> {
   int GetBagEmptyCount() const;
   int GetBigBoxEmptyCount() const;
   void AddItemHandbook(const std::string& itemId);
+  // A monster met in battle: recorded once, with the handbook button's mark.
+  void AddMstHandbook(const std::string& mstId);
   std::vector<std::string> GetAllWeaponsIdInBag() const;
   int GetMaxDurable(std::string_view id) const;
   void DurableChange(const BrelkCountList& kvList, bool isNegative);

@@ -118,6 +118,15 @@ int GameManager::GetBigBoxEmptyCount() const {
   return bigBoxSize - static_cast<int>(playerData.bigBoxItemCountList.size());
 }
 
+void GameManager::AddMstHandbook(const std::string& mstId) {
+  if (mstId.empty()) return;
+  auto& list = playerData.mstHandbookIdList;
+  if (std::find(list.begin(), list.end(), mstId) != list.end()) return;
+  list.push_back(mstId);
+  if (hooks.showMstHandbookRedPoint) hooks.showMstHandbookRedPoint(true);
+  if (hooks.mstHandbookAddNew) hooks.mstHandbookAddNew(mstId);
+}
+
 void GameManager::AddItemHandbook(const std::string& itemId) {
   auto& list = playerData.itemHandbookIdList;
   if (std::find(list.begin(), list.end(), itemId) != list.end()) return;

@@ -207,6 +207,9 @@ void InstallBuildingListHooks() {
   hooks.showItemHandbookRedPoint = [shown](bool show) {
     if (shown()) UIBuilding::Instance().ShowItemHandbookRedPoint(show);
   };
+  hooks.showMstHandbookRedPoint = [shown](bool show) {
+    if (shown()) UIBuilding::Instance().ShowMstHandbookRedPoint(show);
+  };
   hooks.refreshWellTitle = [shown] {
     if (shown()) UIBuilding::Instance().UpdateWellName();
   };

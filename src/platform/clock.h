@@ -1,6 +1,7 @@
 #pragma once
 // The device clock: UTC seconds and the local calendar date and time.
 #include <cstdint>
+#include <memory>
 
 namespace platform {
 
@@ -43,5 +44,10 @@ class FixedClock : public IClock {
   int64_t utc_ = 0;
   LocalDateTime local_{};
 };
+
+// A fixed clock at noon of a calendar date (the local date and UTC taken alike), for setting the
+// device's date from automation; nullptr for a date that does not exist (2026-02-30) or a year
+// outside 1970..9999.
+std::unique_ptr<FixedClock> FixedClockAtDate(int year, int month, int day);
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "platform/assets.h"
+#include "platform/clock.h"
 #include "platform/log.h"
 #include "web/snapshot.h"
 
@@ -459,6 +460,28 @@ void WebServer::AddRoutes() {
     if (!out) return SendError(res, 503, "the game did not answer in time");
     if (out->status != 200) return SendError(res, out->status, out->error);
     SendJson(res, 200, json{{"ok", true}, {"slot", out->slot}});
+  });
+
+  s.Post("/api/date", [this, afterEach](const httplib::Request& req, httplib::Response& res) {
+    json body = json::parse(req.body, nullptr, false);
+    auto whole = [&](const char* key) {
+      return body.is_object() && body.contains(key) && body[key].is_number_integer();
+    };
+    if (body.is_discarded() || !whole("year") || !whole("month") || !whole("day")) {
+      return SendError(res, 400, "expected {\"year\": Y, \"month\": M, \"day\": D}");
+    }
+    auto clock = platform::FixedClockAtDate(body["year"].get<int>(), body["month"].get<int>(),
+                                            body["day"].get<int>());
+    if (!clock) return SendError(res, 422, "no such date (years 1970 to 9999)");
+    auto out = CallOnUi(context_.loop(), alive_, stopping_, options_.uiTimeout, afterEach,
+                        [this, c = std::shared_ptr<platform::FixedClock>(std::move(clock))] {
+                          if (!context_.loop().manualClock()) return false;
+                          context_.SetClock(std::make_unique<platform::FixedClock>(*c));
+                          return true;
+                        });
+    if (!out) return SendError(res, 503, "the game did not answer in time");
+    if (!*out) return SendError(res, 409, "the clock is not manual (start with --manual-clock)");
+    SendJson(res, 200, json{{"ok", true}});
   });
 
   s.Get("/api/effects", [this](const httplib::Request& req, httplib::Response& res) {

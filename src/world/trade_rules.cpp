@@ -4,6 +4,7 @@
 #include "core/game_manager.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
+#include "data/u_const.h"
 
 int TradeRules::Cap(const TradeData& trade) {
   return GameManager::Instance().GetTradeMaxAmount(trade);
@@ -57,4 +58,51 @@ OrderedDic<std::string, int> TradeRules::Deal(const TradeQuote& quote, const std
   OrderedDic<std::string, int> goods;
   if (quote.CanDeal()) goods[giveId] = quote.amount;
   return goods;
+}
+
+std::vector<const TradeData*> TradeRules::Offers() {
+  std::vector<const TradeData*> ads;
+  std::vector<const TradeData*> others;
+  auto& db = DBManager::Instance();
+  for (const auto& [id, hours] : GameManager::Instance().playerData.tradeDic) {
+    if (hours <= 0) continue;
+    const TradeData* trade = db.GetTradeData(id);
+    if (!trade) continue;
+    (IsAdOffer(*trade) ? ads : others).push_back(trade);
+  }
+  ads.insert(ads.end(), others.begin(), others.end());
+  return ads;
+}
+
+std::string TradeRules::CheckOffer(const std::string& tradeId) {
+  const auto& offers = GameManager::Instance().playerData.tradeDic;
+  auto it = offers.find(tradeId);
+  if (it == offers.end() || it->second <= 0) return "the offer has ended";
+  if (!DBManager::Instance().GetTradeData(tradeId)) return "no trade row " + tradeId;
+  return {};
+}
+
+bool TradeRules::IsAdOffer(const TradeData& trade) {
+  return trade.type == "ad";
+}
+
+void TradeRules::EndOffer(const std::string& tradeId) {
+  auto& game = GameManager::Instance();
+  game.playerData.tradeDic.erase(tradeId);
+  if (game.hooks.showTradeRedPoint) game.hooks.showTradeRedPoint();
+}
+
+std::string TradeRules::CapTip(const TradeData& trade) {
+  auto& game = GameManager::Instance();
+  const double beacon = 0.5 * game.GetScienceLevel("beaconMax") + 1.0;
+  const int seller = game.GetSkillLevel(UConst::Skill_Seller) + 1;
+  auto number = [](double v) {
+    std::string s = std::to_string(v);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+  };
+  return Localization::Instance().GetFormatString(
+      "trade_cap_tip", {std::to_string(Cap(trade)), std::to_string(trade.max), number(beacon),
+                        std::to_string(seller)});
 }

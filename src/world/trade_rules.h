@@ -9,6 +9,7 @@
 // A screen keeps its offer grid, asks for a quote after every change, shows the reply and enables
 // its deal button from `CanDeal`; `Deal` turns the offer into the goods received.
 #include <string>
+#include <vector>
 
 #include "core/ordered_dic.h"
 #include "data/records.h"
@@ -43,4 +44,18 @@ class TradeRules {
   static std::string Reply(const TradeQuote& quote, const std::string& giveId);
   // The goods a deal gives for the quote: {giveId: amount}; empty when the quote buys nothing.
   static OrderedDic<std::string, int> Deal(const TradeQuote& quote, const std::string& giveId);
+
+  // --- the market's offers --------------------------------------------------------------------
+  // The offers open now (hours left above 0 and a trade row), advertising offers first, the others
+  // in the order they arrived.
+  static std::vector<const TradeData*> Offers();
+  // Why an offer cannot be traded now ("" when it can): it has ended or has no trade row.
+  static std::string CheckOffer(const std::string& tradeId);
+  static bool IsAdOffer(const TradeData& trade);
+  // Ends an offer after a deal or a watched advert: it leaves the offer table and the market
+  // button's mark is redrawn.
+  static void EndOffer(const std::string& tradeId);
+  // The line under the cap saying where it comes from: the row's base, the beacon research's
+  // and the seller skill's factors ("trade_cap_tip").
+  static std::string CapTip(const TradeData& trade);
 };

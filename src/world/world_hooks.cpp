@@ -4,4 +4,7 @@
 
 void InstallWorldHooks() {
   UIPlaceResource::RegisterItemGrid();
+  WorldHooks::Instance().showLoot = [](const BrelkWeightList& things) {
+    UIPlaceResource::Instance().ShowThings(things);
+  };
 }

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/singleton.h"
+#include "data/brelk_value.h"
 #include "data/records.h"
 
 class WorldHooks : public Singleton<WorldHooks> {
@@ -43,6 +44,11 @@ class WorldHooks : public Singleton<WorldHooks> {
   std::function<bool()> isInDungeon;
   // The loot screen closed inside a dungeon: show the dungeon screen and move on to the next room.
   std::function<void()> resumeDungeon;
+
+  // --- the loot screen -------------------------------------------------------------------------
+  // Shows items handed over on the loot screen, from which the player takes them into the bag
+  // (the seven-day gift's claims). Set by InstallWorldHooks.
+  std::function<void(const BrelkWeightList& things)> showLoot;
 
   // --- going out ------------------------------------------------------------------------------
   // Whether the go-out save switch is on (the archive manager's GoOutSave).

@@ -30,8 +30,12 @@
 #include "core/game_manager.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
+#include "data/u_const.h"
 #include "data/value_text.h"
 #include "facilities/cooker_rules.h"
+#include "facilities/studio.h"
+#include "facilities/studio_handle.h"
+#include "facilities/studio_item.h"
 #include "facilities/ui_bed.h"
 #include "facilities/ui_build.h"
 #include "facilities/ui_build_item.h"
@@ -47,6 +51,9 @@
 #include "world/ui_place_resource.h"
 
 namespace {
+
+// The hour the bot wants to be home by (the game's night starts later).
+constexpr float kNightStarts = 21.5f;
 
 struct Milestone {
   int day;
@@ -198,7 +205,9 @@ class Player {
       GoHome();
       return;
     }
-    if (gm.curPlaceId == PlaceRules::kHome && (Build() || Cook())) return;
+    if (gm.curPlaceId == PlaceRules::kHome &&
+        (Store() || Build() || Research() || Craft() || Wear() || Cook()))
+      return;
     if (Quests()) return;
     if (PickUp()) return;
     if (Gather()) return;
@@ -248,20 +257,12 @@ class Player {
     SettleHours(static_cast<float>(hours));
   }
 
-  bool CanBuildSomething() {
-    UIBuild& build = UIBuild::Instance();
-    build.UpdateUI();
-    for (UIBuildItem* item : build.ShownItems()) {
-      item->Init(item->id);
-      if (item->conform) return true;
-    }
-    return false;
-  }
+  bool CanBuildSomething() { return PickBuilding() != nullptr; }
 
   // The order a careful player raises the home: a bed before anything, then the tools.
   static int Priority(const std::string& id) {
     static const std::vector<std::string> order = {
-        "sleepPlace", "makeTable", "cooker", "bigBox", "well",         "scienceTable",
+        "sleepPlace", "makeTable", "cooker", "bigBox", "scienceTable", "well",
         "farm",       "trap",      "toilet", "alco",   "alchemyTable", "magicTable"};
     auto it = std::find(order.begin(), order.end(), id);
     return static_cast<int>(it - order.begin());
@@ -280,15 +281,22 @@ class Player {
   }
 
   // Builds what is on offer and paid for, the most wanted first.
-  bool Build() {
+  UIBuildItem* PickBuilding() {
     UIBuild& build = UIBuild::Instance();
-    build.Show();
     build.UpdateUI();
     UIBuildItem* pick = nullptr;
     for (UIBuildItem* item : build.ShownItems()) {
       item->Init(item->id);
-      if (item->conform && (!pick || Priority(item->id) < Priority(pick->id))) pick = item;
+      if (!item->conform) continue;
+      if (!pick || Priority(item->id) < Priority(pick->id)) pick = item;
     }
+    return pick;
+  }
+
+  bool Build() {
+    UIBuild& build = UIBuild::Instance();
+    build.Show();
+    UIBuildItem* pick = PickBuilding();
     if (pick) pick->OnBuildBtn();
     if (build.IsShow()) build.Hide();
     if (pick) Settle(8.0);
@@ -297,6 +305,19 @@ class Player {
 
   // How many of `id` the goal building still needs.
   int GoalNeeds(const std::string& id) {
+    // Before the second winter matters anything else: the heated bed.
+    GameManager& gm = Gm();
+    if (gm.HasBuilding("scienceTable") && !gm.HasScience("heatedBed") &&
+        gm.HasEvent("woodsmanGrave")) {
+      StudioRecipe bed;
+      if (StudioRecipe::Find(UConst::StudioType_Science, "heatedBed", bed)) {
+        for (const auto& [need, count] :
+             GlobalFunction::Instance().SplitStringBrelkValue(bed.require)) {
+          if (need == id && count > gm.GetItemCount(id, false))
+            return count - gm.GetItemCount(id, false);
+        }
+      }
+    }
     const BuildingData* goal = Goal();
     if (!goal) return 0;
     for (const auto& [need, count] :
@@ -304,6 +325,138 @@ class Player {
       if (need == id) return std::max(0, count - Gm().GetItemCount(id, false));
     }
     return 0;
+  }
+
+  // Moves the bag's materials into the big box when the bag is nearly full, as the box sheet
+  // does a stack at a time; food, drink and tools stay in the bag.
+  bool Store() {
+    GameManager& gm = Gm();
+    if (!gm.HasBuilding("bigBox") || gm.GetBagEmptyCount() > 1) return false;
+    bool moved = false;
+    for (const auto& row : DBManager::Instance().GetItemDataArray()) {
+      if (row.canuse || !valuetext::IsNone(row.equiptype) || row.type == UConst::ItemType_Equip)
+        continue;
+      const int n = gm.GetItemCount(row.id, true);
+      if (n <= 0) continue;
+      if (gm.GetBigBoxEmptyCount() <= 0 && gm.GetItemCount(row.id, false) == n) continue;
+      if (!gm.AddItem(row.id, n, false)) continue;
+      gm.UseItem(row.id, n, ItemUseSource::Bag);
+      moved = true;
+    }
+    if (moved) Settle(0.5);
+    return moved;
+  }
+
+  // Researches at the science table: the heated bed first (winter nights), then whatever the
+  // table offers and the bag and box pay for, in table order.
+  bool Research() {
+    GameManager& gm = Gm();
+    if (!gm.HasBuilding("scienceTable")) return false;
+    Studio& studio = Studio::Instance();
+    studio.Show(UConst::StudioType_Science);
+    studio.UpdateUI();
+    std::string pick;
+    for (StudioItem* item : studio.ShownItems()) {
+      item->Init(item->id, UConst::StudioType_Science);
+      if (!item->conform || gm.HasScience(item->id)) continue;
+      if (pick.empty() || item->id == "heatedBed") pick = item->id;
+    }
+    // Save up for the heated bed rather than spend its wood and stone on other research.
+    if (pick != "heatedBed" && !gm.HasScience("heatedBed") && gm.HasEvent("woodsmanGrave")) {
+      pick.clear();
+    }
+    bool done = false;
+    if (!pick.empty()) {
+      StudioHandle& handle = StudioHandle::Instance();
+      handle.Open(UConst::StudioType_Science, pick);
+      handle.Handle();
+      Settle(4.0);
+      if (handle.IsShow()) handle.Hide();
+      done = gm.HasScience(pick);
+      if (done) Mark("research " + pick);
+    }
+    if (studio.IsShow()) studio.Hide();
+    return done;
+  }
+
+  // Whether the character owns `id` anywhere: bag, box or worn.
+  bool Owns(const std::string& id) {
+    GameManager& gm = Gm();
+    if (gm.GetItemCount(id, false) > 0) return true;
+    for (const auto& [slot, worn] : gm.playerData.equipDic) {
+      if (worn.bKey == id) return true;
+    }
+    return false;
+  }
+
+  // Makes one of each tool, weapon and piece of warm clothing the make table offers and the bag
+  // pays for, in the order a player needs them.
+  bool Craft() {
+    GameManager& gm = Gm();
+    if (!gm.HasBuilding("makeTable")) return false;
+    static const std::vector<std::string> wanted = {
+        "axe", "pickaxe", "grassCloak", "stoneSpear", "furBoots", "furHat", "furCoat", "sling"};
+    Studio& studio = Studio::Instance();
+    studio.Show(UConst::StudioType_Make);
+    studio.UpdateUI();
+    std::string pick;
+    int count = 1;
+    // A stock of rope first: the buildings, the tools and the research all ask for it.
+    if (gm.GetItemCount("rope", false) < 4) {
+      for (StudioItem* item : studio.ShownItems()) {
+        if (item->id != "rope") continue;
+        item->Init(item->id, UConst::StudioType_Make);
+        if (item->conform) {
+          pick = "rope";
+          count = std::max(1, std::min(4, gm.GetItemCount("grass", false) / 3));
+        }
+      }
+    }
+    for (const std::string& id : wanted) {
+      if (!pick.empty()) break;
+      if (Owns(id)) continue;
+      for (StudioItem* item : studio.ShownItems()) {
+        if (item->id != id) continue;
+        item->Init(item->id, UConst::StudioType_Make);
+        if (item->conform) pick = id;
+      }
+      if (!pick.empty()) break;
+    }
+    bool made = false;
+    if (!pick.empty() && gm.GetBagEmptyCount() > 0) {
+      StudioHandle& handle = StudioHandle::Instance();
+      handle.Open(UConst::StudioType_Make, pick);
+      if (count > 1) handle.OnSliderValueChange(static_cast<float>(count));
+      handle.Handle();
+      Settle(4.0);
+      if (handle.IsShow()) handle.Hide();
+      made = Owns(pick);
+      if (made && madeSeen_.insert(pick).second) Mark("made " + pick);
+    }
+    if (studio.IsShow()) studio.Hide();
+    return made;
+  }
+
+  // Puts on the warmest clothing in the bag for each free slot, as the equipment grid does,
+  // while the weather is cold; the summer clothes are left in the bag.
+  bool Wear() {
+    GameManager& gm = Gm();
+    const std::string word = gm.GetTempDesc();
+    const bool cold = word == "cold" || word == "veryCold" || word == "cool";
+    if (!cold) return false;
+    auto& data = gm.playerData;
+    for (const auto& row : DBManager::Instance().GetItemDataArray()) {
+      if (valuetext::IsNone(row.equiptype) || row.tempbuff <= 0) continue;
+      if (gm.GetItemCount(row.id, true) < 1) continue;
+      auto slot = data.equipDic.find(row.equiptype);
+      if (slot != data.equipDic.end() && !slot->second.bKey.empty()) continue;
+      data.equipDic[row.equiptype] = BrelkValue<std::string, int>(row.id, 1);
+      gm.UseItem(row.id, 1, ItemUseSource::Bag);
+      data.GetEquipList();
+      Mark("wears " + row.id);
+      return true;
+    }
+    return false;
   }
 
   // Cooks every dish the formula book allows from what the bag and box hold, one recipe at a
@@ -489,12 +642,21 @@ class Player {
       if (!res) continue;
       int goal = 0;
       for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(res->things))
-        goal += (GoalNeeds(id) > 0 ? 15 : 0) + (QuestNeeds(id) > 0 ? 12 : 0);
+        goal += (GoalNeeds(id) > 0 ? 15 : 0) + (QuestNeeds(id) > 0 ? 12 : 0) +
+                (id == "grass" && GoalNeeds("rope") > 0 ? 15 : 0);
       order.push_back({Scarcity(*res) - Want(*res) - goal, entry.bKey});
     }
     std::sort(order.begin(), order.end());
     UIPlaceResource& screen = UIPlaceResource::Instance();
+    const PlaceData* here = DBManager::Instance().GetPlaceData(gm.curPlaceId);
+    const float wayHome = here ? GlobalFunction::Instance().GetTimeNeedOnWay(here->timeneed) : 0;
     for (const auto& [scarcity, resId] : order) {
+      // No gathering that would keep the character out past nightfall: nights away from home
+      // cost sanity, and the bed is at home.
+      const PlaceResourceData* res = DBManager::Instance().GetPlaceResourceData(resId);
+      if (res && gm.HasBuilding("sleepPlace") && noSleepDay_ != gm.day &&
+          gm.hour + PlaceRules::GatherTime(res->timeneed) + wayHome > kNightStarts)
+        continue;
       screen.Show(gm.curPlaceId, resId);
       screen.UpdateUI();
       if (!screen.actConform()) {
@@ -607,10 +769,12 @@ class Player {
     GameManager& gm = Gm();
     std::printf(
         "day %3d %-7s place %-8s hp %3d full %3d moist %3d ps %3d san %3d temp %3d bag free %2d "
-        "buildings %zu places %zu events %zu\n",
+        "buildings %zu places %zu events %zu wood %d stone %d grass %d rope %d\n",
         day, gm.GetSeason(day).c_str(), gm.curPlaceId.c_str(), State("hp"), State("full"),
         State("moist"), State("ps"), State("san"), State("temp"), gm.GetBagEmptyCount(),
-        seenBuildings_.size(), seenPlaces_.size(), seenEvents_.size());
+        seenBuildings_.size(), seenPlaces_.size(), seenEvents_.size(),
+        gm.GetItemCount("wood", false), gm.GetItemCount("stone", false),
+        gm.GetItemCount("grass", false), gm.GetItemCount("rope", false));
     std::fflush(stdout);
   }
 
@@ -622,6 +786,7 @@ class Player {
   bool deathNoted_ = false;
   std::map<std::string, int> pickedDay_;
   std::map<std::string, int> triedQuest_;
+  std::set<std::string> madeSeen_;
   int noSleepDay_ = -1;
   uint64_t waited_ = 0;
   uint64_t actions_ = 0;
@@ -667,6 +832,11 @@ int main(int argc, char** argv) {
                  "Write the reports as the \"Playthrough\" section of this markdown file");
   app.add_flag("--quiet,-q", quiet, "No progress lines");
   app.add_flag("--markdown", markdown, "Print only the report, as markdown");
+  std::vector<std::string> expect;
+  app.add_option("--expect", expect,
+                 "Milestones the run must reach (as the report names them, e.g. \"building "
+                 "cooker\"); the run fails without them, or when the character dies")
+      ->delimiter(',');
   CLI11_PARSE(app, argc, argv);
   platform::log::Init(false);
   if (seeds.empty()) seeds.push_back(seed);
@@ -688,6 +858,23 @@ int main(int argc, char** argv) {
     player.Play(days, quiet || markdown);
     player.Report(std::cout, markdown);
     player.Report(section, true);
+    if (!expect.empty()) {
+      int missing = 0;
+      for (const std::string& want : expect) {
+        bool reached = false;
+        for (const Milestone& m : player.milestones()) reached = reached || m.what == want;
+        if (!reached) {
+          std::cerr << "seasons_player: seed " << seeds[0] << " did not reach \"" << want
+                    << "\" in " << days << " days\n";
+          ++missing;
+        }
+      }
+      if (player.dead()) {
+        std::cerr << "seasons_player: seed " << seeds[0] << " died within " << days << " days\n";
+        ++missing;
+      }
+      if (missing) return 1;
+    }
   } else {
     // The game's managers live once per process: every seed plays in a process of its own.
     for (uint64_t s : seeds) {

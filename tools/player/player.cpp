@@ -27,6 +27,7 @@
 #include "app/sound_manager.h"
 #include "app/ui_manager.h"
 #include "bootstrap/game_bootstrap.h"
+#include "combat/battle_manager.h"
 #include "core/game_manager.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
@@ -44,11 +45,13 @@
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/save_store.h"
+#include "platform/scene/components.h"
 #include "story/quest_rules.h"
 #include "story/ui_quest.h"
 #include "world/place_rules.h"
 #include "world/ui_place.h"
 #include "world/ui_place_resource.h"
+#include "world/world_hooks.h"
 
 namespace {
 
@@ -62,7 +65,7 @@ struct Milestone {
 
 class Player {
  public:
-  explicit Player(uint64_t seed) : seed_(seed) {}
+  explicit Player(uint64_t seed, bool hunt = false) : seed_(seed), hunt_(hunt) {}
 
   bool Start(std::string* problem) {
     context_ =
@@ -210,6 +213,7 @@ class Player {
       return;
     if (Quests()) return;
     if (PickUp()) return;
+    if (Hunt()) return;
     if (Gather()) return;
     // Nothing to gather where it stands: try the next listed place.
     Travel();
@@ -359,10 +363,13 @@ class Player {
     for (StudioItem* item : studio.ShownItems()) {
       item->Init(item->id, UConst::StudioType_Science);
       if (!item->conform || gm.HasScience(item->id)) continue;
-      if (pick.empty() || item->id == "heatedBed") pick = item->id;
+      // The heated bed first; the survey next while stone is short (it opens the quarry).
+      if (pick.empty() || item->id == "heatedBed" || (item->id == "survey" && pick != "heatedBed"))
+        pick = item->id;
     }
     // Save up for the heated bed rather than spend its wood and stone on other research.
-    if (pick != "heatedBed" && !gm.HasScience("heatedBed") && gm.HasEvent("woodsmanGrave")) {
+    if (pick != "heatedBed" && pick != "survey" && !gm.HasScience("heatedBed") &&
+        gm.HasEvent("woodsmanGrave")) {
       pick.clear();
     }
     bool done = false;
@@ -412,15 +419,22 @@ class Player {
         }
       }
     }
+    // The make table lists tools, weapons and gear on three tabs: look through each, as a
+    // player taps them, and note what can be paid for.
+    std::set<std::string> payable;
+    for (const char* tab : {"Tabs/ToolTab", "Tabs/WeaponTab", "Tabs/EquipTab"}) {
+      platform::Node* node = studio.root() ? studio.root()->Find(tab) : nullptr;
+      if (auto* toggle = node ? node->GetComponent<platform::Toggle>() : nullptr) {
+        toggle->SetIsOn(true);
+      }
+      for (StudioItem* item : studio.ShownItems()) {
+        item->Init(item->id, UConst::StudioType_Make);
+        if (item->conform) payable.insert(item->id);
+      }
+    }
     for (const std::string& id : wanted) {
       if (!pick.empty()) break;
-      if (Owns(id)) continue;
-      for (StudioItem* item : studio.ShownItems()) {
-        if (item->id != id) continue;
-        item->Init(item->id, UConst::StudioType_Make);
-        if (item->conform) pick = id;
-      }
-      if (!pick.empty()) break;
+      if (!Owns(id) && payable.contains(id)) pick = id;
     }
     bool made = false;
     if (!pick.empty() && gm.GetBagEmptyCount() > 0) {
@@ -571,6 +585,66 @@ class Player {
     return need;
   }
 
+  // Hunts the place's game when food runs short and the character is fit, as the hunt entry
+  // does; each turn the weapon with the most damage it can pay for, running when hurt.
+  bool Hunt() {
+    GameManager& gm = Gm();
+    if (!hunt_) return false;
+    if (gm.curPlaceId == PlaceRules::kHome || Share("hp") < 0.7 || State("ps") < 20) return false;
+    if (Share("full") > 0.75 || gm.GetBagEmptyCount() <= 1) return false;
+    if (huntedDay_[gm.curPlaceId] >= gm.day) return false;  // one hunt a day a place
+    const PlaceData* place = DBManager::Instance().GetPlaceData(gm.curPlaceId);
+    if (!place || valuetext::IsNone(place->mst)) return false;
+    PlaceRules::AlignMstList(gm.curPlaceId, *place);
+    if (!PlaceRules::HasMstToHunt(gm.curPlaceId)) return false;
+    const std::string mstId = PlaceRules::DrawMst(gm.curPlaceId);
+    const MstData* mst = mstId.empty() ? nullptr : DBManager::Instance().GetMstData(mstId);
+    auto& hooks = WorldHooks::Instance();
+    if (!mst || !hooks.startBattle) return false;
+    huntedDay_[gm.curPlaceId] = gm.day;
+    const std::string placeId = gm.curPlaceId;
+    bool won = false;
+    hooks.startBattle(*mst, [placeId, mstId, &won](bool w) {
+      won = w;
+      if (w) PlaceRules::RemoveMst(placeId, mstId);
+    });
+    BattleManager& battle = BattleManager::Instance();
+    for (int turn = 0; turn < 200 && battle.inBattle && !gm.isDeath; ++turn) {
+      if (Share("hp") < 0.35) {
+        battle.HandleRun();
+      } else {
+        std::string best;
+        int bestDamage = -1;
+        for (const std::string& w : gm.GetAllWeaponsIdInBag()) {
+          if (!battle.CanPay(w)) continue;
+          const int d = battle.GetPlayerDamage(w);
+          if (d > bestDamage) {
+            bestDamage = d;
+            best = w;
+          }
+        }
+        if (best.empty()) {
+          battle.HandleRun();
+        } else {
+          battle.HandleAttack(best);
+        }
+      }
+      Settle(0.5);
+    }
+    Settle(2.0);
+    UIPlaceResource& screen = UIPlaceResource::Instance();
+    if (screen.IsShow()) {
+      screen.GetAll();
+      screen.BackBtnPress();
+      Settle(0.5);
+      if (screen.IsShow()) screen.Hide();
+    }
+    Mark(std::string(won ? "hunt won: " : "hunt lost: ") + mstId);
+    if (gm.curPlaceId == placeId && !UIPlace::Instance().IsShow() && !gm.isDeath)
+      UIPlace::Instance().Show(placeId);
+    return true;
+  }
+
   // Searches the place's ground (the camp's tents) while something lies there, as the place
   // screen's search entry does.
   bool PickUp() {
@@ -688,7 +762,7 @@ class Player {
     GameManager& gm = Gm();
     auto& gf = GlobalFunction::Instance();
     PlayerPlaceData* contents = PlaceRules::Contents(place.id);
-    if (!contents) return 1;  // never seen: worth a look
+    if (!contents) return 12;  // never seen: worth a look
     int worth = 0;
     for (const auto& entry : contents->resList) {
       if (entry.bValue < 1) continue;
@@ -702,6 +776,10 @@ class Player {
         if (!conform) continue;
       }
       worth += 2 + std::max(0, Want(*res) + 1) / 2;
+      // What the next building or the heated bed lacks draws the bot to where it grows.
+      for (const auto& [id, count] : gf.SplitStringBrelkValue(res->things)) {
+        if (GoalNeeds(id) > 0) worth += 8;
+      }
     }
     if (!contents->thingsList.empty() && pickedDay_[place.id] != gm.day) worth += 6;
     return worth;
@@ -779,12 +857,14 @@ class Player {
   }
 
   uint64_t seed_;
+  bool hunt_;
   bool trace_ = std::getenv("SEASONS_PLAYER_TRACE") != nullptr;
   std::unique_ptr<platform::AppContext> context_;
   std::vector<Milestone> milestones_;
   std::set<std::string> seenBuildings_, seenPlaces_, seenEvents_;
   bool deathNoted_ = false;
   std::map<std::string, int> pickedDay_;
+  std::map<std::string, int> huntedDay_;
   std::map<std::string, int> triedQuest_;
   std::set<std::string> madeSeen_;
   int noSleepDay_ = -1;
@@ -832,6 +912,10 @@ int main(int argc, char** argv) {
                  "Write the reports as the \"Playthrough\" section of this markdown file");
   app.add_flag("--quiet,-q", quiet, "No progress lines");
   app.add_flag("--markdown", markdown, "Print only the report, as markdown");
+  bool hunt = false;
+  app.add_flag("--hunt", hunt,
+               "Also hunt the places' game (wins its battles, but the meat fills the bag before "
+               "the bot has a box, so runs end sooner; off by default)");
   std::vector<std::string> expect;
   app.add_option("--expect", expect,
                  "Milestones the run must reach (as the report names them, e.g. \"building "
@@ -849,7 +933,7 @@ int main(int argc, char** argv) {
              "screens, "
           << "headless, and the table gives the day it first reached each milestone.\n\n";
   if (seeds.size() == 1) {
-    Player player(seeds[0]);
+    Player player(seeds[0], hunt);
     std::string problem;
     if (!player.Start(&problem)) {
       std::cerr << "seasons_player: " << problem << "\n";
@@ -878,8 +962,9 @@ int main(int argc, char** argv) {
   } else {
     // The game's managers live once per process: every seed plays in a process of its own.
     for (uint64_t s : seeds) {
-      const std::string cmd = std::string(argv[0]) + " --markdown --seed " + std::to_string(s) +
-                              " --days " + std::to_string(days);
+      const std::string cmd = std::string(argv[0]) + (hunt ? " --hunt" : "") +
+                              " --markdown --seed " + std::to_string(s) + " --days " +
+                              std::to_string(days);
       FILE* pipe = popen(cmd.c_str(), "r");
       if (!pipe) {
         std::cerr << "seasons_player: cannot start " << cmd << "\n";

@@ -27,6 +27,7 @@
 #include "app/sound_manager.h"
 #include "app/ui_manager.h"
 #include "bootstrap/game_bootstrap.h"
+#include "combat/battle_manager.h"
 #include "core/game_manager.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
@@ -50,6 +51,7 @@
 #include "world/place_rules.h"
 #include "world/ui_place.h"
 #include "world/ui_place_resource.h"
+#include "world/world_hooks.h"
 
 namespace {
 
@@ -63,7 +65,7 @@ struct Milestone {
 
 class Player {
  public:
-  explicit Player(uint64_t seed) : seed_(seed) {}
+  explicit Player(uint64_t seed, bool hunt = false) : seed_(seed), hunt_(hunt) {}
 
   bool Start(std::string* problem) {
     context_ =
@@ -211,6 +213,7 @@ class Player {
       return;
     if (Quests()) return;
     if (PickUp()) return;
+    if (Hunt()) return;
     if (Gather()) return;
     // Nothing to gather where it stands: try the next listed place.
     Travel();
@@ -582,6 +585,66 @@ class Player {
     return need;
   }
 
+  // Hunts the place's game when food runs short and the character is fit, as the hunt entry
+  // does; each turn the weapon with the most damage it can pay for, running when hurt.
+  bool Hunt() {
+    GameManager& gm = Gm();
+    if (!hunt_) return false;
+    if (gm.curPlaceId == PlaceRules::kHome || Share("hp") < 0.7 || State("ps") < 20) return false;
+    if (Share("full") > 0.75 || gm.GetBagEmptyCount() <= 1) return false;
+    if (huntedDay_[gm.curPlaceId] >= gm.day) return false;  // one hunt a day a place
+    const PlaceData* place = DBManager::Instance().GetPlaceData(gm.curPlaceId);
+    if (!place || valuetext::IsNone(place->mst)) return false;
+    PlaceRules::AlignMstList(gm.curPlaceId, *place);
+    if (!PlaceRules::HasMstToHunt(gm.curPlaceId)) return false;
+    const std::string mstId = PlaceRules::DrawMst(gm.curPlaceId);
+    const MstData* mst = mstId.empty() ? nullptr : DBManager::Instance().GetMstData(mstId);
+    auto& hooks = WorldHooks::Instance();
+    if (!mst || !hooks.startBattle) return false;
+    huntedDay_[gm.curPlaceId] = gm.day;
+    const std::string placeId = gm.curPlaceId;
+    bool won = false;
+    hooks.startBattle(*mst, [placeId, mstId, &won](bool w) {
+      won = w;
+      if (w) PlaceRules::RemoveMst(placeId, mstId);
+    });
+    BattleManager& battle = BattleManager::Instance();
+    for (int turn = 0; turn < 200 && battle.inBattle && !gm.isDeath; ++turn) {
+      if (Share("hp") < 0.35) {
+        battle.HandleRun();
+      } else {
+        std::string best;
+        int bestDamage = -1;
+        for (const std::string& w : gm.GetAllWeaponsIdInBag()) {
+          if (!battle.CanPay(w)) continue;
+          const int d = battle.GetPlayerDamage(w);
+          if (d > bestDamage) {
+            bestDamage = d;
+            best = w;
+          }
+        }
+        if (best.empty()) {
+          battle.HandleRun();
+        } else {
+          battle.HandleAttack(best);
+        }
+      }
+      Settle(0.5);
+    }
+    Settle(2.0);
+    UIPlaceResource& screen = UIPlaceResource::Instance();
+    if (screen.IsShow()) {
+      screen.GetAll();
+      screen.BackBtnPress();
+      Settle(0.5);
+      if (screen.IsShow()) screen.Hide();
+    }
+    Mark(std::string(won ? "hunt won: " : "hunt lost: ") + mstId);
+    if (gm.curPlaceId == placeId && !UIPlace::Instance().IsShow() && !gm.isDeath)
+      UIPlace::Instance().Show(placeId);
+    return true;
+  }
+
   // Searches the place's ground (the camp's tents) while something lies there, as the place
   // screen's search entry does.
   bool PickUp() {
@@ -794,12 +857,14 @@ class Player {
   }
 
   uint64_t seed_;
+  bool hunt_;
   bool trace_ = std::getenv("SEASONS_PLAYER_TRACE") != nullptr;
   std::unique_ptr<platform::AppContext> context_;
   std::vector<Milestone> milestones_;
   std::set<std::string> seenBuildings_, seenPlaces_, seenEvents_;
   bool deathNoted_ = false;
   std::map<std::string, int> pickedDay_;
+  std::map<std::string, int> huntedDay_;
   std::map<std::string, int> triedQuest_;
   std::set<std::string> madeSeen_;
   int noSleepDay_ = -1;
@@ -847,6 +912,10 @@ int main(int argc, char** argv) {
                  "Write the reports as the \"Playthrough\" section of this markdown file");
   app.add_flag("--quiet,-q", quiet, "No progress lines");
   app.add_flag("--markdown", markdown, "Print only the report, as markdown");
+  bool hunt = false;
+  app.add_flag("--hunt", hunt,
+               "Also hunt the places' game (wins its battles, but the meat fills the bag before "
+               "the bot has a box, so runs end sooner; off by default)");
   std::vector<std::string> expect;
   app.add_option("--expect", expect,
                  "Milestones the run must reach (as the report names them, e.g. \"building "
@@ -864,7 +933,7 @@ int main(int argc, char** argv) {
              "screens, "
           << "headless, and the table gives the day it first reached each milestone.\n\n";
   if (seeds.size() == 1) {
-    Player player(seeds[0]);
+    Player player(seeds[0], hunt);
     std::string problem;
     if (!player.Start(&problem)) {
       std::cerr << "seasons_player: " << problem << "\n";
@@ -893,8 +962,9 @@ int main(int argc, char** argv) {
   } else {
     // The game's managers live once per process: every seed plays in a process of its own.
     for (uint64_t s : seeds) {
-      const std::string cmd = std::string(argv[0]) + " --markdown --seed " + std::to_string(s) +
-                              " --days " + std::to_string(days);
+      const std::string cmd = std::string(argv[0]) + (hunt ? " --hunt" : "") +
+                              " --markdown --seed " + std::to_string(s) + " --days " +
+                              std::to_string(days);
       FILE* pipe = popen(cmd.c_str(), "r");
       if (!pipe) {
         std::cerr << "seasons_player: cannot start " << cmd << "\n";

@@ -12,6 +12,7 @@
 #include "core/ui_ctrl.h"
 #include "core/ui_game_over.h"
 #include "core/ui_generation.h"
+#include "core/ui_journal.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
 #include "facilities/gear_install.h"
@@ -80,6 +81,7 @@ void InstallScreens() {
   WorldHooks::Instance().openGeneration = [] { UIGeneration::Instance().Show(); };
   AddHideable<GiftCodeUI>("giftCode");
   AddHideable<UISetting>("setting");
+  AddHideable<UIJournal>("journal");
 }
 
 }  // namespace
@@ -96,6 +98,7 @@ void InstallHooks() {
   // One list of every subsystem's hook installer; a new subsystem adds its line here.
   InstallShellHooks();         // app shell: fly tips
   InstallMainScreenHooks();    // core: main screen, reset
+  InstallJournal();            // core: the journal keeps tips; its screen
   InstallBuildingListHooks();  // facilities: the home building list
   InstallHomeHooks();          // facilities: bed, message box
   InstallPersistenceHooks();   // persistence: the go-out save

@@ -300,6 +300,8 @@ void DungeonManager::Withdraw() {
 void DungeonManager::Deal() {
   if (!IsSeller() || !quote.CanDeal()) return;
   itemDic = TradeRules::Deal(quote, sellerGive);
+  GameManager::Instance().Note(Localization::Instance().Format(
+      "journal_trade", seller ? seller->name : std::string(), Journal::ItemsText(itemDic)));
   Enter(DungeonUIState::DungeonSellerDeal);
 }
 

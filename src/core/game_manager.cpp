@@ -48,7 +48,7 @@ GameManager::GameManager() {
   if (IsOn(context.Config("isDebug")) || IsOn(context.Config("debug"))) mode = "DEBUG";
 }
 
-void GameManager::PushEvent(const std::string& name) {
+void GameManager::PushEvent(std::string_view name) {
   BrelkEvent::EventManager::Instance().PushEvent(name, this);
 }
 
@@ -57,6 +57,7 @@ void GameManager::PushEvent(const std::string& name) {
 void GameManager::Start() {
   ++gameSerial_;
   playerData = PlayerData{};
+  journal.Clear();
   isDeath = false;
   // Every save is made at home, so every game comes up there: the place of the last character
   // (a camp where it died) must not carry its name, temperature or night rules into this one.
@@ -71,6 +72,7 @@ void GameManager::Start() {
 void GameManager::BringUpGame(const std::function<void(PlayerData&)>& readSections) {
   ++gameSerial_;
   playerData = PlayerData{};
+  journal.Clear();
   isDeath = false;
   // Every save is made at home, so every game comes up there: the place of the last character
   // (a camp where it died) must not carry its name, temperature or night rules into this one.
@@ -81,6 +83,11 @@ void GameManager::BringUpGame(const std::function<void(PlayerData&)>& readSectio
   if (hooks.updateQuests) hooks.updateQuests();
   if (hooks.showMainScreen) hooks.showMainScreen();
   if (hooks.releaseDungeonAndBattle) hooks.releaseDungeonAndBattle();
+}
+
+void GameManager::Note(const std::string& text) {
+  if (gameSerial_ == 0) return;
+  journal.Add(day, hour, text);
 }
 
 void GameManager::InitAllSizes() {

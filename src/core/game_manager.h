@@ -26,6 +26,7 @@
 
 #include "app/singleton.h"
 #include "core/game_hooks.h"
+#include "core/journal.h"
 #include "core/player_data.h"
 #include "data/brelk_value.h"
 #include "data/records.h"
@@ -55,6 +56,12 @@ class GameManager : public Singleton<GameManager> {
   PlayerData playerData;
   bool isDeath = false;
   bool goOutSave = false;  // only carries a legacy setting into the archive manager
+  // The slot's latest tips and event results; saved with the slot, fresh for every game brought
+  // up (the save sections read it back).
+  Journal journal;
+  // Puts `text` in the journal at the current day and hour. Before any game is up (the slot
+  // screen) there is no journal to write to, and the text is dropped.
+  void Note(const std::string& text);
 
   // Handlers of other subsystems' screens; empty ones do nothing.
   GameHooks hooks;
@@ -170,7 +177,7 @@ class GameManager : public Singleton<GameManager> {
   static int SeasonIndex(std::string_view season);
 
  private:
-  void PushEvent(const std::string& name);
+  void PushEvent(std::string_view name);
   bool IsDebugMode() const { return mode == "DEBUG"; }
   // Walks the pieces of a count list text ("ps:2,hp:1") without building a list.
   template <class Fn>

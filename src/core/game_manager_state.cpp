@@ -74,6 +74,7 @@ bool GameManager::CheckDeath() {
 void GameManager::HandleDeath(const std::string& reason) {
   std::string desc = GlobalFunction::Instance().GetDeathReasonDesc(reason);
   platform::log::Info("死亡原因: {}", desc.empty() ? reason : desc);
+  Note(Localization::Instance().Format("journal_death", desc.empty() ? reason : desc));
   if (hooks.showGameOver) hooks.showGameOver(desc);
 }
 

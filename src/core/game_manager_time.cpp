@@ -373,11 +373,15 @@ void GameManager::CheckRobbery(int endingDay) {
     sprang = true;
     if (hooks.showBuildingRedPoint) hooks.showBuildingRedPoint("trap", true);
   }
-  if (sprang) return;
+  if (sprang) {
+    Note(Localization::Instance().GetString("journal_robber_trapped"));
+    return;
+  }
 
   // The robber takes a little of every kind of food in the big box.
   const BrelkCountList box = playerData.bigBoxItemCountList;
   const auto& items = db.ItemDataDic();
+  BrelkCountList taken;
   for (const auto& entry : box) {
     auto item = items.find(entry.bKey);
     if (item == items.end() || !item->second || !IsFoodType(item->second->type)) continue;
@@ -387,8 +391,11 @@ void GameManager::CheckRobbery(int endingDay) {
     if (n >= 1 && static_cast<int>(robber.stoledDic.size()) < kStoleMaxKinds) {
       robber.stoledDic[entry.bKey] += n;
       UseItem(entry.bKey, n, ItemUseSource::Box);
+      taken.emplace_back(entry.bKey, n);
     }
   }
+  if (!taken.empty())
+    Note(Localization::Instance().Format("journal_robbed", Journal::ItemsText(taken)));
 }
 
 // --- seasons and weather -----------------------------------------------------------------------

@@ -190,6 +190,7 @@ int GlobalFunction::GetValueGuarded(const std::string& id,
 
 void GlobalFunction::ShowTip(const std::string& tip, float showTime) {
   if (tip.empty()) return;
+  if (tipRecorder_) tipRecorder_(tip);
   if (tipHandler_) {
     tipHandler_(tip, showTime);
   } else {

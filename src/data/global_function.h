@@ -74,6 +74,9 @@ class GlobalFunction : public Singleton<GlobalFunction> {
   // The fly-tip display (the UI manager sets it when it starts).
   using TipHandler = std::function<void(const std::string& text, float seconds)>;
   void SetTipHandler(TipHandler handler) { tipHandler_ = std::move(handler); }
+  // Told of every tip shown, whatever displays it (the core keeps them in the journal).
+  using TipRecorder = std::function<void(const std::string& text)>;
+  void SetTipRecorder(TipRecorder recorder) { tipRecorder_ = std::move(recorder); }
 
   // --- names and descriptions -----------------------------------------------------------------
   std::string GetItemTypeName(const std::string& itemType) const;
@@ -130,4 +133,5 @@ class GlobalFunction : public Singleton<GlobalFunction> {
  private:
   int GetValueGuarded(const std::string& id, std::vector<std::string>& inProgress) const;
   TipHandler tipHandler_;
+  TipRecorder tipRecorder_;
 };

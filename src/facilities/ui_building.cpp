@@ -30,6 +30,7 @@ NodeSpec UIBuilding::Layout() const {
                                           Btn("EquipBtn"),
                                           Btn("SkillBtn"),
                                           Btn("SettingBtn"),
+                                          Btn("JournalBtn"),
                                           Btn("ItemHandbookBtn"),
                                           Btn("MstHandbookBtn"),
                                           Btn("DevBtn", "DEV").Inactive(),
@@ -53,6 +54,7 @@ void UIBuilding::BtnEvent() {
   OnClick("HomeButtons/EquipBtn", open("equip"));
   OnClick("HomeButtons/SkillBtn", open("skill"));
   OnClick("HomeButtons/SettingBtn", open("setting"));
+  OnClick("HomeButtons/JournalBtn", open("journal"));
   OnClick("HomeButtons/ItemHandbookBtn", open("itemHandbook"));
   OnClick("HomeButtons/MstHandbookBtn", open("mstHandbook"));
   OnClick("HomeButtons/DevBtn", open("developer"));
@@ -62,6 +64,7 @@ void UIBuilding::UpdateUI() {
   SetText("HomeButtons/GoOutBtn", UIServices::TextOr("goOut", "Go out"));
   SetText("HomeButtons/EquipBtn", UIServices::TextOr("equip", "Equipment"));
   SetText("HomeButtons/SettingBtn", UIServices::TextOr("setting_btn", "Settings"));
+  SetText("HomeButtons/JournalBtn", UIServices::TextOr("journal_btn", "Journal"));
   SetMarkedLabel("HomeButtons/SkillBtn", "skill_title", "Skills", skillMark_);
   SetMarkedLabel("HomeButtons/ItemHandbookBtn", "item_handbook", "Items", itemHandbookMark_);
   SetMarkedLabel("HomeButtons/MstHandbookBtn", "mst_handbook", "Bestiary", mstHandbookMark_);

@@ -46,15 +46,17 @@ inline constexpr const char* kTime = "save:{0}time";
 inline constexpr const char* kCamp = "save:{0}camp";
 inline constexpr const char* kGeneration = "{0}generation";
 inline constexpr const char* kSevenDayGift = "save:{0}sevendaygift";
+// Added later: older saves have no journal and start with an empty one.
+inline constexpr const char* kJournal = "save:{0}journal";
 
 // Every single-key section, in the order a slot is read back (the place contents, one key per
 // open place, come right after the open-place list).
 inline constexpr const char* kReadOrder[] = {
-    kItemHandbook, kMstHandbook, kGeneration, kCamp,         kTime,         kPlayerState,
-    kBuilding,     kBag,         kBigBox,     kTrap,         kCrop,         kAlco,
-    kScience,      kEvent,       kPlaceOpen,  kDurable,      kSkill,        kTrade,
-    kEquip,        kCoolDown,    kToilet,     kCooker,       kWeapon,       kDungeonDeepset,
-    kThiefBool,    kRobber,      kTramp,      kMarshGasTank, kSevenDayGift, kWell};
+    kItemHandbook, kMstHandbook, kGeneration,     kCamp,      kTime,   kPlayerState, kBuilding,
+    kBag,          kBigBox,      kTrap,           kCrop,      kAlco,   kScience,     kEvent,
+    kPlaceOpen,    kDurable,     kSkill,          kTrade,     kEquip,  kCoolDown,    kToilet,
+    kCooker,       kWeapon,      kDungeonDeepset, kThiefBool, kRobber, kTramp,       kMarshGasTank,
+    kSevenDayGift, kWell,        kJournal};
 
 // `pattern` with `save` in place of "{0}" and `place` in place of "{1}".
 inline std::string Format(std::string_view pattern, std::string_view save,

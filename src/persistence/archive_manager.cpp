@@ -187,6 +187,7 @@ platform::SaveResult ArchiveManager::SaveArchiveItem() {
   put(kCamp, s.GetCampArchiveString());
   put(kGeneration, s.GetGenerationStr());
   put(kSevenDayGift, s.GetSevenDayGiftArchiveString());
+  put(kJournal, s.GetJournalArchiveString());
   const std::string title = game.GetCurArchiveTitle();
   put(kSlotTitleCopy, title);
   platform::SaveWriter titles = Store().Writer(kArchiveRoot);
@@ -341,6 +342,7 @@ void ArchiveManager::ReadSections(
   s.InitMarshGasTankData(text(kMarshGasTank));
   s.InitSevenDayGift(text(kSevenDayGift));
   s.InitWellWaterAmount(text(kWell));
+  s.InitJournal(text(kJournal));
   GameManager::Instance().InitAllSizes();
 }
 

@@ -96,6 +96,10 @@ class ArchiveSections {
   void InitSevenDayGift(const std::string& text);
   void InitWellWaterAmount(const std::string& text);
 
+  // --- the journal (no legacy key: an empty text is an empty journal) -----------------------
+  std::string GetJournalArchiveString() const;
+  void InitJournal(const std::string& text);
+
   // --- the archive text (the whole game as one text) -------------------------------------------
   // Every open place: "id|text@" per entry of the open-place list.
   std::string GetAllPlaceDataArchiveStrig() const;

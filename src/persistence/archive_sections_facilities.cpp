@@ -353,6 +353,22 @@ void ArchiveSections::InitWellWaterAmount(const std::string& text) {
   }
 }
 
+// --- the journal -----------------------------------------------------------------------------
+
+std::string ArchiveSections::GetJournalArchiveString() const {
+  return game_.journal.ToText();
+}
+
+void ArchiveSections::InitJournal(const std::string& text) {
+  std::string problem;
+  if (auto read = Journal::FromText(text, &problem)) {
+    game_.journal = std::move(*read);
+  } else {
+    game_.journal.Clear();
+    Damaged("journal", problem);
+  }
+}
+
 // --- the archive text -------------------------------------------------------------------------
 
 namespace {

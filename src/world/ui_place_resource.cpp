@@ -154,9 +154,12 @@ void UIPlaceResource::DoAction() {
   gm.PlayerStateUse(PlaceRules::ScaledRequire(res.require), true);
 
   const int mul = PlaceRules::GreedyMul();
+  BrelkCountList got;
   for (const auto& [id, count] : gf.SplitStringBrelkValue(res.things)) {
     grid_.itemDic[id] += count * mul;
+    got.emplace_back(id, count * mul);
   }
+  gm.Note(Localization::Instance().Format("journal_gather", res.action, Journal::ItemsText(got)));
 
   gm.UseTime(PlaceRules::GatherTime(res.timeneed), {},
              Localization::Instance().Format("time_normal", res.action));

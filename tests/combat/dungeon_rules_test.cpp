@@ -288,6 +288,9 @@ TEST_F(DungeonRulesTest, ASellerDealTurnsTheOfferIntoGoods) {
   dungeon().Deal();
   EXPECT_EQ(dungeon().state, DungeonUIState::DungeonSellerDeal);
   EXPECT_EQ(dungeon().itemDic, (OrderedDic<std::string, int>{{"gem", 2}}));
+  // The deal goes into the journal (the key stands for the text in these tests).
+  ASSERT_FALSE(game().journal.empty());
+  EXPECT_EQ(game().journal.entries().back().day, game().day);
   dungeon().TakeAll();
   EXPECT_EQ(BagCount("gem"), 2);
 }

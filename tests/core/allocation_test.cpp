@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "app/event_manager.h"
 #include "core/core_fixture.h"
 
 namespace {
@@ -99,6 +100,23 @@ TEST_F(AllocationTest, AQuietMidnightAllocatesNothing) {
   data().robberData.lastData = 7;
   EXPECT_EQ(AllocationsOf([&] { game().AddTime(1); }), 0);
   EXPECT_EQ(game().day, 8);
+}
+
+TEST_F(AllocationTest, APushToListeningScreensCopiesNothing) {
+  // Screens subscribe to the state and time events; a push to them copies neither the name nor
+  // the subscriber list.
+  auto& bus = BrelkEvent::EventManager::Instance();
+  int heard = 0;
+  struct Listener {
+    int* heard;
+    void OnEvent() { ++*heard; }
+  } a{&heard}, b{&heard};
+  bus.Register(GameEvents::kStateChange, BrelkEvent::EventHandler::Of(&a, &Listener::OnEvent));
+  bus.Register(GameEvents::kTimeChange, BrelkEvent::EventHandler::Of(&b, &Listener::OnEvent));
+  game().hour = 6;
+  EXPECT_EQ(AllocationsOf([&] { game().AddTime(1); }), 0);
+  EXPECT_GE(heard, 2);  // both screens heard the step
+  EXPECT_EQ(AllocationsOf([&] { bus.PushEvent(GameEvents::kStateChange); }), 0);
 }
 
 }  // namespace

@@ -16,13 +16,14 @@ const STARVING = [
   'time#3,8,0',
   'playerstate#temp:0,full:1,moist:100,hp:100,ps:100,san:100,',
   'placeOpen#camp,',
+  'event#guide,',
   'bag#water:2,wood:7,',
 ].join('&') + '&';
 const AT_THE_ALTAR = [
   'time#5,8,0',
   'playerstate#temp:0,full:100,moist:100,hp:100,ps:100,san:100,',
   'placeOpen#camp,temple,',
-  'event#stoneScroll1,sealHeart5,',
+  'event#guide,stoneScroll1,sealHeart5,',
   'bag#sauronHeart2:10,wood:35,rope:5,arrow:11,',
 ].join('&') + '&';
 

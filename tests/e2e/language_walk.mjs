@@ -61,6 +61,7 @@ const GAME = [
   'playerstate#temp:0,full:100,moist:100,hp:100,ps:100,san:100,',
   'building#build:0,makeTable:0,sleepPlace:0,',
   'placeOpen#camp,',
+  'event#guide,',
   'bag#axe:1,water:2,bread:2,wood:12,stone:8,grass:10,rope:2,',
 ].join('&') + '&';
 

@@ -364,6 +364,64 @@ TEST_F(ArchiveManagerTest, ASectionThatDoesNotReadFallsBackAndThePlayerIsTold) {
   EXPECT_NE(archive().lastLoadProblems()[1].find("wood:lots"), std::string::npos);
 }
 
+// --- the journal -------------------------------------------------------------------------------
+
+TEST_F(ArchiveManagerTest, TheJournalIsKeptPerSlot) {
+  archive().InitGame();
+  archive().curArchiveId = 1;
+  FillLateGame(game());
+  game().journal.Add(80, 7.5f, "A robber stole: Apple \u00d71");
+  game().journal.Add(87, 17.3f, "Traded; got 2, for #3 & more");
+  const auto kept = game().journal.entries();
+  ASSERT_TRUE(archive().SaveArchiveItem());
+  archive().curArchiveId = 2;
+  game().journal.Clear();
+  game().journal.Add(1, 6.f, "another slot");
+  ASSERT_TRUE(archive().SaveArchiveItem());
+  ForgetGame();
+  Load(1);
+  EXPECT_TRUE(archive().lastLoadProblems().empty());
+  EXPECT_EQ(game().journal.entries(), kept);
+  Load(2);
+  ASSERT_EQ(game().journal.size(), 1u);
+  EXPECT_EQ(game().journal.entries().front().text, "another slot");
+}
+
+TEST_F(ArchiveManagerTest, ASaveFromBeforeTheJournalLoadsWithAnEmptyOne) {
+  archive().InitGame();
+  archive().curArchiveId = 1;
+  FillLateGame(game());
+  game().journal.Add(80, 7.5f, "kept");
+  ASSERT_TRUE(archive().SaveArchiveItem());
+  platform::SaveValues values = store_->Reader("archive1").values();
+  ASSERT_EQ(values.erase("save:1journal"), 1u);
+  ASSERT_TRUE(store_->Delete("archive1"));
+  ASSERT_TRUE(store_->Apply("archive1", values, platform::WriteMode::kKeepExisting));
+  ForgetGame();
+  Load(1);
+  EXPECT_TRUE(archive().lastLoadProblems().empty());
+  EXPECT_TRUE(game().journal.empty());
+  EXPECT_EQ(game().day, 87);
+}
+
+TEST_F(ArchiveManagerTest, AJournalThatDoesNotReadCostsNothingElse) {
+  archive().InitGame();
+  archive().curArchiveId = 2;
+  FillLateGame(game());
+  ASSERT_TRUE(archive().SaveArchiveItem());
+  platform::SaveWriter writer = store_->Writer("archive2");
+  writer.Write("save:2journal", "3,14.5,cut off");
+  ASSERT_TRUE(writer.Commit());
+  ForgetGame();
+  Load(2);
+  EXPECT_TRUE(game().journal.empty());
+  EXPECT_EQ(game().day, 87);
+  ASSERT_EQ(archive().lastLoadProblems().size(), 1u);
+  EXPECT_NE(archive().lastLoadProblems()[0].find("journal"), std::string::npos);
+  // The unreadable text stays in the slot until the player saves over it.
+  EXPECT_EQ(Stored(2, keys::kJournal), "3,14.5,cut off");
+}
+
 TEST_F(ArchiveManagerTest, WithoutAnOpenedStoreTheSlotScreenSaysNothingIsKept) {
   context_.SetService<platform::ISaveStore>(nullptr);
   archive().InitGame();

@@ -7,6 +7,7 @@
 
 class UIItemHandbookInfo : public Singleton<UIItemHandbookInfo>, public Screen {
  public:
+  using Screen::Show;
   void Show(const std::string& itemId);
   void UpdateUI() override;
 

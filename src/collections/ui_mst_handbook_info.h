@@ -7,6 +7,7 @@
 
 class UIMstHandbookInfo : public Singleton<UIMstHandbookInfo>, public Screen {
  public:
+  using Screen::Show;
   void Show(const std::string& mstId);
   void UpdateUI() override;
 

@@ -163,12 +163,12 @@ int GlobalFunction::GetValueGuarded(const std::string& id,
     return worth;
   }
   const std::string* require = nullptr;
-  if (const auto* r = db.GetMagicTableData(id))
-    require = &r->require;
-  else if (const auto* r = db.GetAlchemyTableData(id))
-    require = &r->require;
-  else if (const auto* r = db.GetMakeTableData(id))
-    require = &r->require;
+  if (const auto* magic = db.GetMagicTableData(id))
+    require = &magic->require;
+  else if (const auto* alchemy = db.GetAlchemyTableData(id))
+    require = &alchemy->require;
+  else if (const auto* make = db.GetMakeTableData(id))
+    require = &make->require;
   if (!require) return 0;
   // Recipes never form a cycle in shipped data (the validator checks it); should one slip in,
   // the item inside the cycle counts as worthless instead of recursing without end.

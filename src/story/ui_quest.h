@@ -19,6 +19,7 @@ class UIQuest : public Singleton<UIQuest>, public Screen {
   ~UIQuest();
 
   // Opens the quest `questId` (unknown ids are logged and nothing opens).
+  using Screen::Show;
   void Show(const std::string& questId);
   void UpdateUI() override;
   // Hides and rebuilds the place screen; leaving some quests sets things off (the "trade" quest

@@ -12,6 +12,7 @@ class UITownEvent : public Singleton<UITownEvent>, public Screen {
   UITownEvent();
   ~UITownEvent();
 
+  using Screen::Show;
   void Show(const std::string& eventId);
   void UpdateUI() override;
   void Hide() override;

@@ -16,6 +16,7 @@ class UITramp : public Singleton<UITramp>, public Screen {
   UITramp();
   ~UITramp();
 
+  using Screen::Show;
   void Show(const std::string& eventId);
   void UpdateUI() override;
   void ActBtnPress();

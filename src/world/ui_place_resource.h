@@ -20,6 +20,7 @@ class UIPlaceResource : public Singleton<UIPlaceResource>, public Screen {
   ~UIPlaceResource();
 
   // Gathering mode; opening is the first action.
+  using Screen::Show;
   void Show(const std::string& placeId, const std::string& placeResourceId);
   // Loot mode: the take (item id -> count, rounded down) replaces the grid.
   void ShowThings(const BrelkWeightList& take);

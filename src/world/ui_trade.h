@@ -18,6 +18,7 @@ class UITrade : public Singleton<UITrade>, public Screen {
 
   UITrade();
 
+  using Screen::Show;
   void Show(const std::string& tradeId);
   void UpdateUI() override;
   void Hide() override;

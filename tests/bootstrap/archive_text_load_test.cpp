@@ -107,6 +107,6 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"damaged_section", "time#soon,late,0", -1},
                       RefusedCase{"slot_out_of_range", "time#4,9.5,0", 5},
                       RefusedCase{"negative_slot", "time#4,9.5,0", -2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace

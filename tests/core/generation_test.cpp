@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"melee", 12}, {"shoot", 10}, {"magic", 25}, {"physique", 3}, {"fighter", 1}},
                     {},
                     {{"melee", 2}, {"magic", 3}, {"physique", 3}, {"fighter", 1}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 // At most twelve entries pass: the first twelve big stacks, five each.
 TEST_F(GenerationTest, TheFirstTwelveBigStacksPass) {

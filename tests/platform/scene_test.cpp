@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         ModalCase{"MiddleLayer", "Sheet", {"Sheet/Box/Btn", "Sheet/Part/Btn", "Above/Btn"}},
         ModalCase{"InnerPart", "Sheet/Box", {"Sheet/Box/Btn", "Sheet/Part/Btn", "Above/Btn"}},
         ModalCase{"LaterPartWins", "Sheet/Part", {"Sheet/Part/Btn", "Above/Btn"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 }  // namespace
 
 TEST_F(SceneTest, AHiddenModalBlocksNothingAndTheTopmostOneWins) {

@@ -73,8 +73,8 @@ TEST_P(FuzzCorpus, EveryInputKeepsTheRules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus, ::testing::ValuesIn(kTargets),
-                         [](const ::testing::TestParamInfo<Target>& info) {
-                           return std::string(info.param.name + 5);
+                         [](const ::testing::TestParamInfo<Target>& paramInfo) {
+                           return std::string(paramInfo.param.name + 5);
                          });
 
 }  // namespace

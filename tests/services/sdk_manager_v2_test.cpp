@@ -267,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"El anuncio no está listo"},
                     {},
                     0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 // --- the rest of the contract ----------------------------------------------------------------
 
@@ -392,7 +392,7 @@ INSTANTIATE_TEST_SUITE_P(
         DataCase{"CountdownOutOfRange",
                  R"({"houseAd": {"countdownSeconds": -1}})",
                  {"houseAd.countdownSeconds must be between 0 and 600"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(SDKDataV2File, ShippedFileReadsCleanlyWithPlaceholders) {
   SDKDataV2 d = LoadSDKDataV2();

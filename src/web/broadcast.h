@@ -93,7 +93,6 @@ class Broadcast {
   std::deque<Entry> entries_;
   uint64_t nextSeq_ = 1;
   uint64_t latestRev_ = 0;
-  bool hasBaseline_ = false;
   // The snapshot built for the last request, the revision it shows and the last entry before it.
   bool hasFull_ = false;
   uint64_t fullRev_ = 0;

@@ -137,7 +137,7 @@ function toast(said) {
   setTimeout(() => t.remove(), 2600);
 }
 
-const renderer = new Renderer(canvas, { send, announce });
+const renderer = new Renderer(canvas, { send, announce, text });
 
 // --- screen fitting ----------------------------------------------------------------------------
 

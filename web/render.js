@@ -63,6 +63,25 @@ function labelOf(node) {
   return up && up.plain ? up.plain.trim() : '';
 }
 
+// What a screen says, piece by piece: each control as a whole (a cell: its name and count),
+// each other text on its own.
+function sayings(layer) {
+  const out = [];
+  const walk = (n) => {
+    if (!n.active) return;
+    if (comp(n, 'button') || comp(n, 'toggle')) {
+      const said = plainOf(n);
+      if (said) out.push(said);
+      return;
+    }
+    const t = comp(n, 'text');
+    if (t && t.plain && t.plain.trim()) out.push(t.plain.trim());
+    (n.children || []).forEach(walk);
+  };
+  walk(layer);
+  return out;
+}
+
 const FOCUSABLE = 'button:not([disabled]), input:not([disabled]), select:not([disabled]), [tabindex="0"]';
 const ARROWS = { ArrowUp: [0, -1], ArrowDown: [0, 1], ArrowLeft: [-1, 0], ArrowRight: [1, 0] };
 
@@ -79,10 +98,11 @@ function plainOf(node) {
 }
 
 export class Renderer {
-  constructor(canvas, { send, announce }) {
+  constructor(canvas, { send, announce, text = () => '' }) {
     this.canvas = canvas;
     this.send = send;
     this.announce = announce;
+    this.text = text;
     this.root = null;
     this.dark = false;
     this.topLayer = null;
@@ -261,6 +281,12 @@ export class Renderer {
 
     this.updateLead(el, node, text, bar, background);
 
+    if (el._kind === 'button' || el._kind === 'toggle') {
+      // A control shows its name as its text; an empty bag cell has none to show.
+      const said = plainOf(node) ? '' : styles.includes('empty') ? this.text('page_empty_cell') : '';
+      if (said) el.setAttribute('aria-label', said);
+      else if (el.hasAttribute('aria-label')) el.removeAttribute('aria-label');
+    }
     if (el._kind === 'button') {
       const b = comp(node, 'button');
       el.disabled = !node.interactable;
@@ -480,23 +506,26 @@ export class Renderer {
     this.focusNear = null;
   }
 
-  // Says what the waiting screen shows when it comes up, and what the screen that follows it
-  // shows when it goes (the result of the wait, unless a tip said it already).
+  // Says what the waiting screen shows when it comes up, and what the wait changed when it goes:
+  // the screen it led to, or what is new on the screen it came back to (a cell that filled, a
+  // count that grew), so that the result of the wait is heard as it is seen.
   announceLayers(layers) {
     const overlay = layers.find((l) => /\boverlay\b/.test(l.style || '') && !/\bhouse-ad\b/.test(l.style || ''));
     const overlayKey = overlay ? pathOf(overlay) : null;
+    if (overlayKey === this.overlayShown) return;
     const covering = layers.filter((l) => COVERING.test(l.style || '') && l !== overlay);
-    const topCovering = covering.at(-1);
-    if (overlayKey && overlayKey !== this.overlayShown) {
+    const top = covering.at(-1);
+    if (overlayKey) {
       this.announce(plainOf(overlay).slice(0, 400));
-    } else if (!overlayKey && this.overlayShown && topCovering && pathOf(topCovering) !== this.underOverlay &&
-        !/\bhome\b/.test(topCovering.style || '')) {
-      this.announce(plainOf(topCovering).slice(0, 400));
+      this.underOverlay = top ? { path: pathOf(top), said: new Set(sayings(top)) } : null;
+    } else if (this.overlayShown && top) {
+      const before = this.underOverlay;
+      const said = before && before.path === pathOf(top) ?
+        sayings(top).filter((t) => !before.said.has(t)).join(' ') : plainOf(top);
+      if (said) this.announce(said.slice(0, 400));
+      this.underOverlay = null;
     }
-    if (overlayKey !== this.overlayShown) {
-      this.overlayShown = overlayKey;
-      this.underOverlay = topCovering ? pathOf(topCovering) : null;
-    }
+    this.overlayShown = overlayKey;
   }
 
   // On a phone a screen starts right under the body's compact strip, however tall the strip's
@@ -567,13 +596,15 @@ export class Renderer {
     return document.activeElement === target;
   }
 
-  // Presses the top layer's back or close button (the Escape key).
+  // Presses the top layer's back or close button (the Escape key), or the only answer of a notice.
   back() {
     const layers = this.layers().filter((l) => COVERING.test(l.style || '') && l.style !== 'home');
     const top = layers.at(-1);
     if (!top) return false;
-    const btn = Array.from(top._el.querySelectorAll('button')).find((b) =>
-      b._node && /(back|close|cancel|exit|return)/i.test(b._node.name) && !b.disabled);
+    const buttons = Array.from(top._el.querySelectorAll('button')).filter((b) => b._node && !b.disabled);
+    // A notice with one answer (OK) is closed by it.
+    const only = DIALOG.test(top.style || '') && buttons.length === 1 ? buttons[0] : null;
+    const btn = buttons.find((b) => /(back|close|cancel|exit|return)/i.test(b._node.name)) || only;
     if (!btn) return false;
     btn.click();
     return true;

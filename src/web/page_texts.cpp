@@ -9,7 +9,7 @@ const std::vector<std::string>& PageTextKeys() {
       "page_lang",       "page_window",          "page_dark_theme", "page_theme_hint",
       "page_text_size",  "page_text_normal",     "page_text_large", "page_text_larger",
       "page_sound_off",  "page_sound_hint",      "page_connecting", "page_connection_lost",
-      "page_ended",      "page_copied",
+      "page_ended",      "page_copied",          "page_empty_cell",
   };
   return keys;
 }

@@ -246,7 +246,7 @@ export class Renderer {
         el.setAttribute('role', 'dialog');
         el.setAttribute('aria-modal', 'true');
         // A question is known by its first text (its title or the question itself).
-        const first = plainOf(node).slice(0, 160);
+        const first = sayings(node)[0]?.slice(0, 160);
         if (first) el.setAttribute('aria-label', first);
         else el.removeAttribute('aria-label');
       }
@@ -631,14 +631,24 @@ export class Renderer {
         .filter((x) => x.control && !x.control.closest('[inert]') && x.control.getClientRects().length);
       const at = entries.findIndex((x) => x.c.contains(from));
       if (at < 0) continue;
-      let step = 0;
-      if (kind === 'grid') {
-        const columns = getComputedStyle(list).gridTemplateColumns.split(' ').filter(Boolean).length || 1;
-        step = dx || dy * columns;
-      } else if ((kind === 'horizontal') === (dx !== 0)) {
-        step = dx || dy;
+      let target = null;
+      if (kind === 'grid' && dy) {
+        // Up or down a grid: the entry of the next row that lies closest to this one's column.
+        const here = entries[at].c.getBoundingClientRect();
+        let best = Infinity;
+        for (const x of entries) {
+          const r = x.c.getBoundingClientRect();
+          const rows = dy > 0 ? r.top - here.bottom : here.top - r.bottom;
+          if (rows < -1) continue;
+          const score = rows * 1000 + Math.abs((r.left + r.right) - (here.left + here.right));
+          if (score < best) {
+            best = score;
+            target = x;
+          }
+        }
+      } else if (kind === 'grid' || (kind === 'horizontal') === (dx !== 0)) {
+        target = entries[at + (dx || dy)];
       }
-      const target = step && entries[at + step];
       if (target) {
         e.preventDefault();
         target.control.focus();

@@ -403,8 +403,9 @@ async function setTheme(page, dark) {
 // element at its centre is itself, no text overflows its box or the window, no word is broken
 // over two lines, text is at least MIN_TEXT_PX CSS pixels and its contrast at least MIN_CONTRAST
 // (in the light theme at every size, in the dark theme at the phone and the desktop size).
-// Keeps a screenshot per size and theme: <label>-<width>x<height>[-dark].png. The page is left at
-// the walk's own size and theme. Returns the problems found (each is also a failed check).
+// `textSizes` repeats all that at each of the page's text sizes. Keeps a screenshot per size, theme
+// and text size: <label>-<width>x<height>[-dark][-<text size>].png. The page is left at the walk's
+// own size, theme and text size. Returns the problems found (each is also a failed check).
 export async function checkScreen(page, label, { sizes = SCREEN_SIZES, textSizes = DEFAULT_TEXT_SIZES } = {}) {
   const startDark = await page.evaluate(() => document.documentElement.dataset.theme === 'dark');
   const startText = await page.evaluate(() => document.getElementById('textSizeSel').value);

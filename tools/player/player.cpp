@@ -34,6 +34,8 @@
 #include "data/u_const.h"
 #include "data/value_text.h"
 #include "facilities/cooker_rules.h"
+#include "facilities/production_rules.h"
+#include "facilities/trap_rules.h"
 #include "facilities/studio.h"
 #include "facilities/studio_handle.h"
 #include "facilities/studio_item.h"
@@ -65,7 +67,7 @@ struct Milestone {
 
 class Player {
  public:
-  explicit Player(uint64_t seed, bool hunt = false) : seed_(seed), hunt_(hunt) {}
+  explicit Player(uint64_t seed, bool hunt = true) : seed_(seed), hunt_(hunt) {}
 
   bool Start(std::string* problem) {
     context_ =
@@ -197,6 +199,13 @@ class Player {
       }
       // Sleep through the night, or a few hours when merely tired.
       int hours = night ? static_cast<int>(gm.hour >= 12 ? 24 - gm.hour + 6 : 6 - gm.hour) : 4;
+      // A winter night in the heated bed burns a log an hour: as long as the wood lasts, keeping
+      // a few logs for the cooker.
+      if (Winter()) hours = std::min(hours, gm.GetItemCount("wood", false) - 2);
+      if (hours < 1) {
+        noSleepDay_ = gm.day;
+        return;
+      }
       const float before = gm.hour;
       Rest(std::max(1, hours));
       // The bed refused (a cold bed in winter): the bot stays up and works this day.
@@ -209,7 +218,8 @@ class Player {
       return;
     }
     if (gm.curPlaceId == PlaceRules::kHome &&
-        (Store() || Build() || Research() || Craft() || Wear() || Cook()))
+        (Store() || Harvest() || Traps() || Build() || Research() || Craft() || Wear() ||
+         Cook() || Farm()))
       return;
     if (Quests()) return;
     if (PickUp()) return;
@@ -257,8 +267,115 @@ class Player {
     bed.GetMaxSleepTime();
     bed.OnSliderValueChange(static_cast<float>(hours));
     bed.Sleep();
-    bed.Hide();
+    // The bed screen stays open while the hours pass, as it does for a player: a winter night in
+    // the heated bed is warm only while the character lies in it.
     SettleHours(static_cast<float>(hours));
+    if (bed.IsShow()) bed.Hide();
+  }
+
+
+  bool Winter() const { return Gm().curSeason == "winter"; }
+
+  // Days until the next winter starts (0 in winter).
+  int DaysToWinter() const {
+    GameManager& gm = Gm();
+    if (Winter()) return 0;
+    for (int d = gm.day + 1; d < gm.day + 61; ++d) {
+      if (gm.GetSeason(d) == "winter") {
+        gm.GetSeason(gm.day);  // puts the season fields back
+        return d - gm.day;
+      }
+    }
+    return 60;
+  }
+
+  // How many of `id` the bot wants in stock beyond what it holds: wood for the winter nights in
+  // the heated bed and the cooker, laid in from the second half of autumn.
+  int StockNeeds(const std::string& id) const {
+    GameManager& gm = Gm();
+    if (id != "wood") return 0;
+    int want = 12;
+    if (gm.HasScience("heatedBed") || gm.HasEvent("woodsmanGrave")) {
+      const int days = DaysToWinter();
+      if (Winter()) want = 40;
+      else if (days <= 12) want = 80;
+    }
+    return std::max(0, want - gm.GetItemCount(id, false));
+  }
+
+  // Collects every trap's catch, then baits the free slots with the cheapest bait in bag and
+  // box, as the trap shed's sheet does.
+  bool Traps() {
+    GameManager& gm = Gm();
+    if (!gm.HasBuilding(TrapRules::kBuilding)) return false;
+    bool did = false;
+    for (size_t slot = gm.playerData.trapDataList.size(); slot-- > 0;) {
+      if (TrapRules::HasCatch(slot) && TrapRules::Collect(slot)) {
+        Mark("trap catch");
+        did = true;
+      }
+    }
+    if (TrapRules::FreeSlots() <= 0) return did;
+    // Bait the bot can spare: never the meat it would eat, nor the wheat the farm needs.
+    for (const TrapData* trap : TrapRules::ListedTraps()) {
+      if (TrapRules::FreeSlots() <= 0) break;
+      bool spare = true;
+      for (const auto& [need, count] :
+           GlobalFunction::Instance().SplitStringBrelkValue(trap->require)) {
+        const int keep = (need == "rope") ? 3 : (need == "wheat") ? 4 : (need == "meat") ? 0 : 0;
+        if (gm.GetItemCount(need, false) < count + keep) spare = false;
+      }
+      if (!spare) continue;
+      if (TrapRules::Set(trap->id)) {
+        if (trapsSeen_.insert(trap->id).second) Mark("set trap " + trap->desc);
+        did = true;
+      }
+    }
+    if (did) Settle(0.5);
+    return did;
+  }
+
+  // Harvests what the farm has grown.
+  bool Harvest() {
+    GameManager& gm = Gm();
+    if (!gm.HasBuilding(ProductionRules::kFarm)) return false;
+    bool did = false;
+    auto& batches = ProductionRules::Batches(ProductionRules::kFarm);
+    for (size_t slot = batches.size(); slot-- > 0;) {
+      if (ProductionRules::IsReady(ProductionRules::kFarm, slot) &&
+          ProductionRules::Harvest(ProductionRules::kFarm, slot)) {
+        if (!harvested_) Mark("harvest");
+        harvested_ = true;
+        did = true;
+      }
+    }
+    if (did) Settle(0.5);
+    return did;
+  }
+
+  // Sows the free farm plots outside winter with the crop whose seed the bag and box hold most
+  // of, keeping a flask of water to drink.
+  bool Farm() {
+    GameManager& gm = Gm();
+    if (!gm.HasBuilding(ProductionRules::kFarm) || Winter()) return false;
+    if (ProductionRules::FreeSlots(ProductionRules::kFarm) <= 0) return false;
+    // A crop sown too late for the season would stand through the winter.
+    if (DaysToWinter() < 3) return false;
+    for (const auto& kind : ProductionRules::Kinds(ProductionRules::kFarm)) {
+      bool spare = true;
+      for (const auto& [need, count] :
+           GlobalFunction::Instance().SplitStringBrelkValue(kind.require)) {
+        const int keep = (need == "water") ? 2 : 0;
+        if (gm.GetItemCount(need, false) < count + keep) spare = false;
+      }
+      if (!spare) continue;
+      if (ProductionRules::Start(ProductionRules::kFarm, kind.id)) {
+        if (sownSeen_.insert(kind.desc).second) Mark("sow " + kind.desc);
+        SettleHours(kind.timeneed);
+        return true;
+      }
+    }
+    return false;
   }
 
   bool CanBuildSomething() { return PickBuilding() != nullptr; }
@@ -266,8 +383,8 @@ class Player {
   // The order a careful player raises the home: a bed before anything, then the tools.
   static int Priority(const std::string& id) {
     static const std::vector<std::string> order = {
-        "sleepPlace", "makeTable", "cooker", "bigBox", "scienceTable", "well",
-        "farm",       "trap",      "toilet", "alco",   "alchemyTable", "magicTable"};
+        "sleepPlace", "makeTable", "cooker", "bigBox", "scienceTable", "farm",
+        "trap",       "well",      "toilet", "alco",   "alchemyTable", "magicTable"};
     auto it = std::find(order.begin(), order.end(), id);
     return static_cast<int>(it - order.begin());
   }
@@ -408,17 +525,6 @@ class Player {
     studio.UpdateUI();
     std::string pick;
     int count = 1;
-    // A stock of rope first: the buildings, the tools and the research all ask for it.
-    if (gm.GetItemCount("rope", false) < 4) {
-      for (StudioItem* item : studio.ShownItems()) {
-        if (item->id != "rope") continue;
-        item->Init(item->id, UConst::StudioType_Make);
-        if (item->conform) {
-          pick = "rope";
-          count = std::max(1, std::min(4, gm.GetItemCount("grass", false) / 3));
-        }
-      }
-    }
     // The make table lists tools, weapons and gear on three tabs: look through each, as a
     // player taps them, and note what can be paid for.
     std::set<std::string> payable;
@@ -431,6 +537,11 @@ class Player {
         item->Init(item->id, UConst::StudioType_Make);
         if (item->conform) payable.insert(item->id);
       }
+    }
+    // A stock of rope first: the buildings, the tools, the traps and the research ask for it.
+    if (gm.GetItemCount("rope", false) < 6 && payable.contains("rope")) {
+      pick = "rope";
+      count = std::max(1, std::min(6, gm.GetItemCount("grass", false) / 3));
     }
     for (const std::string& id : wanted) {
       if (!pick.empty()) break;
@@ -457,7 +568,7 @@ class Player {
     GameManager& gm = Gm();
     const std::string word = gm.GetTempDesc();
     const bool cold = word == "cold" || word == "veryCold" || word == "cool";
-    if (!cold) return false;
+    if (!cold && !Winter() && DaysToWinter() > 3) return false;
     auto& data = gm.playerData;
     for (const auto& row : DBManager::Instance().GetItemDataArray()) {
       if (valuetext::IsNone(row.equiptype) || row.tempbuff <= 0) continue;
@@ -485,10 +596,13 @@ class Player {
       std::stringstream in(recipe->require);
       for (std::string piece; std::getline(in, piece, ',');) parts.push_back(piece);
       if (parts.size() != 2 || parts[0] == parts[1]) continue;
+      // Raw meat keeps only in the cooker's dish: roast it even from the last wood.
+      const ItemData* first = DBManager::Instance().GetItemData(parts[0]);
+      const bool raw = first && first->type == UConst::ItemType_Met;
       // Keep a flask of water to drink and some wood for the bed and the fire.
       auto spare = [&](const std::string& id) {
         const int have = gm.GetItemCount(id, false);
-        const int keep = (id == "water") ? 2 : (id == "wood") ? 6 : 0;
+        const int keep = (id == "water") ? 2 : (id == "wood") ? (raw ? 2 : 6) : 0;
         return have - keep;
       };
       const int n = std::min({spare(parts[0]), spare(parts[1]), 5});
@@ -591,7 +705,11 @@ class Player {
     GameManager& gm = Gm();
     if (!hunt_) return false;
     if (gm.curPlaceId == PlaceRules::kHome || Share("hp") < 0.7 || State("ps") < 20) return false;
-    if (Share("full") > 0.75 || gm.GetBagEmptyCount() <= 1) return false;
+    // Game is food only with a cooker to roast it, and its meat, hides and feathers need room.
+    if (!gm.HasBuilding(CookerRules::kBuilding)) return false;
+    const int room = gm.GetBagEmptyCount() + (gm.HasBuilding("bigBox") ? 2 : 0);
+    if (room < 3) return false;
+    if (Share("full") > 0.75 && !WantsFur()) return false;
     if (huntedDay_[gm.curPlaceId] >= gm.day) return false;  // one hunt a day a place
     const PlaceData* place = DBManager::Instance().GetPlaceData(gm.curPlaceId);
     if (!place || valuetext::IsNone(place->mst)) return false;
@@ -623,10 +741,15 @@ class Player {
             best = w;
           }
         }
-        if (best.empty()) {
+        // A fight the character would not survive: away at once, as a careful player would
+        // on seeing the damage exchange the screen shows.
+        const MonsterData& foe = battle.monsterData;
+        const int turns = bestDamage > 0 ? (foe.hp + bestDamage - 1) / bestDamage : 1000;
+        if (best.empty() || turns * battle.GetMstDamage() > State("hp") * 6 / 10) {
           battle.HandleRun();
         } else {
-          battle.HandleAttack(best);
+          const BrelkCountList cost = battle.GetRequire(best);
+          if (battle.HandleAttack(best) && !cost.empty()) gm.PlayerStateUse(cost, true);
         }
       }
       Settle(0.5);
@@ -643,6 +766,15 @@ class Player {
     if (gm.curPlaceId == placeId && !UIPlace::Instance().IsShow() && !gm.isDeath)
       UIPlace::Instance().Show(placeId);
     return true;
+  }
+
+  // Whether the warm clothes of the make table still lack fur: hunting brings it.
+  bool WantsFur() {
+    int need = 0;
+    for (const char* id : {"furHat", "furCoat", "furBoots"}) {
+      if (!Owns(id)) need += (std::string(id) == "furCoat") ? 6 : 3;
+    }
+    return need > Gm().GetItemCount("fur", false);
   }
 
   // Searches the place's ground (the camp's tents) while something lies there, as the place
@@ -717,6 +849,7 @@ class Player {
       int goal = 0;
       for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(res->things))
         goal += (GoalNeeds(id) > 0 ? 15 : 0) + (QuestNeeds(id) > 0 ? 12 : 0) +
+                (StockNeeds(id) > 0 ? 14 : 0) +
                 (id == "grass" && GoalNeeds("rope") > 0 ? 15 : 0);
       order.push_back({Scarcity(*res) - Want(*res) - goal, entry.bKey});
     }
@@ -779,6 +912,7 @@ class Player {
       // What the next building or the heated bed lacks draws the bot to where it grows.
       for (const auto& [id, count] : gf.SplitStringBrelkValue(res->things)) {
         if (GoalNeeds(id) > 0) worth += 8;
+        if (StockNeeds(id) > 0) worth += 8;
       }
     }
     if (!contents->thingsList.empty() && pickedDay_[place.id] != gm.day) worth += 6;
@@ -867,6 +1001,9 @@ class Player {
   std::map<std::string, int> huntedDay_;
   std::map<std::string, int> triedQuest_;
   std::set<std::string> madeSeen_;
+  std::set<int> trapsSeen_;
+  std::set<std::string> sownSeen_;
+  bool harvested_ = false;
   int noSleepDay_ = -1;
   uint64_t waited_ = 0;
   uint64_t actions_ = 0;
@@ -912,10 +1049,8 @@ int main(int argc, char** argv) {
                  "Write the reports as the \"Playthrough\" section of this markdown file");
   app.add_flag("--quiet,-q", quiet, "No progress lines");
   app.add_flag("--markdown", markdown, "Print only the report, as markdown");
-  bool hunt = false;
-  app.add_flag("--hunt", hunt,
-               "Also hunt the places' game (wins its battles, but the meat fills the bag before "
-               "the bot has a box, so runs end sooner; off by default)");
+  bool noHunt = false;
+  app.add_flag("--no-hunt", noHunt, "Never hunt the places' game (gathering, traps and farm only)");
   std::vector<std::string> expect;
   app.add_option("--expect", expect,
                  "Milestones the run must reach (as the report names them, e.g. \"building "
@@ -924,6 +1059,7 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
   platform::log::Init(false);
   if (seeds.empty()) seeds.push_back(seed);
+  const bool hunt = !noHunt;
 
   std::ostringstream section;
   section << "## Playthrough\n\n"
@@ -962,7 +1098,7 @@ int main(int argc, char** argv) {
   } else {
     // The game's managers live once per process: every seed plays in a process of its own.
     for (uint64_t s : seeds) {
-      const std::string cmd = std::string(argv[0]) + (hunt ? " --hunt" : "") +
+      const std::string cmd = std::string(argv[0]) + (hunt ? "" : " --no-hunt") +
                               " --markdown --seed " + std::to_string(s) + " --days " +
                               std::to_string(days);
       FILE* pipe = popen(cmd.c_str(), "r");

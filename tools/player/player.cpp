@@ -218,7 +218,8 @@ class Player {
       return;
     }
     if (gm.curPlaceId == PlaceRules::kHome &&
-        (Store() || Harvest() || Traps() || Build() || Research() || Craft() || Wear() ||
+        (Store() || Harvest() || Traps() || (!Owns("axe") && Craft()) || Build() || Research() ||
+         Craft() || Wear() ||
          Cook() || Farm()))
       return;
     if (Quests()) return;
@@ -236,8 +237,9 @@ class Player {
     auto& db = DBManager::Instance();
     std::string best;
     int bestGain = 0;
+    const bool box = gm.curPlaceId == PlaceRules::kHome && gm.HasBuilding("bigBox");
     for (const auto& row : db.GetItemDataArray()) {
-      if (!row.canuse || !gm.CheckItem(row.id, 1, true)) continue;
+      if (!row.canuse || !gm.CheckItem(row.id, 1, !box)) continue;
       int gain = 0;
       bool harms = false;
       for (const auto& [id, count] : gf.SplitStringBrelkValue(row.effect)) {
@@ -251,7 +253,9 @@ class Player {
       }
     }
     if (best.empty()) return false;
-    gm.HandleClickItem(best, ItemUseSource::Bag, 1);
+    // At home the big box's sheet eats from the box as the bag's does from the bag.
+    gm.HandleClickItem(best, gm.GetItemCount(best, true) > 0 ? ItemUseSource::Bag : ItemUseSource::Box,
+                       1);
     Settle(0.5);
     return true;
   }
@@ -292,7 +296,12 @@ class Player {
   // How many of `id` the bot wants in stock beyond what it holds: wood for the winter nights in
   // the heated bed and the cooker, laid in from the second half of autumn.
   int StockNeeds(const std::string& id) const {
+    return std::max(0, StockTarget(id) - Gm().GetItemCount(id, false));
+  }
+  int StockTarget(const std::string& id) const {
     GameManager& gm = Gm();
+    // Water: a flask or two a day, and the streams stop in winter (nothing regrows then).
+    if (id == "water") return (Winter() || DaysToWinter() <= 8) ? 30 : 8;
     if (id != "wood") return 0;
     int want = 12;
     if (gm.HasScience("heatedBed") || gm.HasEvent("woodsmanGrave")) {
@@ -300,7 +309,17 @@ class Player {
       if (Winter()) want = 40;
       else if (days <= 12) want = 80;
     }
-    return std::max(0, want - gm.GetItemCount(id, false));
+    return want;
+  }
+
+  // Whether paying `require` leaves the winter stock whole (before the winter wood is laid in,
+  // and through the winter, only what lies beyond the stock is spent).
+  bool SparesStock(const std::string& require) const {
+    for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(require)) {
+      const int target = StockTarget(id);
+      if (target > 12 && Gm().GetItemCount(id, false) - count < target) return false;
+    }
+    return true;
   }
 
   // Collects every trap's catch, then baits the free slots with the cheapest bait in bag and
@@ -406,9 +425,17 @@ class Player {
     UIBuild& build = UIBuild::Instance();
     build.UpdateUI();
     UIBuildItem* pick = nullptr;
+    // Past the bed and the make table, nothing is built before the axe: the camp's fallen
+    // branches are all the wood there is without it.
+    const bool axe = Owns("axe");
     for (UIBuildItem* item : build.ShownItems()) {
       item->Init(item->id);
       if (!item->conform) continue;
+      if (!axe && item->id != "sleepPlace" && item->id != "makeTable") continue;
+      // The bed before anything but the make table: without it stamina never comes back.
+      if (!Gm().HasBuilding("sleepPlace") && item->id != "sleepPlace" && item->id != "makeTable")
+        continue;
+      if (item->buildingData && !SparesStock(item->buildingData->require)) continue;
       if (!pick || Priority(item->id) < Priority(pick->id)) pick = item;
     }
     return pick;
@@ -439,6 +466,16 @@ class Player {
         }
       }
     }
+    // The axe before more buildings: the pines are the wood for the rest of the year.
+    if (gm.HasBuilding("makeTable") && !Owns("axe")) {
+      if (const MakeTableData* axe = DBManager::Instance().GetMakeTableData("axe")) {
+        for (const auto& [need, count] :
+             GlobalFunction::Instance().SplitStringBrelkValue(axe->require)) {
+          if (need == id) return std::max(0, count - gm.GetItemCount(id, false));
+        }
+        return 0;
+      }
+    }
     const BuildingData* goal = Goal();
     if (!goal) return 0;
     for (const auto& [need, count] :
@@ -448,15 +485,34 @@ class Player {
     return 0;
   }
 
-  // Moves the bag's materials into the big box when the bag is nearly full, as the box sheet
-  // does a stack at a time; food, drink and tools stay in the bag.
+  // What stays in the bag on the way out: the tools that gathering asks for, the weapons and
+  // their ammunition, water and ready food. The rest waits in the big box.
+  static bool KeepInBag(const ItemData& row) {
+    return row.type == UConst::ItemType_Tool || row.type == UConst::ItemType_Weaapon ||
+           row.type == UConst::ItemType_Bullet || row.type == UConst::ItemType_Cooked ||
+           row.type == UConst::ItemType_Food || row.type == UConst::ItemType_Potion;
+  }
+
+  // Moves what the bag need not carry into the big box, as the box sheet does a stack at a time:
+  // everything but the tools, weapons, water and the two most filling dishes (the bot fetches
+  // the rest back when hungry).
   bool Store() {
     GameManager& gm = Gm();
-    if (!gm.HasBuilding("bigBox") || gm.GetBagEmptyCount() > 1) return false;
+    if (!gm.HasBuilding("bigBox") || gm.curPlaceId != PlaceRules::kHome) return false;
+    auto& db = DBManager::Instance();
+    std::vector<std::pair<int, std::string>> dishes;
+    for (const auto& e : gm.playerData.bagItemCountList) {
+      const ItemData* row = db.GetItemData(e.bKey);
+      if (row && FoodValue(*row) > 0) dishes.push_back({-FoodValue(*row), row->id});
+    }
+    std::sort(dishes.begin(), dishes.end());
+    std::set<std::string> keep;
+    for (size_t i = 0; i < dishes.size() && i < 2; ++i) keep.insert(dishes[i].second);
     bool moved = false;
-    for (const auto& row : DBManager::Instance().GetItemDataArray()) {
-      if (row.canuse || !valuetext::IsNone(row.equiptype) || row.type == UConst::ItemType_Equip)
-        continue;
+    for (const auto& row : db.GetItemDataArray()) {
+      const bool tool = row.type == UConst::ItemType_Tool || row.type == UConst::ItemType_Weaapon ||
+                        row.type == UConst::ItemType_Bullet || row.type == UConst::ItemType_Potion;
+      if (tool || row.id == "water" || keep.contains(row.id)) continue;
       const int n = gm.GetItemCount(row.id, true);
       if (n <= 0) continue;
       if (gm.GetBigBoxEmptyCount() <= 0 && gm.GetItemCount(row.id, false) == n) continue;
@@ -468,11 +524,19 @@ class Player {
     return moved;
   }
 
+  // How much satiety one of an item gives.
+  static int FoodValue(const ItemData& row) {
+    int gain = 0;
+    for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(row.effect))
+      if (id == "full") gain += count;
+    return gain;
+  }
+
   // Researches at the science table: the heated bed first (winter nights), then whatever the
   // table offers and the bag and box pay for, in table order.
   bool Research() {
     GameManager& gm = Gm();
-    if (!gm.HasBuilding("scienceTable")) return false;
+    if (!gm.HasBuilding("scienceTable") || !Owns("axe")) return false;
     Studio& studio = Studio::Instance();
     studio.Show(UConst::StudioType_Science);
     studio.UpdateUI();
@@ -480,6 +544,11 @@ class Player {
     for (StudioItem* item : studio.ShownItems()) {
       item->Init(item->id, UConst::StudioType_Science);
       if (!item->conform || gm.HasScience(item->id)) continue;
+      StudioRecipe recipe;
+      if (item->id != "heatedBed" &&
+          StudioRecipe::Find(UConst::StudioType_Science, item->id, recipe) &&
+          !SparesStock(recipe.require))
+        continue;
       // The heated bed first; the survey next while stone is short (it opens the quarry).
       if (pick.empty() || item->id == "heatedBed" || (item->id == "survey" && pick != "heatedBed"))
         pick = item->id;
@@ -519,7 +588,8 @@ class Player {
     GameManager& gm = Gm();
     if (!gm.HasBuilding("makeTable")) return false;
     static const std::vector<std::string> wanted = {
-        "axe", "pickaxe", "grassCloak", "stoneSpear", "furBoots", "furHat", "furCoat", "sling"};
+        "axe",    "pickaxe", "grassCloak", "stoneSpear", "furBoots", "furHat",
+        "furCoat", "sling",  "strawHat",   "shovel",     "sickle",   "summerShirt"};
     Studio& studio = Studio::Instance();
     studio.Show(UConst::StudioType_Make);
     studio.UpdateUI();
@@ -562,23 +632,42 @@ class Player {
     return made;
   }
 
-  // Puts on the warmest clothing in the bag for each free slot, as the equipment grid does,
-  // while the weather is cold; the summer clothes are left in the bag.
+  // Dresses for the weather, as the equipment grid does: in the cold (and from a few days before
+  // winter) the warm clothes go on, in the heat they come off and the summer clothes go on.
   bool Wear() {
     GameManager& gm = Gm();
     const std::string word = gm.GetTempDesc();
-    const bool cold = word == "cold" || word == "veryCold" || word == "cool";
-    if (!cold && !Winter() && DaysToWinter() > 3) return false;
+    const bool hot = word == "hot" || word == "veryHot";
+    const bool cold = word == "cold" || word == "veryCold" || word == "cool" || Winter() ||
+                      DaysToWinter() <= 3;
+    if (!hot && !cold) return false;
     auto& data = gm.playerData;
+    // Off first: what works against the weather.
+    for (auto it = data.equipDic.begin(); it != data.equipDic.end(); ++it) {
+      const ItemData* worn = DBManager::Instance().GetItemData(it->second.bKey);
+      if (!worn || worn->tempbuff == 0) continue;
+      if ((hot && worn->tempbuff > 0) || (cold && worn->tempbuff < 0)) {
+        if (!gm.AddItem(worn->id, 1, true)) return false;
+        data.equipDic.erase(it);
+        data.GetEquipList();
+        return true;
+      }
+    }
     for (const auto& row : DBManager::Instance().GetItemDataArray()) {
-      if (valuetext::IsNone(row.equiptype) || row.tempbuff <= 0) continue;
-      if (gm.GetItemCount(row.id, true) < 1) continue;
+      if (valuetext::IsNone(row.equiptype) || row.tempbuff == 0) continue;
+      if ((cold && row.tempbuff < 0) || (hot && row.tempbuff > 0)) continue;
       auto slot = data.equipDic.find(row.equiptype);
       if (slot != data.equipDic.end() && !slot->second.bKey.empty()) continue;
+      if (gm.GetItemCount(row.id, true) < 1) {
+        // At home the big box's clothes count too: into the bag first, as its sheet does.
+        if (gm.curPlaceId != PlaceRules::kHome || gm.GetItemCount(row.id, false) < 1) continue;
+        if (!gm.AddItem(row.id, 1, true)) continue;
+        gm.UseItem(row.id, 1, ItemUseSource::Box);
+      }
       data.equipDic[row.equiptype] = BrelkValue<std::string, int>(row.id, 1);
       gm.UseItem(row.id, 1, ItemUseSource::Bag);
       data.GetEquipList();
-      Mark("wears " + row.id);
+      if (wornSeen_.insert(row.id).second) Mark("wears " + row.id);
       return true;
     }
     return false;
@@ -602,7 +691,7 @@ class Player {
       // Keep a flask of water to drink and some wood for the bed and the fire.
       auto spare = [&](const std::string& id) {
         const int have = gm.GetItemCount(id, false);
-        const int keep = (id == "water") ? 2 : (id == "wood") ? (raw ? 2 : 6) : 0;
+        const int keep = (id == "water") ? 6 : (id == "wood") ? (raw ? 2 : 6) : 0;
         return have - keep;
       };
       const int n = std::min({spare(parts[0]), spare(parts[1]), 5});
@@ -757,7 +846,7 @@ class Player {
     Settle(2.0);
     UIPlaceResource& screen = UIPlaceResource::Instance();
     if (screen.IsShow()) {
-      screen.GetAll();
+      TakeLoot(screen);
       screen.BackBtnPress();
       Settle(0.5);
       if (screen.IsShow()) screen.Hide();
@@ -775,6 +864,45 @@ class Player {
       if (!Owns(id)) need += (std::string(id) == "furCoat") ? 6 : 3;
     }
     return need > Gm().GetItemCount("fur", false);
+  }
+
+
+  // How many of a material the bot keeps (bag and box): what its buildings, tools, research and
+  // winter ask for. More of it is left lying, so the bag and the box stay free for food.
+  int Cap(const ItemData& row) const {
+    static const std::map<std::string, int> caps = {
+        {"wood", 120}, {"stone", 40}, {"grass", 30}, {"rope", 12}, {"fur", 12},
+        {"hide", 6},   {"iron", 24},  {"coal", 10},  {"salt", 6},  {"gold", 999},
+        {"feather", 4}, {"leather", 8}, {"paper", 8}, {"cloth", 8}, {"crystal", 10},
+        {"gem", 10},    {"part", 12},  {"wheat", 20}, {"potato", 12}, {"carrot", 12}};
+    if (auto it = caps.find(row.id); it != caps.end()) return it->second;
+    if (row.type == UConst::ItemType_Quest || row.type == UConst::ItemType_Special) return 999;
+    // Other materials only when a building, the axe or a quest here asks for them.
+    if (row.type == UConst::ItemType_Art) return 0;
+    if (row.type == UConst::ItemType_Tool || row.type == UConst::ItemType_Weaapon ||
+        row.type == UConst::ItemType_Equip)
+      return 1;
+    return 40;  // food, drink, potions, ammunition
+  }
+
+  bool Useful(const std::string& id) {
+    const ItemData* row = DBManager::Instance().GetItemData(id);
+    if (!row) return false;
+    if (id == "water") return Gm().GetItemCount(id, false) < 40;
+    if (Gm().GetItemCount(id, false) < Cap(*row)) return true;
+    return GoalNeeds(id) > 0 || QuestNeeds(id) > 0;
+  }
+
+  // Takes from a loot or gathering grid what the bot has a use for, a cell at a time, as a
+  // player touches the cells; the rest is left behind.
+  void TakeLoot(UIPlaceResource& screen) {
+    GameManager& gm = Gm();
+    std::vector<std::pair<std::string, int>> cells;
+    for (const auto& [id, n] : screen.itemDic()) cells.push_back({id, n});
+    for (const auto& [id, n] : cells) {
+      if (n <= 0 || !Useful(id)) continue;
+      if (gm.AddItem(id, n, true)) screen.RemoveItem(id, n);
+    }
   }
 
   // Searches the place's ground (the camp's tents) while something lies there, as the place
@@ -798,7 +926,7 @@ class Player {
     SettleHours(PlaceRules::kPickHours);
     UIPlaceResource& screen = UIPlaceResource::Instance();
     if (screen.IsShow()) {
-      screen.GetAll();
+      TakeLoot(screen);
       screen.BackBtnPress();
       Settle(0.5);
       if (screen.IsShow()) screen.Hide();
@@ -824,7 +952,9 @@ class Player {
       if (!item || !item->canuse) continue;
       for (const auto& [state, gain] : gf.SplitStringBrelkValue(item->effect)) {
         if (gain <= 0) continue;
-        if (state == "moist" && Gm().GetItemCount(id, false) < 4) want += 20;
+        // Water in stock: a summer day's heat drinks a flask every few hours.
+        if (state == "moist" && StockNeeds(id) > 0) want += 20;
+        if (state == "moist" && Share("moist") < 0.5) want += 30;
         if (state == "full" && Share("full") < 0.7) want += 10;
       }
     }
@@ -846,6 +976,10 @@ class Player {
       if (entry.bValue < 1) continue;
       const PlaceResourceData* res = DBManager::Instance().GetPlaceResourceData(entry.bKey);
       if (!res) continue;
+      bool useful = false;
+      for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(res->things))
+        useful = useful || Useful(id);
+      if (!useful) continue;
       int goal = 0;
       for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(res->things))
         goal += (GoalNeeds(id) > 0 ? 15 : 0) + (QuestNeeds(id) > 0 ? 12 : 0) +
@@ -873,7 +1007,7 @@ class Player {
       screen.ActionBtnPress();
       Settle(6.0);
       if (screen.IsShow()) {
-        screen.GetAll();
+        TakeLoot(screen);
         screen.BackBtnPress();
       }
       Settle(0.5);
@@ -987,6 +1121,14 @@ class Player {
         seenBuildings_.size(), seenPlaces_.size(), seenEvents_.size(),
         gm.GetItemCount("wood", false), gm.GetItemCount("stone", false),
         gm.GetItemCount("grass", false), gm.GetItemCount("rope", false));
+    if (trace_) {
+      std::printf("  bag:");
+      for (const auto& e : gm.playerData.bagItemCountList) std::printf(" %s:%d", e.bKey.c_str(), e.bValue);
+      std::printf("\n  box:");
+      for (const auto& e : gm.playerData.bigBoxItemCountList)
+        std::printf(" %s:%d", e.bKey.c_str(), e.bValue);
+      std::printf("\n");
+    }
     std::fflush(stdout);
   }
 
@@ -1000,7 +1142,7 @@ class Player {
   std::map<std::string, int> pickedDay_;
   std::map<std::string, int> huntedDay_;
   std::map<std::string, int> triedQuest_;
-  std::set<std::string> madeSeen_;
+  std::set<std::string> madeSeen_, wornSeen_;
   std::set<int> trapsSeen_;
   std::set<std::string> sownSeen_;
   bool harvested_ = false;

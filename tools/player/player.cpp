@@ -400,7 +400,12 @@ class Player {
   bool CanBuildSomething() { return PickBuilding() != nullptr; }
 
   // The order a careful player raises the home: a bed before anything, then the tools.
-  static int Priority(const std::string& id) {
+  int Priority(const std::string& id) const {
+    // Winter near and no heated bed yet: the science table comes right after the cooker.
+    if (id == "scienceTable" && !Gm().HasScience("heatedBed") && DaysToWinter() <= 14) return 5;
+    return BasePriority(id) * 2;
+  }
+  static int BasePriority(const std::string& id) {
     static const std::vector<std::string> order = {
         "sleepPlace", "makeTable", "cooker", "bigBox", "scienceTable", "farm",
         "trap",       "well",      "toilet", "alco",   "alchemyTable", "magicTable"};
@@ -435,7 +440,9 @@ class Player {
       // The bed before anything but the make table: without it stamina never comes back.
       if (!Gm().HasBuilding("sleepPlace") && item->id != "sleepPlace" && item->id != "makeTable")
         continue;
-      if (item->buildingData && !SparesStock(item->buildingData->require)) continue;
+      // The science table is the way to the heated bed: it may dig into the winter wood.
+      const bool forBed = item->id == "scienceTable" && !Gm().HasScience("heatedBed");
+      if (item->buildingData && !forBed && !SparesStock(item->buildingData->require)) continue;
       if (!pick || Priority(item->id) < Priority(pick->id)) pick = item;
     }
     return pick;
@@ -804,13 +811,19 @@ class Player {
     if (!place || valuetext::IsNone(place->mst)) return false;
     PlaceRules::AlignMstList(gm.curPlaceId, *place);
     if (!PlaceRules::HasMstToHunt(gm.curPlaceId)) return false;
+    // No hunting where game roams that the bot has seen it cannot beat: the draw may bring it.
+    if (PlayerPlaceData* here = PlaceRules::Contents(gm.curPlaceId)) {
+      for (const auto& m : here->mstList) {
+        if (m.bValue >= 1 && tooStrong_.contains(m.bKey)) return false;
+      }
+    }
     const std::string mstId = PlaceRules::DrawMst(gm.curPlaceId);
     const MstData* mst = mstId.empty() ? nullptr : DBManager::Instance().GetMstData(mstId);
     auto& hooks = WorldHooks::Instance();
     if (!mst || !hooks.startBattle) return false;
     huntedDay_[gm.curPlaceId] = gm.day;
     const std::string placeId = gm.curPlaceId;
-    bool won = false;
+    bool won = false, fled = false;
     hooks.startBattle(*mst, [placeId, mstId, &won](bool w) {
       won = w;
       if (w) PlaceRules::RemoveMst(placeId, mstId);
@@ -835,6 +848,8 @@ class Player {
         const MonsterData& foe = battle.monsterData;
         const int turns = bestDamage > 0 ? (foe.hp + bestDamage - 1) / bestDamage : 1000;
         if (best.empty() || turns * battle.GetMstDamage() > State("hp") * 6 / 10) {
+          tooStrong_.insert(mstId);
+          fled = true;
           battle.HandleRun();
         } else {
           const BrelkCountList cost = battle.GetRequire(best);
@@ -851,7 +866,8 @@ class Player {
       Settle(0.5);
       if (screen.IsShow()) screen.Hide();
     }
-    Mark(std::string(won ? "hunt won: " : "hunt lost: ") + mstId);
+    if (!won && !fled) tooStrong_.insert(mstId);
+    Mark(std::string(won ? "hunt won: " : fled ? "hunt fled: " : "hunt lost: ") + mstId);
     if (gm.curPlaceId == placeId && !UIPlace::Instance().IsShow() && !gm.isDeath)
       UIPlace::Instance().Show(placeId);
     return true;
@@ -961,6 +977,14 @@ class Player {
     return want;
   }
 
+  // Whether the bot leaves a resource alone to regrow: a stand cut to nothing comes back at a
+  // tenth of a unit a day, one left at half comes back fastest. Winter regrows nothing, so then
+  // (and when the character is starving or parched) it takes what is there.
+  bool Spare(const PlaceResourceData& res, float amount) const {
+    if (Winter() || Share("full") < 0.3 || Share("moist") < 0.3) return false;
+    return amount < res.initamount * 0.4f;
+  }
+
   bool Gather() {
     GameManager& gm = Gm();
     if (gm.curPlaceId == PlaceRules::kHome) return false;
@@ -975,7 +999,7 @@ class Player {
     for (const auto& entry : contents->resList) {
       if (entry.bValue < 1) continue;
       const PlaceResourceData* res = DBManager::Instance().GetPlaceResourceData(entry.bKey);
-      if (!res) continue;
+      if (!res || Spare(*res, entry.bValue)) continue;
       bool useful = false;
       for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(res->things))
         useful = useful || Useful(id);
@@ -1034,7 +1058,7 @@ class Player {
     for (const auto& entry : contents->resList) {
       if (entry.bValue < 1) continue;
       const PlaceResourceData* res = DBManager::Instance().GetPlaceResourceData(entry.bKey);
-      if (!res) continue;
+      if (!res || Spare(*res, entry.bValue)) continue;
       if (res->requireevent != "0" && !gm.HasEvent(res->requireevent)) continue;
       if (!valuetext::IsNone(res->require)) {
         bool conform = true;
@@ -1144,6 +1168,7 @@ class Player {
   std::map<std::string, int> triedQuest_;
   std::set<std::string> madeSeen_, wornSeen_;
   std::set<int> trapsSeen_;
+  std::set<std::string> tooStrong_;  // game the bot ran from or lost to
   std::set<std::string> sownSeen_;
   bool harvested_ = false;
   int noSleepDay_ = -1;

@@ -47,9 +47,11 @@ asan-test: build-asan
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
+# The content tools read the table columns from the validator (`seasons_validate --schema`).
+validate: export SEASONS_VALIDATE = $(abspath $(BUILD))/seasons_validate
 validate: build
-	@if [ -x $(BUILD)/seasons_validate ]; then $(BUILD)/seasons_validate --assets assets --sources src; fi
-	@python3 tools/content/check_tables.py >/dev/null
+	@$(BUILD)/seasons_validate --assets assets --sources src
+	@python3 tools/content/check_tables.py >/dev/null || python3 tools/content/check_tables.py
 	@python3 tools/reachability.py >/dev/null || { python3 tools/reachability.py | tail -30; exit 1; }
 
 e2e: build

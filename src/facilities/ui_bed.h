@@ -1,7 +1,6 @@
 #pragma once
-// The bed: sleep a chosen number of hours to win back stamina, health and sanity. A better bed
-// gives more per hour; in winter only a heated bed lets the player sleep, and it burns one wood
-// per hour.
+// The bed's screen: the level, an hour slider, what the sleep gives and costs, the upgrade area.
+// What a sleep gives and costs, and the sleep itself, are the bed rules (facilities/bed_rules.h).
 #include <string>
 
 #include "app/event_manager.h"
@@ -23,9 +22,6 @@ class UIBed : public Singleton<UIBed>, public Screen {
   void OnSliderValueChange(float v);
   void Sleep();
   void Upgrade();
-
-  // Gain multiplier of a bed level: 1.5, 2, 2.5, 3 at levels 1 to 4, else 1.
-  static float SleepGetMul(int level);
 
   int bedLevel = 0;
   int sleepTime = 1;

@@ -1,7 +1,7 @@
 #pragma once
 // The game's local HTTP server: the browser client, its event stream, and the automation API.
 //
-// It listens on loopback only (unless told otherwise), answers only requests that carry the
+// It listens on loopback only (unless told to serve a network address too), answers only requests that carry the
 // per-launch token, and applies every input on the UI thread through the frame loop. What the
 // browser needs (scene diffs, one-shot effects, and a full snapshot for a page that needs one) is
 // published from the UI thread right after each input and once per frame, and streamed as
@@ -35,6 +35,10 @@ class WebServer {
  public:
   struct Options {
     std::string bindAddress = "127.0.0.1";
+    // A network address of this machine to serve on as well (`--lan`), on the same port, for a
+    // phone on the same network; empty: loopback only. The token is required there too, and the
+    // Host check accepts this address besides the loopback names, and no other.
+    std::string lanAddress;
     int port = 0;  // 0: any free port
     // Worker threads. Every open event stream keeps one for good; other requests hold one only
     // while their answer is made (the gate reads requests whole before a worker sees them), so a
@@ -72,6 +76,9 @@ class WebServer {
   const std::string& token() const { return guard_->token(); }
   // "http://127.0.0.1:PORT/?token=..." — the address to open.
   std::string Address() const;
+  // The same page on the network address ("http://192.168.1.20:PORT/?token=..."), or "" when
+  // the server serves loopback only.
+  std::string LanAddress() const;
 
   // Called on the UI thread with the browser's viewport (CSS pixels).
   void SetViewportHandler(std::function<void(double, double)> fn) {

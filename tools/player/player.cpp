@@ -33,6 +33,7 @@
 #include "data/global_function.h"
 #include "data/u_const.h"
 #include "data/value_text.h"
+#include "core/item_use_rules.h"
 #include "facilities/cooker_rules.h"
 #include "facilities/production_rules.h"
 #include "facilities/trap_rules.h"
@@ -330,7 +331,7 @@ class Player {
     bool did = false;
     for (size_t slot = gm.playerData.trapDataList.size(); slot-- > 0;) {
       if (TrapRules::HasCatch(slot) && TrapRules::Collect(slot)) {
-        Mark("trap catch");
+        MarkOnce("trap catch");
         did = true;
       }
     }
@@ -654,10 +655,7 @@ class Player {
       const ItemData* worn = DBManager::Instance().GetItemData(it->second.bKey);
       if (!worn || worn->tempbuff == 0) continue;
       if ((hot && worn->tempbuff > 0) || (cold && worn->tempbuff < 0)) {
-        if (!gm.AddItem(worn->id, 1, true)) return false;
-        data.equipDic.erase(it);
-        data.GetEquipList();
-        return true;
+        return ItemUseRules::TakeOff(worn->id, 1) == ItemUseRules::WearResult::Done;
       }
     }
     for (const auto& row : DBManager::Instance().GetItemDataArray()) {
@@ -671,9 +669,7 @@ class Player {
         if (!gm.AddItem(row.id, 1, true)) continue;
         gm.UseItem(row.id, 1, ItemUseSource::Box);
       }
-      data.equipDic[row.equiptype] = BrelkValue<std::string, int>(row.id, 1);
-      gm.UseItem(row.id, 1, ItemUseSource::Bag);
-      data.GetEquipList();
+      if (ItemUseRules::PutOn(row.id, 1) != ItemUseRules::WearResult::Done) continue;
       if (wornSeen_.insert(row.id).second) Mark("wears " + row.id);
       return true;
     }
@@ -867,7 +863,7 @@ class Player {
       if (screen.IsShow()) screen.Hide();
     }
     if (!won && !fled) tooStrong_.insert(mstId);
-    Mark(std::string(won ? "hunt won: " : fled ? "hunt fled: " : "hunt lost: ") + mstId);
+    MarkOnce(std::string(won ? "hunt won: " : fled ? "hunt fled: " : "hunt lost: ") + mstId);
     if (gm.curPlaceId == placeId && !UIPlace::Instance().IsShow() && !gm.isDeath)
       UIPlace::Instance().Show(placeId);
     return true;
@@ -1104,6 +1100,10 @@ class Player {
   }
 
   void Mark(const std::string& what) { milestones_.push_back({Gm().day, what}); }
+  // A milestone that may happen again and again: only its first time is noted.
+  void MarkOnce(const std::string& what) {
+    if (onceSeen_.insert(what).second) Mark(what);
+  }
 
   // Records every first: a building, a place opened, an event or quest done, the death.
   void Notice() {
@@ -1168,6 +1168,7 @@ class Player {
   std::map<std::string, int> triedQuest_;
   std::set<std::string> madeSeen_, wornSeen_;
   std::set<int> trapsSeen_;
+  std::set<std::string> onceSeen_;
   std::set<std::string> tooStrong_;  // game the bot ran from or lost to
   std::set<std::string> sownSeen_;
   bool harvested_ = false;

@@ -380,8 +380,13 @@ int HttpGate::Bind(const std::string& host, int port, std::string* error) {
 void HttpGate::Start() {
   stopping_ = false;
   wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  for (size_t i = 0; i < std::max<size_t>(options_.workers, 1); ++i)
+  // Workers are started as requests need them (up to options_.workers), not all before the
+  // first request: each thread costs its start, and most sessions use a handful.
+  {
+    std::lock_guard lock(mutex_);
+    workers_.reserve(std::max<size_t>(options_.workers, 1));
     workers_.emplace_back([this] { WorkerLoop(); });
+  }
   poller_ = std::thread([this] { PollLoop(); });
 }
 
@@ -402,6 +407,7 @@ void HttpGate::Stop() {
       if (c->fd >= 0) ::shutdown(c->fd, SHUT_RDWR);
     }
   }
+  // Only the poll thread (joined above) starts workers, so the list no longer grows.
   for (auto& w : workers_) w.join();
   workers_.clear();
   std::lock_guard lock(mutex_);
@@ -498,6 +504,11 @@ bool HttpGate::Advance(const std::shared_ptr<Connection>& c) {
     std::lock_guard lock(mutex_);
     jobs_.push_back(c);
     ++totals_.served;
+    // Every waiting request has an idle worker to take it, or one more is started.
+    if (workers_.size() - busy_ < jobs_.size() &&
+        workers_.size() < std::max<size_t>(options_.workers, 1)) {
+      workers_.emplace_back([this] { WorkerLoop(); });
+    }
   }
   work_.notify_one();
   return false;  // off the poll list until the worker gives it back

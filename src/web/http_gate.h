@@ -78,7 +78,7 @@ const std::string& SecurityHeaderLines();
 class HttpGate {
  public:
   struct Options {
-    size_t workers = 40;
+    size_t workers = 40;  // at most; started as requests need them
     size_t maxConnections = 256;
     std::chrono::milliseconds requestDeadline{5000};
     std::chrono::milliseconds idleTimeout{30000};

@@ -95,10 +95,11 @@ playthrough: build
 	@SEASONS_ASSET_DIR=assets $(BUILD)/seasons_player --seeds $(PLAYTHROUGH_SEEDS) \
 	  --days $(PLAYTHROUGH_DAYS) --out docs/balance.md --quiet
 
-# Two weeks of one seed: the bot must stay alive and raise the first home and open the valley.
+# Four weeks of one seed (an autumn start, so through the first winter): the bot must stay alive,
+# raise the first home, open the valley and have the heated bed before the frost.
 playthrough-smoke: build
-	@SEASONS_ASSET_DIR=assets $(BUILD)/seasons_player --seed 1 --days 14 --quiet \
-	  --expect "building sleepPlace,building makeTable,building cooker,place forest,event campSmoke" \
+	@SEASONS_ASSET_DIR=assets $(BUILD)/seasons_player --seed 1 --days 28 --quiet \
+	  --expect "building sleepPlace,building makeTable,building cooker,building bigBox,building scienceTable,place forest,event campSmoke,event woodsmanGrave,research heatedBed" \
 	  >/dev/null
 
 format:

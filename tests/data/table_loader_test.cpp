@@ -6,6 +6,7 @@
 
 #include "data/db_manager.h"
 #include "data/table_loader.h"
+#include "support/temp_dir.h"
 #include "support/test_context.h"
 
 namespace {
@@ -151,9 +152,8 @@ TEST_F(TableLoaderTest, WindowsLineEndsAndAByteOrderMarkAreRead) {
 }
 
 TEST_F(TableLoaderTest, FolderLoadNeedsEveryTableAndRejectsStrangers) {
-  auto dir = std::filesystem::temp_directory_path() / "seasons_loader_test";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  TempDir temp("seasons-loader");
+  const auto& dir = temp.path();
   {
     std::ofstream(dir / "Item.tsv") << kItems;
     std::ofstream(dir / "Itme.tsv") << kItems;
@@ -162,7 +162,6 @@ TEST_F(TableLoaderTest, FolderLoadNeedsEveryTableAndRejectsStrangers) {
   EXPECT_TRUE(Has(r, "Tips.tsv", 0, "", "missing"));
   EXPECT_TRUE(Has(r, "Itme.tsv", 0, "", "not a table"));
   EXPECT_FALSE(Has(r, "Item.tsv", 0, "", "missing"));
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(TableLoaderTest, TheDatabaseKeepsNothingFromAFailedLoad) {

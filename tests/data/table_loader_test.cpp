@@ -90,8 +90,16 @@ TEST_F(TableLoaderTest, CrossReferencesAreResolved) {
               {"Place", "id\tname\tthings\tmst\tscience\thaveevent\n"
                         "forest\tForest\twood:2,gold:1\twolf:2\tfire\tgrave,0x\n"},
               {"PlaceResource", "id\tplace\tname\trequire\n"
-                                "r1\tforest\tTrees\tiron:1,ps:3,mana:2\n"}};
+                                "r1\tforest\tTrees\tiron:1,ps:3,mana:2\n"},
+              // A malformed reward still names its item; "0" names nothing.
+              {"Dungeon", "id\tdungeontype\tlevel\tmst\treward\n"
+                          "1\t0\t0\t0\tgold:1:0.5,ruby:2, wood :1:0.1\n"}};
   auto r = TableLoader::FromTexts(texts).result;
+  EXPECT_TRUE(Has(r, "Dungeon.tsv", 2, "reward", "'gold' is not an id of Item"));
+  EXPECT_TRUE(Has(r, "Dungeon.tsv", 2, "reward", "'ruby' is not an id of Item"));
+  EXPECT_TRUE(Has(r, "Dungeon.tsv", 2, "reward", "'ruby:2' is not item:amount:chance"));
+  EXPECT_FALSE(Has(r, "Dungeon.tsv", 2, "reward", "'wood'"));
+  EXPECT_FALSE(Has(r, "Dungeon.tsv", 2, "mst", ""));
   EXPECT_TRUE(Has(r, "Place.tsv", 2, "things", "'gold' is not an id of Item")) << r.Summary();
   EXPECT_TRUE(Has(r, "Place.tsv", 2, "mst", "'wolf' is not an id of Mst"));
   EXPECT_TRUE(Has(r, "Place.tsv", 2, "science", "'fire' is not an id of ScienceTable"));

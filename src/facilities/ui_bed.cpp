@@ -1,19 +1,16 @@
 #include "facilities/ui_bed.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "app/localization.h"
 #include "core/game_manager.h"
+#include "core/state_preview.h"
 #include "core/ui_services.h"
 #include "data/db_manager.h"
+#include "facilities/bed_rules.h"
 #include "facilities/facility_util.h"
 
 using namespace platform::ui;
-
-namespace {
-constexpr const char* kHeatedBed = "heatedBed";
-}
 
 UIBed::UIBed() = default;
 
@@ -31,6 +28,8 @@ NodeSpec UIBed::Layout() const {
                                                Btn("PlusBtn", "+"),
                                            }),
                                        Label("GetCost"),
+                                       // The states on waking, gains and the night included.
+                                       Label("Preview").Style("caption"),
                                        Btn("SleepBtn").Style("primary"),
                                    }),
                             Label("WinterTip"),
@@ -87,34 +86,18 @@ void UIBed::UpdateUI() {
   upgrade.UpdateUpgrade();
 }
 
-float UIBed::SleepGetMul(int level) {
-  switch (level) {
-    case 1:
-      return 1.5f;
-    case 2:
-      return 2.0f;
-    case 3:
-      return 2.5f;
-    case 4:
-      return 3.0f;
-    default:
-      return 1.0f;
-  }
-}
-
 void UIBed::SetHourLabel() {
   SetText("SleepArea/HourRow/Hour",
           std::to_string(sleepTime) + Localization::Instance().GetString("hour"));
 }
 
 void UIBed::UpdateBedUI() {
-  auto& game = GameManager::Instance();
   auto& loc = Localization::Instance();
-  bedLevel = game.GetBuindingLevel("sleepPlace");
-  inWinter = game.curSeason == "winter";
-  heatedBed = game.HasScience(kHeatedBed);
+  bedLevel = BedRules::Level();
+  inWinter = BedRules::InWinter();
+  heatedBed = BedRules::HasHeatedBed();
 
-  const BuildingData* building = DBManager::Instance().GetBuildingData("sleepPlace");
+  const BuildingData* building = DBManager::Instance().GetBuildingData(BedRules::kBuilding);
   SetText("Title", building ? building->name : "");
   SetText("BackBtn", UIServices::TextOr("back", "Back"));
   SetText("SleepArea/SleepBtn", UIServices::TextOr("btn_sleep", "Sleep"));
@@ -129,10 +112,12 @@ void UIBed::UpdateBedUI() {
   SetText("WinterWoodTip", "");
 
   platform::Node* area = Find("SleepArea");
-  if (inWinter && !heatedBed) {
+  if (!BedRules::SeasonAllows()) {
     area->SetActive(false);
-    const ScienceTableData* science = DBManager::Instance().GetScienceTableData(kHeatedBed);
-    SetText("WinterTip", loc.Format("bed_winter_tip", science ? science->name : kHeatedBed));
+    const ScienceTableData* science =
+        DBManager::Instance().GetScienceTableData(BedRules::kHeatedBed);
+    SetText("WinterTip",
+            loc.Format("bed_winter_tip", science ? science->name : BedRules::kHeatedBed));
     return;
   }
   area->SetActive(true);
@@ -143,38 +128,37 @@ void UIBed::UpdateBedUI() {
 
 void UIBed::UpdateGetAndCost() {
   auto& loc = Localization::Instance();
-  const double m = SleepGetMul(bedLevel);
-  const int h = sleepTime;
-  sleepGetList = {
-      {"ps", static_cast<int>(std::floor(m * 10 * h))},
-      {"hp", static_cast<int>(std::floor(m * 0.5 * h))},
-      {"san", static_cast<int>(std::floor(m * 0.5 * h))},
-  };
+  const BedRules::SleepPlan plan = BedRules::Plan(sleepTime);
+  sleepGetList = plan.gains;
   std::string getText = loc.GetString("get");
   for (const auto& gain : sleepGetList) {
     getText += Localization::FormatText(
         " {0}:{1} ", {FacilityUtil::StateName(gain.bKey), std::to_string(gain.bValue)});
   }
-  if (inWinter && heatedBed) {
-    auto check = FacilityUtil::DescribeRequire("wood:" + std::to_string(h), false, false);
-    canSleep = check.conform;
-    cantSleepTip = check.notConformTip;
-    std::string cost = Localization::FormatText("{0}:{1}", {loc.GetString("cost"), check.text});
+  UpdatePreview(plan);
+  canSleep = plan.costCheck.conform;
+  cantSleepTip = plan.costCheck.notConformTip;
+  if (!plan.cost.empty()) {
+    std::string cost =
+        Localization::FormatText("{0}:{1}", {loc.GetString("cost"), plan.costCheck.text});
     SetText("SleepArea/GetCost", Localization::FormatText("{0}\n{1}", {getText, cost}));
   } else {
-    canSleep = true;
-    cantSleepTip.clear();
     SetText("SleepArea/GetCost", getText);
   }
 }
 
+void UIBed::UpdatePreview(const BedRules::SleepPlan& plan) {
+  const std::string after = StatePreview::Line(static_cast<float>(sleepTime), plan.gains);
+  SetText("SleepArea/Preview", after);
+  Find("SleepArea/Preview")->SetActive(!after.empty());
+}
+
 void UIBed::GetMaxSleepTime() {
-  maxSleepTime = GameManager::Instance().GetMaxTimeCanUse();
+  maxSleepTime = BedRules::MaxHours();
 }
 
 void UIBed::OnSliderValueChange(float v) {
-  int wanted = FacilityUtil::CeilTolerant(v);
-  sleepTime = std::max(1, std::min(maxSleepTime, wanted));
+  sleepTime = std::max(1, std::min(maxSleepTime, FacilityUtil::CeilTolerant(v)));
   if (auto* slider = Get<platform::Slider>("SleepArea/HourSlider")) {
     slider->SetValueWithoutNotify(static_cast<float>(sleepTime));
   }
@@ -184,20 +168,14 @@ void UIBed::OnSliderValueChange(float v) {
 
 void UIBed::Sleep() {
   UIServices::PlaySound("pick");
-  if (maxSleepTime < sleepTime) return;
-  if (inWinter && !heatedBed) return;  // the sleep area is hidden then; nothing to do
-  // The wood may have moved since the cost was shown (the big box can be open too): check again.
-  UpdateGetAndCost();
-  if (!canSleep) {
-    UIServices::ShowTip(Localization::Instance().GetString("tip_no_more_wood"), 1);
+  // The rule checks again: the wood may have moved since the cost was shown (the big box can be
+  // open too), and the states may have changed.
+  RuleOutcome done = BedRules::Sleep(sleepTime);
+  if (!done) {
+    if (!done.tip.empty()) UIServices::ShowTip(done.tip, done.tipSeconds);
+    if (IsShow()) UpdateGetAndCost();
     return;
   }
-  auto& game = GameManager::Instance();
-  const int hours = sleepTime;
-  if (inWinter) game.UseItem("wood", hours, ItemUseSource::BagAndBox);
-  for (const auto& gain : sleepGetList)
-    game.PlayerStateChange(gain.bKey, static_cast<float>(gain.bValue), false);
-  game.UseTime(static_cast<float>(hours), {}, Localization::Instance().GetString("time_sleep"));
   if (!IsShow()) return;
   UpdateBedUI();
   upgrade.UpdateUpgrade();
@@ -209,11 +187,12 @@ void UIBed::Upgrade() {
 
 void UIBed::OnStateChange() {
   GetMaxSleepTime();
+  if (BedRules::SeasonAllows()) UpdatePreview(BedRules::Plan(sleepTime));
 }
 
 void UIBed::OnTimeChange() {
   // A season that turns while the bed is open (a long sleep into winter) changes what the bed
   // allows; redraw then.
-  bool winterNow = GameManager::Instance().curSeason == "winter";
+  bool winterNow = BedRules::InWinter();
   if (winterNow != inWinter) UpdateBedUI();
 }

@@ -1,13 +1,13 @@
 #pragma once
-// The bed: sleep a chosen number of hours to win back stamina, health and sanity. A better bed
-// gives more per hour; in winter only a heated bed lets the player sleep, and it burns one wood
-// per hour.
+// The bed's screen: the level, an hour slider, what the sleep gives and costs, the upgrade area.
+// What a sleep gives and costs, and the sleep itself, are the bed rules (facilities/bed_rules.h).
 #include <string>
 
 #include "app/event_manager.h"
 #include "app/screen.h"
 #include "app/singleton.h"
 #include "data/brelk_value.h"
+#include "facilities/bed_rules.h"
 #include "facilities/facility_upgrade.h"
 
 class UIBed : public Singleton<UIBed>, public Screen {
@@ -23,9 +23,6 @@ class UIBed : public Singleton<UIBed>, public Screen {
   void OnSliderValueChange(float v);
   void Sleep();
   void Upgrade();
-
-  // Gain multiplier of a bed level: 1.5, 2, 2.5, 3 at levels 1 to 4, else 1.
-  static float SleepGetMul(int level);
 
   int bedLevel = 0;
   int sleepTime = 1;
@@ -47,4 +44,6 @@ class UIBed : public Singleton<UIBed>, public Screen {
   void OnStateChange();
   void OnTimeChange();
   void SetHourLabel();
+  // The states on waking from the sleep the slider shows.
+  void UpdatePreview(const BedRules::SleepPlan& plan);
 };

@@ -7,6 +7,7 @@
 #include <openssl/kdf.h>
 #include <openssl/rand.h>
 #include <sqlite3.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -56,6 +57,20 @@ std::string RandomBytes(size_t n) {
   std::string out(n, '\0');
   if (RAND_bytes(reinterpret_cast<unsigned char*>(out.data()), static_cast<int>(n)) != 1) {
     return {};
+  }
+  return out;
+}
+
+// From the kernel's random source, without setting up OpenSSL's generator (the start needs only
+// the key salt of a new file; sealing, later, uses OpenSSL's).
+std::string KernelRandomBytes(size_t n) {
+  std::string out(n, '\0');
+  size_t got = 0;
+  while (got < n) {
+    ssize_t r = ::getrandom(out.data() + got, n - got, 0);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return {};
+    got += static_cast<size_t>(r);
   }
   return out;
 }
@@ -605,7 +620,7 @@ bool SqliteSaveStore::Prepare(const SqliteSaveStoreOptions& options, std::string
   if (!readOnly()) {
     Transaction tx(db_);
     std::string iterText = std::to_string(options.kdfIterations);
-    std::string salt = RandomBytes(kSaltSize);
+    std::string salt = KernelRandomBytes(kSaltSize);
     if (salt.size() != kSaltSize) {
       *error = "no random bytes for the key salt";
       return false;

@@ -129,9 +129,9 @@ TEST_F(UITrapTest, FullSlotsRefuseSilently) {
   screen().Show();
   EXPECT_EQ(screen().ShownSlots().size(), 3u);
   EXPECT_EQ(screen().EmptyCount, 0);
-  const size_t tips = tips_.size();
+  const size_t tipsBefore = tips_.size();
   EXPECT_FALSE(TrapRules::Set(1));
-  EXPECT_EQ(tips_.size(), tips);
+  EXPECT_EQ(tips_.size(), tipsBefore);
   EXPECT_EQ(BagCount("apple"), 3);
 }
 

@@ -138,9 +138,9 @@ TEST_F(UIWaitMakeTest, AllSlotsBusyRefusesSilentlyAndConsumesNothing) {
   Bag("water", 2);
   screen().Show("farm");
   EXPECT_EQ(screen().EmptyCount, 0);
-  const size_t tips = tips_.size();
+  const size_t tipsBefore = tips_.size();
   ASSERT_TRUE(Press("UIWaitMake/List/UIWaitMakeItem/StartBtn"));
-  EXPECT_EQ(tips_.size(), tips);
+  EXPECT_EQ(tips_.size(), tipsBefore);
   EXPECT_EQ(BagCount("wheat"), 4);
   EXPECT_EQ(Batches("farm").size(), 2u);
 }

@@ -152,7 +152,7 @@ TEST_F(UIToiletTest, ShowerBySeason) {
     SetState("temp", 0);
     SetState("san", 10);
     screen().Show();
-    const size_t tips = tips_.size();
+    const size_t tipsBefore = tips_.size();
     ToiletRules::Shower();
     screen().ShowerBtnPress();  // a second press: cooling down or still short
     EXPECT_EQ(data().coolDownDic["shower"] > 0, c.done);
@@ -162,7 +162,7 @@ TEST_F(UIToiletTest, ShowerBySeason) {
       EXPECT_NEAR(game().GetPlayerStateAmount("san"), 40, 1);
       EXPECT_EQ(TextOf("UIToilet/Shower/ShowerBtn"), "24");
     } else {
-      ASSERT_GT(tips_.size(), tips);
+      ASSERT_GT(tips_.size(), tipsBefore);
       EXPECT_FLOAT_EQ(tips_.back().seconds, 2);
     }
     EXPECT_EQ(BagCount("water"), c.waterLeft);

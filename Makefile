@@ -1,6 +1,7 @@
 # Seasons — the two commands a player or developer needs are `make play` and `make test`.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
@@ -17,7 +18,7 @@ SOAK_SMOKE_INPUTS ?= 4000
 PLAYTHROUGH_SEEDS ?= 1,2,3,4,5
 PLAYTHROUGH_DAYS  ?= 120
 
-.PHONY: all deps build build-asan play test unit-test asan-test validate e2e bench balance format fuzz soak soak-smoke playthrough playthrough-smoke clean
+.PHONY: all deps build build-asan build-tsan play test unit-test asan-test tsan-test validate e2e bench balance format format-check tidy fuzz soak soak-smoke playthrough playthrough-smoke clean
 
 all: build
 
@@ -37,6 +38,14 @@ $(ASAN_BUILD)/build.ninja: | deps
 build-asan: deps $(ASAN_BUILD)/build.ninja
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
+# ThreadSanitizer over the web tests: the server, its gate and the event streams run threads.
+$(TSAN_BUILD)/build.ninja: | deps
+	@cmake -S . -B $(TSAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DSEASONS_TSAN=ON -DSEASONS_BENCH=OFF >/dev/null
+
+build-tsan: deps $(TSAN_BUILD)/build.ninja
+	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target web_tests
+
 play: build
 	@$(BUILD)/seasons $(PLAY_ARGS)
 
@@ -49,6 +58,10 @@ asan-test: build-asan
 
 # The content tools read the table columns from the validator (`seasons_validate --schema`).
 validate: export SEASONS_VALIDATE = $(abspath $(BUILD))/seasons_validate
+tsan-test: build-tsan
+	@cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/web/tsan.supp" \
+	  ctest --output-on-failure -j $(JOBS) -R '^web/'
+
 validate: build
 	@$(BUILD)/seasons_validate --assets assets --sources src
 	@python3 tools/content/check_tables.py >/dev/null || python3 tools/content/check_tables.py
@@ -63,7 +76,7 @@ soak-smoke: build-asan
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  SEASONS_ASSET_DIR=assets $(ASAN_BUILD)/seasons_soak --inputs $(SOAK_SMOKE_INPUTS) --seed 20261223
 
-test: unit-test validate asan-test soak-smoke playthrough-smoke e2e
+test: unit-test validate asan-test tsan-test soak-smoke playthrough-smoke e2e
 	@echo "make test: all suites passed"
 
 bench: build
@@ -105,5 +118,16 @@ playthrough-smoke: build
 format:
 	@find src tests tools bench fuzz -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs clang-format -i
 
+# Fails on a tracked C++ file that `make format` would change.
+format-check:
+	@scripts/check-format.sh
+
+# clang-tidy (.clang-tidy) over the game's sources, from the build's compile_commands.json;
+# TIDY_FILES narrows it (a regular expression on the file paths).
+TIDY_FILES ?= $(CURDIR)/src/
+tidy: build
+	@run-clang-tidy -p $(BUILD) -quiet -j $(JOBS) -extra-arg=-Wno-unknown-warning-option \
+	  '$(TIDY_FILES)' 2>/dev/null | grep -v '^clang-tidy-[0-9]* ' || true
+
 clean:
-	@rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	@rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

@@ -3,6 +3,8 @@
 #include "data/asset_validator.h"
 
 const std::vector<std::string>& AssetValidator::InterfaceKeys() {
+  // A long list that clang-format would write one key per line.
+  // clang-format off
   static const std::vector<std::string> keys = {
       "alco_tip", "alco_tip_winter", "amountdesc_1", "amountdesc_2", "amountdesc_3", "amountdesc_4",
       "amountdesc_5", "archive_null", "art", "autumn", "autumn_tip", "back", "battle_btn",
@@ -60,5 +62,6 @@ const std::vector<std::string>& AssetValidator::InterfaceKeys() {
       "well_winter_tip", "winter", "winter_tip", "withdraw", "yh_btn", "you_miss", "your_rec",
       "ys_btn",
   };
+  // clang-format on
   return keys;
 }

@@ -86,6 +86,25 @@ class ArchiveManager : public Singleton<ArchiveManager> {
   bool GoOutSave();
   platform::SaveResult SetGoOutSave(bool on);
 
+  // --- earlier saves -------------------------------------------------------------------------
+  // Every save of a slot keeps the slot as it stood before as an earlier save, the newest
+  // `keptVersions` of them (a restart keeps the game it clears the same way).
+  static constexpr int kKeptVersions = 3;
+  int keptVersions = kKeptVersions;
+  struct EarlierSave {
+    int64_t version = 0;  // the store's id of it
+    bool readable = false;
+    std::string title;  // in the player's language of now where it can be composed
+    std::string when;   // local date and time it was saved ("2027-01-02 09:34")
+  };
+  // The slot's earlier saves, newest first.
+  std::vector<EarlierSave> GetEarlierSaves(int id);
+  // The newest earlier save that reads, for a slot that does not.
+  std::optional<EarlierSave> NewestReadableEarlierSave(int id);
+  // Puts an earlier save back into the slot, with its title in the slot list, in one
+  // transaction; the save it replaces becomes an earlier save (nothing is lost).
+  platform::SaveResult RestoreEarlierSave(int id, int64_t version);
+
   // --- slots that cannot be read ------------------------------------------------------------
   bool IsArchiveDamaged(int id);
   // Why the slot cannot be read ("" when it can).

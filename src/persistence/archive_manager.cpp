@@ -66,6 +66,7 @@ void ArchiveManager::Init() {
   // The store was opened (and its key stretched with the password setting) at start-up; every
   // root is sealed and opened with it.
   Store();
+  ForgetSlotSummaries();
 }
 
 std::string ArchiveManager::SlotName(int id) const {
@@ -84,6 +85,7 @@ void ArchiveManager::CreateArchiveRoot() {
 }
 
 platform::SaveResult ArchiveManager::SetArchiveItemTitle(int id, const std::string& title) {
+  ForgetSlotSummaries();
   platform::SaveWriter writer = Store().Writer(kArchiveRoot);
   writer.Write(SlotTitleKey(id), title);
   platform::SaveResult result = writer.Commit();
@@ -102,12 +104,14 @@ bool ArchiveManager::IsArchiveIsEmpty(int id) {
 }
 
 platform::SaveResult ArchiveManager::CreateNewArchiveItem(int id) {
+  ForgetSlotSummaries();
   platform::SaveResult result = Store().Writer(SlotRoot(id)).Commit();
   if (!result) platform::log::Error("{} could not be created: {}", SlotName(id), result.message);
   return result;
 }
 
 platform::SaveResult ArchiveManager::ClearArchiveItem() {
+  ForgetSlotSummaries();
   // The game cleared stays among the slot's earlier saves, so a restart can be taken back.
   platform::SaveResult result = Store().DeleteKeepingVersion(SlotRoot(curArchiveId), keptVersions);
   if (!result) {
@@ -164,6 +168,7 @@ std::optional<ArchiveManager::EarlierSave> ArchiveManager::NewestReadableEarlier
 
 platform::SaveResult ArchiveManager::RestoreEarlierSave(int id, int64_t version) {
   if (!ValidSlot(id)) return platform::SaveResult::Fail("no such slot");
+  ForgetSlotSummaries();
   auto& store = Store();
   platform::SaveReader earlier(store.LoadVersion(SlotRoot(id), version));
   if (earlier.state() != platform::RootState::kReadable) {
@@ -188,6 +193,31 @@ platform::SaveResult ArchiveManager::RestoreEarlierSave(int id, int64_t version)
   return result;
 }
 
+void ArchiveManager::ForgetSlotSummaries() {
+  for (auto& summary : summaries_) summary.reset();
+}
+
+const ArchiveManager::SlotSummary& ArchiveManager::GetSlotSummary(int id) {
+  static const SlotSummary kNone;
+  if (!ValidSlot(id)) return kNone;
+  const platform::ISaveStore* store = &Store();
+  const uint64_t language = Localization::Instance().textsRevision();
+  if (store != summaryStore_ || language != summaryLanguage_) {
+    ForgetSlotSummaries();
+    summaryStore_ = store;
+    summaryLanguage_ = language;
+  }
+  std::optional<SlotSummary>& summary = summaries_[static_cast<size_t>(id)];
+  if (!summary) {
+    summary.emplace();
+    summary->empty = IsArchiveIsEmpty(id);
+    summary->damaged = !summary->empty && IsArchiveDamaged(id);
+    summary->title = GetArchiveItemShownTitle(id);
+    summary->earlier = GetEarlierSaves(id);
+  }
+  return *summary;
+}
+
 // --- slots that cannot be read -----------------------------------------------------------------
 
 bool ArchiveManager::IsArchiveDamaged(int id) {
@@ -201,6 +231,7 @@ std::string ArchiveManager::GetArchiveProblem(int id) {
 }
 
 platform::SaveResult ArchiveManager::StartArchiveAfresh(int id) {
+  ForgetSlotSummaries();
   platform::SaveWriter writer = Store().Writer(SlotRoot(id), platform::WriteMode::kReplaceDamaged);
   // The unreadable save is kept among the earlier ones (another password may open it).
   writer.KeepVersions(keptVersions);
@@ -223,6 +254,7 @@ std::string ArchiveManager::StoreProblem() {
 // --- saving ------------------------------------------------------------------------------------
 
 platform::SaveResult ArchiveManager::SaveArchiveItem() {
+  ForgetSlotSummaries();
   auto& game = GameManager::Instance();
   ArchiveSections s(game);
   const std::string slot = std::to_string(curArchiveId);
@@ -337,6 +369,7 @@ std::string ArchiveManager::GetArchiveItemShownTitle(int id) {
 }
 
 platform::SaveResult ArchiveManager::RebuildArchiveRoot() {
+  ForgetSlotSummaries();
   auto& store = Store();
   platform::SaveWriter writer = store.Writer(kArchiveRoot, platform::WriteMode::kReplaceDamaged);
   const std::string empty = Localization::Instance().GetString("archive_null");

@@ -30,6 +30,8 @@
 // replaced when the player chooses to start it afresh (`StartArchiveAfresh`); a save that could
 // not be written says so instead of showing the "saved" tip; the legacy game is only wiped after
 // its migrated copy was committed to a store that keeps it.
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -105,6 +107,18 @@ class ArchiveManager : public Singleton<ArchiveManager> {
   // transaction; the save it replaces becomes an earlier save (nothing is lost).
   platform::SaveResult RestoreEarlierSave(int id, int64_t version);
 
+  // What the slot screen shows of a slot. Worked out once (reading a slot opens its seal) and
+  // kept until a slot or the slot list is written, the store is replaced or the language
+  // changes.
+  struct SlotSummary {
+    bool empty = true;
+    bool damaged = false;
+    std::string title;
+    std::vector<EarlierSave> earlier;
+  };
+  const SlotSummary& GetSlotSummary(int id);
+  void ForgetSlotSummaries();
+
   // --- slots that cannot be read ------------------------------------------------------------
   bool IsArchiveDamaged(int id);
   // Why the slot cannot be read ("" when it can).
@@ -170,4 +184,7 @@ class ArchiveManager : public Singleton<ArchiveManager> {
   // Used only while no store is installed in the context (never handed to the context).
   std::unique_ptr<platform::MemorySaveStore> fallback_;
   std::vector<std::string> lastLoadProblems_;
+  std::array<std::optional<SlotSummary>, kSlotCount> summaries_;
+  const platform::ISaveStore* summaryStore_ = nullptr;
+  uint64_t summaryLanguage_ = ~uint64_t{0};  // the texts' revision they were made with
 };

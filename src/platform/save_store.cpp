@@ -43,6 +43,7 @@ SaveResult MemorySaveStore::Delete(const std::string& root) {
 }
 
 RootLoad MemorySaveStore::Load(const std::string& root) {
+  ++loads_;
   RootLoad load;
   auto it = roots_.find(root);
   if (it == roots_.end()) return load;
@@ -88,6 +89,7 @@ std::vector<RootVersion> MemorySaveStore::Versions(const std::string& root) {
 }
 
 RootLoad MemorySaveStore::LoadVersion(const std::string& root, int64_t id) {
+  ++loads_;
   RootLoad load;
   auto it = versions_.find(root);
   if (it == versions_.end()) return load;

@@ -208,6 +208,8 @@ class MemorySaveStore : public ISaveStore {
   // Makes every later commit and delete fail (a full disk, a locked file).
   void FailWrites(std::string problem) { writeProblem_ = std::move(problem); }
   int commits() const { return commits_; }
+  // Roots and versions read so far (each read of the database would open a seal).
+  int loads() const { return loads_; }
 
  private:
   struct Root {
@@ -228,6 +230,7 @@ class MemorySaveStore : public ISaveStore {
   std::string writeProblem_;
   bool standIn_ = false;
   int commits_ = 0;
+  int loads_ = 0;
 };
 
 // The password every root is sealed with unless the settings name another one.

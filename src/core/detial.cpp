@@ -5,6 +5,7 @@
 #include "app/event_manager.h"
 #include "app/localization.h"
 #include "app/main_app.h"
+#include "core/item_use_rules.h"
 #include "core/ui_item.h"
 #include "core/ui_services.h"
 #include "data/db_manager.h"
@@ -33,11 +34,6 @@ T ArgOr(const BrelkEvent::Event& e, size_t index, T fallback) {
 void PushTip(const std::string& text) {
   BrelkEvent::EventManager::Instance().PushEvent(GameEvents::kShowDetial, nullptr,
                                                  {std::any(std::string("tip")), std::any(text)});
-}
-
-bool IsFood(const std::string& type) {
-  return type == UConst::ItemType_Cooked || type == UConst::ItemType_Food ||
-         type == UConst::ItemType_Potion;
 }
 
 }  // namespace
@@ -178,17 +174,12 @@ void Detial::OnUseItem() {
   if (!item) return;
   itemData = item;
   auto& game = GameManager::Instance();
-  auto& data = game.playerData;
   auto& grids = ItemGridHooks::Instance();
 
   if (item->type == UConst::ItemType_Equip) {
-    const std::string slotId = item->equiptype;
+    ItemUseRules::WearResult done;
     if (onEquip) {
-      if (!game.AddItem(id, amount, true)) {
-        platform::log::Info("提醒玩家整理背包");
-        return;
-      }
-      data.equipDic.erase(slotId);
+      done = ItemUseRules::TakeOff(id, amount);
     } else if (!grids.IsOpen(ItemBelong::Equip)) {
       if (UICtrl::Instance().hooks.InBattle()) {
         GlobalFunction::Instance().ShowTip(
@@ -198,35 +189,27 @@ void Detial::OnUseItem() {
       UICtrl::Instance().Open("equip");
       return;
     } else {
-      auto slot = data.equipDic.find(slotId);
-      if (slot != data.equipDic.end() && !slot->second.bKey.empty() && slot->second.bKey != id) {
-        platform::log::Info("请先卸下装备");
-        return;
-      }
-      if (slot != data.equipDic.end() && slot->second.bKey == id) {
-        slot->second.bValue += amount;
-      } else if (game.GetItemCount(id, true) < 1) {
+      done = ItemUseRules::PutOn(id, amount);
+      if (done == ItemUseRules::WearResult::NotInBag) {
         GlobalFunction::Instance().ShowTip(Localization::Instance().GetString("tip_equip_to_bag"),
                                            2);
         ShowState("temp");
         return;
-      } else {
-        data.equipDic[slotId] = BrelkValue<std::string, int>(id, amount);
       }
-      game.UseItem(id, amount, ItemUseSource::Bag);
     }
+    if (done != ItemUseRules::WearResult::Done) return;
     grids.Refresh(ItemBelong::Equip);
     UIServices::PlaySound("wear");
     if (const TipsData* tip = DBManager::Instance().GetRandomTipData()) PushTip(tip->tip);
     return;
   }
-  if (game.GetItemCount(id, true) >= 1) HandleClickItem(id, ItemUseSource::Bag, 1);
+  if (game.GetItemCount(id, true) >= 1) ItemUseRules::Use(id, ItemUseSource::Bag, 1);
   CheckUsedUp();
 }
 
 void Detial::OnUseItem10() {
   int n = GameManager::Instance().GetItemCount(id, true);
-  if (n > 0) HandleClickItem(id, ItemUseSource::Bag, n);
+  if (n > 0) ItemUseRules::Use(id, ItemUseSource::Bag, n);
   CheckUsedUp();
 }
 
@@ -237,78 +220,4 @@ void Detial::CheckUsedUp() {
   SetText("Line2", Localization::Instance().GetFormatString("use_up", {item ? item->name : id}));
   SetUseButton(false);
   SetUse10Button(false);
-}
-
-// --- using an item
-// --------------------------------------------------------------------------------
-
-void HandleClickItem(const std::string& id, ItemUseSource itemUseSource, int useAmount) {
-  auto& db = DBManager::Instance();
-  const ItemData* item = db.GetItemData(id);
-  if (!item) {
-    platform::log::Error("item data is null  : {}", id);
-    return;
-  }
-  auto& game = GameManager::Instance();
-  auto& gf = GlobalFunction::Instance();
-  auto& loc = Localization::Instance();
-  auto& hooks = UICtrl::Instance().hooks;
-
-  if (IsFood(item->type)) {
-    BrelkCountList effect = gf.SplitStringBrelkValue(item->effect);
-    bool helps = false;
-    for (const auto& kv : effect) {
-      if (game.GetPlayerStateAmount(kv.bKey) < game.GetMaxState(kv.bKey)) helps = true;
-    }
-    if (!helps) {
-      gf.ShowTip(loc.GetFormatString("no_need_use_item", {item->name}), 1);
-      return;
-    }
-    game.PlayerStateChange(effect, false);
-    game.UseItem(id, 1, itemUseSource);
-    UIServices::PlaySound(item->isdrink || item->type == UConst::ItemType_Potion ? "drink" : "eat");
-    return;
-  }
-  if (item->type == UConst::ItemType_Tool) {
-    if (id == "scroll") {
-      if (hooks.InBattle()) {
-        gf.ShowTip(loc.GetString("tip_cant_use_scroll_inbattle"), 2);
-      } else if (hooks.InDungeon()) {
-        if (hooks.leaveDungeon) hooks.leaveDungeon();
-        game.PlaceChange(UConst::Place_Home);
-        UIServices::PlaySound("scroll");
-        game.UseItem(id, 1, ItemUseSource::Bag);
-      }
-      return;
-    }
-    if (id == "energyBall" || id == "durableBall") {
-      bool magic = item->durablerec == "magic";
-      std::vector<std::string> mended;
-      for (const auto& [wornId, wear] : game.playerData.durableDic) {
-        const ItemData* worn = db.GetItemData(wornId);
-        if (!worn) continue;
-        if ((worn->weapontype == "magic") == magic) mended.push_back(wornId);
-      }
-      if (mended.empty()) {
-        gf.ShowTip(loc.GetString("durable_cant_use"), 1);
-        return;
-      }
-      for (const auto& m : mended) game.playerData.durableDic.erase(m);
-      UIServices::PlaySound(item->sound == "0" ? "pick" : item->sound);
-      game.UseItem(id, 1, ItemUseSource::Bag);
-    }
-    return;
-  }
-  if (item->type == UConst::ItemType_Equip) {
-    platform::log::Info("打开装备穿戴界面");
-    UICtrl::Instance().Open("equip");
-    return;
-  }
-  if (item->type == UConst::ItemType_Special) {
-    if (item->upgrade != "0") {
-      game.AddSkillLevel(item->upgrade, useAmount);
-      game.UseItem(id, useAmount, itemUseSource);
-    }
-    UIServices::PlaySound(item->isdrink ? "drink" : "scroll");
-  }
 }

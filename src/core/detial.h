@@ -3,13 +3,15 @@
 // last: an item with its use button, a player state with its explanation, or a hint. It is fed by
 // the bus event "Event_ShowDetial" with a kind ("item", "equip", "state", "tip") and its values.
 //
-// The use button eats, drinks, repairs, reads or equips through `HandleClickItem`, the rule of
-// using an item, which the gathering, pastor, dungeon, equipment and stone screens call too.
+// The use button eats, drinks, repairs, reads or equips through the item use rules
+// (core/item_use_rules.h), which the gathering, pastor, dungeon, equipment and stone screens call
+// too.
 #include <string>
 
 #include "app/event_manager.h"
 #include "app/singleton.h"
 #include "core/game_manager.h"
+#include "core/item_use_rules.h"
 #include "core/ui_ctrl.h"
 
 class Detial : public Singleton<Detial>, public MainPanel {
@@ -40,9 +42,3 @@ class Detial : public Singleton<Detial>, public MainPanel {
   void SetUseButton(bool shown, const std::string& label = "");
   void SetUse10Button(bool shown, const std::string& label = "");
 };
-
-// Uses `useAmount` of item `id` paid from `itemUseSource`: food and drinks change the states they
-// name (refused when none of them is below its maximum), repair items mend every worn tool or
-// weapon of their kind, a scroll takes the character home from a dungeon, "special" items raise a
-// skill, equipment opens the equipment screen.
-void HandleClickItem(const std::string& id, ItemUseSource itemUseSource, int useAmount);

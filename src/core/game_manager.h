@@ -8,7 +8,7 @@
 //   game_manager_inventory.cpp  bag and box, wear and breakage, item handbook
 //   game_manager_state.cpp      player states, death check, temperature words
 //   game_manager_time.cpp       UseTime, AddTime, HandleDayOver, seasons and temperature
-//   game_manager_use.cpp        HandleClickItem (forwards to the use rule in detial.cpp)
+//   game_manager_use.cpp        HandleClickItem (forwards to the item use rules)
 //
 // Bringing a game up (load of a slot, restart, new generation) goes through `BringUpGame`:
 //
@@ -133,7 +133,7 @@ class GameManager : public Singleton<GameManager> {
   void DurableChange(const BrelkCountList& kvList, bool isNegative);
   void DurableChange(const std::string& sKey, int sValue, bool isNegative);
   // Uses `useAmount` of item `id` paid from `itemUseSource` (eat, drink, repair, read, equip).
-  // The rule lives with the details panel (core/detial.h); this is the name the screens call.
+  // The item use rules (core/item_use_rules.h) under the name the screens call.
   void HandleClickItem(const std::string& id, ItemUseSource itemUseSource, int useAmount);
   // Pays a mixed cost list: the player states named in it change, the items named in it wear
   // or are consumed.
@@ -163,6 +163,12 @@ class GameManager : public Singleton<GameManager> {
   std::string GetSeason(int forDay);
   static std::string GetNextSeason(int number);
   int GetEnviromentTempp(int forDay) const;
+  // The same for a given season (the one a day-over would leave), and with the temperature of
+  // place `placeId` added: what the body temperature drifts towards during a step.
+  int EnviromentTemppIn(int forDay, std::string_view season) const;
+  int WeatherAt(int forDay, const std::string& placeId, std::string_view season) const;
+  // The season of a day, without touching `seasonNumber` and `nextSeason`.
+  const char* SeasonOfDay(int forDay) const;
   int GetMaxTimeCanUse() const;
   static float GetTimeInNight(float from, float to);
   static bool IsInNight(float time);
@@ -177,6 +183,7 @@ class GameManager : public Singleton<GameManager> {
   static int SeasonIndex(std::string_view season);
 
  private:
+  class LiveStates;
   void PushEvent(std::string_view name);
   bool IsDebugMode() const { return mode == "DEBUG"; }
   // Walks the pieces of a count list text ("ps:2,hp:1") without building a list.

@@ -1,9 +1,8 @@
-// GameManager: the item use rule under its game-state name. The rule itself sits with the
-// details panel that owns the use buttons.
-#include "core/detial.h"
+// GameManager: the item use rule under its game-state name (core/item_use_rules.h).
 #include "core/game_manager.h"
+#include "core/item_use_rules.h"
 
 void GameManager::HandleClickItem(const std::string& id, ItemUseSource itemUseSource,
                                   int useAmount) {
-  ::HandleClickItem(id, itemUseSource, useAmount);
+  ItemUseRules::Use(id, itemUseSource, useAmount);
 }

@@ -1,4 +1,3 @@
-#include "core/ui_services.h"
 #include "facilities/ui_big_box.h"
 
 #include <algorithm>
@@ -8,27 +7,12 @@
 #include "core/game_manager.h"
 #include "core/ui_ctrl.h"
 #include "core/ui_item.h"
+#include "core/ui_services.h"
 #include "data/db_manager.h"
 #include "facilities/facility_util.h"
+#include "facilities/storage_rules.h"
 
 using namespace platform::ui;
-
-namespace {
-
-const ItemData* FindItem(const std::string& id) {
-  const auto& items = DBManager::Instance().ItemDataDic();
-  auto it = items.find(id);
-  return it == items.end() ? nullptr : it->second;
-}
-
-BrelkValue<std::string, int>* FindEntry(BrelkCountList& list, const std::string& id) {
-  for (auto& e : list) {
-    if (e.bKey == id) return &e;
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 UIBigBox::UIBigBox() = default;
 UIBigBox::~UIBigBox() = default;
@@ -82,7 +66,7 @@ void UIBigBox::Back() {
 }
 
 void UIBigBox::UpdateUI() {
-  const BuildingData* building = DBManager::Instance().GetBuildingData("bigBox");
+  const BuildingData* building = DBManager::Instance().GetBuildingData(StorageRules::kBuilding);
   SetText("Head/Title", building ? building->name : "");
   SetText("Buttons/SortBtn", UIServices::TextOr("btn_sort", "Sort"));
   SetText("Buttons/AllInBtn", UIServices::TextOr("btn_all_in", "Store all"));
@@ -93,7 +77,7 @@ void UIBigBox::UpdateUI() {
 
 void UIBigBox::UpdateBigBox() {
   auto& game = GameManager::Instance();
-  level = game.GetBuindingLevel("bigBox");
+  level = game.GetBuindingLevel(StorageRules::kBuilding);
   const auto& list = game.playerData.bigBoxItemCountList;
   // Never hide a stack: a box that holds more stacks than cells (an old save) shows them all.
   const size_t count = std::max(static_cast<size_t>(std::max(0, game.bigBoxSize)), list.size());
@@ -125,48 +109,15 @@ void UIBigBox::ReleaseUIItem() {
   itemList.clear();
 }
 
-int UIBigBox::SortRank(const std::string& itemType) {
-  static const char* const kOrder[] = {"weapon", "equip",   "bullet", "poizon", "cooked", "food",
-                                       "met",    "special", "tool",   "art",    "quest"};
-  for (size_t i = 0; i < std::size(kOrder); ++i) {
-    if (itemType == kOrder[i]) return static_cast<int>(i) + 1;
-  }
-  return 100;
-}
-
 void UIBigBox::SortBigBox() {
   UIServices::PlaySound("pick");
-  auto& list = GameManager::Instance().playerData.bigBoxItemCountList;
-  auto rank = [](const std::string& id) {
-    const ItemData* item = FindItem(id);
-    return item ? SortRank(item->type) : 100;
-  };
-  std::stable_sort(list.begin(), list.end(), [&](const auto& a, const auto& b) {
-    int ra = rank(a.bKey);
-    int rb = rank(b.bKey);
-    if (ra != rb) return ra < rb;
-    return a.bValue > b.bValue;
-  });
+  StorageRules::SortBigBox();
   UpdateBigBox();
 }
 
 void UIBigBox::AllIn() {
   UIServices::PlaySound("all_in");
-  auto& game = GameManager::Instance();
-  auto& bag = game.playerData.bagItemCountList;
-  auto& box = game.playerData.bigBoxItemCountList;
-  for (size_t i = bag.size(); i-- > 0;) {
-    if (BrelkValue<std::string, int>* entry = FindEntry(box, bag[i].bKey)) {
-      entry->bValue += bag[i].bValue;
-    } else if (game.GetBigBoxEmptyCount() > 0) {
-      box.emplace_back(bag[i].bKey, bag[i].bValue);
-    } else {
-      continue;  // a new kind and no free cell: the stack stays in the bag
-    }
-    bag.erase(bag.begin() + static_cast<std::ptrdiff_t>(i));
-  }
-  UpdateBigBox();
-  BrelkEvent::EventManager::Instance().PushEvent(GameEvents::kUpdateBag);
+  StorageRules::AllIn();  // the box redraws on the bag-change event it publishes
 }
 
 void UIBigBox::Upgrade() {

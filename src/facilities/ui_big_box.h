@@ -25,19 +25,14 @@ class UIBigBox : public Singleton<UIBigBox>, public Screen {
 
   // Redraws the cells from the player's box list.
   void UpdateBigBox();
-  // Orders the box by item kind (weapons first, unknown kinds last), larger stacks first within
-  // a kind.
+  // The sort and store-everything buttons: the storage rules (facilities/storage_rules.h).
   void SortBigBox();
-  // Moves every bag stack the box can take into the box, starting from the bag's end.
   void AllIn();
   void Upgrade();
 
   // Gives every cell back to the widget pool (the interface is reset for a load, a restart or
   // a new generation); the next redraw takes fresh ones.
   void ReleaseUIItem();
-
-  // Rank of an item kind in the sort order: "weapon" 1 ... "quest" 11, anything else 100.
-  static int SortRank(const std::string& itemType);
 
   // The cells drawn: the capacity, or more when an old save holds more stacks than the box has
   // cells.

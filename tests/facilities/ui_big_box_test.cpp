@@ -89,14 +89,6 @@ TEST_F(UIBigBoxTest, SortsByKindThenLargerStacksFirst) {
   EXPECT_EQ(probe::TextOf(*Cells()[0], "Root/Name"), "Sword");
 }
 
-TEST(UIBigBoxRank, FollowsTheKindTable) {
-  const std::vector<std::string> order = {"weapon", "equip",   "bullet", "poizon", "cooked", "food",
-                                          "met",    "special", "tool",   "art",    "quest"};
-  for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(UIBigBox::SortRank(order[i]), int(i) + 1);
-  EXPECT_EQ(UIBigBox::SortRank("potion"), 100);
-  EXPECT_EQ(UIBigBox::SortRank(""), 100);
-}
-
 TEST_F(UIBigBoxTest, EverythingInMovesTheKindsNearestTheBagsEndWhenCellsRunShort) {
   FillBox(12);
   Box("wood", 1);  // 13 of 16 cells: 3 free

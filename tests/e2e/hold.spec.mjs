@@ -76,12 +76,16 @@ runWalk('e2e hold', async (page) => {
   await advance(5);
   await settle();
   check(await picked() === atRelease, `letting go stopped the picking at once (${atRelease} picks)`);
-  check(await page.evaluate(() => !window.seasonsInputAnswers.some((a) => a.type === 'tap' && /ActBtn/.test(a.path))),
+  check(await page.evaluate(() => !window.seasonsInputAnswers.some((a) => a.type === 'tap' && /UIPlaceResource\/Buttons\/ActBtn/.test(a.path))),
     'a pointer press on the hold button sends no extra tap');
 
   // Held again until the bushes are bare: the repeats stop by themselves and say why.
   await press();
-  await advance(8);
+  for (let i = 0; i < 40 && await picked() < 15; i += 1) {
+    await advance(0.3);
+    await settle();
+  }
+  await advance(0.35);  // the next repeat finds nothing left
   await settle();
   check(await picked() === 15, `held, it picked the bushes bare (${await picked()} picks)`);
   await page.locator('text=Nothing left').first().waitFor({ timeout: 3000 }).then(

@@ -148,7 +148,7 @@ class Player {
       out << "| Day | Milestone |\n|---|---|\n";
       for (const Milestone& m : milestones_) out << "| " << m.day << " | " << m.what << " |\n";
       if (!stuck_.empty()) out << "\nStuck: " << stuck_ << "\n";
-      out << "\n";
+      out << "\n" << OpenEnds() << "\n";
       return;
     }
     out << "seasons_player: seed " << seed_ << ": day " << gm.day
@@ -156,6 +156,36 @@ class Player {
         << " hours waited\n";
     for (const Milestone& m : milestones_) out << "  day " << m.day << ": " << m.what << "\n";
     if (!stuck_.empty()) out << "  stuck: " << stuck_ << "\n";
+  }
+
+  // Where the run stopped short: the quests the opened places still offer, with what they ask.
+  std::string OpenEnds() const {
+    GameManager& gm = GameManager::Instance();
+    std::ostringstream out;
+    out << "Started in " << (gm.seasonOffset == 2 ? "autumn" : "spring") << "; "
+        << gm.playerData.buildingUpdateDic.size() << " buildings, "
+        << gm.playerData.scienceList.size() << " researches, " << gm.playerData.placeList.size()
+        << " places. Quests still open at the opened places:";
+    int n = 0;
+    for (const std::string& placeId : gm.playerData.placeList) {
+      const PlaceData* place = DBManager::Instance().GetPlaceData(placeId);
+      if (!place || place->haveevent == "0") continue;
+      std::stringstream in(place->haveevent);
+      for (std::string id; std::getline(in, id, ',');) {
+        const MissionData* quest = QuestRules::Find(id);
+        if (!quest || QuestRules::IsDone(id)) continue;
+        if (!valuetext::IsNone(quest->requireevent) && !gm.HasEvent(quest->requireevent)) continue;
+        const QuestType type = QuestRules::TypeOf(*quest);
+        if (type == QuestType::Get || type == QuestType::Developer || type == QuestType::OpenUrl)
+          continue;  // the dated gifts and the links
+        out << (n++ ? ", " : " ") << id << " (" << placeId;
+        if (QuestRules::IsHandOver(type)) out << ", wants " << quest->want;
+        out << ")";
+      }
+    }
+    if (n == 0) out << " none";
+    out << ".\n";
+    return out.str();
   }
 
   bool dead() const { return GameManager::Instance().isDeath; }

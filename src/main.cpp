@@ -167,6 +167,9 @@ int main(int argc, char** argv) {
     });
   });
   server.SetReplacedText([] { return Localization::Instance().GetString("page_replaced"); });
+  server.SetPageTexts(
+      [] { return Localization::LanguageFileName(Localization::Instance().curLanguage()); },
+      [](const std::string& key) { return Localization::Instance().GetString(key); });
   server.SetArchiveLoader([](const std::string& text, int slot) {
     GameBootstrap::ArchiveTextLoad load = GameBootstrap::LoadArchiveText(text, slot);
     return web::WebServer::ArchiveLoad{load.status, load.problem, load.slot};

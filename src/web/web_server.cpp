@@ -12,6 +12,7 @@
 #include "platform/assets.h"
 #include "platform/clock.h"
 #include "platform/log.h"
+#include "web/page_texts.h"
 #include "web/snapshot.h"
 #include "web/wire_format.h"
 
@@ -218,6 +219,13 @@ void WebServer::Publish() {
       replacedText_ = std::move(text);
     }
   }
+  if (pageLanguage_ && pageText_) {
+    std::string language = pageLanguage_();
+    if (language != pageLanguageSeen_) {
+      pageLanguageSeen_ = language;
+      broadcast_.PublishTexts(PageTextsJson(pageText_));
+    }
+  }
   platform::Scene& scene = context_.scene();
   uint64_t rev = scene.revision();
   if (!publishedOnce_) {
@@ -363,6 +371,8 @@ void WebServer::AddRoutes() {
     // requests (scripts, styles, sounds, the event stream) carry it without showing it.
     if (req.has_param("token")) res.set_header("Set-Cookie", guard_->SetCookieValue());
     ServeStatic(options_.webDir / "index.html", res);
+    std::string texts = broadcast_.texts();
+    if ((res.status == 200 || res.status == -1) && !texts.empty()) res.body = WithPageTexts(std::move(res.body), texts);
     // The page's address carries the token: never keep it in a cache.
     if (res.status == 200 || res.status == -1) {
       res.headers.erase("Cache-Control");

@@ -14,6 +14,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -89,6 +90,15 @@ class WebServer {
   // Called on the UI thread (about once a second) for the text a page shows when a newer page
   // took its place.
   void SetReplacedText(std::function<std::string()> fn) { replacedTextSource_ = std::move(fn); }
+  // The page's own texts (web/page_texts.h): `language` names the language in use (called on the
+  // UI thread at each publication; the texts are read again through `text` when it changes).
+  // They go into the page's data block and out on every event stream.
+  void SetPageTexts(std::function<std::string()> language,
+                    std::function<std::string(const std::string& key)> text) {
+    pageLanguage_ = std::move(language);
+    pageText_ = std::move(text);
+    pageLanguageSeen_.reset();
+  }
 
   // The answer of the archive loader: 200 when the game is up from the text, else the status and
   // why (a text that does not read is 422 and must have changed nothing).
@@ -145,6 +155,9 @@ class WebServer {
   uint64_t publishCount_ = 0;
   mutable std::mutex replacedMutex_;
   std::string replacedText_ = "This game is open in a newer tab; this one was closed.";
+  std::function<std::string()> pageLanguage_;
+  std::function<std::string(const std::string&)> pageText_;
+  std::optional<std::string> pageLanguageSeen_;
   ArchiveLoader archiveLoader_;
 
   mutable std::mutex streamsMutex_;

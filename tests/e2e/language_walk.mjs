@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import {
-  address, advance, api, check, node, runWalk, shot, tap, usable,
+  address, advance, bringUp, check, node, runWalk, shot, tap, usable,
 } from './lib.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -22,6 +22,16 @@ function translationsOf(language) {
     translations.set(line.slice(0, eq).trim(), line.slice(eq + 1).trim());
   }
   return translations;
+}
+
+// The page's own texts in the language (the page_* keys of its language file).
+function pageTextsOf(language) {
+  const out = {};
+  for (const line of fs.readFileSync(path.join(assets, 'lang', `${language}.txt`), 'utf8').split('\n')) {
+    const m = /^(page_[a-z_]+)\s*=\s*(.*)$/.exec(line);
+    if (m) out[m[1]] = m[2].trim();
+  }
+  return out;
 }
 
 // English texts of the tables that the language translates differently.
@@ -71,13 +81,20 @@ export function languageWalk(language, label) {
     const english = englishTexts(translations);
     await page.goto(address);
     await page.waitForSelector('#canvas[data-ready="true"]');
-    const up = await api('POST', '/api/archive', JSON.stringify({ text: GAME, slot: 0 }));
-    check(up.status === 200, `the game comes up from its archive text (${up.status} ${up.text})`);
-    await advance(2);
-    await page.locator(node('UIMain')).waitFor();
-    await usable(page, node('UIMain'));
+    await bringUp(page, GAME);
     await page.screenshot({ path: shot(`${label}-1-home.png`) });
     await noEnglish(page, english, 'the home screen');
+    // The page's own switches speak the language too.
+    const own = pageTextsOf(language);
+    const chrome = await page.evaluate(() => ({
+      lang: document.documentElement.lang,
+      theme: document.getElementById('themeBtn').textContent,
+      sound: document.getElementById('soundBtn').textContent,
+      size: document.getElementById('textSizeSel').selectedOptions[0].text,
+    }));
+    check(chrome.lang === own.page_lang && chrome.theme === own.page_dark_theme &&
+      chrome.sound === own.page_sound_off && chrome.size === own.page_text_normal,
+    `the page's own texts are in the language (${JSON.stringify(chrome)})`);
 
     // A place: the camp and its resources.
     await tap(page, node('UIMain', 'UIBuilding', 'HomeButtons', 'GoOutBtn'));

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <future>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/layout_builder.h"
@@ -439,6 +440,41 @@ TEST_F(WebServerTest, StreamSendsASnapshotThenDiffs) {
   json diff = json::parse(second.second);
   EXPECT_EQ(diff["from"], snap["rev"]);
   EXPECT_NE(second.second.find("pressed 1"), std::string::npos);
+}
+
+// The page's own texts come first on every stream, again when the language changes, and in the
+// page's data block.
+TEST_F(WebServerTest, PageTextsLeadEveryStreamAndFollowTheLanguage) {
+  std::string language = "English";
+  std::map<std::string, std::string> texts = {{"page_lang", "en"}, {"page_copied", "Copied."}};
+  server_->SetPageTexts([&] { return language; },
+                        [&](const std::string& key) { return texts.count(key) ? texts[key] : ""; });
+  server_->Publish();
+  std::ofstream(dir_ / "web" / "index.html")
+      << "<!doctype html><script type=\"application/json\" id=\"page-texts\">{}</script>";
+  Answer page = Get("/?token=" + token_);
+  EXPECT_NE(page.body.find("{\"lang\":\"en\",\"texts\":{\"page_copied\":\"Copied.\"}}"),
+            std::string::npos)
+      << page.body;
+
+  StreamReader stream(port_, "/api/events?token=" + token_);
+  ASSERT_TRUE(PumpUntil([&] { return stream.events().size() >= 2; }));
+  EXPECT_EQ(stream.events()[0].first, "texts");
+  EXPECT_EQ(json::parse(stream.events()[0].second)["texts"]["page_copied"], "Copied.");
+  EXPECT_EQ(stream.events()[1].first, "snapshot");
+
+  // The same language publishes nothing new; another one sends its texts at once.
+  server_->Publish();
+  language = "Spanish";
+  texts = {{"page_lang", "es"}, {"page_copied", "Copiado."}};
+  server_->Publish();
+  ASSERT_TRUE(PumpUntil([&] { return stream.events().size() >= 3; }));
+  auto events = stream.events();
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[2].first, "texts");
+  json spanish = json::parse(events[2].second);
+  EXPECT_EQ(spanish["lang"], "es");
+  EXPECT_EQ(spanish["texts"]["page_copied"], "Copiado.");
 }
 
 TEST_F(WebServerTest, EffectsGoOutOnTheStreamAndStayReadable) {

@@ -321,7 +321,9 @@ class Player {
   int StockTarget(const std::string& id) const {
     GameManager& gm = Gm();
     // Water: a flask or two a day, and the streams stop in winter (nothing regrows then).
-    if (id == "water") return (Winter() || DaysToWinter() <= 8) ? 30 : 8;
+    // In the summer heat a flask lasts a few hours.
+    if (id == "water")
+      return (Winter() || DaysToWinter() <= 8) ? 30 : (Gm().curSeason == "summer" ? 20 : 8);
     if (id != "wood") return 0;
     int want = 12;
     if (gm.HasScience("heatedBed") || gm.HasEvent("woodsmanGrave")) {
@@ -1275,12 +1277,40 @@ class Player {
   }
 
   // Goes from home to the place most worth a trip of at most a few hours; from elsewhere, home.
+  // An errand: a hand-over quest of an opened place that bag and box can pay now, taken there in
+  // a calm season (not in the last days before winter nor in it, and well fed), at most every
+  // few days. The trip may be long (the towns lie six hours out): the bot leaves in the morning.
+  bool Errand() {
+    GameManager& gm = Gm();
+    if (gm.curPlaceId != PlaceRules::kHome) return false;
+    if (Winter() || DaysToWinter() <= 12 || Share("full") < 0.7 || Share("moist") < 0.7) return false;
+    if (gm.day - errandDay_ < 3 || gm.hour > 10) return false;
+    for (const std::string& placeId : gm.playerData.placeList) {
+      const PlaceData* place = DBManager::Instance().GetPlaceData(placeId);
+      if (!place || placeId == PlaceRules::kHome) continue;
+      const float hours = GlobalFunction::Instance().GetTimeNeedOnWay(place->timeneed);
+      if (hours > 8) continue;
+      for (const MissionData* quest : PayableQuests(placeId)) {
+        if (!SparesStock(WantText(*quest))) continue;
+        errandDay_ = gm.day;
+        Pack(placeId);
+        const std::string id = placeId;
+        gm.UseTime(hours, [id] { UIPlace::Instance().Show(id); });
+        SettleHours(hours);
+        MarkOnce("errand " + quest->id);
+        return true;
+      }
+    }
+    return false;
+  }
+
   void Travel() {
     GameManager& gm = Gm();
     if (gm.curPlaceId != PlaceRules::kHome) {
       GoHome();  // the place screens do not chain trips
       return;
     }
+    if (Errand()) return;
     const PlaceData* best = nullptr;
     int bestWorth = 0;
     for (const PlaceData* p : PlaceRules::ListedPlaces()) {
@@ -1375,6 +1405,7 @@ class Player {
   std::set<std::string> madeSeen_, wornSeen_;
   std::set<int> trapsSeen_;
   int trampDay_ = -1;
+  int errandDay_ = -100;
   std::set<std::string> onceSeen_;
   std::set<std::string> tooStrong_;  // game the bot ran from or lost to
   std::set<std::string> sownSeen_;

@@ -42,6 +42,7 @@
 #include "facilities/studio_handle.h"
 #include "facilities/studio_item.h"
 #include "facilities/ui_bed.h"
+#include "facilities/ui_big_box.h"
 #include "facilities/ui_build.h"
 #include "facilities/ui_build_item.h"
 #include "persistence/archive_manager.h"
@@ -236,7 +237,7 @@ class Player {
       return;
     }
     if (gm.curPlaceId == PlaceRules::kHome &&
-        (Store() || Harvest() || Traps() || (!Owns("axe") && Craft()) || Build() || Research() ||
+        (Store() || Harvest() || Traps() || (!Owns("axe") && Craft()) || Build() || UpgradeBox() || Research() ||
          Craft() || Wear() ||
          Cook() || Farm()))
       return;
@@ -473,6 +474,28 @@ class Player {
       if (!pick || Priority(item->id) < Priority(pick->id)) pick = item;
     }
     return pick;
+  }
+
+  // A bigger box when the box is nearly full, through the box sheet's upgrade area.
+  bool UpgradeBox() {
+    GameManager& gm = Gm();
+    if (!gm.HasBuilding("bigBox") || gm.GetBigBoxEmptyCount() > 2) return false;
+    if (upgradeTriedDay_ == gm.day) return false;
+    upgradeTriedDay_ = gm.day;
+    UIBigBox& box = UIBigBox::Instance();
+    box.Show();
+    box.UpdateUI();
+    bool done = false;
+    const BuildingUpdateData* row = box.upgrade.updateData();
+    if (row && box.upgrade.conform() && SparesStock(row->require)) {
+      const int before = gm.GetBuindingLevel("bigBox");
+      box.Upgrade();
+      SettleHours(row->timeneed);
+      done = gm.GetBuindingLevel("bigBox") > before;
+      if (done) Mark("upgrade " + row->id);
+    }
+    if (box.IsShow()) box.Hide();
+    return done;
   }
 
   static bool FirstHomeStands() {
@@ -1405,6 +1428,7 @@ class Player {
   std::set<std::string> madeSeen_, wornSeen_;
   std::set<int> trapsSeen_;
   int trampDay_ = -1;
+  int upgradeTriedDay_ = -1;
   int errandDay_ = -100;
   std::set<std::string> onceSeen_;
   std::set<std::string> tooStrong_;  // game the bot ran from or lost to

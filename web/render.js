@@ -112,6 +112,8 @@ export class Renderer {
     canvas.addEventListener('pointerdown', (e) => this.onPointer(e, 'pointerDown'));
     canvas.addEventListener('pointerup', (e) => this.onPointer(e, 'pointerUp'));
     canvas.addEventListener('keydown', (e) => this.onKey(e));
+    canvas.addEventListener('keyup', (e) => this.onHoldKey(e, 'pointerUp'));
+    canvas.addEventListener('focusout', () => this.releaseHeldKey());
     // Where focus was on each screen, so that closing a screen gives it back where it was.
     this.focusByLayer = new Map();
   }
@@ -622,6 +624,7 @@ export class Renderer {
   // the innermost list that has one (a row of buttons, then the list of rows). Fields, sliders
   // and choices keep their own arrow keys.
   onKey(e) {
+    this.onHoldKey(e, 'pointerDown');
     const move = ARROWS[e.key];
     if (!move || e.altKey || e.ctrlKey || e.metaKey || e.shiftKey) return;
     const from = e.target;
@@ -674,6 +677,28 @@ export class Renderer {
     if (!btn || !this.canvas.contains(btn) || !btn._node) return;
     if (btn.disabled) return;
     this.send({ type: 'tap', path: pathOf(btn._node) });
+  }
+
+  // Enter or Space held on a button that acts while held does what a finger held on it does; the
+  // hold ends when the key comes up or focus leaves the button.
+  onHoldKey(e, type) {
+    if ((e.key !== 'Enter' && e.key !== ' ') || e.repeat) return;
+    const btn = e.target.closest && e.target.closest('button');
+    const b = btn && btn._node && !btn.disabled ? comp(btn._node, 'button') : null;
+    if (!b || !b.hold) return;
+    if (type === 'pointerDown') {
+      if (this.heldKey) return;
+      this.heldKey = pathOf(btn._node);
+      this.send({ type, path: this.heldKey });
+    } else {
+      this.releaseHeldKey();
+    }
+  }
+
+  releaseHeldKey() {
+    if (!this.heldKey) return;
+    this.send({ type: 'pointerUp', path: this.heldKey });
+    this.heldKey = null;
   }
 
   onPointer(e, type) {

@@ -617,16 +617,7 @@ bool SqliteSaveStore::Prepare(const SqliteSaveStoreOptions& options, std::string
     log::Error("{}", integrityProblem_);
   }
 
-  // A file set up by an earlier start has both tables and its key settings: nothing to write.
-  bool setUp = false;
-  {
-    Statement tables(db_,
-                     "SELECT (SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
-                     "('store_meta', 'roots')) = 2 AND (SELECT count(*) FROM store_meta WHERE "
-                     "name IN ('kdf_salt', 'kdf_iterations', 'schema')) = 3");
-    setUp = tables.Step() == SQLITE_ROW && tables.ColumnInt(0) == 1;
-  }
-  if (!readOnly() && !setUp) {
+  if (!readOnly()) {
     Transaction tx(db_);
     std::string iterText = std::to_string(options.kdfIterations);
     std::string salt = KernelRandomBytes(kSaltSize);

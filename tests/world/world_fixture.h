@@ -78,6 +78,8 @@ class WorldTest : public GameTest {
         {"preview_after", "After: {0}"},
         {"preview_state", "{0} {1}"},
         {"preview_dies", "dies"},
+        {"hold_stop_state", "Stopped: {0} would fall to 0."},
+        {"hold_hint", "Hold to repeat"},
         {"speed_desc_0", "None"},
         {"speed_desc_0_1", "Very slow"},
         {"speed_desc_0_5", "Fairly fast"},

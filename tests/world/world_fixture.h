@@ -85,6 +85,7 @@ class WorldTest : public GameTest {
         {"speed_desc_0_5", "Fairly fast"},
         {"speed_desc_1", "Fast"},
         {"speed_desc_11", "Very fast"},
+        {"speed_desc_full", "Full stand"},
         {"dungeon_sky", "Sky"},
         {"dungeon_fire", "Fire"},
         {"dungeon_water", "Water"},

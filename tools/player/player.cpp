@@ -42,6 +42,7 @@
 #include "facilities/studio_handle.h"
 #include "facilities/studio_item.h"
 #include "facilities/ui_bed.h"
+#include "facilities/ui_big_box.h"
 #include "facilities/ui_build.h"
 #include "facilities/ui_build_item.h"
 #include "persistence/archive_manager.h"
@@ -236,7 +237,7 @@ class Player {
       return;
     }
     if (gm.curPlaceId == PlaceRules::kHome &&
-        (Store() || Harvest() || Traps() || (!Owns("axe") && Craft()) || Build() || Research() ||
+        (Store() || Harvest() || Traps() || (!Owns("axe") && Craft()) || Build() || UpgradeBox() || Research() ||
          Craft() || Wear() ||
          Cook() || Farm()))
       return;
@@ -321,7 +322,9 @@ class Player {
   int StockTarget(const std::string& id) const {
     GameManager& gm = Gm();
     // Water: a flask or two a day, and the streams stop in winter (nothing regrows then).
-    if (id == "water") return (Winter() || DaysToWinter() <= 8) ? 30 : 8;
+    // In the summer heat a flask lasts a few hours.
+    if (id == "water")
+      return (Winter() || DaysToWinter() <= 8) ? 30 : (Gm().curSeason == "summer" ? 20 : 8);
     if (id != "wood") return 0;
     int want = 12;
     if (gm.HasScience("heatedBed") || gm.HasEvent("woodsmanGrave")) {
@@ -471,6 +474,28 @@ class Player {
       if (!pick || Priority(item->id) < Priority(pick->id)) pick = item;
     }
     return pick;
+  }
+
+  // A bigger box when the box is nearly full, through the box sheet's upgrade area.
+  bool UpgradeBox() {
+    GameManager& gm = Gm();
+    if (!gm.HasBuilding("bigBox") || gm.GetBigBoxEmptyCount() > 2) return false;
+    if (upgradeTriedDay_ == gm.day) return false;
+    upgradeTriedDay_ = gm.day;
+    UIBigBox& box = UIBigBox::Instance();
+    box.Show();
+    box.UpdateUI();
+    bool done = false;
+    const BuildingUpdateData* row = box.upgrade.updateData();
+    if (row && box.upgrade.conform() && SparesStock(row->require)) {
+      const int before = gm.GetBuindingLevel("bigBox");
+      box.Upgrade();
+      SettleHours(row->timeneed);
+      done = gm.GetBuindingLevel("bigBox") > before;
+      if (done) Mark("upgrade " + row->id);
+    }
+    if (box.IsShow()) box.Hide();
+    return done;
   }
 
   static bool FirstHomeStands() {
@@ -1275,12 +1300,40 @@ class Player {
   }
 
   // Goes from home to the place most worth a trip of at most a few hours; from elsewhere, home.
+  // An errand: a hand-over quest of an opened place that bag and box can pay now, taken there in
+  // a calm season (not in the last days before winter nor in it, and well fed), at most every
+  // few days. The trip may be long (the towns lie six hours out): the bot leaves in the morning.
+  bool Errand() {
+    GameManager& gm = Gm();
+    if (gm.curPlaceId != PlaceRules::kHome) return false;
+    if (Winter() || DaysToWinter() <= 12 || Share("full") < 0.7 || Share("moist") < 0.7) return false;
+    if (gm.day - errandDay_ < 3 || gm.hour > 10) return false;
+    for (const std::string& placeId : gm.playerData.placeList) {
+      const PlaceData* place = DBManager::Instance().GetPlaceData(placeId);
+      if (!place || placeId == PlaceRules::kHome) continue;
+      const float hours = GlobalFunction::Instance().GetTimeNeedOnWay(place->timeneed);
+      if (hours > 8) continue;
+      for (const MissionData* quest : PayableQuests(placeId)) {
+        if (!SparesStock(WantText(*quest))) continue;
+        errandDay_ = gm.day;
+        Pack(placeId);
+        const std::string id = placeId;
+        gm.UseTime(hours, [id] { UIPlace::Instance().Show(id); });
+        SettleHours(hours);
+        MarkOnce("errand " + quest->id);
+        return true;
+      }
+    }
+    return false;
+  }
+
   void Travel() {
     GameManager& gm = Gm();
     if (gm.curPlaceId != PlaceRules::kHome) {
       GoHome();  // the place screens do not chain trips
       return;
     }
+    if (Errand()) return;
     const PlaceData* best = nullptr;
     int bestWorth = 0;
     for (const PlaceData* p : PlaceRules::ListedPlaces()) {
@@ -1375,6 +1428,8 @@ class Player {
   std::set<std::string> madeSeen_, wornSeen_;
   std::set<int> trapsSeen_;
   int trampDay_ = -1;
+  int upgradeTriedDay_ = -1;
+  int errandDay_ = -100;
   std::set<std::string> onceSeen_;
   std::set<std::string> tooStrong_;  // game the bot ran from or lost to
   std::set<std::string> sownSeen_;

@@ -1,6 +1,8 @@
 #include "persistence/archive_manager.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 
 #include "app/localization.h"
 #include "core/game_manager.h"
@@ -20,6 +22,23 @@ constexpr float kSaveTipSeconds = 1.2f;
 
 bool ValidSlot(int id) {
   return id >= 0 && id < ArchiveManager::kSlotCount;
+}
+
+std::string LocalTimeText(const platform::LocalDateTime& t) {
+  char text[80];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour,
+                t.minute);
+  return text;
+}
+
+// UTC seconds as local time, for earlier saves made before the save time was kept in the slot.
+std::string LocalTimeText(int64_t utc) {
+  std::time_t seconds = static_cast<std::time_t>(utc);
+  std::tm local{};
+  if (!localtime_r(&seconds, &local)) return "";
+  return LocalTimeText(platform::LocalDateTime{local.tm_year + 1900, local.tm_mon + 1,
+                                               local.tm_mday, local.tm_hour, local.tm_min,
+                                               local.tm_sec});
 }
 }  // namespace
 
@@ -47,6 +66,7 @@ void ArchiveManager::Init() {
   // The store was opened (and its key stretched with the password setting) at start-up; every
   // root is sealed and opened with it.
   Store();
+  ForgetSlotSummaries();
 }
 
 std::string ArchiveManager::SlotName(int id) const {
@@ -65,6 +85,7 @@ void ArchiveManager::CreateArchiveRoot() {
 }
 
 platform::SaveResult ArchiveManager::SetArchiveItemTitle(int id, const std::string& title) {
+  ForgetSlotSummaries();
   platform::SaveWriter writer = Store().Writer(kArchiveRoot);
   writer.Write(SlotTitleKey(id), title);
   platform::SaveResult result = writer.Commit();
@@ -83,13 +104,16 @@ bool ArchiveManager::IsArchiveIsEmpty(int id) {
 }
 
 platform::SaveResult ArchiveManager::CreateNewArchiveItem(int id) {
+  ForgetSlotSummaries();
   platform::SaveResult result = Store().Writer(SlotRoot(id)).Commit();
   if (!result) platform::log::Error("{} could not be created: {}", SlotName(id), result.message);
   return result;
 }
 
 platform::SaveResult ArchiveManager::ClearArchiveItem() {
-  platform::SaveResult result = Store().Delete(SlotRoot(curArchiveId));
+  ForgetSlotSummaries();
+  // The game cleared stays among the slot's earlier saves, so a restart can be taken back.
+  platform::SaveResult result = Store().DeleteKeepingVersion(SlotRoot(curArchiveId), keptVersions);
   if (!result) {
     platform::log::Error("{} could not be cleared: {}", SlotName(curArchiveId), result.message);
     return result;
@@ -114,6 +138,86 @@ platform::SaveResult ArchiveManager::SetGoOutSave(bool on) {
   return result;
 }
 
+// --- earlier saves -----------------------------------------------------------------------------
+
+std::vector<ArchiveManager::EarlierSave> ArchiveManager::GetEarlierSaves(int id) {
+  std::vector<EarlierSave> out;
+  if (!ValidSlot(id)) return out;
+  auto& store = Store();
+  for (const platform::RootVersion& v : store.Versions(SlotRoot(id))) {
+    EarlierSave save;
+    save.version = v.id;
+    platform::SaveReader reader(store.LoadVersion(SlotRoot(id), v.id));
+    save.readable = reader.state() == platform::RootState::kReadable;
+    if (save.readable) {
+      save.title = ComposeSlotTitle(reader, id).value_or(TitleOfStoredSlot(reader, id));
+      save.when = reader.TryReadText(Format(kSlotSavedAt, std::to_string(id))).value_or("");
+    }
+    if (save.when.empty()) save.when = LocalTimeText(v.keptAt);
+    out.push_back(std::move(save));
+  }
+  return out;
+}
+
+std::optional<ArchiveManager::EarlierSave> ArchiveManager::NewestReadableEarlierSave(int id) {
+  for (EarlierSave& save : GetEarlierSaves(id)) {
+    if (save.readable) return std::move(save);
+  }
+  return std::nullopt;
+}
+
+platform::SaveResult ArchiveManager::RestoreEarlierSave(int id, int64_t version) {
+  if (!ValidSlot(id)) return platform::SaveResult::Fail("no such slot");
+  ForgetSlotSummaries();
+  auto& store = Store();
+  platform::SaveReader earlier(store.LoadVersion(SlotRoot(id), version));
+  if (earlier.state() != platform::RootState::kReadable) {
+    return platform::SaveResult::Fail(
+        Localization::Instance().Format("archive_restore_unreadable", id + 1));
+  }
+  const std::string title = TitleOfStoredSlot(earlier, id);
+  const std::vector<platform::RootChanges> batch = {
+      platform::RootChanges(SlotRoot(id), {}, platform::WriteMode::kReplaceDamaged, keptVersions,
+                            version),
+      platform::RootChanges(kArchiveRoot, {{SlotTitleKey(id), title}})};
+  platform::SaveResult result = store.ApplyAll(batch);
+  if (!result && store.Reader(kArchiveRoot).damaged() && RebuildArchiveRoot()) {
+    result = store.ApplyAll(batch);
+  }
+  if (result) {
+    platform::log::Info("an earlier save of {} was put back, as the player chose", SlotName(id));
+  } else {
+    platform::log::Error("the earlier save of {} was not put back: {}", SlotName(id),
+                         result.message);
+  }
+  return result;
+}
+
+void ArchiveManager::ForgetSlotSummaries() {
+  for (auto& summary : summaries_) summary.reset();
+}
+
+const ArchiveManager::SlotSummary& ArchiveManager::GetSlotSummary(int id) {
+  static const SlotSummary kNone;
+  if (!ValidSlot(id)) return kNone;
+  const platform::ISaveStore* store = &Store();
+  const uint64_t language = Localization::Instance().textsRevision();
+  if (store != summaryStore_ || language != summaryLanguage_) {
+    ForgetSlotSummaries();
+    summaryStore_ = store;
+    summaryLanguage_ = language;
+  }
+  std::optional<SlotSummary>& summary = summaries_[static_cast<size_t>(id)];
+  if (!summary) {
+    summary.emplace();
+    summary->empty = IsArchiveIsEmpty(id);
+    summary->damaged = !summary->empty && IsArchiveDamaged(id);
+    summary->title = GetArchiveItemShownTitle(id);
+    summary->earlier = GetEarlierSaves(id);
+  }
+  return *summary;
+}
+
 // --- slots that cannot be read -----------------------------------------------------------------
 
 bool ArchiveManager::IsArchiveDamaged(int id) {
@@ -127,8 +231,11 @@ std::string ArchiveManager::GetArchiveProblem(int id) {
 }
 
 platform::SaveResult ArchiveManager::StartArchiveAfresh(int id) {
-  platform::SaveResult result =
-      Store().Writer(SlotRoot(id), platform::WriteMode::kReplaceDamaged).Commit();
+  ForgetSlotSummaries();
+  platform::SaveWriter writer = Store().Writer(SlotRoot(id), platform::WriteMode::kReplaceDamaged);
+  // The unreadable save is kept among the earlier ones (another password may open it).
+  writer.KeepVersions(keptVersions);
+  platform::SaveResult result = writer.Commit();
   if (result) {
     platform::log::Warn("{} was unreadable and has been started afresh, as the player chose",
                         SlotName(id));
@@ -147,6 +254,7 @@ std::string ArchiveManager::StoreProblem() {
 // --- saving ------------------------------------------------------------------------------------
 
 platform::SaveResult ArchiveManager::SaveArchiveItem() {
+  ForgetSlotSummaries();
   auto& game = GameManager::Instance();
   ArchiveSections s(game);
   const std::string slot = std::to_string(curArchiveId);
@@ -190,6 +298,8 @@ platform::SaveResult ArchiveManager::SaveArchiveItem() {
   put(kJournal, s.GetJournalArchiveString());
   const std::string title = game.GetCurArchiveTitle();
   put(kSlotTitleCopy, title);
+  put(kSlotSavedAt, LocalTimeText(platform::AppContext::Current().clock().Local()));
+  writer.KeepVersions(keptVersions);
   platform::SaveWriter titles = Store().Writer(kArchiveRoot);
   titles.Write(SlotTitleKey(curArchiveId), title);
   // The slot and its title in one transaction: a crash leaves both old or both new.
@@ -259,6 +369,7 @@ std::string ArchiveManager::GetArchiveItemShownTitle(int id) {
 }
 
 platform::SaveResult ArchiveManager::RebuildArchiveRoot() {
+  ForgetSlotSummaries();
   auto& store = Store();
   platform::SaveWriter writer = store.Writer(kArchiveRoot, platform::WriteMode::kReplaceDamaged);
   const std::string empty = Localization::Instance().GetString("archive_null");

@@ -1,6 +1,8 @@
 #include "platform/save_store.h"
 
+#include <algorithm>
 #include <charconv>
+#include <ctime>
 #include <cstdlib>
 
 #include "platform/app_context.h"
@@ -41,6 +43,7 @@ SaveResult MemorySaveStore::Delete(const std::string& root) {
 }
 
 RootLoad MemorySaveStore::Load(const std::string& root) {
+  ++loads_;
   RootLoad load;
   auto it = roots_.find(root);
   if (it == roots_.end()) return load;
@@ -60,9 +63,67 @@ std::unique_ptr<MemorySaveStore> MemorySaveStore::StandIn(std::string problem) {
   return store;
 }
 
+void MemorySaveStore::KeepVersion(const std::string& root, int keep) {
+  auto it = roots_.find(root);
+  if (keep <= 0 || it == roots_.end()) return;
+  if (it->second.damage.empty() && it->second.values.empty()) return;
+  std::vector<Version>& list = versions_[root];
+  list.push_back(Version{nextVersion_++, static_cast<int64_t>(std::time(nullptr)), it->second});
+  if (list.size() > static_cast<size_t>(keep))
+    list.erase(list.begin(), list.end() - keep);
+}
+
+SaveResult MemorySaveStore::DeleteKeepingVersion(const std::string& root, int keepVersions) {
+  if (!writeProblem_.empty()) return SaveResult::Fail(writeProblem_);
+  KeepVersion(root, keepVersions);
+  roots_.erase(root);
+  return SaveResult::Ok();
+}
+
+std::vector<RootVersion> MemorySaveStore::Versions(const std::string& root) {
+  std::vector<RootVersion> out;
+  auto it = versions_.find(root);
+  if (it == versions_.end()) return out;
+  for (auto v = it->second.rbegin(); v != it->second.rend(); ++v) out.push_back({v->id, v->keptAt});
+  return out;
+}
+
+RootLoad MemorySaveStore::LoadVersion(const std::string& root, int64_t id) {
+  ++loads_;
+  RootLoad load;
+  auto it = versions_.find(root);
+  if (it == versions_.end()) return load;
+  for (const Version& v : it->second) {
+    if (v.id != id) continue;
+    if (!v.root.damage.empty()) {
+      load.state = RootState::kDamaged;
+      load.problem = v.root.damage;
+    } else {
+      load.state = RootState::kReadable;
+      load.values = v.root.values;
+    }
+  }
+  return load;
+}
+
+void MemorySaveStore::DamageVersion(const std::string& root, int64_t id, std::string problem) {
+  for (Version& v : versions_[root]) {
+    if (v.id != id) continue;
+    v.root.values.clear();
+    v.root.damage = problem.empty() ? "damaged" : problem;
+  }
+}
+
 SaveResult MemorySaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
   if (!writeProblem_.empty()) return SaveResult::Fail(writeProblem_);
   for (const RootChanges& c : batch) {
+    if (c.fromVersion) {
+      if (LoadVersion(c.root, *c.fromVersion).state != RootState::kReadable) {
+        return SaveResult::Fail("The earlier save of \"" + c.root +
+                                "\" cannot be read; nothing was written.");
+      }
+      continue;
+    }
     auto it = roots_.find(c.root);
     if (it != roots_.end() && !it->second.damage.empty() && c.mode != WriteMode::kReplaceDamaged) {
       return SaveResult::Fail("The save \"" + c.root + "\" is damaged (" + it->second.damage +
@@ -70,7 +131,19 @@ SaveResult MemorySaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
     }
   }
   for (const RootChanges& c : batch) {
+    std::optional<Root> base;
+    if (c.fromVersion) {
+      std::vector<Version>& list = versions_[c.root];
+      for (auto v = list.begin(); v != list.end(); ++v) {
+        if (v->id != *c.fromVersion) continue;
+        base = v->root;
+        list.erase(v);
+        break;
+      }
+    }
+    if (c.fromVersion || c.keepVersions > 0) KeepVersion(c.root, std::max(c.keepVersions, 0));
     Root& r = roots_[c.root];
+    if (base) r = *base;
     if (!r.damage.empty()) r = Root{};
     for (const auto& [key, value] : c.changes) r.values[key] = value;
   }

@@ -14,6 +14,7 @@
 //
 // Two implementations: `MemorySaveStore` (tests, headless runs) and `SqliteSaveStore`
 // (save_store_sqlite.h: the encrypted database in the data directory).
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -61,9 +62,32 @@ class ISaveStore;
 
 // The changes to one root in a batch that is stored in one transaction (`ISaveStore::ApplyAll`).
 struct RootChanges {
+  RootChanges() = default;
+  RootChanges(std::string root, SaveValues changes, WriteMode mode = WriteMode::kKeepExisting,
+              int keepVersions = 0, std::optional<int64_t> fromVersion = std::nullopt)
+      : root(std::move(root)),
+        changes(std::move(changes)),
+        mode(mode),
+        keepVersions(keepVersions),
+        fromVersion(fromVersion) {}
+
   std::string root;
   SaveValues changes;
   WriteMode mode = WriteMode::kKeepExisting;
+  // Earlier versions of the root to keep: above 0, the root as it stood before this commit is
+  // kept as a version (unless it did not exist or had no keys), in the same transaction, and
+  // only the newest `keepVersions` versions stay.
+  int keepVersions = 0;
+  // A restore: the root starts from this kept version (RootVersion::id) instead of its current
+  // keys; the version leaves the list (it is the root again), and the root it replaces, even an
+  // unreadable one, is kept as a version when `keepVersions` is above 0.
+  std::optional<int64_t> fromVersion;
+};
+
+// An earlier version of a root, kept by a commit that replaced it.
+struct RootVersion {
+  int64_t id = 0;      // newer versions have higher ids
+  int64_t keptAt = 0;  // when it was replaced, UTC seconds
 };
 
 // Reads one root. A damaged or missing root reads as having no keys.
@@ -96,9 +120,11 @@ class SaveWriter {
   void Write(const std::string& key, std::string text) { changes_[key] = std::move(text); }
   void Write(const std::string& key, const char* text) { changes_[key] = std::string(text); }
   void Write(const std::string& key, bool value) { changes_[key] = value; }
+  // Keeps the root as it stands before the commit as an earlier version (RootChanges).
+  void KeepVersions(int count) { keepVersions_ = count; }
   SaveResult Commit();
   // What was written so far, for a batch with other roots (ISaveStore::ApplyAll).
-  RootChanges Changes() const { return {root_, changes_, mode_}; }
+  RootChanges Changes() const { return {root_, changes_, mode_, keepVersions_, std::nullopt}; }
   const std::string& root() const { return root_; }
 
  private:
@@ -106,6 +132,7 @@ class SaveWriter {
   std::string root_;
   WriteMode mode_;
   SaveValues changes_;
+  int keepVersions_ = 0;
 };
 
 class ISaveStore {
@@ -114,8 +141,26 @@ class ISaveStore {
 
   // Whether the root has been committed and not deleted (a damaged root exists).
   virtual bool Exists(const std::string& root) = 0;
-  // Removes the root and all its keys.
+  // Removes the root and all its keys. Its kept versions stay.
   virtual SaveResult Delete(const std::string& root) = 0;
+  // Delete, keeping the root as it stood as its newest version (unless it had no keys) and at
+  // most `keepVersions` versions, in one transaction. A store without versions only deletes.
+  virtual SaveResult DeleteKeepingVersion(const std::string& root, int keepVersions) {
+    (void)keepVersions;
+    return Delete(root);
+  }
+  // The kept versions of `root`, newest first (empty when the store keeps none).
+  virtual std::vector<RootVersion> Versions(const std::string& root) {
+    (void)root;
+    return {};
+  }
+  // One kept version's contents, read as the root itself is (a version that does not
+  // authenticate is kDamaged; an unknown id kMissing).
+  virtual RootLoad LoadVersion(const std::string& root, int64_t id) {
+    (void)root;
+    (void)id;
+    return {};
+  }
   // The root's current contents.
   virtual RootLoad Load(const std::string& root) = 0;
   // In one transaction: reads each root, sets its changes over its keys and stores the results;
@@ -149,6 +194,9 @@ class MemorySaveStore : public ISaveStore {
 
   bool Exists(const std::string& root) override;
   SaveResult Delete(const std::string& root) override;
+  SaveResult DeleteKeepingVersion(const std::string& root, int keepVersions) override;
+  std::vector<RootVersion> Versions(const std::string& root) override;
+  RootLoad LoadVersion(const std::string& root, int64_t id) override;
   RootLoad Load(const std::string& root) override;
   SaveResult ApplyAll(const std::vector<RootChanges>& batch) override;
   std::string OpenProblem() override { return openProblem_; }
@@ -156,20 +204,34 @@ class MemorySaveStore : public ISaveStore {
   bool standIn() const { return standIn_; }
 
   void Damage(const std::string& root, std::string problem);
+  // Marks one kept version unreadable.
+  void DamageVersion(const std::string& root, int64_t id, std::string problem);
   // Makes every later commit and delete fail (a full disk, a locked file).
   void FailWrites(std::string problem) { writeProblem_ = std::move(problem); }
   int commits() const { return commits_; }
+  // Roots and versions read so far (each read of the database would open a seal).
+  int loads() const { return loads_; }
 
  private:
   struct Root {
     SaveValues values;
     std::string damage;  // non-empty: unreadable
   };
+  struct Version {
+    int64_t id = 0;
+    int64_t keptAt = 0;
+    Root root;
+  };
+  // Keeps `root` as it stands as its newest version, then at most `keep` versions.
+  void KeepVersion(const std::string& root, int keep);
   std::map<std::string, Root> roots_;
+  std::map<std::string, std::vector<Version>> versions_;  // oldest first
+  int64_t nextVersion_ = 1;
   std::string openProblem_;
   std::string writeProblem_;
   bool standIn_ = false;
   int commits_ = 0;
+  int loads_ = 0;
 };
 
 // The password every root is sealed with unless the settings name another one.

@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -490,8 +491,15 @@ struct SqliteSaveStore::Statements {
   sqlite3_stmt* begin = nullptr;
   sqlite3_stmt* commit = nullptr;
   sqlite3_stmt* rollback = nullptr;
+  // Kept versions (absent from a read-only store made before them).
+  sqlite3_stmt* versionKeep = nullptr;
+  sqlite3_stmt* versionPrune = nullptr;
+  sqlite3_stmt* versionDrop = nullptr;
+  sqlite3_stmt* versionSelect = nullptr;
+  sqlite3_stmt* versionList = nullptr;
   ~Statements() {
-    for (sqlite3_stmt* s : {select, upsert, remove, exists, begin, commit, rollback}) {
+    for (sqlite3_stmt* s : {select, upsert, remove, exists, begin, commit, rollback, versionKeep,
+                            versionPrune, versionDrop, versionSelect, versionList}) {
       sqlite3_finalize(s);
     }
   }
@@ -512,6 +520,20 @@ struct SqliteSaveStore::Statements {
     prep("BEGIN IMMEDIATE", begin);
     prep("COMMIT", commit);
     prep("ROLLBACK", rollback);
+    // The row is copied as it is sealed: the version opens with the root's own name and key.
+    prep(
+        "INSERT INTO root_versions(root, kept_at, format, salt, nonce, tag, sealed) "
+        "SELECT name, ?2, format, salt, nonce, tag, sealed FROM roots WHERE name = ?1",
+        versionKeep);
+    prep(
+        "DELETE FROM root_versions WHERE root = ?1 AND id NOT IN "
+        "(SELECT id FROM root_versions WHERE root = ?1 ORDER BY id DESC LIMIT ?2)",
+        versionPrune);
+    prep("DELETE FROM root_versions WHERE root = ?1 AND id = ?2", versionDrop);
+    prep(
+        "SELECT format, salt, nonce, tag, sealed FROM root_versions WHERE root = ?1 AND id = ?2",
+        versionSelect);
+    prep("SELECT id, kept_at FROM root_versions WHERE root = ?1 ORDER BY id DESC", versionList);
   }
 };
 
@@ -646,7 +668,14 @@ bool SqliteSaveStore::Prepare(const SqliteSaveStoreOptions& options, std::string
                    "CREATE TABLE IF NOT EXISTS roots("
                    " name TEXT PRIMARY KEY NOT NULL, format INTEGER NOT NULL,"
                    " salt BLOB NOT NULL, nonce BLOB NOT NULL, tag BLOB NOT NULL,"
-                   " sealed BLOB NOT NULL) WITHOUT ROWID;",
+                   " sealed BLOB NOT NULL) WITHOUT ROWID;"
+                   // Earlier versions of roots, sealed as their root was; added later, so an
+                   // older file gets the table the first time it is opened for writing.
+                   "CREATE TABLE IF NOT EXISTS root_versions("
+                   " id INTEGER PRIMARY KEY, root TEXT NOT NULL, kept_at INTEGER NOT NULL,"
+                   " format INTEGER NOT NULL, salt BLOB NOT NULL, nonce BLOB NOT NULL,"
+                   " tag BLOB NOT NULL, sealed BLOB NOT NULL);"
+                   "CREATE INDEX IF NOT EXISTS root_versions_by_root ON root_versions(root, id);",
                    &why);
     if (ok) {
       Statement put(db_, "INSERT OR IGNORE INTO store_meta(name, value) VALUES(?1, ?2)");
@@ -882,6 +911,130 @@ RootLoad SqliteSaveStore::ReadRoot(const MasterKey* master, const std::string& r
   return load;
 }
 
+namespace {
+
+// Opens a sealed row (format, salt, nonce, tag, ciphertext in columns 0 to 4) of `root`.
+void OpenRow(const SqliteSaveStore::Key& master, const std::string& root, Statement& row,
+             RootLoad& load) {
+  load.state = RootState::kDamaged;
+  std::string salt = row.ColumnBytes(1);
+  Sealed sealed{row.ColumnBytes(2), row.ColumnBytes(4), row.ColumnBytes(3)};
+  if (row.ColumnInt(0) != kRowFormat || salt.size() != kSaltSize) {
+    load.problem = "it was written in a form this version does not know";
+    return;
+  }
+  SqliteSaveStore::Key key{};
+  KeyWiper wipe{key};
+  SecretBytes plain;
+  if (!Hkdf(master, salt, RootInfo(root), key) || !OpenSealed(key, root, sealed, plain)) {
+    load.problem =
+        "it does not authenticate: it was sealed with another password or its bytes are damaged";
+    return;
+  }
+  if (!Deserialise(plain.bytes, load.values)) {
+    load.values.clear();
+    load.problem = "its contents are malformed";
+    return;
+  }
+  load.state = RootState::kReadable;
+}
+
+}  // namespace
+
+std::vector<RootVersion> SqliteSaveStore::Versions(const std::string& root) {
+  std::vector<RootVersion> out;
+  Statement list(db_, stmts_->versionList);
+  list.Text(1, root);
+  while (list.Step() == SQLITE_ROW) out.push_back({list.ColumnInt(0), list.ColumnInt(1)});
+  return out;
+}
+
+RootLoad SqliteSaveStore::LoadVersion(const std::string& root, int64_t id) {
+  RootLoad load;
+  Statement get(db_, stmts_->versionSelect);
+  int step = get.Text(1, root).Int(2, id).Step();
+  if (step == SQLITE_DONE || !get.ok()) return load;
+  load.state = RootState::kDamaged;
+  if (step != SQLITE_ROW) {
+    load.problem = "the save file could not be read: " + Described(db_, get.code());
+    return load;
+  }
+  const MasterKey* master = Master();
+  if (!master) {
+    load.problem = passwordProblem_.empty() ? "the save key is not available" : passwordProblem_;
+    return load;
+  }
+  OpenRow(master->key, root, get, load);
+  return load;
+}
+
+std::string SqliteSaveStore::KeepVersion(const MasterKey* master, const RootChanges& c,
+                                         RootLoad& current) {
+  RootLoad base;
+  if (c.fromVersion) {
+    Statement get(db_, stmts_->versionSelect);
+    int step = get.Text(1, c.root).Int(2, *c.fromVersion).Step();
+    if (step != SQLITE_ROW) {
+      return step == SQLITE_DONE ? "the earlier save " + Quote(c.root) + " is no longer kept"
+                                 : Described(db_, get.code());
+    }
+    OpenRow(master->key, c.root, get, base);
+    if (base.state != RootState::kReadable) {
+      return "the earlier save of " + Quote(c.root) + " cannot be read (" + base.problem + ")";
+    }
+  } else if (current.state == RootState::kDamaged && c.mode != WriteMode::kReplaceDamaged) {
+    return "the stored save " + Quote(c.root) + " cannot be read (" + current.problem +
+           "), and it is kept as it is rather than overwritten";
+  }
+  // A root with no keys (a slot just made) is not worth a place among the versions; an
+  // unreadable one is kept, as it may open with another password.
+  const bool worthKeeping = current.state == RootState::kDamaged ||
+                            (current.state == RootState::kReadable && !current.values.empty());
+  if (c.keepVersions > 0 && worthKeeping) {
+    Statement keep(db_, stmts_->versionKeep);
+    if (keep.Text(1, c.root).Int(2, static_cast<int64_t>(std::time(nullptr))).Step() !=
+        SQLITE_DONE)
+      return Described(db_, keep.code());
+  }
+  if (c.fromVersion) {
+    Statement drop(db_, stmts_->versionDrop);
+    if (drop.Text(1, c.root).Int(2, *c.fromVersion).Step() != SQLITE_DONE)
+      return Described(db_, drop.code());
+    current = std::move(base);
+  } else if (current.state == RootState::kDamaged) {
+    log::Warn("save store: replacing the unreadable save {} as asked", Quote(c.root));
+    current.values.clear();
+  }
+  return {};
+}
+
+SaveResult SqliteSaveStore::DeleteKeepingVersion(const std::string& root, int keepVersions) {
+  if (keepVersions <= 0) return Delete(root);
+  if (std::string refusal = WriteRefusal(); !refusal.empty()) return SaveResult::Fail(refusal);
+  const MasterKey* master = Master();
+  auto fail = [&](const std::string& why) {
+    cache_.erase(root);
+    std::string message = "The save " + Quote(root) + " could not be deleted: " + why + ".";
+    log::Error("{}", message);
+    return SaveResult::Fail(message);
+  };
+  std::string why;
+  Transaction tx(db_, stmts_->begin, stmts_->commit, stmts_->rollback);
+  if (!tx.Begin(&why)) return fail(Described(db_, sqlite3_extended_errcode(db_)));
+  RootLoad current = ReadRoot(master, root);
+  RootChanges keep{root, {}, WriteMode::kReplaceDamaged, keepVersions, std::nullopt};
+  if (std::string problem = KeepVersion(master, keep, current); !problem.empty())
+    return fail(problem);
+  Statement del(db_, stmts_->remove);
+  if (del.Text(1, root).Step() != SQLITE_DONE) return fail(Described(db_, del.code()));
+  Statement prune(db_, stmts_->versionPrune);
+  if (prune.Text(1, root).Int(2, keepVersions).Step() != SQLITE_DONE)
+    return fail(Described(db_, prune.code()));
+  if (!tx.Commit(&why)) return fail(Described(db_, tx.code()));
+  cache_.erase(root);
+  return SaveResult::Ok();
+}
+
 RootLoad SqliteSaveStore::Load(const std::string& root) {
   const MasterKey* master = Master();
   RootLoad load = ReadRoot(master, root);
@@ -911,7 +1064,9 @@ SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
   std::vector<std::pair<std::string, Cached>> stored;
   for (const RootChanges& c : batch) {
     RootLoad current = ReadRoot(master, c.root);
-    if (current.state == RootState::kDamaged) {
+    if (c.keepVersions > 0 || c.fromVersion) {
+      if (std::string why = KeepVersion(master, c, current); !why.empty()) return fail(why);
+    } else if (current.state == RootState::kDamaged) {
       if (c.mode != WriteMode::kReplaceDamaged) {
         return fail("the stored save " + Quote(c.root) + " cannot be read (" + current.problem +
                     "), and it is kept as it is rather than overwritten");
@@ -936,6 +1091,11 @@ SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
     put.Text(1, c.root).Int(2, kRowFormat).Blob(3, salt).Blob(4, sealed->nonce);
     put.Blob(5, sealed->tag).Blob(6, sealed->ciphertext);
     if (put.Step() != SQLITE_DONE) return fail(Described(db_, put.code()));
+    if (c.keepVersions > 0) {
+      Statement prune(db_, stmts_->versionPrune);
+      if (prune.Text(1, c.root).Int(2, c.keepVersions).Step() != SQLITE_DONE)
+        return fail(Described(db_, prune.code()));
+    }
     stored.emplace_back(c.root, Cached{std::move(current.values), salt, sealed->nonce, sealed->tag,
                                        std::move(sealed->ciphertext)});
   }

@@ -109,8 +109,17 @@ export class Renderer {
     canvas.addEventListener('click', (e) => this.onClick(e));
     canvas.addEventListener('change', (e) => this.onChange(e));
     canvas.addEventListener('input', (e) => this.onInput(e));
-    canvas.addEventListener('pointerdown', (e) => this.onPointer(e, 'pointerDown'));
-    canvas.addEventListener('pointerup', (e) => this.onPointer(e, 'pointerUp'));
+    canvas.addEventListener('pointerdown', (e) => this.onPointerDown(e));
+    // A hold ends wherever the pointer goes up: off the button, or over the waiting screen that
+    // covers it while the repeated action's hours pass. A lost window ends it too.
+    this.held = null;
+    for (const kind of ['pointerup', 'pointercancel']) window.addEventListener(kind, () => this.releaseHold());
+    window.addEventListener('blur', () => this.releaseHold());
+    // A long press on a touch screen must not open the context menu over a hold button.
+    canvas.addEventListener('contextmenu', (e) => {
+      const btn = e.target.closest && e.target.closest('button');
+      if (btn && btn._node && comp(btn._node, 'button')?.hold) e.preventDefault();
+    });
     canvas.addEventListener('keydown', (e) => this.onKey(e));
     // Where focus was on each screen, so that closing a screen gives it back where it was.
     this.focusByLayer = new Map();
@@ -550,25 +559,31 @@ export class Renderer {
     if (!a || !this.canvas.contains(a)) return null;
     const el = a.closest('.n');
     if (!el || !el._node) return null;
-    // Should the control go, its neighbour in the same list takes focus (the cell after a used-up
-    // stack, or the one before the last).
-    const list = el.parentElement && el.parentElement.closest('.n');
-    const index = list ? Array.from(list.children).filter((c) => !c.hidden).indexOf(el) : -1;
-    const listPath = list && list._node ? pathOf(list._node) : null;
-    const layerPath = el.closest('.layer') && el.closest('.layer')._node ? pathOf(el.closest('.layer')._node) : null;
+    // Should the control go, the nearest control that is left takes focus: its neighbour in the
+    // same list (the cell after a used-up stack, or the one before the last), else the nearest
+    // in the list around that, and so on out to its screen.
+    const levels = [];
+    for (let child = el, up = el.parentElement && el.parentElement.closest('.n'); up && this.canvas.contains(up);
+      child = up, up = up.parentElement && up.parentElement.closest('.n')) {
+      if (!up._node) break;
+      const kids = Array.from(up.children).filter((c) => !c.hidden);
+      levels.push({ path: pathOf(up._node), index: kids.indexOf(child) });
+      if (up.classList.contains('layer')) break;
+    }
     this.focusNear = () => {
-      const listNow = listPath && this.findPath(listPath);
-      const now = listNow && listNow._el;
-      const layerNow = layerPath && this.findPath(layerPath);
-      const layer = layerNow && layerNow._el;
-      const kids = now ? Array.from(now.children).filter((c) => !c.hidden) : [];
-      const at = Math.min(index, kids.length);
-      const pick = kids.slice(at).concat(kids.slice(0, at).reverse())
-        .map((c) => (c.matches(FOCUSABLE) ? c : c.querySelector(FOCUSABLE)))
-        .find((c) => c && !c.closest('[inert]'));
-      const target = pick || (layer && this.canvas.contains(layer) && !layer.inert ?
-        layer.querySelector(FOCUSABLE) : null);
-      if (target) target.focus({ preventScroll: true });
+      for (const level of levels) {
+        const n = this.findPath(level.path);
+        if (!n || !n._el || n._el.closest('[inert]')) continue;
+        const kids = Array.from(n._el.children).filter((c) => !c.hidden);
+        const at = Math.max(0, Math.min(level.index, kids.length));
+        const target = kids.slice(at).concat(kids.slice(0, at).reverse())
+          .map((c) => (c.matches(FOCUSABLE) ? c : c.querySelector(FOCUSABLE)))
+          .find((c) => c && c.getClientRects().length);
+        if (target) {
+          target.focus({ preventScroll: true });
+          return;
+        }
+      }
     };
     return pathOf(el._node);
   }
@@ -667,14 +682,27 @@ export class Renderer {
     const btn = e.target.closest('button');
     if (!btn || !this.canvas.contains(btn) || !btn._node) return;
     if (btn.disabled) return;
+    // A hold button's press already acted when the pointer went down; the click a pointer makes
+    // after it is not one more action. (Enter and Space make clicks of detail 0: one tap each.)
+    if (comp(btn._node, 'button')?.hold && e.detail > 0) return;
     this.send({ type: 'tap', path: pathOf(btn._node) });
   }
 
-  onPointer(e, type) {
+  // Hold buttons: the press and its release go to the game, which repeats the action meanwhile.
+  onPointerDown(e) {
+    if (e.button !== 0) return;
     const btn = e.target.closest('button');
-    if (!btn || !btn._node || btn.disabled) return;
-    const b = comp(btn._node, 'button');
-    if (b && b.hold) this.send({ type, path: pathOf(btn._node) });
+    if (!btn || !btn._node || btn.disabled || !comp(btn._node, 'button')?.hold) return;
+    this.releaseHold();
+    this.held = pathOf(btn._node);
+    this.send({ type: 'pointerDown', path: this.held });
+  }
+
+  releaseHold() {
+    if (!this.held) return;
+    const path = this.held;
+    this.held = null;
+    this.send({ type: 'pointerUp', path });
   }
 
   onChange(e) {

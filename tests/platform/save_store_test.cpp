@@ -15,6 +15,7 @@
 
 #include "platform/app_context.h"
 #include "platform/save_store_sqlite.h"
+#include "support/fixture_dir.h"
 #include "support/save_store_helpers.h"
 #include "support/temp_dir.h"
 #include "support/test_context.h"
@@ -118,6 +119,34 @@ TEST(SqliteSaveStore, RootsSurviveReopeningAndAreNotStoredInTheClear) {
   std::string bytes = FileBytes(file) + FileBytes(file.string() + "-wal");
   EXPECT_EQ(bytes.find("PLAINTEXT-MARKER"), std::string::npos);
   EXPECT_EQ(bytes.find("save:2bag"), std::string::npos);
+}
+
+// A file sealed by an earlier version of the game (tests/fixtures/saves/sealed-v1.db: default
+// password, 1000 rounds) still opens, and a save over it reads back: the key derivation and the
+// sealing must not change under saves that are already on players' disks.
+TEST(SqliteSaveStore, AFileSealedByAnEarlierVersionStillOpens) {
+  TempDir dir;
+  fs::path file = dir.path() / "saves.db";
+  fs::copy_file(fs::path(SEASONS_TEST_FIXTURES) / "saves" / "sealed-v1.db", file);
+  platform::SqliteSaveStoreOptions options;
+  options.file = file;
+  std::string error;
+  auto store = platform::SqliteSaveStore::Open(options, &error);
+  ASSERT_TRUE(store) << error;
+  EXPECT_EQ(store->kdfIterations(), 1000);
+  EXPECT_EQ(store->OpenProblem(), "");
+  platform::SaveReader slot = store->Reader("archive0");
+  ASSERT_FALSE(slot.damaged()) << slot.problem();
+  EXPECT_EQ(slot.TryReadText("day"), "214");
+  EXPECT_EQ(slot.TryReadText("bag"), "wood:3,iron:2");
+  EXPECT_TRUE(slot.ReadBool("lock", false));
+  EXPECT_EQ(store->Reader("archiveroot").TryReadText("title0"), "[Gen 4]Day 214");
+  Commit(*store, "archive0", {{"day", std::string("215")}});
+  store.reset();
+  store = platform::SqliteSaveStore::Open(options, &error);
+  ASSERT_TRUE(store) << error;
+  EXPECT_EQ(store->Reader("archive0").TryReadText("day"), "215");
+  EXPECT_EQ(store->Reader("archive0").TryReadText("bag"), "wood:3,iron:2");
 }
 
 TEST(SqliteSaveStore, EveryCommitSealsWithAFreshNonce) {

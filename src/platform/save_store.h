@@ -85,13 +85,14 @@ class ISaveStore;
 // The changes to one root in a batch that is stored in one transaction (`ISaveStore::ApplyAll`).
 struct RootChanges {
   RootChanges() = default;
-  RootChanges(std::string root, SaveValues changes, WriteMode mode = WriteMode::kKeepExisting,
-              int keepVersions = 0, std::optional<int64_t> fromVersion = std::nullopt)
-      : root(std::move(root)),
-        changes(std::move(changes)),
-        mode(mode),
-        keepVersions(keepVersions),
-        fromVersion(fromVersion) {}
+  RootChanges(std::string rootName, SaveValues rootChanges,
+              WriteMode writeMode = WriteMode::kKeepExisting, int keep = 0,
+              std::optional<int64_t> from = std::nullopt)
+      : root(std::move(rootName)),
+        changes(std::move(rootChanges)),
+        mode(writeMode),
+        keepVersions(keep),
+        fromVersion(from) {}
 
   std::string root;
   SaveValues changes;

@@ -1133,8 +1133,8 @@ SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
   for (const RootChanges& c : batch) {
     RootLoad current = ReadRoot(master, c.root);
     if (c.keepVersions > 0 || c.fromVersion) {
-      if (std::string why = KeepVersion(master, c, current); !why.empty())
-        return fail(why, current.state == RootState::kDamaged || c.fromVersion
+      if (std::string notKept = KeepVersion(master, c, current); !notKept.empty())
+        return fail(notKept, current.state == RootState::kDamaged || c.fromVersion
                              ? StoreProblem::kDamaged
                              : StoreProblem::kNone);
     } else if (current.state == RootState::kDamaged) {

@@ -181,6 +181,6 @@ TEST_P(EarlierSavesTest, ARestartKeepsTheGameItClearsAmongTheEarlierSaves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, EarlierSavesTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Database" : "Memory"; });
+                         [](const auto& c) { return c.param ? "Database" : "Memory"; });
 
 }  // namespace

@@ -328,7 +328,7 @@ TEST(SaveStoreOpen, AWriterKilledMidSaveLeavesTheSlotAndItsTitleInStep) {
       kept.push_back(generationIn(load.values));
     }
     std::vector<long> expected;
-    for (long g = found - 1; g >= 0 && g >= found - 3; --g) expected.push_back(g);
+    for (long gen = found - 1; gen >= 0 && gen >= found - 3; --gen) expected.push_back(gen);
     ASSERT_EQ(kept, expected) << "round " << round;
     killedMidSave += found == acked + 1;
     generation = found;

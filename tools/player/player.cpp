@@ -801,6 +801,7 @@ class Player {
         const int have = gm.GetItemCount(id, false);
         int keep = (id == "water") ? 6 : (id == "wood") ? (raw ? 2 : 6) : 0;
         if (comfortable && !dishWanted && id != "water" && id != "wood") keep += StoryWant(id);
+        if (comfortable && StoryNeeds(id) > 0) keep += SeedKeep(id);
         return have - keep;
       };
       const int n = std::min({spare(parts[0]), spare(parts[1]), 5});
@@ -981,6 +982,34 @@ class Player {
         if (item == id) most = std::max(most, count);
     }
     return most;
+  }
+
+  // How many of `id` the story's open quests still lack, counting the ingredient of a lacking
+  // dish (wheat for the inn's bread).
+  int StoryNeeds(const std::string& id) {
+    GameManager& gm = Gm();
+    int need = std::max(0, StoryWant(id) - gm.GetItemCount(id, false));
+    for (const CookData* recipe : CookerRules::FormulaBook()) {
+      const int lack = StoryWant(recipe->itemid) - gm.GetItemCount(recipe->itemid, false);
+      if (lack <= 0) continue;
+      for (const auto& [part, count] : GlobalFunction::Instance().SplitStringBrelkValue(recipe->require))
+        if (part == id && id != "water" && id != "wood")
+          need = std::max(need, lack - std::max(0, gm.GetItemCount(id, false) - SeedKeep(id)));
+    }
+    return need;
+  }
+
+  // The seed the farm's free plots need for a sowing: a crop's seed stays out of the pot.
+  int SeedKeep(const std::string& id) const {
+    if (!Gm().HasBuilding(ProductionRules::kFarm) || Winter()) return 0;
+    for (const auto& kind : ProductionRules::Kinds(ProductionRules::kFarm)) {
+      for (const auto& [need, count] :
+           GlobalFunction::Instance().SplitStringBrelkValue(kind.require)) {
+        if (need == id && need != "water" && need != "fertilizer")
+          return count * ProductionRules::FreeSlots(ProductionRules::kFarm);
+      }
+    }
+    return 0;
   }
 
   // Whether the bot can afford to hold back food for the story: out of the winter and its last
@@ -1369,6 +1398,11 @@ class Player {
     PlayerPlaceData* contents = PlaceRules::Contents(place.id);
     if (!contents) return 12;  // never seen: worth a look
     int worth = 0;
+    std::set<std::string> storyNeeds;
+    if (Comfortable()) {
+      for (const char* id : {"wheat", "bread", "wood", "fur", "torch", "iron"})
+        if (StoryNeeds(id) > 0) storyNeeds.insert(id);
+    }
     for (const auto& entry : contents->resList) {
       if (entry.bValue < 1) continue;
       const PlaceResourceData* res = DBManager::Instance().GetPlaceResourceData(entry.bKey);
@@ -1385,6 +1419,7 @@ class Player {
       for (const auto& [id, count] : gf.SplitStringBrelkValue(res->things)) {
         if (GoalNeeds(id) > 0) worth += 8;
         if (StockNeeds(id) > 0) worth += 8;
+        if (storyNeeds.contains(id)) worth += 8;
       }
     }
     if (!contents->thingsList.empty() && pickedDay_[place.id] != gm.day) worth += 6;

@@ -3,7 +3,6 @@
 // monsters, recipes and dungeon rows), English texts, the device's date on a fixed clock, and the
 // handbooks and the seven-day gift plugged in as start-up plugs them.
 #include <gtest/gtest.h>
-#include <spdlog/spdlog.h>
 
 #include <string>
 #include <vector>
@@ -21,7 +20,6 @@ namespace collections_test {
 class CollectionsTest : public ContextTest {
  protected:
   void SetUp() override {
-    spdlog::set_level(spdlog::level::off);
     auto result = DBManager::Instance().InitDateBaseFromTexts({
         {"Item",
          "id\tname\ttype\tvalueof\tdesc\tequiptype\tweapontype\n"

@@ -1,6 +1,5 @@
 // The blacksmith, the equipment screen and the skill screen.
 #include <gtest/gtest.h>
-#include <spdlog/spdlog.h>
 
 #include "app/localization.h"
 #include "core/detial.h"
@@ -24,7 +23,6 @@ namespace {
 class GearTest : public ContextTest {
  protected:
   void SetUp() override {
-    spdlog::set_level(spdlog::level::off);
     auto result = DBManager::Instance().InitDateBaseFromTexts({
         {"Item",
          "id\tname\ttype\tequiptype\tmeleecostdec\tagileinc\tbattlechancemul\tmeleemul\t"

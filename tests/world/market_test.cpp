@@ -1,7 +1,6 @@
 // The market: the offer list, the trade screen's grid, deal, withdraw and take-all, the
 // advertising offers, the count buttons and the offers that arrive at the day's end.
 #include <gtest/gtest.h>
-#include <spdlog/spdlog.h>
 
 #include "app/localization.h"
 #include "app/ui_manager.h"
@@ -21,7 +20,6 @@ namespace {
 class MarketTest : public ContextTest {
  protected:
   void SetUp() override {
-    spdlog::set_level(spdlog::level::off);
     auto result = DBManager::Instance().InitDateBaseFromTexts({
         {"Item",
          "id\tname\ttype\tvalueof\n"

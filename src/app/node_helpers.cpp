@@ -70,3 +70,8 @@ void NodeView::SetTextAt(platform::Node* node, const std::string& path, const st
   NodeView view(node);
   view.SetText(path, text);
 }
+
+void NodeView::OnClickAt(platform::Node* node, const std::string& path, std::function<void()> fn) {
+  NodeView view(node);
+  view.OnClick(path, std::move(fn));
+}

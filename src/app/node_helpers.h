@@ -61,9 +61,9 @@ class NodeView : public NodeHelpers {
   platform::Node* root() override { return node_; }
   platform::Node* node() const { return node_; }
 
-  // Writes the text at `path` under `node`, reporting a missing one (for code that holds a node
-  // but no view of it).
+  // The same for code that holds a node but no view of it (a shared part of several screens).
   static void SetTextAt(platform::Node* node, const std::string& path, const std::string& text);
+  static void OnClickAt(platform::Node* node, const std::string& path, std::function<void()> fn);
 
  private:
   platform::Node* node_;

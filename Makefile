@@ -47,9 +47,11 @@ asan-test: build-asan
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
+# The content tools read the table columns from the validator (`seasons_validate --schema`).
+validate: export SEASONS_VALIDATE = $(abspath $(BUILD))/seasons_validate
 validate: build
-	@if [ -x $(BUILD)/seasons_validate ]; then $(BUILD)/seasons_validate --assets assets --sources src; fi
-	@python3 tools/content/check_tables.py >/dev/null
+	@$(BUILD)/seasons_validate --assets assets --sources src
+	@python3 tools/content/check_tables.py >/dev/null || python3 tools/content/check_tables.py
 	@python3 tools/reachability.py >/dev/null || { python3 tools/reachability.py | tail -30; exit 1; }
 
 e2e: build
@@ -93,10 +95,11 @@ playthrough: build
 	@SEASONS_ASSET_DIR=assets $(BUILD)/seasons_player --seeds $(PLAYTHROUGH_SEEDS) \
 	  --days $(PLAYTHROUGH_DAYS) --out docs/balance.md --quiet
 
-# Two weeks of one seed: the bot must stay alive and raise the first home and open the valley.
+# Four weeks of one seed (an autumn start, so through the first winter): the bot must stay alive,
+# raise the first home, open the valley and have the heated bed before the frost.
 playthrough-smoke: build
-	@SEASONS_ASSET_DIR=assets $(BUILD)/seasons_player --seed 1 --days 14 --quiet \
-	  --expect "building sleepPlace,building makeTable,building cooker,place forest,event campSmoke" \
+	@SEASONS_ASSET_DIR=assets $(BUILD)/seasons_player --seed 1 --days 28 --quiet \
+	  --expect "building sleepPlace,building makeTable,building cooker,building bigBox,building scienceTable,place forest,event campSmoke,event woodsmanGrave,research heatedBed" \
 	  >/dev/null
 
 format:

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   libsqlite3-dev libssl-dev libcurl4-openssl-dev
-  nlohmann-json3-dev libcpp-httplib-dev libspdlog-dev libcli11-dev
+  nlohmann-json3-dev libcpp-httplib-dev libspdlog-dev libcli11-dev libqrencode-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   nodejs chromium sox python3

@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "platform/log.h"
 #include "platform/settings_store.h"
 #include "web/browser.h"
+#include "web/lan.h"
 #include "web/web_server.h"
 
 namespace {
@@ -51,7 +53,8 @@ bool PrepareDataDir(const std::filesystem::path& dir, std::string* error) {
 int main(int argc, char** argv) {
   CLI::App app{
       "Seasons: keep one character alive through days and seasons.\n"
-      "The screens are drawn in your browser, served on this machine only.",
+      "The screens are drawn in your browser, served on this machine only (--lan: on the\n"
+      "network as well).",
       "seasons"};
   std::string dataDir;
   int port = 0;
@@ -62,11 +65,19 @@ int main(int argc, char** argv) {
   std::string channel;
   bool debug = false;
   bool offline = false;
+  bool lan = false;
+  std::string lanAddress;
   app.add_option("--data-dir", dataDir, "Where saves and settings live")
       ->default_str(DefaultDataDir().string());
   app.add_option("--port", port, "Port of the local server (default: any free port)")
       ->check(CLI::Range(0, 65535));
   app.add_flag("--no-browser", noBrowser, "Do not open the browser; only print the address");
+  app.add_flag("--lan", lan,
+               "Also serve on this machine's network address, for a phone on the same network "
+               "(prints that address with a QR code; anyone on the network who has it can play)");
+  app.add_option("--lan-address", lanAddress,
+                 "The network address --lan serves on (default: the one of the default route); "
+                 "implies --lan");
   auto* seedOption = app.add_option("--seed", seed, "Seed of the random source (repeatable runs)");
   app.add_flag("--manual-clock", manualClock,
                "Time passes only through the automation API (tests)");
@@ -126,6 +137,21 @@ int main(int argc, char** argv) {
 
   web::WebServer::Options options;
   options.port = port;
+  if (lan || !lanAddress.empty()) {
+    if (lanAddress.empty()) {
+      auto found = web::FindLanAddress();
+      if (!found) {
+        std::cerr << "seasons: --lan found no network address on this machine; name one with "
+                     "--lan-address\n";
+        return 1;
+      }
+      lanAddress = *found;
+    } else if (auto problem = web::LanAddressProblem(lanAddress); !problem.empty()) {
+      std::cerr << "seasons: --lan-address: " << problem << "\n";
+      return 1;
+    }
+    options.lanAddress = lanAddress;
+  }
   options.webDir = platform::WebDir();
   options.soundDir = platform::AssetDir() / "sound";
   options.fontDir = platform::FontDir();
@@ -141,6 +167,9 @@ int main(int argc, char** argv) {
     });
   });
   server.SetReplacedText([] { return Localization::Instance().GetString("page_replaced"); });
+  server.SetPageTexts(
+      [] { return Localization::LanguageFileName(Localization::Instance().curLanguage()); },
+      [](const std::string& key) { return Localization::Instance().GetString(key); });
   server.SetArchiveLoader([](const std::string& text, int slot) {
     GameBootstrap::ArchiveTextLoad load = GameBootstrap::LoadArchiveText(text, slot);
     return web::WebServer::ArchiveLoad{load.status, load.problem, load.slot};
@@ -168,6 +197,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::cout << "Seasons is running at " << server.Address() << std::endl;
+  if (!options.lanAddress.empty()) {
+    // The page's address on the network carries the token: whoever has it can play.
+    std::cout << "On your network at " << server.LanAddress() << "\n"
+              << web::TerminalQrCode(server.LanAddress(), ::isatty(STDOUT_FILENO) == 1)
+              << "Anyone on this network who has this address or scans the code can play this game."
+              << std::endl;
+  }
   // A second start on this folder names the address; the token stays out of the file.
   folderLock.SetAddress(server.Address().substr(0, server.Address().find('?')));
   if (!noBrowser) {

@@ -21,7 +21,44 @@ const liveEl = document.getElementById('live');
 const toastsEl = document.getElementById('toasts');
 const audio = new Audio();
 
+// --- the page's own texts ----------------------------------------------------------------------
+
+// The game writes them into the page (its language's file, keys "page_..."), and sends them again
+// on the event stream when the player switches language. A text the language lacks is left as
+// it is.
+const texts = {};
+const text = (key) => texts[key] || '';
+let statusKey = '';
+function showStatus(key) {
+  statusKey = key;
+  statusEl.textContent = text(key);
+  statusEl.hidden = false;
+}
+function hideStatus() {
+  statusKey = '';
+  statusEl.hidden = true;
+}
+function setTexts(payload) {
+  if (!payload || typeof payload !== 'object') return;
+  if (typeof payload.lang === 'string' && payload.lang) document.documentElement.lang = payload.lang;
+  for (const [key, value] of Object.entries(payload.texts || {})) {
+    if (typeof value === 'string' && value) texts[key] = value;
+  }
+  nameChrome();
+  if (statusKey) statusEl.textContent = text(statusKey);
+}
+function readPageTexts() {
+  try {
+    return JSON.parse(document.getElementById('page-texts').textContent || '{}');
+  } catch (_) {
+    return {};
+  }
+}
+
 const state = { rev: 0, connected: false, ended: false, lastEffect: 0 };
+// How much larger the canvas is drawn at each text size.
+const TEXT_SIZES = { normal: 1, large: 1.15, larger: 1.3 };
+let textSize = 'normal';
 window.seasons = state; // read by the browser tests
 
 // --- talking to the game ---------------------------------------------------------------------
@@ -72,35 +109,35 @@ async function pump() {
 // --- announcing ------------------------------------------------------------------------------
 
 let liveClear = 0;
-function announce(text) {
-  if (!text) return;
-  // Re-setting the same text would not be read again: clear first.
-  liveEl.textContent = '';
-  requestAnimationFrame(() => { liveEl.textContent = text; });
+// What is said in one frame is said together (a tip and the screen that came with it).
+let liveQueue = [];
+function announce(said) {
+  if (!said) return;
+  if (!liveQueue.length) {
+    requestAnimationFrame(() => {
+      // Re-setting the same text would not be read again: clear first.
+      liveEl.textContent = '';
+      const all = liveQueue.join(' ');
+      liveQueue = [];
+      requestAnimationFrame(() => { liveEl.textContent = all; });
+    });
+  }
+  if (!liveQueue.includes(said)) liveQueue.push(said);
   clearTimeout(liveClear);
-  liveClear = setTimeout(() => { liveEl.textContent = ''; }, 4000);
+  liveClear = setTimeout(() => { liveEl.textContent = ''; }, 6000);
 }
 
-function toast(text) {
-  if (!text) return;
+function toast(said) {
+  if (!said) return;
   const t = document.createElement('div');
   t.className = 'toast';
-  t.textContent = text;
+  t.textContent = said;
   toastsEl.appendChild(t);
-  announce(text);
+  announce(said);
   setTimeout(() => t.remove(), 2600);
 }
 
-const renderer = new Renderer(canvas, { send, announce });
-
-// --- language-aware wrapping -------------------------------------------------------------------
-
-function guessLanguage(root) {
-  const sample = JSON.stringify(root).slice(0, 20000);
-  if (/[\u4e00-\u9fff]/.test(sample)) return /[們這個說會來對時]/.test(sample) ? 'zh-Hant' : 'zh-Hans';
-  if (/[ñáéíóúü¿¡]/i.test(sample)) return 'es';
-  return 'en';
-}
+const renderer = new Renderer(canvas, { send, announce, text });
 
 // --- screen fitting ----------------------------------------------------------------------------
 
@@ -108,7 +145,7 @@ let lastViewport = '';
 function fit() {
   const chrome = document.getElementById('chrome').offsetHeight;
   const screen = { width: window.innerWidth, height: Math.max(200, window.innerHeight - chrome) };
-  const f = fitCanvas(screen.width, screen.height);
+  const f = fitCanvas(screen.width, screen.height, TEXT_SIZES[textSize] || 1);
   phone.style.width = `${screen.width}px`;
   phone.style.height = `${screen.height}px`;
   canvas.style.width = `${f.width}px`;
@@ -161,8 +198,7 @@ function isWebAddress(url) {
 function endGame() {
   state.ended = true;
   if (source) source.close();
-  statusEl.textContent = 'The game has ended. You can close this tab.';
-  statusEl.hidden = false;
+  showStatus('page_ended');
   canvas.inert = true;
   setTimeout(() => window.close(), 300);
 }
@@ -186,7 +222,7 @@ async function effect(e) {
       if (navigator.share) {
         navigator.share({ text: d.text }).catch(() => {});
       } else if (await copyText(d.text)) {
-        toast('Copied to the clipboard.');
+        toast(text('page_copied'));
       }
       break;
     case 'toast':
@@ -215,14 +251,13 @@ function connect() {
   source = new EventSource(token ? `api/events?token=${encodeURIComponent(token)}` : 'api/events');
   source.addEventListener('open', () => {
     state.connected = true;
-    statusEl.hidden = true;
+    hideStatus();
     setBlocked(false);
     lastViewport = '';
     fit();
   });
   source.addEventListener('snapshot', (ev) => {
     const snap = decodeSnapshot(ev.data);
-    document.documentElement.lang = guessLanguage(snap.root);
     renderer.setSnapshot(snap.root);
     state.rev = snap.rev;
     canvas.dataset.ready = 'true';
@@ -240,6 +275,13 @@ function connect() {
     canvas.dataset.rev = String(diff.rev);
   });
   source.addEventListener('effect', (ev) => effect(JSON.parse(ev.data)));
+  source.addEventListener('texts', (ev) => {
+    try {
+      setTexts(JSON.parse(ev.data));
+    } catch (_) {
+      // a damaged message changes nothing: the page keeps its texts
+    }
+  });
   // A newer tab took this one's place: stay closed (reconnecting would push that one out).
   source.addEventListener('replaced', (ev) => {
     let message = '';
@@ -250,6 +292,7 @@ function connect() {
     }
     state.ended = true;
     source.close();
+    statusKey = '';
     statusEl.textContent = message;
     statusEl.hidden = false;
     statusEl.dataset.replaced = 'true';
@@ -258,19 +301,37 @@ function connect() {
   source.addEventListener('error', () => {
     if (state.ended) return;
     state.connected = false;
-    statusEl.textContent = 'Lost the connection to the game; trying again…';
-    statusEl.hidden = false;
+    showStatus('page_connection_lost');
     setBlocked(true);
   });
 }
 
-// --- chrome: theme and sound ------------------------------------------------------------------
+// --- chrome: theme, text size and sound --------------------------------------------------------
 
+// The switches keep their names; their state is what is pressed (and what a screen reader says).
 const themeBtn = document.getElementById('themeBtn');
+const textSizeSel = document.getElementById('textSizeSel');
+const soundBtn = document.getElementById('soundBtn');
+function nameChrome() {
+  const chrome = document.getElementById('chrome');
+  if (text('page_window')) chrome.setAttribute('aria-label', text('page_window'));
+  const name = (el, key, hintKey) => {
+    if (text(key)) el.textContent = text(key);
+    if (hintKey && text(hintKey)) el.title = text(hintKey);
+  };
+  name(themeBtn, 'page_dark_theme', 'page_theme_hint');
+  name(soundBtn, 'page_sound_off', 'page_sound_hint');
+  if (text('page_text_size')) {
+    textSizeSel.setAttribute('aria-label', text('page_text_size'));
+    textSizeSel.title = text('page_text_size');
+  }
+  for (const option of textSizeSel.options) name(option, `page_text_${option.value}`);
+}
+setTexts(readPageTexts());
+
 function setTheme(dark) {
   document.documentElement.dataset.theme = dark ? 'dark' : 'light';
   themeBtn.setAttribute('aria-pressed', dark ? 'true' : 'false');
-  themeBtn.textContent = dark ? 'Light theme' : 'Dark theme';
   renderer.setTheme(dark);
   localStorage.setItem('seasons-theme', dark ? 'dark' : 'light');
 }
@@ -278,11 +339,21 @@ themeBtn.addEventListener('click', () => setTheme(document.documentElement.datas
 const saved = localStorage.getItem('seasons-theme');
 setTheme(saved ? saved === 'dark' : window.matchMedia('(prefers-color-scheme: dark)').matches);
 
-const soundBtn = document.getElementById('soundBtn');
+// Text size: the whole canvas is drawn larger (fewer logical pixels fit the window, and the
+// screens lay themselves out again), kept with the theme in the browser's settings store.
+function setTextSize(size) {
+  textSize = Object.hasOwn(TEXT_SIZES, size) ? size : 'normal';
+  textSizeSel.value = textSize;
+  document.documentElement.dataset.textSize = textSize;
+  localStorage.setItem('seasons-text-size', textSize);
+  fit();
+}
+textSizeSel.addEventListener('change', () => setTextSize(textSizeSel.value));
+setTextSize(localStorage.getItem('seasons-text-size') || 'normal');
+
 function setMuted(muted) {
   audio.setMuted(muted);
   soundBtn.setAttribute('aria-pressed', muted ? 'true' : 'false');
-  soundBtn.textContent = muted ? 'Sound on' : 'Sound off';
   localStorage.setItem('seasons-muted', muted ? '1' : '0');
 }
 soundBtn.addEventListener('click', () => setMuted(!audio.muted));
@@ -296,5 +367,5 @@ window.addEventListener('keydown', (e) => {
 });
 
 fit();
-statusEl.hidden = false;
+showStatus('page_connecting');
 connect();

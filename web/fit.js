@@ -13,10 +13,12 @@ export const WIDE = 1700;
 const clamp = (v, lo, hi) => Math.max(lo, Math.min(hi, v));
 
 // The canvas in logical pixels, the CSS scale that maps it onto the window and whether the
-// two-column layout applies.
-export function fitCanvas(width, height) {
+// two-column layout applies. `textScale` (the player's text size) draws everything that much
+// larger: fewer logical pixels fit the window, and the screens lay themselves out in them.
+export function fitCanvas(width, height, textScale = 1) {
   const portrait = width <= height;
-  const scale = clamp(portrait ? width / REFERENCE_WIDTH : height / LANDSCAPE_HEIGHT, MIN_SCALE, MAX_SCALE);
+  const scale = textScale *
+    clamp(portrait ? width / REFERENCE_WIDTH : height / LANDSCAPE_HEIGHT, MIN_SCALE, MAX_SCALE);
   const w = width / scale;
   const h = height / scale;
   return { scale, width: w, height: h, wide: w >= WIDE };

@@ -47,6 +47,44 @@ export function pathOf(node) {
   return parts.reverse().join('/');
 }
 
+// The text a control without text of its own is known by: the label before it (a slider under
+// its caption), else its parent's own text.
+function labelOf(node) {
+  const own = comp(node, 'text');
+  if (own && own.plain) return own.plain.trim();
+  const parent = node._parent;
+  if (!parent) return '';
+  const siblings = (parent.children || []).filter((n) => n.active);
+  for (let i = siblings.indexOf(node) - 1; i >= 0; i--) {
+    const said = plainOf(siblings[i]);
+    if (said) return said;
+  }
+  const up = comp(parent, 'text');
+  return up && up.plain ? up.plain.trim() : '';
+}
+
+// What a screen says, piece by piece: each control as a whole (a cell: its name and count),
+// each other text on its own.
+function sayings(layer) {
+  const out = [];
+  const walk = (n) => {
+    if (!n.active) return;
+    if (comp(n, 'button') || comp(n, 'toggle')) {
+      const said = plainOf(n);
+      if (said) out.push(said);
+      return;
+    }
+    const t = comp(n, 'text');
+    if (t && t.plain && t.plain.trim()) out.push(t.plain.trim());
+    (n.children || []).forEach(walk);
+  };
+  walk(layer);
+  return out;
+}
+
+const FOCUSABLE = 'button:not([disabled]), input:not([disabled]), select:not([disabled]), [tabindex="0"]';
+const ARROWS = { ArrowUp: [0, -1], ArrowDown: [0, 1], ArrowLeft: [-1, 0], ArrowRight: [1, 0] };
+
 function plainOf(node) {
   const out = [];
   const walk = (n) => {
@@ -60,10 +98,11 @@ function plainOf(node) {
 }
 
 export class Renderer {
-  constructor(canvas, { send, announce }) {
+  constructor(canvas, { send, announce, text = () => '' }) {
     this.canvas = canvas;
     this.send = send;
     this.announce = announce;
+    this.text = text;
     this.root = null;
     this.dark = false;
     this.topLayer = null;
@@ -72,6 +111,9 @@ export class Renderer {
     canvas.addEventListener('input', (e) => this.onInput(e));
     canvas.addEventListener('pointerdown', (e) => this.onPointer(e, 'pointerDown'));
     canvas.addEventListener('pointerup', (e) => this.onPointer(e, 'pointerUp'));
+    canvas.addEventListener('keydown', (e) => this.onKey(e));
+    // Where focus was on each screen, so that closing a screen gives it back where it was.
+    this.focusByLayer = new Map();
   }
 
   setTheme(dark) {
@@ -200,9 +242,13 @@ export class Renderer {
     if (depth === 1) {
       const covering = COVERING.test(node.style || '');
       el.dataset.covering = covering ? 'true' : 'false';
-      if (DIALOG.test(node.style || '')) {
+      if (DIALOG.test(node.style || '') || node.modal) {
         el.setAttribute('role', 'dialog');
         el.setAttribute('aria-modal', 'true');
+        // A question is known by its first text (its title or the question itself).
+        const first = sayings(node)[0]?.slice(0, 160);
+        if (first) el.setAttribute('aria-label', first);
+        else el.removeAttribute('aria-label');
       }
       if (old && !old.active && covering) el.classList.add('entering');
     }
@@ -235,6 +281,12 @@ export class Renderer {
 
     this.updateLead(el, node, text, bar, background);
 
+    if (el._kind === 'button' || el._kind === 'toggle') {
+      // A control shows its name as its text; an empty bag cell has none to show.
+      const said = plainOf(node) ? '' : styles.includes('empty') ? this.text('page_empty_cell') : '';
+      if (said) el.setAttribute('aria-label', said);
+      else if (el.hasAttribute('aria-label')) el.removeAttribute('aria-label');
+    }
     if (el._kind === 'button') {
       const b = comp(node, 'button');
       el.disabled = !node.interactable;
@@ -307,6 +359,8 @@ export class Renderer {
       else if (le._role === 'bar') {
         const v = Math.round((bar.value ?? 0) * 100);
         le.setAttribute('aria-valuenow', String(v));
+        const said = labelOf(node) || node.name;
+        if (le.getAttribute('aria-label') !== said) le.setAttribute('aria-label', said);
         le.firstChild.style.width = `${v}%`;
       } else if (le._role === 'slider') {
         le.min = String(slider.min);
@@ -314,7 +368,7 @@ export class Renderer {
         le.step = slider.wholeNumbers ? '1' : 'any';
         if (document.activeElement !== le) le.value = String(slider.value);
         le.disabled = !node.interactable;
-        le.setAttribute('aria-label', node.name);
+        le.setAttribute('aria-label', labelOf(node) || node.name);
       } else if (le._role === 'dropdown') {
         const opts = dropdown.options || [];
         const now = Array.from(le.options).map((o) => o.text);
@@ -328,7 +382,7 @@ export class Renderer {
         }
         le.value = String(dropdown.value);
         le.disabled = !node.interactable;
-        le.setAttribute('aria-label', node.name);
+        le.setAttribute('aria-label', labelOf(node) || node.name);
       } else if (le._role === 'input') {
         le.placeholder = input.placeholder || '';
         if (input.characterLimit > 0) le.maxLength = input.characterLimit;
@@ -336,7 +390,7 @@ export class Renderer {
         // While the player types, the field keeps what they typed.
         if (document.activeElement !== le && le.value !== input.text) le.value = input.text;
         le.disabled = !node.interactable;
-        le.setAttribute('aria-label', input.placeholder || node.name);
+        le.setAttribute('aria-label', input.placeholder || labelOf(node) || node.name);
       }
     }
   }
@@ -425,20 +479,53 @@ export class Renderer {
     for (const el of this.canvas.querySelectorAll('.entering')) {
       el.addEventListener('animationend', () => el.classList.remove('entering'), { once: true });
     }
+    this.announceLayers(layers);
     const topKey = top ? pathOf(top) : null;
     if (topKey !== this.topLayer) {
+      // Leaving a screen: remember where focus was on it, for when it is on top again.
+      if (this.topLayer && focusPath) this.focusByLayer.set(this.topLayer, focusPath);
       this.topLayer = topKey;
       if (top && top._el && !top._el.contains(document.activeElement)) {
+        const back = this.focusByLayer.get(topKey);
+        this.focusByLayer.delete(topKey);
+        if (back && this.focusPath(back)) return;
         // A question takes focus on its safe answer, so that Enter never confirms by accident.
         const buttons = Array.from(top._el.querySelectorAll('button:not([disabled])'));
         const safe = DIALOG.test(top.style || '') &&
           buttons.find((b) => b._node && /(cancel|^no|close|back)/i.test(b._node.name));
-        const first = safe || top._el.querySelector('button:not([disabled]), select, input');
+        const first = safe || top._el.querySelector(FOCUSABLE);
         if (first) first.focus({ preventScroll: true });
       }
       return;
     }
-    if (focusPath && !this.canvas.contains(document.activeElement)) this.focusPath(focusPath);
+    if (focusPath && !this.canvas.contains(document.activeElement)) {
+      // The focused control was redrawn, or went (a stack used up): focus goes back to it, or to
+      // the control that took its place, never to the top of the page.
+      if (!this.focusPath(focusPath) && this.focusNear) this.focusNear();
+    }
+    this.focusNear = null;
+  }
+
+  // Says what the waiting screen shows when it comes up, and what the wait changed when it goes:
+  // the screen it led to, or what is new on the screen it came back to (a cell that filled, a
+  // count that grew), so that the result of the wait is heard as it is seen.
+  announceLayers(layers) {
+    const overlay = layers.find((l) => /\boverlay\b/.test(l.style || '') && !/\bhouse-ad\b/.test(l.style || ''));
+    const overlayKey = overlay ? pathOf(overlay) : null;
+    if (overlayKey === this.overlayShown) return;
+    const covering = layers.filter((l) => COVERING.test(l.style || '') && l !== overlay);
+    const top = covering.at(-1);
+    if (overlayKey) {
+      this.announce(plainOf(overlay).slice(0, 400));
+      this.underOverlay = top ? { path: pathOf(top), said: new Set(sayings(top)) } : null;
+    } else if (this.overlayShown && top) {
+      const before = this.underOverlay;
+      const said = before && before.path === pathOf(top) ?
+        sayings(top).filter((t) => !before.said.has(t)).join(' ') : plainOf(top);
+      if (said) this.announce(said.slice(0, 400));
+      this.underOverlay = null;
+    }
+    this.overlayShown = overlayKey;
   }
 
   // On a phone a screen starts right under the body's compact strip, however tall the strip's
@@ -462,40 +549,114 @@ export class Renderer {
     const a = document.activeElement;
     if (!a || !this.canvas.contains(a)) return null;
     const el = a.closest('.n');
-    return el && el._node ? pathOf(el._node) : null;
+    if (!el || !el._node) return null;
+    // Should the control go, its neighbour in the same list takes focus (the cell after a used-up
+    // stack, or the one before the last).
+    const list = el.parentElement && el.parentElement.closest('.n');
+    const index = list ? Array.from(list.children).filter((c) => !c.hidden).indexOf(el) : -1;
+    const listPath = list && list._node ? pathOf(list._node) : null;
+    const layerPath = el.closest('.layer') && el.closest('.layer')._node ? pathOf(el.closest('.layer')._node) : null;
+    this.focusNear = () => {
+      const listNow = listPath && this.findPath(listPath);
+      const now = listNow && listNow._el;
+      const layerNow = layerPath && this.findPath(layerPath);
+      const layer = layerNow && layerNow._el;
+      const kids = now ? Array.from(now.children).filter((c) => !c.hidden) : [];
+      const at = Math.min(index, kids.length);
+      const pick = kids.slice(at).concat(kids.slice(0, at).reverse())
+        .map((c) => (c.matches(FOCUSABLE) ? c : c.querySelector(FOCUSABLE)))
+        .find((c) => c && !c.closest('[inert]'));
+      const target = pick || (layer && this.canvas.contains(layer) && !layer.inert ?
+        layer.querySelector(FOCUSABLE) : null);
+      if (target) target.focus({ preventScroll: true });
+    };
+    return pathOf(el._node);
+  }
+
+  // The shown node at `path`, or null.
+  findPath(path) {
+    let n = this.root;
+    const segs = path.split('/');
+    if (!n || !n.active || segs[0] !== n.name) return null;
+    for (const seg of segs.slice(1)) {
+      const [name, k] = seg.split('#');
+      const same = (n.children || []).filter((c) => c.name === name);
+      n = same[k === undefined ? 0 : Number(k)];
+      if (!n || !n.active) return null;
+    }
+    return n;
   }
 
   focusPath(path) {
-    const find = (n) => {
-      if (!n || !n.active) return null;
-      if (pathOf(n) === path) return n;
-      for (const c of n.children || []) {
-        const f = find(c);
-        if (f) return f;
-      }
-      return null;
-    };
-    const n = find(this.root);
-    if (n && n._el) {
-      const target = n._el.matches('button, select, input') ? n._el :
-        n._el.querySelector('button, select, input');
-      if (target) target.focus({ preventScroll: true });
-    }
+    const n = this.findPath(path);
+    if (!n || !n._el || n._el.closest('[inert]')) return false;
+    const target = n._el.matches(FOCUSABLE) ? n._el : n._el.querySelector(FOCUSABLE);
+    if (!target) return false;
+    target.focus({ preventScroll: true });
+    return document.activeElement === target;
   }
 
-  // Presses the top layer's back or close button (the Escape key).
+  // Presses the top layer's back or close button (the Escape key), or the only answer of a notice.
   back() {
     const layers = this.layers().filter((l) => COVERING.test(l.style || '') && l.style !== 'home');
     const top = layers.at(-1);
     if (!top) return false;
-    const btn = Array.from(top._el.querySelectorAll('button')).find((b) =>
-      b._node && /(back|close|cancel|exit|return)/i.test(b._node.name) && !b.disabled);
+    const buttons = Array.from(top._el.querySelectorAll('button')).filter((b) => b._node && !b.disabled);
+    // A notice with one answer (OK) is closed by it.
+    const only = DIALOG.test(top.style || '') && buttons.length === 1 ? buttons[0] : null;
+    const btn = buttons.find((b) => /(back|close|cancel|exit|return)/i.test(b._node.name)) || only;
     if (!btn) return false;
     btn.click();
     return true;
   }
 
   // --- input ------------------------------------------------------------------------------------
+
+  // Arrow keys move between the entries of a grid or a list: to the nearest entry that way in
+  // the innermost list that has one (a row of buttons, then the list of rows). Fields, sliders
+  // and choices keep their own arrow keys.
+  onKey(e) {
+    const move = ARROWS[e.key];
+    if (!move || e.altKey || e.ctrlKey || e.metaKey || e.shiftKey) return;
+    const from = e.target;
+    if (!from.matches || from.matches('input, select, textarea')) return;
+    const layer = from.closest('.layer');
+    const [dx, dy] = move;
+    for (let list = from.parentElement; list && list !== layer && this.canvas.contains(list);
+      list = list.parentElement) {
+      const kind = (/\blay-(grid|vertical|horizontal|scroll)\b/.exec(list.className) || [])[1];
+      if (!kind) continue;
+      const entries = Array.from(list.children).filter((c) => !c.hidden)
+        .map((c) => ({ c, control: c.matches(FOCUSABLE) ? c : c.querySelector(FOCUSABLE) }))
+        .filter((x) => x.control && !x.control.closest('[inert]') && x.control.getClientRects().length);
+      const at = entries.findIndex((x) => x.c.contains(from));
+      if (at < 0) continue;
+      let target = null;
+      if (kind === 'grid' && dy) {
+        // Up or down a grid: the entry of the next row that lies closest to this one's column.
+        const here = entries[at].c.getBoundingClientRect();
+        let best = Infinity;
+        for (const x of entries) {
+          const r = x.c.getBoundingClientRect();
+          const rows = dy > 0 ? r.top - here.bottom : here.top - r.bottom;
+          if (rows < -1) continue;
+          const score = rows * 1000 + Math.abs((r.left + r.right) - (here.left + here.right));
+          if (score < best) {
+            best = score;
+            target = x;
+          }
+        }
+      } else if (kind === 'grid' || (kind === 'horizontal') === (dx !== 0)) {
+        target = entries[at + (dx || dy)];
+      }
+      if (target) {
+        e.preventDefault();
+        target.control.focus();
+        target.control.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+        return;
+      }
+    }
+  }
 
   nodeOf(target) {
     const el = target.closest && target.closest('.n');

@@ -170,10 +170,16 @@ std::string DungeonManager::RopeGo() {
   const int chosen = std::clamp(ropeFloor, RopeMinFloor(), RopeMaxFloor());
   auto& gm = GameManager::Instance();
   gm.UseItem(UConst::ItemId_DungeonRope, 1, ItemUseSource::Bag);
-  const int hours = std::min(kMaxRopeHours, std::abs(stairCount - chosen) / 2);
+  ropeFloor = chosen;
+  const int hours = RopeHours();
   GetNewStair(chosen);
   if (hours > 0) gm.UseTime(static_cast<float>(hours));
   return {};
+}
+
+int DungeonManager::RopeHours() const {
+  const int chosen = std::clamp(ropeFloor, RopeMinFloor(), std::max(RopeMinFloor(), RopeMaxFloor()));
+  return std::min(kMaxRopeHours, std::abs(stairCount - chosen) / 2);
 }
 
 void DungeonManager::GetNewStair(int floor) {

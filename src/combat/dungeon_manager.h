@@ -79,6 +79,8 @@ class DungeonManager : public Singleton<DungeonManager> {
   void SetRopeFloor(float value);
   // Climbs down to the chosen floor. Returns the tip of a refusal.
   std::string RopeGo();
+  // Hours the rope takes down to the floor chosen on the slider: half the floors, at most 20.
+  int RopeHours() const;
   // The rope slider's range: the floor below the current one to the deepest reached.
   int RopeMinFloor() const { return stairCount + 1; }
   int RopeMaxFloor() const;

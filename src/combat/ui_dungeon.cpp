@@ -5,8 +5,10 @@
 #include "app/localization.h"
 #include "combat/dungeon_manager.h"
 #include "core/game_manager.h"
+#include "core/state_preview.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
+#include "data/u_const.h"
 #include "platform/scene/components.h"
 #include "world/world_util.h"
 
@@ -56,6 +58,8 @@ NodeSpec UIDungeon::Layout() const {
                  Column("RopeArea",
                         {
                             SliderBar("RopeSlider", 1, 2, true),
+                            // The hours down, and the states at the bottom.
+                            Label("RopePreview").Style("caption"),
                             Btn("RopeGoBtn").Style("button primary"),
                         })
                      .Inactive(),
@@ -119,8 +123,21 @@ void UIDungeon::Choice(const char* choice) {
   UIServices::ShowTip(DungeonManager::Instance().HandleChoice(choice), 1.0f);
 }
 
+void UIDungeon::UpdateRopePreview() {
+  auto& dm = DungeonManager::Instance();
+  if (dm.state != DungeonUIState::DungeonRope) return;
+  const int hours = dm.RopeHours();
+  std::string text = GlobalFunction::Instance().HoursText(hours);
+  const std::string after = StatePreview::Line(static_cast<float>(hours));
+  if (!after.empty()) text += UConst::ListSeparator + after;
+  SetText("RopeArea/RopePreview", text);
+}
+
 void UIDungeon::OnShow() {
   auto& bus = BrelkEvent::EventManager::Instance();
+  auto onState = BrelkEvent::EventHandler::Of(this, &UIDungeon::UpdateRopePreview);
+  bus.UnRegister(GameEvents::kStateChange, onState);
+  bus.Register(GameEvents::kStateChange, onState);
   auto onBag = BrelkEvent::EventHandler::Of(this, &UIDungeon::OnUpdateBag);
   bus.UnRegister(GameEvents::kUpdateBag, onBag);
   bus.Register(GameEvents::kUpdateBag, onBag);
@@ -131,6 +148,9 @@ void UIDungeon::OnHide() {
   tradeGrid_.ReleaseItems();
   BrelkEvent::EventManager::Instance().UnRegister(
       GameEvents::kUpdateBag, BrelkEvent::EventHandler::Of(this, &UIDungeon::OnUpdateBag));
+  BrelkEvent::EventManager::Instance().UnRegister(
+      GameEvents::kStateChange,
+      BrelkEvent::EventHandler::Of(this, &UIDungeon::UpdateRopePreview));
 }
 
 // The key and rope buttons follow the bag (taking the key shows the way down).
@@ -277,6 +297,7 @@ void UIDungeon::UpdateUI() {
       slider->SetValueWithoutNotify(static_cast<float>(dm.ropeFloor));
       updating_ = false;
     }
+    UpdateRopePreview();
   }
   ShowNode(Find("MoveButtons/DownStairBtn"), dm.CanGoDown());
   ShowNode(Find("MoveButtons/RopeBtn"), dm.CanUseRope());

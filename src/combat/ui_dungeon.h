@@ -33,6 +33,8 @@ class UIDungeon : public Singleton<UIDungeon>, public Screen {
   void UpdateFloorLine();
   void UpdateGrid();
   void OnUpdateBag();
+  // The rope's hours and the states at the bottom (eating while choosing changes them).
+  void UpdateRopePreview();
   PendingItemGrid grid_;
   PendingItemGrid tradeGrid_;
   // Set while the screen writes its controls, so the slider's own notices are not taken for moves.

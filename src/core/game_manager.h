@@ -163,6 +163,12 @@ class GameManager : public Singleton<GameManager> {
   std::string GetSeason(int forDay);
   static std::string GetNextSeason(int number);
   int GetEnviromentTempp(int forDay) const;
+  // The same for a given season (the one a day-over would leave), and with the temperature of
+  // place `placeId` added: what the body temperature drifts towards during a step.
+  int EnviromentTemppIn(int forDay, std::string_view season) const;
+  int WeatherAt(int forDay, const std::string& placeId, std::string_view season) const;
+  // The season of a day, without touching `seasonNumber` and `nextSeason`.
+  const char* SeasonOfDay(int forDay) const;
   int GetMaxTimeCanUse() const;
   static float GetTimeInNight(float from, float to);
   static bool IsInNight(float time);
@@ -177,6 +183,7 @@ class GameManager : public Singleton<GameManager> {
   static int SeasonIndex(std::string_view season);
 
  private:
+  class LiveStates;
   void PushEvent(std::string_view name);
   bool IsDebugMode() const { return mode == "DEBUG"; }
   // Walks the pieces of a count list text ("ps:2,hp:1") without building a list.

@@ -6,6 +6,7 @@
 #include "core/core_events.h"
 #include "core/game_manager.h"
 #include "core/rounding.h"
+#include "core/state_step.h"
 #include "data/global_function.h"
 #include "platform/log.h"
 
@@ -36,36 +37,17 @@ void GameManager::PlayerStateChange(const BrelkCountList& kvList, bool isNegativ
 }
 
 void GameManager::PlayerStateChange(std::string_view sKey, float sValue, bool isNegative) {
-  auto& states = playerData.playerStateAmountDic;
-  auto it = states.find(sKey);
-  if (it == states.end()) return;
-  float value = isNegative ? it->second - sValue : it->second + sValue;
-  float max = static_cast<float>(GetMaxState(sKey));
-  if (value > max) value = max;
-  it->second = value;
-  auto san = states.find("san");
-  if (san != states.end() && san->second < 0) san->second = 0;
+  if (!core::ClampedStateChange(playerData.playerStateAmountDic, sKey, sValue, isNegative,
+                                static_cast<float>(GetMaxState(sKey)))) {
+    return;
+  }
   isDeath = CheckDeath();
   PushEvent(core::events::StateChange());
 }
 
 bool GameManager::CheckDeath() {
   if (IsDebugMode()) return false;
-  // A state the character does not have cannot run out (a save missing one must not kill).
-  const auto& states = playerData.playerStateAmountDic;
-  auto exhausted = [&](std::string_view id) {
-    return states.contains(id) && GetPlayerStateAmount(id) <= 0;
-  };
-  const char* reason = nullptr;
-  if (exhausted("hp")) {
-    std::string word = GetTempDesc();
-    bool cold = word == "cold" || word == "veryCold";
-    reason = (GetPlayerStateAmount("ps") == 0 && cold) ? "frozen" : "health";
-  } else if (exhausted("full")) {
-    reason = "hunger";
-  } else if (exhausted("moist")) {
-    reason = "thirsty";
-  }
+  const char* reason = core::DeathReasonOf(playerData.playerStateAmountDic);
   if (!reason) return false;
   HandleDeath(reason);
   return true;
@@ -79,12 +61,5 @@ void GameManager::HandleDeath(const std::string& reason) {
 }
 
 std::string GameManager::GetTempDesc() const {
-  int t = GetPlayerStateAmount("temp");
-  if (t >= 31) return "veryHot";
-  if (t >= 21) return "hot";
-  if (t >= 11) return "warm";
-  if (t >= -9) return "nice";
-  if (t >= -19) return "cool";
-  if (t >= -29) return "cold";
-  return "veryCold";
+  return core::TempWord(GetPlayerStateAmount("temp"));
 }

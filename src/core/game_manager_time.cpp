@@ -9,6 +9,7 @@
 #include "core/core_events.h"
 #include "core/game_manager.h"
 #include "core/rounding.h"
+#include "core/state_step.h"
 #include "core/ui_services.h"
 #include "data/db_manager.h"
 #include "data/value_text.h"
@@ -20,8 +21,6 @@ namespace {
 constexpr int kSeasonCircle = 15;
 constexpr float kNightBegin = 22;
 constexpr float kNightEnd = 2;
-constexpr float kTempMul = 2;
-constexpr float kSanDescPerHour = 3;
 constexpr float kDelayMul = 0.5f;
 constexpr int kPobberDay = 10;
 constexpr float kStole = 0.3f;
@@ -40,25 +39,29 @@ bool IsFoodType(const std::string& type) {
 
 template <class Fn>
 void GameManager::ForEachCountPiece(std::string_view text, Fn&& fn) {
-  if (valuetext::IsNone(text)) return;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t comma = text.find(',', start);
-    std::string_view piece = text.substr(
-        start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
-    std::string_view key, number;
-    int value = 0;
-    if (valuetext::SplitPiece(piece, key, number)) {
-      if (valuetext::ParseInt(number, value)) {
-        fn(key, value);
-      } else {
-        platform::log::Warn("bad number in list piece '{}'", piece);
-      }
-    }
-    if (comma == std::string_view::npos) break;
-    start = comma + 1;
-  }
+  core::ForEachCountPiece(text, std::forward<Fn>(fn));
 }
+
+// The game's own states as the state steps see them: every change goes through
+// PlayerStateChange (its clamps, the death check and the state event).
+class GameManager::LiveStates {
+ public:
+  explicit LiveStates(GameManager& game) : game_(game) {}
+  int Amount(std::string_view key) const { return game_.GetPlayerStateAmount(key); }
+  void Change(std::string_view key, float value, bool isNegative) {
+    game_.PlayerStateChange(key, value, isNegative);
+  }
+  float* Find(std::string_view key) {
+    auto& states = game_.playerData.playerStateAmountDic;
+    auto it = states.find(key);
+    return it == states.end() ? nullptr : &it->second;
+  }
+  int Max(std::string_view key) const { return game_.GetMaxState(key); }
+  const core::StateDic& states() const { return game_.playerData.playerStateAmountDic; }
+
+ private:
+  GameManager& game_;
+};
 
 // --- UseTime -----------------------------------------------------------------------------------
 
@@ -111,68 +114,18 @@ void GameManager::AddTime(float timeNeed) {
     day += 1;
   }
 
-  // 4. Worn equipment. A copy of the list: state changes below publish events whose handlers
-  // may rebuild the equipment cache.
+  // 4.-11. The player states: equipment, temperature, frost, exhaustion, heat, hunger and
+  // thirst, nights away, sanity. A copy of the equipment list: state changes publish events
+  // whose handlers may rebuild the equipment cache.
   equipScratch_ = playerData.GetEquipList();
-  int tempBuff = 0;
-  for (const ItemData* item : equipScratch_) tempBuff += item->tempbuff;
-  for (const ItemData* item : equipScratch_) {
-    ForEachCountPiece(item->rec, [&](std::string_view state, int amount) {
-      PlayerStateChange(state, timeNeed * static_cast<float>(amount), false);
-    });
-  }
-
-  // 5. Body temperature drifts towards the weather of the (new) day at this place.
-  const PlaceData* place = GetCurPlaceData();
-  const int target = GetEnviromentTempp(day) + (place ? place->temp : 0) + tempBuff;
-  const int current = GetPlayerStateAmount("temp");
-  float delta = target > current ? timeNeed * kTempMul : -timeNeed * kTempMul;
-  if (delta < 0) {
-    for (const ItemData* item : equipScratch_) {
-      if (item->tempdownmul > 0) delta *= item->tempdownmul;
-    }
-  } else if (delta > 0) {
-    for (const ItemData* item : equipScratch_) {
-      if (item->tempupmul > 0) delta *= item->tempupmul;
-    }
-  }
-  PlayerStateChange("temp", delta, false);
-  if (delta > 0) {
-    auto it = playerData.playerStateAmountDic.find("temp");
-    if (it != playerData.playerStateAmountDic.end() && it->second > static_cast<float>(target)) {
-      it->second = static_cast<float>(target);
-    }
-  }
-
-  // 6. Frost costs stamina.
-  int temp = GetPlayerStateAmount("temp");
-  if (temp < -20) {
-    PlayerStateChange("ps", timeNeed * static_cast<float>(-temp - 20) / 10.0f, true);
-  }
-
-  // 7. Stamina below zero is paid with health.
-  int ps = GetPlayerStateAmount("ps");
-  if (ps < 0) {
-    PlayerStateChange("hp", static_cast<float>(ps), false);
-    auto it = playerData.playerStateAmountDic.find("ps");
-    if (it != playerData.playerStateAmountDic.end()) it->second = 0;
-  }
-
-  // 8. Heat costs hydration.
-  temp = GetPlayerStateAmount("temp");
-  if (temp > 20) {
-    PlayerStateChange("moist", timeNeed * static_cast<float>(temp - 20) / 10.0f, true);
-  }
-
-  // 9. Hunger and thirst.
-  PlayerStateChange("full", timeNeed, true);
-  PlayerStateChange("moist", timeNeed, true);
-
-  // 10. Nights away from home wear on the mind.
-  if (curPlaceId != "home") PlayerStateChange("san", kSanDescPerHour * night, true);
-
-  // 11. Sanity follows how well the body is kept (the other states against their maxima).
-  SanityDrift();
+  core::StateStepInput step;
+  step.hours = timeNeed;
+  step.night = night;
+  step.weather = WeatherAt(day, curPlaceId, curSeason);
+  step.atHome = curPlaceId == "home";
+  step.equip = &equipScratch_;
+  LiveStates live(*this);
+  core::RunStateStep(live, step);
 
   // 12. Cooldowns.
   for (auto& [id, left] : playerData.coolDownDic) {
@@ -226,20 +179,8 @@ void GameManager::AddTime(float timeNeed) {
 }
 
 void GameManager::SanityDrift() {
-  auto& states = playerData.playerStateAmountDic;
-  if (!states.contains("san")) return;
-  float sum = 0;
-  float total = 0;
-  const int tempMax = GetMaxState("temp");
-  for (const auto& [key, value] : states) {
-    sum += static_cast<float>(GetMaxState(key));
-    int amount = core::CeilToInt(value);
-    total += key == "temp" ? static_cast<float>(tempMax - 2 * std::abs(amount))
-                           : static_cast<float>(amount);
-  }
-  if (sum <= 0) return;
-  float change = (total / sum - 0.7f) * static_cast<float>(GetMaxState("san")) / 100.0f;
-  PlayerStateChange("san", change, false);
+  LiveStates live(*this);
+  core::RunSanityDrift(live);
 }
 
 // --- HandleDayOver -----------------------------------------------------------------------------
@@ -421,7 +362,23 @@ std::string GameManager::GetNextSeason(int number) {
 }
 
 int GameManager::GetEnviromentTempp(int forDay) const {
-  if (curSeason == "winter" && hooks.isBedShown && hooks.isBedShown()) return 10;
+  return EnviromentTemppIn(forDay, curSeason);
+}
+
+int GameManager::WeatherAt(int forDay, const std::string& placeId,
+                           std::string_view season) const {
+  const PlaceData* place = DBManager::Instance().GetPlaceData(placeId);
+  return EnviromentTemppIn(forDay, season) + (place ? place->temp : 0);
+}
+
+const char* GameManager::SeasonOfDay(int forDay) const {
+  int n = (seasonOffset + forDay / kSeasonCircle) % 4;
+  if (n < 0) n += 4;
+  return kSeasons[n];
+}
+
+int GameManager::EnviromentTemppIn(int forDay, std::string_view season) const {
+  if (season == "winter" && hooks.isBedShown && hooks.isBedShown()) return 10;
   const float pi = 3.1415927f;
   const float b = std::sin(
       (static_cast<float>(seasonOffset * kSeasonCircle) - 7.5f + static_cast<float>(forDay)) * pi /

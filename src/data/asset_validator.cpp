@@ -358,6 +358,244 @@ void ForEachShownText(const GameTables& tables, F&& fn) {
       tables.rows);
 }
 
+// --- content slips the loader lets through ----------------------------------------------------
+
+template <class R, class Fn>
+void EachRecord(const GameTables& t, Fn fn) {
+  const auto& schema = Decl<R>().schema;
+  const auto& rows = t.Rows<R>();
+  for (size_t i = 0; i < rows.size(); ++i) fn(schema, t.LineOf(schema.name, i), rows[i]);
+}
+
+// The ids of named tables become language keys ("Item.axe.name") and page names: a letter,
+// then letters, digits or underscores.
+void CheckPlainIds(const GameTables& t, Problems& p) {
+  auto plain = [](const std::string& id) {
+    if (id.empty() || !std::isalpha(static_cast<unsigned char>(id[0]))) return false;
+    return std::all_of(id.begin(), id.end(), [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    });
+  };
+  std::apply(
+      [&](const auto&... rows) {
+        auto each = [&](const auto& list) {
+          using R = typename std::decay_t<decltype(list)>::value_type;
+          const TableDecl<R>& decl = Decl<R>();
+          if (decl.schema.intKey) return;
+          for (size_t i = 0; i < list.size(); ++i) {
+            std::string id = decl.keyText(list[i]);
+            if (!id.empty() && !plain(id)) {
+              p.push_back({decl.schema.FileName(), t.LineOf(decl.schema.name, i),
+                           decl.schema.columns[0].name,
+                           "'" + id + "' is not a plain id (a letter, then letters, digits or _)"});
+            }
+          }
+        };
+        (each(rows), ...);
+      },
+      t.rows);
+}
+
+// Every amount in a list of things to give, ask for or find is above 0.
+template <class R>
+void CheckAmounts(const GameTables& t, std::string R::*member, const char* column, Problems& p) {
+  EachRecord<R>(t, [&](const TableSchema& s, int line, const R& r) {
+    const std::string& list = r.*member;
+    if (valuetext::IsNone(list)) return;
+    for (auto piece : valuetext::Split(list, ',')) {
+      std::string_view key, number;
+      float n;
+      if (valuetext::SplitPiece(piece, key, number) && valuetext::ParseFloat(number, n) &&
+          n <= 0) {
+        p.push_back({s.FileName(), line, column,
+                     std::string(key) + " has the amount " + std::string(number) +
+                         "; an amount is above 0"});
+      }
+    }
+  });
+}
+
+void CheckListAmounts(const GameTables& t, Problems& p) {
+  CheckAmounts<ItemData>(t, &ItemData::require, "require", p);
+  CheckAmounts<MakeTableData>(t, &MakeTableData::require, "require", p);
+  CheckAmounts<MagicTableData>(t, &MagicTableData::require, "require", p);
+  CheckAmounts<AlchemyTableData>(t, &AlchemyTableData::require, "require", p);
+  CheckAmounts<ScienceTableData>(t, &ScienceTableData::require, "require", p);
+  CheckAmounts<BuildingData>(t, &BuildingData::require, "require", p);
+  CheckAmounts<BuildingUpdateData>(t, &BuildingUpdateData::require, "require", p);
+  CheckAmounts<CropData>(t, &CropData::require, "require", p);
+  CheckAmounts<AlcoData>(t, &AlcoData::require, "require", p);
+  CheckAmounts<TrapData>(t, &TrapData::require, "require", p);
+  CheckAmounts<TrapData>(t, &TrapData::itemget, "itemget", p);
+  CheckAmounts<PlaceData>(t, &PlaceData::things, "things", p);
+  CheckAmounts<PlaceResourceData>(t, &PlaceResourceData::things, "things", p);
+  CheckAmounts<PlaceResourceData>(t, &PlaceResourceData::require, "require", p);
+  CheckAmounts<MstData>(t, &MstData::reward, "reward", p);
+  CheckAmounts<MstData>(t, &MstData::chanceget, "chanceget", p);
+  CheckAmounts<MissionData>(t, &MissionData::want, "want", p);
+  CheckAmounts<MissionData>(t, &MissionData::get, "get", p);
+  CheckAmounts<MissionData>(t, &MissionData::chanceget, "chanceget", p);
+}
+
+void CheckItemUses(const GameTables& t, Problems& p) {
+  EachRecord<ItemData>(t, [&](const TableSchema& s, int line, const ItemData& r) {
+    const bool food = r.type == "food" || r.type == "cooked" || r.type == "poizon";
+    if (food && valuetext::IsNone(r.effect)) {
+      p.push_back({s.FileName(), line, "effect", "food (" + r.id + ") without an effect"});
+    }
+    if (r.type == "special" && valuetext::IsNone(r.upgrade)) {
+      p.push_back({s.FileName(), line, "upgrade",
+                   "a special item raises a skill; " + r.id + " names none"});
+    }
+    const bool repairs = r.id == "energyBall" || r.id == "durableBall";
+    if (repairs && valuetext::IsNone(r.durablerec)) {
+      p.push_back({s.FileName(), line, "durablerec", r.id + " repairs: it needs durablerec"});
+    }
+    const bool usable = food || r.type == "special" || r.id == "scroll" || repairs;
+    if (usable && !r.canuse && !r.isdrink) {
+      p.push_back({s.FileName(), line, "canuse",
+                   r.id + " is used from the bag but has no use button (set canuse)"});
+    }
+  });
+}
+
+void CheckResearchTypeNames(const GameTables& t, Problems& p) {
+  static const std::set<std::string> known = {
+      "bagSizeBonus", "farmSizeBonus", "alcoSizeBonus", "trapSizeBonus", "trapChance",
+      "trapGet",      "durableUpdate", "magicDurableUpdate", "beaconMax", "collectDec",
+      "lockUpdate",   "securityBox",   "makeSpeed",     "unlock"};
+  EachRecord<ScienceTableData>(t, [&](const TableSchema& s, int line, const ScienceTableData& r) {
+    if (!known.count(r.type)) {
+      p.push_back({s.FileName(), line, "type",
+                   "research type '" + r.type + "' is none the rules read (unlock for none)"});
+    }
+  });
+}
+
+void CheckUpgradeGaps(const GameTables& t, Problems& p) {
+  std::map<std::string, std::set<int>> levels;
+  for (const auto& r : t.Rows<BuildingUpdateData>()) levels[r.building].insert(r.level);
+  for (const auto& [building, have] : levels) {
+    int want = 1;
+    for (int level : have) {
+      if (level < 1) continue;  // reported with the row
+      if (level != want) {
+        p.push_back({"BuildingUpdate.tsv", 0, "level",
+                     building + " has level " + std::to_string(level) + " but no level " +
+                         std::to_string(want) + " (upgrades go one level at a time)"});
+        break;
+      }
+      ++want;
+    }
+  }
+}
+
+void CheckCookPairs(const GameTables& t, Problems& p) {
+  std::map<std::set<std::string>, int> firstLine;
+  EachRecord<CookData>(t, [&](const TableSchema& s, int line, const CookData& r) {
+    auto pieces = valuetext::Split(r.require, ',');
+    if (pieces.size() != 2) return;  // the loader names it
+    std::set<std::string> pair{std::string(valuetext::Trim(pieces[0])),
+                               std::string(valuetext::Trim(pieces[1]))};
+    if (pair.size() != 2) {
+      p.push_back({s.FileName(), line, "require", "a recipe needs two different ingredients"});
+      return;
+    }
+    auto [it, inserted] = firstLine.emplace(pair, line);
+    if (!inserted) {
+      p.push_back({s.FileName(), line, "require",
+                   "the ingredients " + r.require + " already make the recipe of row " +
+                       std::to_string(it->second) + " (that one is always cooked)"});
+    }
+  });
+}
+
+template <class R>
+void CheckGrowing(const GameTables& t, Problems& p) {
+  EachRecord<R>(t, [&](const TableSchema& s, int line, const R& r) {
+    if (r.timemax <= 0) p.push_back({s.FileName(), line, "timemax", "timemax must be above 0"});
+    if (r.itemamount <= 0) {
+      p.push_back({s.FileName(), line, "itemamount", "itemamount must be above 0"});
+    }
+  });
+}
+
+void CheckRowAmounts(const GameTables& t, Problems& p) {
+  CheckGrowing<CropData>(t, p);
+  CheckGrowing<AlcoData>(t, p);
+  EachRecord<TrapData>(t, [&](const TableSchema& s, int line, const TrapData& r) {
+    if (r.chance <= 0) p.push_back({s.FileName(), line, "chance", "a trap that never catches"});
+  });
+  std::unordered_map<std::string, const ItemData*> items;
+  for (const auto& i : t.Rows<ItemData>()) items.emplace(i.id, &i);
+  EachRecord<PlaceResourceData>(t, [&](const TableSchema& s, int line, const PlaceResourceData& r) {
+    if (r.initamount <= 0) {
+      p.push_back({s.FileName(), line, "initamount", "initamount must be above 0"});
+    }
+    if (valuetext::IsNone(r.require)) return;
+    for (auto piece : valuetext::Split(r.require, ',')) {
+      std::string_view key, number;
+      int n;
+      if (!valuetext::SplitPiece(piece, key, number) || !valuetext::ParseInt(number, n)) continue;
+      auto it = items.find(std::string(key));
+      if (it != items.end() && it->second->durable > 0 && n != 1) {
+        p.push_back({s.FileName(), line, "require",
+                     "the tool " + std::string(key) + " is asked " + std::to_string(n) +
+                         " times: the bag would need " + std::to_string(n) + " of them"});
+      }
+    }
+  });
+  EachRecord<DungeonData>(t, [&](const TableSchema& s, int line, const DungeonData& r) {
+    if (valuetext::IsNone(r.mst)) p.push_back({s.FileName(), line, "mst", "a layer needs monsters"});
+  });
+  EachRecord<SkillData>(t, [&](const TableSchema& s, int line, const SkillData& r) {
+    if (r.buff < 0) p.push_back({s.FileName(), line, "buff", "a negative buff"});
+  });
+  EachRecord<TradeData>(t, [&](const TableSchema& s, int line, const TradeData& r) {
+    if (r.max <= 0) p.push_back({s.FileName(), line, "max", "an offer of nothing (max must be above 0)"});
+  });
+}
+
+// A workshop row makes the item of its id.
+template <class R>
+void CheckRecipeIds(const GameTables& t, const std::set<std::string>& items, Problems& p) {
+  EachRecord<R>(t, [&](const TableSchema& s, int line, const R& r) {
+    if (!items.count(r.id)) {
+      p.push_back({s.FileName(), line, "id", "the recipe " + r.id + " makes no item of Item.tsv"});
+    }
+  });
+}
+
+void CheckRecipes(const GameTables& t, Problems& p) {
+  std::set<std::string> items;
+  for (const auto& i : t.Rows<ItemData>()) items.insert(i.id);
+  CheckRecipeIds<MakeTableData>(t, items, p);
+  CheckRecipeIds<MagicTableData>(t, items, p);
+  CheckRecipeIds<AlchemyTableData>(t, items, p);
+}
+
+// What each quest type needs from its row.
+void CheckQuestRows(const GameTables& t, Problems& p) {
+  EachRecord<MissionData>(t, [&](const TableSchema& s, int line, const MissionData& r) {
+    const auto type = static_cast<QuestType>(r.questtype);
+    const bool opensPlaces =
+        type == QuestType::Want2Place || type == QuestType::GetAndPlace || type == QuestType::Place;
+    const bool handIn = r.questtype >= static_cast<int>(QuestType::Want2Cook) &&
+                        r.questtype <= static_cast<int>(QuestType::Want2Learn);
+    const bool gives = type == QuestType::Want2Get || type == QuestType::Want2GetAndMst ||
+                       type == QuestType::GetAndPlace || type == QuestType::Get;
+    if (opensPlaces && valuetext::IsNone(r.place)) {
+      p.push_back({s.FileName(), line, "place", r.id + " opens places but names none"});
+    }
+    if (handIn && valuetext::IsNone(r.want)) {
+      p.push_back({s.FileName(), line, "want", r.id + " asks for things but wants nothing"});
+    }
+    if (gives && valuetext::IsNone(r.get)) {
+      p.push_back({s.FileName(), line, "get", r.id + " rewards but gives nothing"});
+    }
+  });
+}
+
 }  // namespace
 
 void AssetValidator::CheckTableTexts(const GameTables& tables,
@@ -437,6 +675,15 @@ void AssetValidator::CheckContent(const GameTables& tables, std::vector<TablePro
   CheckTrades(tables, problems);
   CheckDungeonBands(tables, problems);
   CheckWorthCycles(tables, problems);
+  CheckPlainIds(tables, problems);
+  CheckListAmounts(tables, problems);
+  CheckItemUses(tables, problems);
+  CheckResearchTypeNames(tables, problems);
+  CheckUpgradeGaps(tables, problems);
+  CheckCookPairs(tables, problems);
+  CheckRowAmounts(tables, problems);
+  CheckQuestRows(tables, problems);
+  CheckRecipes(tables, problems);
 }
 
 void AssetValidator::CheckLanguages(const std::filesystem::path& langDir, const GameTables* tables,
@@ -516,11 +763,32 @@ void AssetValidator::CheckLanguages(const std::filesystem::path& langDir, const 
       }
     }
     for (const auto& key : all) {
-      if (!f.parsed.entries.count(key) &&
-          !std::binary_search(required.begin(), required.end(), key) && !askedAt.count(key)) {
+      if (std::binary_search(required.begin(), required.end(), key) || askedAt.count(key)) continue;
+      auto it = f.parsed.entries.find(key);
+      if (it == f.parsed.entries.end()) {
         report.problems.push_back(
             {f.name, 0, key, "key '" + key + "' is missing (other language files have it)"});
+      } else if (it->second.empty()) {
+        report.problems.push_back({f.name, 0, key, "key '" + key + "' has no text"});
       }
+    }
+  }
+  // The files list their keys in the same order, so that they can be read side by side.
+  for (size_t i = 1; i < files.size(); ++i) {
+    const auto& first = files[0].parsed;
+    const auto& mine = files[i].parsed;
+    std::vector<std::string> a, b;
+    for (const auto& k : first.keys) {
+      if (mine.entries.count(k)) a.push_back(k);
+    }
+    for (const auto& k : mine.keys) {
+      if (first.entries.count(k)) b.push_back(k);
+    }
+    auto at = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    if (at.first != a.end()) {
+      report.problems.push_back({files[i].name, 0, *at.second,
+                                 "keys are not in the order of " + files[0].name + ": '" +
+                                     *at.second + "' comes where it has '" + *at.first + "'"});
     }
   }
   // Placeholders: every language uses the same ones for a key (the first file that has it is

@@ -1,8 +1,10 @@
 #pragma once
 // Checks the shipped assets beyond what loading needs: the tables load strictly (every
 // problem the loader finds), every id the rules name exists, every dungeon depth band has a
-// row, recipes hold no worth cycle, and the four language files carry the same keys with the
-// same placeholders, including every interface key. Used by the `seasons_validate` tool.
+// row, recipes hold no worth cycle, rows hold what their kind needs (a quest type its places,
+// wants and gifts, food its effect, an amount above 0 ...), and the four language files carry
+// the same keys in the same order with the same placeholders and a text each, including every
+// interface key. Used by the `seasons_validate` tool.
 #include <filesystem>
 #include <map>
 #include <string>

@@ -19,6 +19,33 @@ std::string_view FieldKindName(FieldKind kind) {
   return "?";
 }
 
+std::string_view FieldKindToken(FieldKind kind) {
+  switch (kind) {
+    case FieldKind::Text: return "text";
+    case FieldKind::Id: return "id";
+    case FieldKind::IdList: return "ids";
+    case FieldKind::CountList: return "counts";
+    case FieldKind::WeightList: return "weights";
+    case FieldKind::RewardList: return "rewards";
+    case FieldKind::Int: return "int";
+    case FieldKind::Float: return "float";
+    case FieldKind::Bool: return "bool";
+  }
+  return "?";
+}
+
+bool FieldKindFromToken(std::string_view token, FieldKind& kind) {
+  for (FieldKind k : {FieldKind::Text, FieldKind::Id, FieldKind::IdList, FieldKind::CountList,
+                      FieldKind::WeightList, FieldKind::RewardList, FieldKind::Int,
+                      FieldKind::Float, FieldKind::Bool}) {
+    if (FieldKindToken(k) == token) {
+      kind = k;
+      return true;
+    }
+  }
+  return false;
+}
+
 int TableSchema::ColumnIndex(std::string_view column) const {
   for (size_t i = 0; i < columns.size(); ++i) {
     if (columns[i].name == column) return static_cast<int>(i);

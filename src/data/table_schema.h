@@ -23,6 +23,11 @@ enum class FieldKind {
 };
 
 std::string_view FieldKindName(FieldKind kind);
+// The kind's one-word name in the schema export (`seasons_validate --schema`): text, id, ids,
+// counts, weights, rewards, int, float, bool.
+std::string_view FieldKindToken(FieldKind kind);
+// The kind of an export name; false when the name is none of them.
+bool FieldKindFromToken(std::string_view token, FieldKind& kind);
 
 // Reference target meaning "a player-state key" (temp, hp, full, moist, ps, san) rather than a
 // table row.
@@ -44,6 +49,8 @@ struct ColumnInfo {
   // A text the player reads (a name, a description, a line of dialogue): the table holds its
   // English text, the language files "lang/tables.<Language>.txt" its translations.
   bool shown = false;
+
+  bool operator==(const ColumnInfo&) const = default;
 };
 
 struct TableSchema {
@@ -53,6 +60,8 @@ struct TableSchema {
 
   std::string FileName() const { return name + ".tsv"; }
   int ColumnIndex(std::string_view column) const;  // -1 when not declared
+
+  bool operator==(const TableSchema&) const = default;
 };
 
 // A table's declaration together with how each column fills a field of its record.

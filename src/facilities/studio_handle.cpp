@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "app/event_manager.h"
 #include "app/localization.h"
 #include "core/game_manager.h"
+#include "core/state_preview.h"
 #include "core/ui_services.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
@@ -23,6 +25,7 @@ NodeSpec StudioHandle::Layout() const {
                    Row("CountRow", {Label("CountTitle").Style("caption"), Label("Count")}),
                    SliderBar("CountSlider", 1, 1, true),
                    Row("TimeRow", {Label("TimeTitle").Style("caption"), Label("Time")}),
+                   Label("Preview").Style("caption"),
                    Btn("HandleBtn").Style("primary"),
                })
       .Style("card");
@@ -39,7 +42,22 @@ void StudioHandle::BtnEvent() {
   }
 }
 
+void StudioHandle::UpdatePreview() {
+  const std::string after = StatePreview::Line(GetTimeNeed(needTime) * count);
+  SetText("Preview", after);
+  Find("Preview")->SetActive(!after.empty());
+}
+
+void StudioHandle::OnHide() {
+  BrelkEvent::EventManager::Instance().UnRegister(
+      GameEvents::kStateChange, BrelkEvent::EventHandler::Of(this, &StudioHandle::OnStateChange));
+}
+
 void StudioHandle::OnShow() {
+  auto& bus = BrelkEvent::EventManager::Instance();
+  auto handler = BrelkEvent::EventHandler::Of(this, &StudioHandle::OnStateChange);
+  bus.UnRegister(GameEvents::kStateChange, handler);  // opened again while open: once
+  bus.Register(GameEvents::kStateChange, handler);
   // Right under the workshop's title, above a recipe list that may be long, so the dialog is in
   // view when a recipe far down the list is picked.
   root()->SetSiblingIndex(1);
@@ -117,7 +135,9 @@ void StudioHandle::UpdateUI() {
   SetText("HandleBtn", UIServices::TextOr("handle", "Start"));
 
   SetText("Name", itemName);
-  SetText("TimeRow/Time", GlobalFunction::Instance().HoursText(GetTimeNeed(needTime) * count));
+  const float hours = GetTimeNeed(needTime) * count;
+  SetText("TimeRow/Time", GlobalFunction::Instance().HoursText(hours));
+  UpdatePreview();
   requireListMul.clear();
   for (const auto& [key, amount] : requireList) requireListMul.emplace_back(key, amount * count);
   auto check = FacilityUtil::DescribeRequire(requireListMul, true, true);

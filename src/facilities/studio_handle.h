@@ -37,4 +37,10 @@ class StudioHandle : public Singleton<StudioHandle>, public Screen {
   platform::Node& Parent() const override;
   void BtnEvent() override;
   void OnShow() override;
+  void OnHide() override;
+
+ private:
+  // The states when the pieces are done; redrawn when the states change.
+  void UpdatePreview();
+  void OnStateChange() { UpdatePreview(); }
 };

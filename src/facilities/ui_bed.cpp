@@ -4,6 +4,7 @@
 
 #include "app/localization.h"
 #include "core/game_manager.h"
+#include "core/state_preview.h"
 #include "core/ui_services.h"
 #include "data/db_manager.h"
 #include "facilities/bed_rules.h"
@@ -27,6 +28,8 @@ NodeSpec UIBed::Layout() const {
                                                Btn("PlusBtn", "+"),
                                            }),
                                        Label("GetCost"),
+                                       // The states on waking, gains and the night included.
+                                       Label("Preview").Style("caption"),
                                        Btn("SleepBtn").Style("primary"),
                                    }),
                             Label("WinterTip"),
@@ -132,6 +135,7 @@ void UIBed::UpdateGetAndCost() {
     getText += Localization::FormatText(
         " {0}:{1} ", {FacilityUtil::StateName(gain.bKey), std::to_string(gain.bValue)});
   }
+  UpdatePreview(plan);
   canSleep = plan.costCheck.conform;
   cantSleepTip = plan.costCheck.notConformTip;
   if (!plan.cost.empty()) {
@@ -141,6 +145,12 @@ void UIBed::UpdateGetAndCost() {
   } else {
     SetText("SleepArea/GetCost", getText);
   }
+}
+
+void UIBed::UpdatePreview(const BedRules::SleepPlan& plan) {
+  const std::string after = StatePreview::Line(static_cast<float>(sleepTime), plan.gains);
+  SetText("SleepArea/Preview", after);
+  Find("SleepArea/Preview")->SetActive(!after.empty());
 }
 
 void UIBed::GetMaxSleepTime() {
@@ -177,6 +187,7 @@ void UIBed::Upgrade() {
 
 void UIBed::OnStateChange() {
   GetMaxSleepTime();
+  if (BedRules::SeasonAllows()) UpdatePreview(BedRules::Plan(sleepTime));
 }
 
 void UIBed::OnTimeChange() {

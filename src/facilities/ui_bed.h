@@ -7,6 +7,7 @@
 #include "app/screen.h"
 #include "app/singleton.h"
 #include "data/brelk_value.h"
+#include "facilities/bed_rules.h"
 #include "facilities/facility_upgrade.h"
 
 class UIBed : public Singleton<UIBed>, public Screen {
@@ -43,4 +44,6 @@ class UIBed : public Singleton<UIBed>, public Screen {
   void OnStateChange();
   void OnTimeChange();
   void SetHourLabel();
+  // The states on waking from the sleep the slider shows.
+  void UpdatePreview(const BedRules::SleepPlan& plan);
 };

@@ -1,7 +1,9 @@
 #include "facilities/ui_cooker.h"
 
+#include "app/event_manager.h"
 #include "app/localization.h"
 #include "core/game_manager.h"
+#include "core/state_preview.h"
 #include "core/ui_ctrl.h"
 #include "core/ui_item.h"
 #include "core/ui_services.h"
@@ -39,6 +41,7 @@ NodeSpec UICooker::Layout() const {
                                       Btn("Plus10Btn", "+10"),
                                   }),
                               Label("Time"),
+                              Label("Preview").Style("caption"),
                               Btn("CookBtn").Style("primary"),
                           }),
                    Btn("FormulaBtn"),
@@ -143,6 +146,26 @@ void UICooker::UpdateCooker() {
   SetText("Recipe/CountRow/Count", std::to_string(cookerCount));
   SetText("Recipe/Time", Localization::Instance().GetString("requiretime") + ":" +
                              std::to_string(CookerRules::LabelHours(cookerCount, level)));
+  UpdatePreview();
+}
+
+void UICooker::UpdatePreview() {
+  if (!curCookData) return;
+  const std::string after = StatePreview::Line(CookerRules::CookHours(cookerCount, level));
+  SetText("Recipe/Preview", after);
+  Find("Recipe/Preview")->SetActive(!after.empty());
+}
+
+void UICooker::OnShow() {
+  auto& bus = BrelkEvent::EventManager::Instance();
+  auto handler = BrelkEvent::EventHandler::Of(this, &UICooker::OnStateChange);
+  bus.UnRegister(GameEvents::kStateChange, handler);
+  bus.Register(GameEvents::kStateChange, handler);
+}
+
+void UICooker::OnHide() {
+  BrelkEvent::EventManager::Instance().UnRegister(
+      GameEvents::kStateChange, BrelkEvent::EventHandler::Of(this, &UICooker::OnStateChange));
 }
 
 void UICooker::ChangeCount(int step) {

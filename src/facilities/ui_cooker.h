@@ -44,8 +44,13 @@ class UICooker : public Singleton<UICooker>, public Screen {
  protected:
   platform::ui::NodeSpec Layout() const override;
   void BtnEvent() override;
+  void OnShow() override;
+  void OnHide() override;
 
  private:
+  // The states when the dishes are done; redrawn when the states change.
+  void UpdatePreview();
+  void OnStateChange() { UpdatePreview(); }
   UIItem* Cell(const char* slotPath);
   void FillCells();
   UIItem* material1_ = nullptr;

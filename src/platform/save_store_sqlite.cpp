@@ -7,6 +7,7 @@
 #include <openssl/kdf.h>
 #include <openssl/rand.h>
 #include <sqlite3.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -56,6 +57,20 @@ std::string RandomBytes(size_t n) {
   std::string out(n, '\0');
   if (RAND_bytes(reinterpret_cast<unsigned char*>(out.data()), static_cast<int>(n)) != 1) {
     return {};
+  }
+  return out;
+}
+
+// From the kernel's random source, without setting up OpenSSL's generator (the start needs only
+// the key salt of a new file; sealing, later, uses OpenSSL's).
+std::string KernelRandomBytes(size_t n) {
+  std::string out(n, '\0');
+  size_t got = 0;
+  while (got < n) {
+    ssize_t r = ::getrandom(out.data() + got, n - got, 0);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return {};
+    got += static_cast<size_t>(r);
   }
   return out;
 }
@@ -602,10 +617,19 @@ bool SqliteSaveStore::Prepare(const SqliteSaveStoreOptions& options, std::string
     log::Error("{}", integrityProblem_);
   }
 
-  if (!readOnly()) {
+  // A file set up by an earlier start has both tables and its key settings: nothing to write.
+  bool setUp = false;
+  {
+    Statement tables(db_,
+                     "SELECT (SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+                     "('store_meta', 'roots')) = 2 AND (SELECT count(*) FROM store_meta WHERE "
+                     "name IN ('kdf_salt', 'kdf_iterations', 'schema')) = 3");
+    setUp = tables.Step() == SQLITE_ROW && tables.ColumnInt(0) == 1;
+  }
+  if (!readOnly() && !setUp) {
     Transaction tx(db_);
     std::string iterText = std::to_string(options.kdfIterations);
-    std::string salt = RandomBytes(kSaltSize);
+    std::string salt = KernelRandomBytes(kSaltSize);
     if (salt.size() != kSaltSize) {
       *error = "no random bytes for the key salt";
       return false;

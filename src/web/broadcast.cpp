@@ -65,6 +65,21 @@ void Broadcast::PublishEffect(std::string effect) {
   changed_.notify_all();
 }
 
+void Broadcast::PublishTexts(std::string texts) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (texts == texts_) return;
+    texts_ = std::move(texts);
+    ++textsVersion_;
+  }
+  changed_.notify_all();
+}
+
+std::string Broadcast::texts() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return texts_;
+}
+
 void Broadcast::Stop() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -126,6 +141,13 @@ bool Broadcast::Reader::cancelled() const {
   return *cancelled_;
 }
 
+bool Broadcast::Reader::TakeTexts(std::vector<std::pair<std::string, std::string>>& out) {
+  if (feed_.texts_.empty() || textsSeen_ == feed_.textsVersion_) return false;
+  textsSeen_ = feed_.textsVersion_;
+  out.emplace_back("texts", feed_.texts_);
+  return true;
+}
+
 bool Broadcast::Reader::Next(
     std::chrono::milliseconds timeout,
     const std::function<bool(const std::string& event, const std::string& data)>& send) {
@@ -134,8 +156,20 @@ bool Broadcast::Reader::Next(
   std::vector<std::pair<std::string, std::string>> out;
   auto deadline = std::chrono::steady_clock::now() + timeout;
   {
+    // The texts go out first: the page names its controls before it draws the screen.
+    std::lock_guard<std::mutex> lock(feed_.mutex_);
+    if (!feed_.stopped_ && !*cancelled_) TakeTexts(out);
+  }
+  if (!out.empty()) {
+    for (auto& [event, data] : out) {
+      if (!send(event, data)) return false;
+    }
+    return true;
+  }
+  {
     std::unique_lock<std::mutex> lock(feed_.mutex_);
     auto over = [&] { return feed_.stopped_ || *cancelled_; };
+    auto textsDue = [&] { return !feed_.texts_.empty() && textsSeen_ != feed_.textsVersion_; };
     // Entries we never saw were dropped: the browser can only catch up from a snapshot.
     auto lagged = [&] { return !feed_.entries_.empty() && feed_.entries_.front().seq > seq_ + 1; };
     auto needsSnapshot = [&] { return !started_ || lagged(); };
@@ -168,7 +202,8 @@ bool Broadcast::Reader::Next(
       out.emplace_back("snapshot", feed_.full_);
     } else if (feed_.entries_.empty() || feed_.entries_.back().seq <= seq_) {
       feed_.changed_.wait_until(lock, deadline, [&] {
-        return over() || lagged() || (!feed_.entries_.empty() && feed_.entries_.back().seq > seq_);
+        return over() || lagged() || textsDue() ||
+               (!feed_.entries_.empty() && feed_.entries_.back().seq > seq_);
       });
       if (over()) return false;
       if (lagged()) return true;  // the next call starts again from a snapshot
@@ -189,6 +224,7 @@ bool Broadcast::Reader::Next(
         held_ = e.toRev;
       }
     }
+    TakeTexts(out);
   }
   for (auto& [event, data] : out) {
     if (!send(event, data)) return false;

@@ -15,6 +15,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace web {
 
@@ -41,6 +43,10 @@ class Broadcast {
   // A full snapshot of the canvas as the diffs so far leave it (`rev` = the last diff's `rev`).
   void PublishFull(uint64_t rev, std::string full);
   void PublishEffect(std::string effect);
+  // The page's own texts (JSON, web/page_texts.h). Every reader gets them before anything else
+  // and again after each change; none are sent while there are none.
+  void PublishTexts(std::string texts);
+  std::string texts() const;
 
   // Ends every reader's wait; later waits return at once.
   void Stop();
@@ -63,6 +69,10 @@ class Broadcast {
     uint64_t heldRevision() const { return held_; }
 
    private:
+    // With the feed's lock held: adds the page texts to `out` when this reader has not sent
+    // their latest version.
+    bool TakeTexts(std::vector<std::pair<std::string, std::string>>& out);
+
     Broadcast& feed_;
     uint64_t seq_ = 0;      // last entry consumed
     uint64_t joined_ = 0;   // last entry before this reader came: older effects are not replayed
@@ -70,6 +80,7 @@ class Broadcast {
     bool started_ = false;  // the browser has a snapshot
     std::shared_ptr<bool> cancelled_ = std::make_shared<bool>(false);
     bool replaced_ = false;
+    uint64_t textsSeen_ = 0;  // the version of the page texts this reader sent
     friend class Broadcast;
   };
 
@@ -103,6 +114,8 @@ class Broadcast {
   bool wanted_ = false;
   std::function<void()> request_;
   bool stopped_ = false;
+  std::string texts_;
+  uint64_t textsVersion_ = 0;
 };
 
 }  // namespace web

@@ -336,7 +336,7 @@ HttpGate::HttpGate(Options options, Handler handler, Screen screen)
 
 HttpGate::~HttpGate() {
   Stop();
-  if (listenFd_ >= 0) ::close(listenFd_);
+  for (int fd : listenFds_) ::close(fd);
   if (wakeFd_ >= 0) ::close(wakeFd_);
 }
 
@@ -373,15 +373,20 @@ int HttpGate::Bind(const std::string& host, int port, std::string* error) {
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
   int bound = addr.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&addr)->sin6_port)
                                          : ntohs(reinterpret_cast<sockaddr_in*>(&addr)->sin_port);
-  listenFd_ = fd;
+  listenFds_.push_back(fd);
   return bound;
 }
 
 void HttpGate::Start() {
   stopping_ = false;
   wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  for (size_t i = 0; i < std::max<size_t>(options_.workers, 1); ++i)
+  // Workers are started as requests need them (up to options_.workers), not all before the
+  // first request: each thread costs its start, and most sessions use a handful.
+  {
+    std::lock_guard lock(mutex_);
+    workers_.reserve(std::max<size_t>(options_.workers, 1));
     workers_.emplace_back([this] { WorkerLoop(); });
+  }
   poller_ = std::thread([this] { PollLoop(); });
 }
 
@@ -402,6 +407,7 @@ void HttpGate::Stop() {
       if (c->fd >= 0) ::shutdown(c->fd, SHUT_RDWR);
     }
   }
+  // Only the poll thread (joined above) starts workers, so the list no longer grows.
   for (auto& w : workers_) w.join();
   workers_.clear();
   std::lock_guard lock(mutex_);
@@ -435,9 +441,9 @@ void HttpGate::Refuse(const std::shared_ptr<Connection>& c, const Refusal& refus
   ++totals_.refused;
 }
 
-void HttpGate::Accept() {
+void HttpGate::Accept(int listenFd) {
   for (;;) {
-    int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) return;
     int yes = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
@@ -498,6 +504,11 @@ bool HttpGate::Advance(const std::shared_ptr<Connection>& c) {
     std::lock_guard lock(mutex_);
     jobs_.push_back(c);
     ++totals_.served;
+    // Every waiting request has an idle worker to take it, or one more is started.
+    if (workers_.size() - busy_ < jobs_.size() &&
+        workers_.size() < std::max<size_t>(options_.workers, 1)) {
+      workers_.emplace_back([this] { WorkerLoop(); });
+    }
   }
   work_.notify_one();
   return false;  // off the poll list until the worker gives it back
@@ -542,7 +553,8 @@ void HttpGate::PollLoop() {
       totals_.open = conns_.size();
     }
     fds.clear();
-    fds.push_back({listenFd_, POLLIN, 0});
+    for (int fd : listenFds_) fds.push_back({fd, POLLIN, 0});
+    const size_t wakeAt = listenFds_.size();
     fds.push_back({wakeFd_, POLLIN, 0});
     auto next = now + std::chrono::seconds(1);
     for (auto& c : conns_) {
@@ -557,7 +569,7 @@ void HttpGate::PollLoop() {
       platform::log::Error("web server: poll failed: {}", std::strerror(errno));
       break;
     }
-    if (fds[1].revents & POLLIN) {
+    if (fds[wakeAt].revents & POLLIN) {
       uint64_t n;
       (void)!::read(wakeFd_, &n, sizeof n);
     }
@@ -566,7 +578,7 @@ void HttpGate::PollLoop() {
     keep.reserve(conns_.size());
     for (size_t i = 0; i < conns_.size(); ++i) {
       auto& c = conns_[i];
-      short ev = fds[i + 2].revents;
+      short ev = fds[wakeAt + 1 + i].revents;
       if (ev == 0) {
         keep.push_back(c);
         continue;
@@ -593,7 +605,9 @@ void HttpGate::PollLoop() {
       if (Advance(c)) keep.push_back(c);
     }
     conns_ = std::move(keep);
-    if (fds[0].revents & POLLIN) Accept();
+    for (size_t l = 0; l < wakeAt; ++l) {
+      if (fds[l].revents & POLLIN) Accept(listenFds_[l]);
+    }
   }
   for (auto& c : conns_) Close(c);
   conns_.clear();

@@ -78,7 +78,7 @@ const std::string& SecurityHeaderLines();
 class HttpGate {
  public:
   struct Options {
-    size_t workers = 40;
+    size_t workers = 40;  // at most; started as requests need them
     size_t maxConnections = 256;
     std::chrono::milliseconds requestDeadline{5000};
     std::chrono::milliseconds idleTimeout{30000};
@@ -97,7 +97,8 @@ class HttpGate {
   HttpGate(const HttpGate&) = delete;
   HttpGate& operator=(const HttpGate&) = delete;
 
-  // Binds (port 0: any free port); the port, or -1 with `error`.
+  // Binds (port 0: any free port); the port, or -1 with `error`. Called again before Start, it
+  // listens on a further address as well (give it the port the first call returned).
   int Bind(const std::string& host, int port, std::string* error);
   void Start();
   // Closes every connection, waits for the workers (their handlers must end: streams are
@@ -124,12 +125,12 @@ class HttpGate {
   bool Advance(const std::shared_ptr<Connection>& c);
   void Refuse(const std::shared_ptr<Connection>& c, const Refusal& refusal);
   void Close(const std::shared_ptr<Connection>& c);
-  void Accept();
+  void Accept(int listenFd);
 
   Options options_;
   Handler handler_;
   Screen screen_;
-  int listenFd_ = -1;
+  std::vector<int> listenFds_;
   int wakeFd_ = -1;
   std::atomic<bool> stopping_{false};
   std::thread poller_;

@@ -118,7 +118,7 @@ std::string CookieValue(std::string_view cookieHeader, std::string_view name) {
 
 std::optional<Refusal> ScreenRequest(const RequestGuard& guard, const RequestHead& head) {
   if (!guard.HostAllowed(head.Header("host"))) {
-    return Refusal{403, "this server answers only to its loopback address"};
+    return Refusal{403, "this server answers only to its own addresses"};
   }
   if (head.Has("origin") && !guard.OriginAllowed(head.Header("origin"))) {
     return Refusal{403, "requests from other sites are refused"};

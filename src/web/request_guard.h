@@ -1,8 +1,9 @@
 #pragma once
 // The checks every request to the game's local server passes before anything else runs. A local
 // server is reachable by any web page the player visits, so it trusts nothing it did not hand out:
-// - the Host header must name the server by a loopback name and its own port (this defeats DNS
-//   rebinding: a hostile name that resolves to 127.0.0.1 still carries its own name);
+// - the Host header must name the server by a loopback name (or the one network address it was
+//   told to serve, `--lan`) and its own port (this defeats DNS rebinding: a hostile name that
+//   resolves to 127.0.0.1 still carries its own name);
 // - a present Origin must be the game's own page;
 // - the per-launch secret token must come with every request (query, header or cookie);
 // - posts must be JSON and small.

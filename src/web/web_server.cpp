@@ -12,6 +12,7 @@
 #include "platform/assets.h"
 #include "platform/clock.h"
 #include "platform/log.h"
+#include "web/page_texts.h"
 #include "web/snapshot.h"
 #include "web/wire_format.h"
 
@@ -82,10 +83,20 @@ WebServer::~WebServer() {
   Stop();
 }
 
-std::string WebServer::Address() const {
-  std::string host = options_.bindAddress;
+namespace {
+std::string PageAddress(std::string host, int port, const std::string& token) {
   if (host.find(':') != std::string::npos) host = "[" + host + "]";
-  return "http://" + host + ":" + std::to_string(port_) + "/?token=" + guard_->token();
+  return "http://" + host + ":" + std::to_string(port) + "/?token=" + token;
+}
+}  // namespace
+
+std::string WebServer::Address() const {
+  return PageAddress(options_.bindAddress, port_, guard_->token());
+}
+
+std::string WebServer::LanAddress() const {
+  if (options_.lanAddress.empty()) return "";
+  return PageAddress(options_.lanAddress, port_, guard_->token());
 }
 
 size_t WebServer::openStreams() const {
@@ -121,25 +132,41 @@ bool WebServer::Start(std::string* error) {
   gate.requestDeadline = options_.requestDeadline;
   gate.idleTimeout = options_.idleTimeout;
   gate.limits.maxBodyBytes = kMaxBodyBytes;
-  gate_ = std::make_unique<HttpGate>(
-      gate,
-      [this](httplib::Stream& stream, const RequestHead& head, bool close) {
-        std::string_view path = std::string_view(head.target).substr(0, head.target.find('?'));
-        if (head.method == "GET" && path == "/api/events") {
-          ServeEvents(stream);
-          return false;
-        }
-        return server_->Handle(stream, close);
-      },
-      [this](const RequestHead& head) { return ScreenRequest(*guard_, head); });
-  std::string why;
-  port_ = gate_->Bind(options_.bindAddress, options_.port, &why);
+  auto makeGate = [&] {
+    return std::make_unique<HttpGate>(
+        gate,
+        [this](httplib::Stream& stream, const RequestHead& head, bool close) {
+          std::string_view path = std::string_view(head.target).substr(0, head.target.find('?'));
+          if (head.method == "GET" && path == "/api/events") {
+            ServeEvents(stream);
+            return false;
+          }
+          return server_->Handle(stream, close);
+        },
+        [this](const RequestHead& head) { return ScreenRequest(*guard_, head); });
+  };
+  // With a network address, both listen on one port: the network address takes any free port
+  // first (it has fewer taken), then loopback the same; a port taken on loopback is tried again.
+  const bool lan = !options_.lanAddress.empty();
+  const std::string& first = lan ? options_.lanAddress : options_.bindAddress;
+  std::string why, failedOn;
+  const int attempts = lan && options_.port == 0 ? 8 : 1;
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    gate_ = makeGate();
+    failedOn = first + ":" + std::to_string(options_.port);
+    port_ = gate_->Bind(first, options_.port, &why);
+    if (port_ > 0 && lan) {
+      failedOn = options_.bindAddress + ":" + std::to_string(port_);
+      if (gate_->Bind(options_.bindAddress, port_, &why) <= 0) port_ = -1;
+    }
+    if (port_ > 0) break;
+  }
   if (port_ <= 0) {
     gate_.reset();
-    return fail("could not listen on " + options_.bindAddress + ":" +
-                std::to_string(options_.port) + " (" + why + ")");
+    return fail("could not listen on " + failedOn + " (" + why + ")");
   }
-  guard_ = std::make_unique<RequestGuard>(token, port_, options_.bindAddress);
+  guard_ = std::make_unique<RequestGuard>(token, port_,
+                                          lan ? options_.lanAddress : options_.bindAddress);
   AddRoutes();
 
   stopping_ = false;
@@ -190,6 +217,13 @@ void WebServer::Publish() {
     if (!text.empty()) {
       std::lock_guard<std::mutex> lock(replacedMutex_);
       replacedText_ = std::move(text);
+    }
+  }
+  if (pageLanguage_ && pageText_) {
+    std::string language = pageLanguage_();
+    if (language != pageLanguageSeen_) {
+      pageLanguageSeen_ = language;
+      broadcast_.PublishTexts(PageTextsJson(pageText_));
     }
   }
   platform::Scene& scene = context_.scene();
@@ -260,7 +294,7 @@ bool WebServer::Guard(const httplib::Request& req, httplib::Response& res) {
     return false;
   };
   if (!guard_->HostAllowed(req.get_header_value("Host"))) {
-    return refuse(403, "this server answers only to its loopback address");
+    return refuse(403, "this server answers only to its own addresses");
   }
   if (req.has_header("Origin") && !guard_->OriginAllowed(req.get_header_value("Origin"))) {
     return refuse(403, "requests from other sites are refused");
@@ -337,6 +371,8 @@ void WebServer::AddRoutes() {
     // requests (scripts, styles, sounds, the event stream) carry it without showing it.
     if (req.has_param("token")) res.set_header("Set-Cookie", guard_->SetCookieValue());
     ServeStatic(options_.webDir / "index.html", res);
+    std::string texts = broadcast_.texts();
+    if ((res.status == 200 || res.status == -1) && !texts.empty()) res.body = WithPageTexts(std::move(res.body), texts);
     // The page's address carries the token: never keep it in a cache.
     if (res.status == 200 || res.status == -1) {
       res.headers.erase("Cache-Control");

@@ -1,7 +1,7 @@
 #pragma once
 // The game's local HTTP server: the browser client, its event stream, and the automation API.
 //
-// It listens on loopback only (unless told otherwise), answers only requests that carry the
+// It listens on loopback only (unless told to serve a network address too), answers only requests that carry the
 // per-launch token, and applies every input on the UI thread through the frame loop. What the
 // browser needs (scene diffs, one-shot effects, and a full snapshot for a page that needs one) is
 // published from the UI thread right after each input and once per frame, and streamed as
@@ -14,6 +14,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -35,6 +36,10 @@ class WebServer {
  public:
   struct Options {
     std::string bindAddress = "127.0.0.1";
+    // A network address of this machine to serve on as well (`--lan`), on the same port, for a
+    // phone on the same network; empty: loopback only. The token is required there too, and the
+    // Host check accepts this address besides the loopback names, and no other.
+    std::string lanAddress;
     int port = 0;  // 0: any free port
     // Worker threads. Every open event stream keeps one for good; other requests hold one only
     // while their answer is made (the gate reads requests whole before a worker sees them), so a
@@ -72,6 +77,9 @@ class WebServer {
   const std::string& token() const { return guard_->token(); }
   // "http://127.0.0.1:PORT/?token=..." — the address to open.
   std::string Address() const;
+  // The same page on the network address ("http://192.168.1.20:PORT/?token=..."), or "" when
+  // the server serves loopback only.
+  std::string LanAddress() const;
 
   // Called on the UI thread with the browser's viewport (CSS pixels).
   void SetViewportHandler(std::function<void(double, double)> fn) {
@@ -82,6 +90,15 @@ class WebServer {
   // Called on the UI thread (about once a second) for the text a page shows when a newer page
   // took its place.
   void SetReplacedText(std::function<std::string()> fn) { replacedTextSource_ = std::move(fn); }
+  // The page's own texts (web/page_texts.h): `language` names the language in use (called on the
+  // UI thread at each publication; the texts are read again through `text` when it changes).
+  // They go into the page's data block and out on every event stream.
+  void SetPageTexts(std::function<std::string()> language,
+                    std::function<std::string(const std::string& key)> text) {
+    pageLanguage_ = std::move(language);
+    pageText_ = std::move(text);
+    pageLanguageSeen_.reset();
+  }
 
   // The answer of the archive loader: 200 when the game is up from the text, else the status and
   // why (a text that does not read is 422 and must have changed nothing).
@@ -138,6 +155,9 @@ class WebServer {
   uint64_t publishCount_ = 0;
   mutable std::mutex replacedMutex_;
   std::string replacedText_ = "This game is open in a newer tab; this one was closed.";
+  std::function<std::string()> pageLanguage_;
+  std::function<std::string(const std::string&)> pageText_;
+  std::optional<std::string> pageLanguageSeen_;
   ArchiveLoader archiveLoader_;
 
   mutable std::mutex streamsMutex_;

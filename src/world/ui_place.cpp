@@ -5,8 +5,10 @@
 
 #include "app/event_manager.h"
 #include "core/game_manager.h"
+#include "core/state_preview.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
+#include "data/u_const.h"
 #include "platform/app_context.h"
 #include "platform/log.h"
 #include "world/place_rules.h"
@@ -37,6 +39,8 @@ NodeSpec UIPlace::Layout() const {
   return Panel("UIPlace", {
                               Label("Title").Style("title"),
                               ScrollList("Items"),
+                              // The way home: its hours and the states at the door.
+                              Label("HomeTrip").Style("caption"),
                               Btn("GoHomeBtn"),
                           });
 }
@@ -114,6 +118,13 @@ UIPlaceItem* UIPlace::GetPlaceItem() {
 
 void UIPlace::UpdateUI() {
   SetText("GoHomeBtn", UIServices::Text("gohome"));
+  if (placeData_) {
+    const float way = GlobalFunction::Instance().GetTimeNeedOnWay(placeData_->timeneed);
+    std::string trip = GlobalFunction::Instance().HoursTextOneDecimal(way);
+    const std::string after = StatePreview::Line(way, {}, placeId_);
+    if (!after.empty()) trip += UConst::ListSeparator + after;
+    SetText("HomeTrip", trip);
+  }
   SetText("Title", placeData_ ? placeData_->name : "");
   curPlaceItemIndex = 0;
 

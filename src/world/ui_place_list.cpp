@@ -49,6 +49,24 @@ void UIPlaceList::GoOut() {
   UIServices::PlaySound("pick");
 }
 
+void UIPlaceList::OnShow() {
+  auto& bus = BrelkEvent::EventManager::Instance();
+  auto handler = BrelkEvent::EventHandler::Of(this, &UIPlaceList::OnStateChange);
+  bus.UnRegister(GameEvents::kStateChange, handler);  // shown twice, subscribed once
+  bus.Register(GameEvents::kStateChange, handler);
+}
+
+void UIPlaceList::OnHide() {
+  BrelkEvent::EventManager::Instance().UnRegister(
+      GameEvents::kStateChange, BrelkEvent::EventHandler::Of(this, &UIPlaceList::OnStateChange));
+}
+
+void UIPlaceList::OnStateChange() {
+  for (size_t i = 0; i < shownCount_ && i < placeListItemList.size(); ++i) {
+    placeListItemList[i]->UpdateAfter();
+  }
+}
+
 UIPlaceListItem* UIPlaceList::GetItem(size_t index) {
   while (placeListItemList.size() <= index) {
     platform::Node* list = Find("Items");

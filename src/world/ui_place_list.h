@@ -25,9 +25,13 @@ class UIPlaceList : public Singleton<UIPlaceList>, public Screen {
  protected:
   platform::ui::NodeSpec Layout() const override;
   void BtnEvent() override;
+  void OnShow() override;
+  void OnHide() override;
 
  private:
   UIPlaceListItem* GetItem(size_t index);
+  // Eating or drinking while the list is open changes what each journey leaves.
+  void OnStateChange();
 
   std::vector<std::unique_ptr<UIPlaceListItem>> placeListItemList;
   size_t shownCount_ = 0;

@@ -1,6 +1,7 @@
 #include "world/ui_place_list_item.h"
 
 #include "core/game_manager.h"
+#include "core/state_preview.h"
 #include "core/ui_services.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
@@ -19,6 +20,8 @@ NodeSpec UIPlaceListItem::Layout() {
                  // "new" is a badge of its own, not glued to the name.
                  Label("NewMark").Style("badge"),
                  Label("Time"),
+                 // The states on arrival, and whether the way is survived.
+                 Label("After").Style("caption"),
                  Label("Preview").Style("caption"),
                  Btn("GoBtn", "→").Style("button primary"),
              })
@@ -53,9 +56,18 @@ void UIPlaceListItem::Init(const std::string& placeId) {
   if (auto* mark = node_->Find("NewMark")) mark->SetActive(isNew);
   timeNeed_ = GlobalFunction::Instance().GetTimeNeedOnWay(place->timeneed);
   set("Time", GlobalFunction::Instance().HoursTextOneDecimal(timeNeed_));
+  UpdateAfter();
   set("Preview",
       contents ? GlobalFunction::Instance().GetItemAmountDescAll(contents->thingsList) : "");
   node_->SetActive(true);
+}
+
+void UIPlaceListItem::UpdateAfter() {
+  platform::Node* n = node_->Find("After");
+  if (!n) return;
+  const std::string after = StatePreview::Line(timeNeed_);
+  n->GetComponent<platform::Text>()->SetText(after);
+  n->SetActive(!after.empty());
 }
 
 void UIPlaceListItem::GoBtnPress() {

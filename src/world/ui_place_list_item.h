@@ -1,6 +1,7 @@
 #pragma once
 // One entry of the place list: the place's name (with the "new" mark until the first visit), the
-// travel time one way, a preview of the things lying there, and the go button that travels.
+// travel time one way, the states on arrival, a preview of the things lying there, and the go
+// button that travels.
 #include <string>
 
 #include "platform/scene/layout_builder.h"
@@ -17,6 +18,8 @@ class UIPlaceListItem {
   void Init(const std::string& placeId);
   // Spends the travel time, then arrives at the place and closes the list.
   void GoBtnPress();
+  // The states on arrival (travels longer than an hour), from the states as they are now.
+  void UpdateAfter();
 
   platform::Node* node() const { return node_; }
   const std::string& placeId() const { return placeId_; }

@@ -24,6 +24,16 @@ function translationsOf(language) {
   return translations;
 }
 
+// The page's own texts in the language (the page_* keys of its language file).
+function pageTextsOf(language) {
+  const out = {};
+  for (const line of fs.readFileSync(path.join(assets, 'lang', `${language}.txt`), 'utf8').split('\n')) {
+    const m = /^(page_[a-z_]+)\s*=\s*(.*)$/.exec(line);
+    if (m) out[m[1]] = m[2].trim();
+  }
+  return out;
+}
+
 // English texts of the tables that the language translates differently.
 function englishTexts(translations) {
   const tables = new Map();
@@ -78,6 +88,17 @@ export function languageWalk(language, label) {
     await usable(page, node('UIMain'));
     await page.screenshot({ path: shot(`${label}-1-home.png`) });
     await noEnglish(page, english, 'the home screen');
+    // The page's own switches speak the language too.
+    const own = pageTextsOf(language);
+    const chrome = await page.evaluate(() => ({
+      lang: document.documentElement.lang,
+      theme: document.getElementById('themeBtn').textContent,
+      sound: document.getElementById('soundBtn').textContent,
+      size: document.getElementById('textSizeSel').selectedOptions[0].text,
+    }));
+    check(chrome.lang === own.page_lang && chrome.theme === own.page_dark_theme &&
+      chrome.sound === own.page_sound_off && chrome.size === own.page_text_normal,
+    `the page's own texts are in the language (${JSON.stringify(chrome)})`);
 
     // A place: the camp and its resources.
     await tap(page, node('UIMain', 'UIBuilding', 'HomeButtons', 'GoOutBtn'));

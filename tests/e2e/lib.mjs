@@ -354,6 +354,44 @@ async function contrastProblems(page) {
   }, MIN_CONTRAST);
 }
 
+// The page's text sizes (the choice beside the theme switch), smallest first.
+export const TEXT_SIZES = ['normal', 'large', 'larger'];
+// The text sizes checkScreen checks unless told: SEASONS_E2E_TEXT_SIZES=all checks every walk's
+// screens at each size.
+const DEFAULT_TEXT_SIZES = process.env.SEASONS_E2E_TEXT_SIZES === 'all' ? TEXT_SIZES : ['normal'];
+
+// Chooses a text size as a player does (the select beside the theme switch) and waits until the
+// page has drawn itself at it.
+export async function setTextSize(page, size) {
+  await page.evaluate((s) => {
+    const sel = document.getElementById('textSizeSel');
+    if (sel.value === s) return;
+    sel.value = s;
+    sel.dispatchEvent(new Event('change', { bubbles: true }));
+  }, size);
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+}
+
+// axe-core's own rules (all of them) on the page as it is: the violations of `impacts`, one line
+// each with the element it found.
+export async function axeViolations(page, impacts = ['serious', 'critical']) {
+  const has = await page.evaluate(() => typeof window.axe !== 'undefined');
+  if (!has) await page.evaluate(axeSource());
+  return page.evaluate(async (wanted) => {
+    const result = await window.axe.run(document, { resultTypes: ['violations'] });
+    const out = [];
+    for (const v of result.violations) {
+      if (!wanted.includes(v.impact)) continue;
+      for (const n of v.nodes.slice(0, 4)) {
+        const el = document.querySelector(n.target[0]);
+        const label = el && el.closest('.n') ? el.closest('.n').dataset.name : n.target.join(' ');
+        out.push(`${v.id} (${v.impact}) at ${label}: ${n.failureSummary.split('\n').slice(1, 2).join('').trim()}`);
+      }
+    }
+    return out;
+  }, impacts);
+}
+
 async function setTheme(page, dark) {
   await page.evaluate((d) => {
     const now = document.documentElement.dataset.theme === 'dark';
@@ -365,31 +403,39 @@ async function setTheme(page, dark) {
 // element at its centre is itself, no text overflows its box or the window, no word is broken
 // over two lines, text is at least MIN_TEXT_PX CSS pixels and its contrast at least MIN_CONTRAST
 // (in the light theme at every size, in the dark theme at the phone and the desktop size).
-// Keeps a screenshot per size and theme: <label>-<width>x<height>[-dark].png. The page is left at
-// the walk's own size and theme. Returns the problems found (each is also a failed check).
-export async function checkScreen(page, label, { sizes = SCREEN_SIZES } = {}) {
+// `textSizes` repeats all that at each of the page's text sizes. Keeps a screenshot per size, theme
+// and text size: <label>-<width>x<height>[-dark][-<text size>].png. The page is left at the walk's
+// own size, theme and text size. Returns the problems found (each is also a failed check).
+export async function checkScreen(page, label, { sizes = SCREEN_SIZES, textSizes = DEFAULT_TEXT_SIZES } = {}) {
   const startDark = await page.evaluate(() => document.documentElement.dataset.theme === 'dark');
+  const startText = await page.evaluate(() => document.getElementById('textSizeSel').value);
   const before = page.viewportSize() || WALK_VIEWPORT;
   const all = [];
   await page.emulateMedia({ reducedMotion: 'reduce' });
   try {
-    for (const [width, height] of sizes) {
-      await page.setViewportSize({ width, height });
-      await settled(page, width, height);
-      const themes = width === 360 || width === 1440 ? [false, true] : [false];
-      for (const dark of themes) {
-        await setTheme(page, dark);
-        await page.evaluate(() => new Promise((done) => requestAnimationFrame(done)));
-        const found = dark ? [] : await page.evaluate(inspectPage, { minPx: MIN_TEXT_PX });
-        found.push(...await contrastProblems(page));
-        const tag = `${label} at ${width}x${height}${dark ? ' (dark)' : ''}`;
-        check(found.length === 0, `page check: ${tag}${found.length ? `: ${found.slice(0, 6).join('; ')}${found.length > 6 ? `; and ${found.length - 6} more` : ''}` : ''}`);
-        all.push(...found.map((f) => `${tag}: ${f}`));
-        await page.screenshot({ path: shot(`${label}-${width}x${height}${dark ? '-dark' : ''}.png`) });
+    for (const textSize of textSizes) {
+      await setTextSize(page, textSize);
+      const at = textSize === 'normal' ? '' : ` (${textSize} text)`;
+      const file = textSize === 'normal' ? '' : `-${textSize}`;
+      for (const [width, height] of sizes) {
+        await page.setViewportSize({ width, height });
+        await settled(page, width, height);
+        const themes = width === 360 || width === 1440 ? [false, true] : [false];
+        for (const dark of themes) {
+          await setTheme(page, dark);
+          await page.evaluate(() => new Promise((done) => requestAnimationFrame(done)));
+          const found = dark ? [] : await page.evaluate(inspectPage, { minPx: MIN_TEXT_PX });
+          found.push(...await contrastProblems(page));
+          const tag = `${label} at ${width}x${height}${dark ? ' (dark)' : ''}${at}`;
+          check(found.length === 0, `page check: ${tag}${found.length ? `: ${found.slice(0, 6).join('; ')}${found.length > 6 ? `; and ${found.length - 6} more` : ''}` : ''}`);
+          all.push(...found.map((f) => `${tag}: ${f}`));
+          await page.screenshot({ path: shot(`${label}-${width}x${height}${dark ? '-dark' : ''}${file}.png`) });
+        }
       }
     }
   } finally {
     await setTheme(page, startDark);
+    await setTextSize(page, startText);
     await page.setViewportSize(before);
     await settled(page, before.width, before.height);
     await page.emulateMedia({ reducedMotion: null });

@@ -82,6 +82,9 @@ class HomeTest : public ContextTest {
         {"full_name", "Satiety"},
         {"moist_name", "Hydration"},
         {"temp_name", "Temperature"},
+        {"preview_after", "After: {0}"},
+        {"preview_state", "{0} {1}"},
+        {"preview_dies", "dies"},
     });
     GlobalFunction::Instance().SetTipHandler([this](const std::string& text, float seconds) {
       tips_.push_back({text, seconds});

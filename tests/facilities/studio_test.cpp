@@ -4,6 +4,7 @@
 
 #include "facilities/research_rules.h"
 #include "facilities/studio_handle.h"
+#include "core/state_preview.h"
 #include "home_fixture.h"
 
 namespace {
@@ -337,6 +338,43 @@ TEST_F(StudioTest, OpeningAnotherTableClosesTheDialogOfTheLastOne) {
   Studio::Instance().Show(UConst::StudioType_Magic);
   EXPECT_FALSE(IsShown("Studio/StudioHandle"));
   EXPECT_EQ(EntryNames(), (std::vector<std::string>{"Wand"}));
+}
+
+
+// The states as they are, in the form of a preview (to compare what a screen announced with what
+// came of it).
+StatePreview::Result NowAsPreview() {
+  StatePreview::Result r;
+  r.states = GameManager::Instance().playerData.playerStateAmountDic;
+  r.dies = GameManager::Instance().IsDeath();
+  return r;
+}
+
+TEST_F(StudioTest, ThePreviewIsTheStatesWhenThePiecesAreDone) {
+  Bag("wood", 20);
+  game().hour = 20;
+  SetState("full", 40);
+  SetState("moist", 12);
+  OpenMake();
+  ASSERT_TRUE(PressEntry("Torch"));  // 1.75 hours a piece
+  ASSERT_TRUE(IsShown("Studio/StudioHandle/Preview"));
+  CountSlider()->SetValue(5);  // 8.75 hours, past midnight
+  const std::string shown = TextOf("Studio/StudioHandle/Preview");
+  const StatePreview::Result preview = StatePreview::Run(1.75f * 5);
+  EXPECT_EQ(shown, StatePreview::Text(preview));
+  EXPECT_EQ(shown.find("dies"), std::string::npos);
+
+  ASSERT_TRUE(Press("Studio/StudioHandle/HandleBtn"));
+  WaitAll();
+  EXPECT_EQ(BagCount("torch"), 5);
+  EXPECT_EQ(data().playerStateAmountDic, preview.states);
+  EXPECT_EQ(shown, StatePreview::Text(NowAsPreview()));
+  // The dialog, open again at one piece, foresees from the states as they are now.
+  EXPECT_EQ(TextOf("Studio/StudioHandle/Preview"), StatePreview::Line(1.75f));
+
+  // Two more pieces (all the slider allows now) outlast the water left.
+  CountSlider()->SetValue(3);
+  EXPECT_NE(TextOf("Studio/StudioHandle/Preview").find("dies"), std::string::npos);
 }
 
 }  // namespace

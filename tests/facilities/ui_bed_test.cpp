@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/state_preview.h"
 #include "home_fixture.h"
 
 namespace {
@@ -182,6 +183,70 @@ TEST_F(UIBedTest, TheTopLevelShowsNoUpgradeArea) {
   bed().Hide();
   bed().Show();
   EXPECT_TRUE(IsShown("UIBed/Upgrade"));
+}
+
+
+// The states as they are, in the form of a preview (to compare what a screen announced with what
+// came of it).
+StatePreview::Result NowAsPreview() {
+  StatePreview::Result r;
+  r.states = GameManager::Instance().playerData.playerStateAmountDic;
+  r.dies = GameManager::Instance().IsDeath();
+  return r;
+}
+
+// The line under the gains is the states on waking: gains first, then the hours, across midnight,
+// in winter in the heated bed too.
+TEST_F(UIBedTest, ThePreviewIsTheStatesOnWaking) {
+  for (bool winter : {false, true}) {
+    SCOPED_TRACE(winter ? "winter, heated bed" : "spring");
+    StartGame();
+    Built("sleepPlace", 1);
+    if (winter) {
+      game().curSeason = "winter";
+      data().scienceList = {"heatedBed"};
+      Bag("wood", 9);
+    }
+    game().hour = 21;
+    SetState("temp", -12);
+    SetState("full", 60);
+    SetState("moist", 40);
+    SetState("hp", 70);
+    SetState("ps", 20);
+    SetState("san", 50);
+    bed().Show();
+    HourSlider()->SetValue(7);
+    ASSERT_TRUE(IsShown("UIBed/SleepArea/Preview"));
+    const std::string shown = TextOf("UIBed/SleepArea/Preview");
+    const StatePreview::Result preview = StatePreview::Run(7, bed().sleepGetList);
+    EXPECT_EQ(shown, StatePreview::Text(preview));
+
+    ASSERT_TRUE(Press("UIBed/SleepArea/SleepBtn"));
+    WaitAll();
+    EXPECT_FLOAT_EQ(game().hour, 4);
+    EXPECT_EQ(data().playerStateAmountDic, preview.states);
+    EXPECT_EQ(shown, StatePreview::Text(NowAsPreview()));
+    bed().Hide();
+  }
+}
+
+TEST_F(UIBedTest, ASleepThatKillsSaysSoAndAnHourShowsNoPreview) {
+  SetState("moist", 9);
+  bed().Show();
+  EXPECT_FALSE(IsShown("UIBed/SleepArea/Preview"));  // one hour: nothing to foresee
+  HourSlider()->SetValue(8);                          // the longest the states allow
+  EXPECT_EQ(bed().sleepTime, 8);
+  EXPECT_EQ(TextOf("UIBed/SleepArea/Preview").find("dies"), std::string::npos);
+  // Hot weather dries the sleeper: the same hours now kill.
+  SetState("temp", 60);
+  HourSlider()->SetValue(7);
+  HourSlider()->SetValue(8);
+  EXPECT_NE(Node("UIBed/SleepArea/Preview")->GetComponent<platform::Text>()->text().find(
+                "<color=#FF0000>dies</color>"),
+            std::string::npos);
+  ASSERT_TRUE(Press("UIBed/SleepArea/SleepBtn"));
+  WaitAll();
+  EXPECT_TRUE(game().IsDeath());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "core/ui_ctrl.h"
 #include "facilities/cooker_rules.h"
+#include "core/state_preview.h"
 #include "production_fixture.h"
 
 namespace {
@@ -193,6 +194,36 @@ TEST_F(UICookerTest, UpgradeMakesCookingFaster) {
   EXPECT_EQ(TextOf("UICooker/Upgrade/Name"), "Iron stove");
   EXPECT_EQ(TextOf("UICooker/Recipe/CountRow/Count"), "2");
   EXPECT_EQ(TextOf("UICooker/Recipe/Time"), "Hours:0");  // 0.8 hours
+}
+
+// The states as they are, in the form of a preview.
+StatePreview::Result NowAsPreview() {
+  StatePreview::Result r;
+  r.states = GameManager::Instance().playerData.playerStateAmountDic;
+  r.dies = GameManager::Instance().IsDeath();
+  return r;
+}
+
+TEST_F(UICookerTest, ThePreviewIsTheStatesWhenTheDishesAreDone) {
+  Built("cooker", 1);
+  Slots("apple", 10, "water", 12);
+  game().curPlaceId = "home";
+  game().hour = 23;
+  SetState("full", 30);
+  SetState("san", 20);
+  UICooker::Instance().Show();
+  EXPECT_FALSE(IsShown("UICooker/Recipe/Preview"));  // one dish: 0.4 hours
+  ASSERT_TRUE(Press("UICooker/Recipe/CountRow/Plus10Btn"));  // 10 dishes, 4 hours
+  ASSERT_TRUE(IsShown("UICooker/Recipe/Preview"));
+  const std::string shown = TextOf("UICooker/Recipe/Preview");
+  const StatePreview::Result preview = StatePreview::Run(CookerRules::CookHours(10, 1));
+  EXPECT_EQ(shown, StatePreview::Text(preview));
+
+  ASSERT_TRUE(Press("UICooker/Recipe/CookBtn"));
+  WaitAll();
+  EXPECT_EQ(Slot(cooker().finishKV), "juice:10");
+  EXPECT_EQ(data().playerStateAmountDic, preview.states);
+  EXPECT_EQ(shown, StatePreview::Text(NowAsPreview()));
 }
 
 }  // namespace

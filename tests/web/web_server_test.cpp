@@ -12,9 +12,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <future>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/layout_builder.h"
+#include "web/lan.h"
+
+#include <qrencode.h>
 #include "support/test_context.h"
 
 namespace {
@@ -438,6 +442,41 @@ TEST_F(WebServerTest, StreamSendsASnapshotThenDiffs) {
   EXPECT_NE(second.second.find("pressed 1"), std::string::npos);
 }
 
+// The page's own texts come first on every stream, again when the language changes, and in the
+// page's data block.
+TEST_F(WebServerTest, PageTextsLeadEveryStreamAndFollowTheLanguage) {
+  std::string language = "English";
+  std::map<std::string, std::string> texts = {{"page_lang", "en"}, {"page_copied", "Copied."}};
+  server_->SetPageTexts([&] { return language; },
+                        [&](const std::string& key) { return texts.count(key) ? texts[key] : ""; });
+  server_->Publish();
+  std::ofstream(dir_ / "web" / "index.html")
+      << "<!doctype html><script type=\"application/json\" id=\"page-texts\">{}</script>";
+  Answer page = Get("/?token=" + token_);
+  EXPECT_NE(page.body.find("{\"lang\":\"en\",\"texts\":{\"page_copied\":\"Copied.\"}}"),
+            std::string::npos)
+      << page.body;
+
+  StreamReader stream(port_, "/api/events?token=" + token_);
+  ASSERT_TRUE(PumpUntil([&] { return stream.events().size() >= 2; }));
+  EXPECT_EQ(stream.events()[0].first, "texts");
+  EXPECT_EQ(json::parse(stream.events()[0].second)["texts"]["page_copied"], "Copied.");
+  EXPECT_EQ(stream.events()[1].first, "snapshot");
+
+  // The same language publishes nothing new; another one sends its texts at once.
+  server_->Publish();
+  language = "Spanish";
+  texts = {{"page_lang", "es"}, {"page_copied", "Copiado."}};
+  server_->Publish();
+  ASSERT_TRUE(PumpUntil([&] { return stream.events().size() >= 3; }));
+  auto events = stream.events();
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[2].first, "texts");
+  json spanish = json::parse(events[2].second);
+  EXPECT_EQ(spanish["lang"], "es");
+  EXPECT_EQ(spanish["texts"]["page_copied"], "Copiado.");
+}
+
 TEST_F(WebServerTest, EffectsGoOutOnTheStreamAndStayReadable) {
   StreamReader stream(port_, "/api/events?token=" + token_);
   ASSERT_TRUE(PumpUntil([&] { return !stream.events().empty(); }));
@@ -565,12 +604,12 @@ TEST_F(FewStreamsTest, ANewPageBeyondTheLimitTellsTheOldestItWasReplaced) {
 // A raw connection to the server, for what no well-behaved client sends.
 class RawClient {
  public:
-  explicit RawClient(int port) {
+  explicit RawClient(int port, const char* address = "127.0.0.1") {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::inet_pton(AF_INET, address, &a.sin_addr);
     connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
   }
   ~RawClient() {
@@ -840,6 +879,138 @@ TEST_F(GateTest, TheTokenPageIsNeverCached) {
   auto range = page.headers.equal_range("Cache-Control");
   ASSERT_EQ(std::distance(range.first, range.second), 1);
   EXPECT_EQ(range.first->second, "no-store");
+}
+
+// --- serving a phone on the same network (--lan) -------------------------------------------------
+
+// 127.0.0.2 stands in for the machine's network address: another address of this machine that
+// the loopback listener does not cover, so the tests need no network.
+constexpr const char* kNetworkAddress = "127.0.0.2";
+
+class LanTest : public WebServerTest {
+ protected:
+  void Configure(web::WebServer::Options& o) override { o.lanAddress = kNetworkAddress; }
+  Answer GetAt(const std::string& address, const std::string& target, httplib::Headers headers) {
+    return Pump([=, this] {
+      httplib::Client cli(address, port_);
+      return From(cli.Get(target.c_str(), headers));
+    });
+  }
+  // The status of a raw GET of /api/scene sent to `address` with the Host header `host`.
+  int StatusWithHost(const char* address, const std::string& host) {
+    auto future = std::async(std::launch::async, [=, this] {
+      RawClient c(port_, address);
+      if (!c.connected()) return -1;
+      c.Send("GET /api/scene HTTP/1.1\r\nHost: " + host + "\r\nX-Seasons-Token: " + token_ +
+             "\r\nConnection: close\r\n\r\n");
+      return StatusOf(c.Read(std::chrono::milliseconds(1000)));
+    });
+    while (future.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+      loop().DrainPosted();
+    }
+    return future.get();
+  }
+};
+
+TEST_F(LanTest, TheNetworkAddressServesThePageOnlyWithTheToken) {
+  const std::string port = std::to_string(port_);
+  EXPECT_EQ(server_->LanAddress(), "http://127.0.0.2:" + port + "/?token=" + token_);
+  EXPECT_EQ(server_->Address(), "http://127.0.0.1:" + port + "/?token=" + token_);
+  EXPECT_EQ(GetAt(kNetworkAddress, "/api/scene", {{"Accept", "*/*"}}).status, 401);
+  EXPECT_EQ(GetAt(kNetworkAddress, "/?token=wrong", {{"Accept", "*/*"}}).status, 401);
+  EXPECT_EQ(GetAt(kNetworkAddress, "/", {{"Accept", "*/*"}}).status, 401);
+  EXPECT_EQ(GetAt(kNetworkAddress, "/api/scene", TokenHeader()).status, 200);
+  EXPECT_EQ(GetAt(kNetworkAddress, "/?token=" + token_, {}).status, 200);
+  EXPECT_EQ(PostInput(Tap("UIRoot/Home/OkBtn")).status, 200);  // loopback still serves
+}
+
+TEST_F(LanTest, TheHostCheckAcceptsTheNetworkAddressAndNoOther) {
+  const std::string port = ":" + std::to_string(port_);
+  const struct {
+    std::string host;
+    int status;
+  } cases[] = {
+      {"127.0.0.2" + port, 200},     {"127.0.0.1" + port, 200},  {"localhost" + port, 200},
+      {"127.0.0.3" + port, 403},     {"192.168.1.9" + port, 403}, {"rebound.example" + port, 403},
+      {"127.0.0.2:1", 403},          {"127.0.0.2", 403},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(StatusWithHost(kNetworkAddress, c.host), c.status) << c.host << " at the network address";
+    EXPECT_EQ(StatusWithHost("127.0.0.1", c.host), c.status) << c.host << " at loopback";
+  }
+}
+
+TEST_F(WebServerTest, WithoutLanNothingListensOnANetworkAddress) {
+  EXPECT_TRUE(server_->LanAddress().empty());
+  EXPECT_FALSE(RawClient(port_, kNetworkAddress).connected());
+  if (auto lan = web::FindLanAddress()) {
+    EXPECT_FALSE(RawClient(port_, lan->c_str()).connected()) << *lan;
+  }
+  EXPECT_TRUE(RawClient(port_).connected());
+}
+
+TEST(LanAddressTest, OnlyOneNumericAddressBeyondLoopbackIsServed) {
+  EXPECT_EQ(web::LanAddressProblem("192.168.1.20"), "");
+  EXPECT_EQ(web::LanAddressProblem("fd00::5"), "");
+  for (const char* bad : {"0.0.0.0", "::", "127.0.0.1", "127.9.9.9", "::1", "phone.local", "",
+                          "192.168.1.300"}) {
+    EXPECT_NE(web::LanAddressProblem(bad), "") << bad;
+  }
+  if (auto found = web::FindLanAddress()) {
+    EXPECT_EQ(web::LanAddressProblem(*found), "") << *found;
+  }
+}
+
+// Reads the half blocks back into modules: dark is what is drawn with colours, and what is left
+// blank without them.
+std::vector<std::vector<bool>> ModulesOf(const std::string& drawing, bool colours) {
+  std::vector<std::vector<bool>> rows;
+  std::istringstream lines(drawing);
+  for (std::string line; std::getline(lines, line);) {
+    if (colours) {
+      EXPECT_EQ(line.rfind("\x1b[30;107m", 0), 0u);
+      line = line.substr(9, line.size() - 9 - 4);
+    }
+    std::vector<bool> top, bottom;
+    for (size_t i = 0; i < line.size();) {
+      bool t, b;
+      if (line.compare(i, 3, "\u2588") == 0) {
+        t = b = true, i += 3;
+      } else if (line.compare(i, 3, "\u2580") == 0) {
+        t = true, b = false, i += 3;
+      } else if (line.compare(i, 3, "\u2584") == 0) {
+        t = false, b = true, i += 3;
+      } else {
+        EXPECT_EQ(line[i], ' ');
+        t = b = false, i += 1;
+      }
+      top.push_back(colours ? t : !t);
+      bottom.push_back(colours ? b : !b);
+    }
+    rows.push_back(top);
+    rows.push_back(bottom);
+  }
+  return rows;
+}
+
+TEST(TerminalQrCodeTest, TheDrawingHoldsExactlyTheCodesModules) {
+  const std::string address = "http://192.168.1.20:40123/?token=" + std::string(64, 'a');
+  std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
+      QRcode_encodeString8bit(address.c_str(), 0, QR_ECLEVEL_L), &QRcode_free);
+  ASSERT_TRUE(code);
+  const int w = code->width;
+  for (bool colours : {false, true}) {
+    auto modules = ModulesOf(web::TerminalQrCode(address, colours), colours);
+    ASSERT_GE(modules.size(), static_cast<size_t>(w + 8)) << colours;
+    for (int y = 0; y < w + 8; ++y) {
+      ASSERT_EQ(modules[y].size(), static_cast<size_t>(w + 8)) << y;
+      for (int x = 0; x < w + 8; ++x) {
+        const bool inside = x >= 4 && y >= 4 && x < w + 4 && y < w + 4;
+        const bool dark = inside && (code->data[(y - 4) * w + (x - 4)] & 1);
+        ASSERT_EQ(modules[y][x], dark) << "module " << x << "," << y << " colours " << colours;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <any>
 
 #include "app/event_manager.h"
+#include "core/state_preview.h"
 #include "world/ui_place.h"
 #include "world/ui_place_list.h"
 #include "world_fixture.h"
@@ -132,6 +133,60 @@ TEST_F(PlaceListTest, BackButtonHidesTheList) {
   ASSERT_TRUE(Press("UIPlaceList/BackBtn"));
   EXPECT_FALSE(UIPlaceList::Instance().IsShow());
   EXPECT_TRUE(Played("pick"));
+}
+
+// The states as they are, in the form of a preview.
+StatePreview::Result NowAsPreview() {
+  StatePreview::Result r;
+  r.states = GameManager::Instance().playerData.playerStateAmountDic;
+  r.dies = GameManager::Instance().IsDeath();
+  return r;
+}
+
+// Each entry shows the states on arrival; going there gives exactly those, and the way home
+// from the place screen does the same.
+TEST_F(PlaceListTest, ThePreviewIsTheStatesOnArrival) {
+  game().hour = 22.5f;  // the way out runs into the night
+  SetState("full", 50);
+  SetState("san", 30);
+  Listed();
+  const std::string shown = EntryText("camp", "After");
+  const StatePreview::Result preview = StatePreview::Run(Entry("camp")->timeNeed());
+  EXPECT_EQ(shown, StatePreview::Text(preview));
+  ASSERT_TRUE(probe::Press(*Entry("camp")->node(), "GoBtn"));
+  WaitAll();
+  ASSERT_EQ(game().curPlaceId, "camp");
+  EXPECT_EQ(data().playerStateAmountDic, preview.states);
+  EXPECT_EQ(shown, StatePreview::Text(NowAsPreview()));
+
+  // Back home: the hours are spent away from home, at night.
+  const std::string home = TextOf("UIPlace/HomeTrip");
+  const StatePreview::Result back = StatePreview::Run(1.5f, {}, "camp");
+  EXPECT_EQ(home, "1.5 h · " + StatePreview::Text(back));
+  ASSERT_TRUE(Press("UIPlace/GoHomeBtn"));
+  WaitAll();
+  ASSERT_EQ(game().curPlaceId, "home");
+  EXPECT_EQ(data().playerStateAmountDic, back.states);
+}
+
+TEST_F(PlaceListTest, AJourneyThatKillsSaysSo) {
+  SetState("moist", 1.2f);
+  Listed();
+  platform::Node* after = Entry("camp")->node()->Find("After");
+  EXPECT_NE(after->GetComponent<platform::Text>()->text().find("<color=#FF0000>dies</color>"),
+            std::string::npos);
+  ASSERT_TRUE(probe::Press(*Entry("camp")->node(), "GoBtn"));
+  WaitAll();
+  EXPECT_TRUE(game().IsDeath());
+}
+
+TEST_F(PlaceListTest, DrinkingWhileTheListIsOpenRedrawsThePreviews) {
+  SetState("moist", 1.2f);
+  Listed();
+  ASSERT_NE(EntryText("camp", "After").find("dies"), std::string::npos);
+  game().PlayerStateChange("moist", 50, false);
+  EXPECT_EQ(EntryText("camp", "After").find("dies"), std::string::npos);
+  EXPECT_EQ(EntryText("camp", "After"), StatePreview::Line(Entry("camp")->timeNeed()));
 }
 
 }  // namespace

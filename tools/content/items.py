@@ -15,7 +15,7 @@ ITEMS = []
 def _row(id, name, type, desc, **kw):
     row = {}
     for field, kind in ITEM:
-        if kind in ("int",):
+        if kind == "int":
             row[field] = 0
         elif kind == "float":
             row[field] = 0.0

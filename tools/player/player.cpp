@@ -33,7 +33,10 @@
 #include "data/global_function.h"
 #include "data/u_const.h"
 #include "data/value_text.h"
+#include "core/item_use_rules.h"
 #include "facilities/cooker_rules.h"
+#include "facilities/production_rules.h"
+#include "facilities/trap_rules.h"
 #include "facilities/studio.h"
 #include "facilities/studio_handle.h"
 #include "facilities/studio_item.h"
@@ -65,7 +68,7 @@ struct Milestone {
 
 class Player {
  public:
-  explicit Player(uint64_t seed, bool hunt = false) : seed_(seed), hunt_(hunt) {}
+  explicit Player(uint64_t seed, bool hunt = true) : seed_(seed), hunt_(hunt) {}
 
   bool Start(std::string* problem) {
     context_ =
@@ -197,6 +200,13 @@ class Player {
       }
       // Sleep through the night, or a few hours when merely tired.
       int hours = night ? static_cast<int>(gm.hour >= 12 ? 24 - gm.hour + 6 : 6 - gm.hour) : 4;
+      // A winter night in the heated bed burns a log an hour: as long as the wood lasts, keeping
+      // a few logs for the cooker.
+      if (Winter()) hours = std::min(hours, gm.GetItemCount("wood", false) - 2);
+      if (hours < 1) {
+        noSleepDay_ = gm.day;
+        return;
+      }
       const float before = gm.hour;
       Rest(std::max(1, hours));
       // The bed refused (a cold bed in winter): the bot stays up and works this day.
@@ -209,7 +219,9 @@ class Player {
       return;
     }
     if (gm.curPlaceId == PlaceRules::kHome &&
-        (Store() || Build() || Research() || Craft() || Wear() || Cook()))
+        (Store() || Harvest() || Traps() || (!Owns("axe") && Craft()) || Build() || Research() ||
+         Craft() || Wear() ||
+         Cook() || Farm()))
       return;
     if (Quests()) return;
     if (PickUp()) return;
@@ -226,8 +238,9 @@ class Player {
     auto& db = DBManager::Instance();
     std::string best;
     int bestGain = 0;
+    const bool box = gm.curPlaceId == PlaceRules::kHome && gm.HasBuilding("bigBox");
     for (const auto& row : db.GetItemDataArray()) {
-      if (!row.canuse || !gm.CheckItem(row.id, 1, true)) continue;
+      if (!row.canuse || !gm.CheckItem(row.id, 1, !box)) continue;
       int gain = 0;
       bool harms = false;
       for (const auto& [id, count] : gf.SplitStringBrelkValue(row.effect)) {
@@ -241,7 +254,9 @@ class Player {
       }
     }
     if (best.empty()) return false;
-    gm.HandleClickItem(best, ItemUseSource::Bag, 1);
+    // At home the big box's sheet eats from the box as the bag's does from the bag.
+    gm.HandleClickItem(best, gm.GetItemCount(best, true) > 0 ? ItemUseSource::Bag : ItemUseSource::Box,
+                       1);
     Settle(0.5);
     return true;
   }
@@ -257,17 +272,144 @@ class Player {
     bed.GetMaxSleepTime();
     bed.OnSliderValueChange(static_cast<float>(hours));
     bed.Sleep();
-    bed.Hide();
+    // The bed screen stays open while the hours pass, as it does for a player: a winter night in
+    // the heated bed is warm only while the character lies in it.
     SettleHours(static_cast<float>(hours));
+    if (bed.IsShow()) bed.Hide();
+  }
+
+
+  bool Winter() const { return Gm().curSeason == "winter"; }
+
+  // Days until the next winter starts (0 in winter).
+  int DaysToWinter() const {
+    GameManager& gm = Gm();
+    if (Winter()) return 0;
+    for (int d = gm.day + 1; d < gm.day + 61; ++d) {
+      if (gm.GetSeason(d) == "winter") {
+        gm.GetSeason(gm.day);  // puts the season fields back
+        return d - gm.day;
+      }
+    }
+    return 60;
+  }
+
+  // How many of `id` the bot wants in stock beyond what it holds: wood for the winter nights in
+  // the heated bed and the cooker, laid in from the second half of autumn.
+  int StockNeeds(const std::string& id) const {
+    return std::max(0, StockTarget(id) - Gm().GetItemCount(id, false));
+  }
+  int StockTarget(const std::string& id) const {
+    GameManager& gm = Gm();
+    // Water: a flask or two a day, and the streams stop in winter (nothing regrows then).
+    if (id == "water") return (Winter() || DaysToWinter() <= 8) ? 30 : 8;
+    if (id != "wood") return 0;
+    int want = 12;
+    if (gm.HasScience("heatedBed") || gm.HasEvent("woodsmanGrave")) {
+      const int days = DaysToWinter();
+      if (Winter()) want = 40;
+      else if (days <= 12) want = 80;
+    }
+    return want;
+  }
+
+  // Whether paying `require` leaves the winter stock whole (before the winter wood is laid in,
+  // and through the winter, only what lies beyond the stock is spent).
+  bool SparesStock(const std::string& require) const {
+    for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(require)) {
+      const int target = StockTarget(id);
+      if (target > 12 && Gm().GetItemCount(id, false) - count < target) return false;
+    }
+    return true;
+  }
+
+  // Collects every trap's catch, then baits the free slots with the cheapest bait in bag and
+  // box, as the trap shed's sheet does.
+  bool Traps() {
+    GameManager& gm = Gm();
+    if (!gm.HasBuilding(TrapRules::kBuilding)) return false;
+    bool did = false;
+    for (size_t slot = gm.playerData.trapDataList.size(); slot-- > 0;) {
+      if (TrapRules::HasCatch(slot) && TrapRules::Collect(slot)) {
+        MarkOnce("trap catch");
+        did = true;
+      }
+    }
+    if (TrapRules::FreeSlots() <= 0) return did;
+    // Bait the bot can spare: never the meat it would eat, nor the wheat the farm needs.
+    for (const TrapData* trap : TrapRules::ListedTraps()) {
+      if (TrapRules::FreeSlots() <= 0) break;
+      bool spare = true;
+      for (const auto& [need, count] :
+           GlobalFunction::Instance().SplitStringBrelkValue(trap->require)) {
+        const int keep = (need == "rope") ? 3 : (need == "wheat") ? 4 : (need == "meat") ? 0 : 0;
+        if (gm.GetItemCount(need, false) < count + keep) spare = false;
+      }
+      if (!spare) continue;
+      if (TrapRules::Set(trap->id)) {
+        if (trapsSeen_.insert(trap->id).second) Mark("set trap " + trap->desc);
+        did = true;
+      }
+    }
+    if (did) Settle(0.5);
+    return did;
+  }
+
+  // Harvests what the farm has grown.
+  bool Harvest() {
+    GameManager& gm = Gm();
+    if (!gm.HasBuilding(ProductionRules::kFarm)) return false;
+    bool did = false;
+    auto& batches = ProductionRules::Batches(ProductionRules::kFarm);
+    for (size_t slot = batches.size(); slot-- > 0;) {
+      if (ProductionRules::IsReady(ProductionRules::kFarm, slot) &&
+          ProductionRules::Harvest(ProductionRules::kFarm, slot)) {
+        if (!harvested_) Mark("harvest");
+        harvested_ = true;
+        did = true;
+      }
+    }
+    if (did) Settle(0.5);
+    return did;
+  }
+
+  // Sows the free farm plots outside winter with the crop whose seed the bag and box hold most
+  // of, keeping a flask of water to drink.
+  bool Farm() {
+    GameManager& gm = Gm();
+    if (!gm.HasBuilding(ProductionRules::kFarm) || Winter()) return false;
+    if (ProductionRules::FreeSlots(ProductionRules::kFarm) <= 0) return false;
+    // A crop sown too late for the season would stand through the winter.
+    if (DaysToWinter() < 3) return false;
+    for (const auto& kind : ProductionRules::Kinds(ProductionRules::kFarm)) {
+      bool spare = true;
+      for (const auto& [need, count] :
+           GlobalFunction::Instance().SplitStringBrelkValue(kind.require)) {
+        const int keep = (need == "water") ? 2 : 0;
+        if (gm.GetItemCount(need, false) < count + keep) spare = false;
+      }
+      if (!spare) continue;
+      if (ProductionRules::Start(ProductionRules::kFarm, kind.id)) {
+        if (sownSeen_.insert(kind.desc).second) Mark("sow " + kind.desc);
+        SettleHours(kind.timeneed);
+        return true;
+      }
+    }
+    return false;
   }
 
   bool CanBuildSomething() { return PickBuilding() != nullptr; }
 
   // The order a careful player raises the home: a bed before anything, then the tools.
-  static int Priority(const std::string& id) {
+  int Priority(const std::string& id) const {
+    // Winter near and no heated bed yet: the science table comes right after the cooker.
+    if (id == "scienceTable" && !Gm().HasScience("heatedBed") && DaysToWinter() <= 14) return 5;
+    return BasePriority(id) * 2;
+  }
+  static int BasePriority(const std::string& id) {
     static const std::vector<std::string> order = {
-        "sleepPlace", "makeTable", "cooker", "bigBox", "scienceTable", "well",
-        "farm",       "trap",      "toilet", "alco",   "alchemyTable", "magicTable"};
+        "sleepPlace", "makeTable", "cooker", "bigBox", "scienceTable", "farm",
+        "trap",       "well",      "toilet", "alco",   "alchemyTable", "magicTable"};
     auto it = std::find(order.begin(), order.end(), id);
     return static_cast<int>(it - order.begin());
   }
@@ -289,9 +431,19 @@ class Player {
     UIBuild& build = UIBuild::Instance();
     build.UpdateUI();
     UIBuildItem* pick = nullptr;
+    // Past the bed and the make table, nothing is built before the axe: the camp's fallen
+    // branches are all the wood there is without it.
+    const bool axe = Owns("axe");
     for (UIBuildItem* item : build.ShownItems()) {
       item->Init(item->id);
       if (!item->conform) continue;
+      if (!axe && item->id != "sleepPlace" && item->id != "makeTable") continue;
+      // The bed before anything but the make table: without it stamina never comes back.
+      if (!Gm().HasBuilding("sleepPlace") && item->id != "sleepPlace" && item->id != "makeTable")
+        continue;
+      // The science table is the way to the heated bed: it may dig into the winter wood.
+      const bool forBed = item->id == "scienceTable" && !Gm().HasScience("heatedBed");
+      if (item->buildingData && !forBed && !SparesStock(item->buildingData->require)) continue;
       if (!pick || Priority(item->id) < Priority(pick->id)) pick = item;
     }
     return pick;
@@ -322,6 +474,16 @@ class Player {
         }
       }
     }
+    // The axe before more buildings: the pines are the wood for the rest of the year.
+    if (gm.HasBuilding("makeTable") && !Owns("axe")) {
+      if (const MakeTableData* axe = DBManager::Instance().GetMakeTableData("axe")) {
+        for (const auto& [need, count] :
+             GlobalFunction::Instance().SplitStringBrelkValue(axe->require)) {
+          if (need == id) return std::max(0, count - gm.GetItemCount(id, false));
+        }
+        return 0;
+      }
+    }
     const BuildingData* goal = Goal();
     if (!goal) return 0;
     for (const auto& [need, count] :
@@ -331,15 +493,34 @@ class Player {
     return 0;
   }
 
-  // Moves the bag's materials into the big box when the bag is nearly full, as the box sheet
-  // does a stack at a time; food, drink and tools stay in the bag.
+  // What stays in the bag on the way out: the tools that gathering asks for, the weapons and
+  // their ammunition, water and ready food. The rest waits in the big box.
+  static bool KeepInBag(const ItemData& row) {
+    return row.type == UConst::ItemType_Tool || row.type == UConst::ItemType_Weaapon ||
+           row.type == UConst::ItemType_Bullet || row.type == UConst::ItemType_Cooked ||
+           row.type == UConst::ItemType_Food || row.type == UConst::ItemType_Potion;
+  }
+
+  // Moves what the bag need not carry into the big box, as the box sheet does a stack at a time:
+  // everything but the tools, weapons, water and the two most filling dishes (the bot fetches
+  // the rest back when hungry).
   bool Store() {
     GameManager& gm = Gm();
-    if (!gm.HasBuilding("bigBox") || gm.GetBagEmptyCount() > 1) return false;
+    if (!gm.HasBuilding("bigBox") || gm.curPlaceId != PlaceRules::kHome) return false;
+    auto& db = DBManager::Instance();
+    std::vector<std::pair<int, std::string>> dishes;
+    for (const auto& e : gm.playerData.bagItemCountList) {
+      const ItemData* row = db.GetItemData(e.bKey);
+      if (row && FoodValue(*row) > 0) dishes.push_back({-FoodValue(*row), row->id});
+    }
+    std::sort(dishes.begin(), dishes.end());
+    std::set<std::string> keep;
+    for (size_t i = 0; i < dishes.size() && i < 2; ++i) keep.insert(dishes[i].second);
     bool moved = false;
-    for (const auto& row : DBManager::Instance().GetItemDataArray()) {
-      if (row.canuse || !valuetext::IsNone(row.equiptype) || row.type == UConst::ItemType_Equip)
-        continue;
+    for (const auto& row : db.GetItemDataArray()) {
+      const bool tool = row.type == UConst::ItemType_Tool || row.type == UConst::ItemType_Weaapon ||
+                        row.type == UConst::ItemType_Bullet || row.type == UConst::ItemType_Potion;
+      if (tool || row.id == "water" || keep.contains(row.id)) continue;
       const int n = gm.GetItemCount(row.id, true);
       if (n <= 0) continue;
       if (gm.GetBigBoxEmptyCount() <= 0 && gm.GetItemCount(row.id, false) == n) continue;
@@ -351,11 +532,19 @@ class Player {
     return moved;
   }
 
+  // How much satiety one of an item gives.
+  static int FoodValue(const ItemData& row) {
+    int gain = 0;
+    for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(row.effect))
+      if (id == "full") gain += count;
+    return gain;
+  }
+
   // Researches at the science table: the heated bed first (winter nights), then whatever the
   // table offers and the bag and box pay for, in table order.
   bool Research() {
     GameManager& gm = Gm();
-    if (!gm.HasBuilding("scienceTable")) return false;
+    if (!gm.HasBuilding("scienceTable") || !Owns("axe")) return false;
     Studio& studio = Studio::Instance();
     studio.Show(UConst::StudioType_Science);
     studio.UpdateUI();
@@ -363,6 +552,11 @@ class Player {
     for (StudioItem* item : studio.ShownItems()) {
       item->Init(item->id, UConst::StudioType_Science);
       if (!item->conform || gm.HasScience(item->id)) continue;
+      StudioRecipe recipe;
+      if (item->id != "heatedBed" &&
+          StudioRecipe::Find(UConst::StudioType_Science, item->id, recipe) &&
+          !SparesStock(recipe.require))
+        continue;
       // The heated bed first; the survey next while stone is short (it opens the quarry).
       if (pick.empty() || item->id == "heatedBed" || (item->id == "survey" && pick != "heatedBed"))
         pick = item->id;
@@ -402,23 +596,13 @@ class Player {
     GameManager& gm = Gm();
     if (!gm.HasBuilding("makeTable")) return false;
     static const std::vector<std::string> wanted = {
-        "axe", "pickaxe", "grassCloak", "stoneSpear", "furBoots", "furHat", "furCoat", "sling"};
+        "axe",    "pickaxe", "grassCloak", "stoneSpear", "furBoots", "furHat",
+        "furCoat", "sling",  "strawHat",   "shovel",     "sickle",   "summerShirt"};
     Studio& studio = Studio::Instance();
     studio.Show(UConst::StudioType_Make);
     studio.UpdateUI();
     std::string pick;
     int count = 1;
-    // A stock of rope first: the buildings, the tools and the research all ask for it.
-    if (gm.GetItemCount("rope", false) < 4) {
-      for (StudioItem* item : studio.ShownItems()) {
-        if (item->id != "rope") continue;
-        item->Init(item->id, UConst::StudioType_Make);
-        if (item->conform) {
-          pick = "rope";
-          count = std::max(1, std::min(4, gm.GetItemCount("grass", false) / 3));
-        }
-      }
-    }
     // The make table lists tools, weapons and gear on three tabs: look through each, as a
     // player taps them, and note what can be paid for.
     std::set<std::string> payable;
@@ -431,6 +615,11 @@ class Player {
         item->Init(item->id, UConst::StudioType_Make);
         if (item->conform) payable.insert(item->id);
       }
+    }
+    // A stock of rope first: the buildings, the tools, the traps and the research ask for it.
+    if (gm.GetItemCount("rope", false) < 6 && payable.contains("rope")) {
+      pick = "rope";
+      count = std::max(1, std::min(6, gm.GetItemCount("grass", false) / 3));
     }
     for (const std::string& id : wanted) {
       if (!pick.empty()) break;
@@ -451,23 +640,37 @@ class Player {
     return made;
   }
 
-  // Puts on the warmest clothing in the bag for each free slot, as the equipment grid does,
-  // while the weather is cold; the summer clothes are left in the bag.
+  // Dresses for the weather, as the equipment grid does: in the cold (and from a few days before
+  // winter) the warm clothes go on, in the heat they come off and the summer clothes go on.
   bool Wear() {
     GameManager& gm = Gm();
     const std::string word = gm.GetTempDesc();
-    const bool cold = word == "cold" || word == "veryCold" || word == "cool";
-    if (!cold) return false;
+    const bool hot = word == "hot" || word == "veryHot";
+    const bool cold = word == "cold" || word == "veryCold" || word == "cool" || Winter() ||
+                      DaysToWinter() <= 3;
+    if (!hot && !cold) return false;
     auto& data = gm.playerData;
+    // Off first: what works against the weather.
+    for (auto it = data.equipDic.begin(); it != data.equipDic.end(); ++it) {
+      const ItemData* worn = DBManager::Instance().GetItemData(it->second.bKey);
+      if (!worn || worn->tempbuff == 0) continue;
+      if ((hot && worn->tempbuff > 0) || (cold && worn->tempbuff < 0)) {
+        return ItemUseRules::TakeOff(worn->id, 1) == ItemUseRules::WearResult::Done;
+      }
+    }
     for (const auto& row : DBManager::Instance().GetItemDataArray()) {
-      if (valuetext::IsNone(row.equiptype) || row.tempbuff <= 0) continue;
-      if (gm.GetItemCount(row.id, true) < 1) continue;
+      if (valuetext::IsNone(row.equiptype) || row.tempbuff == 0) continue;
+      if ((cold && row.tempbuff < 0) || (hot && row.tempbuff > 0)) continue;
       auto slot = data.equipDic.find(row.equiptype);
       if (slot != data.equipDic.end() && !slot->second.bKey.empty()) continue;
-      data.equipDic[row.equiptype] = BrelkValue<std::string, int>(row.id, 1);
-      gm.UseItem(row.id, 1, ItemUseSource::Bag);
-      data.GetEquipList();
-      Mark("wears " + row.id);
+      if (gm.GetItemCount(row.id, true) < 1) {
+        // At home the big box's clothes count too: into the bag first, as its sheet does.
+        if (gm.curPlaceId != PlaceRules::kHome || gm.GetItemCount(row.id, false) < 1) continue;
+        if (!gm.AddItem(row.id, 1, true)) continue;
+        gm.UseItem(row.id, 1, ItemUseSource::Box);
+      }
+      if (ItemUseRules::PutOn(row.id, 1) != ItemUseRules::WearResult::Done) continue;
+      if (wornSeen_.insert(row.id).second) Mark("wears " + row.id);
       return true;
     }
     return false;
@@ -485,10 +688,13 @@ class Player {
       std::stringstream in(recipe->require);
       for (std::string piece; std::getline(in, piece, ',');) parts.push_back(piece);
       if (parts.size() != 2 || parts[0] == parts[1]) continue;
+      // Raw meat keeps only in the cooker's dish: roast it even from the last wood.
+      const ItemData* first = DBManager::Instance().GetItemData(parts[0]);
+      const bool raw = first && first->type == UConst::ItemType_Met;
       // Keep a flask of water to drink and some wood for the bed and the fire.
       auto spare = [&](const std::string& id) {
         const int have = gm.GetItemCount(id, false);
-        const int keep = (id == "water") ? 2 : (id == "wood") ? 6 : 0;
+        const int keep = (id == "water") ? 6 : (id == "wood") ? (raw ? 2 : 6) : 0;
         return have - keep;
       };
       const int n = std::min({spare(parts[0]), spare(parts[1]), 5});
@@ -591,19 +797,29 @@ class Player {
     GameManager& gm = Gm();
     if (!hunt_) return false;
     if (gm.curPlaceId == PlaceRules::kHome || Share("hp") < 0.7 || State("ps") < 20) return false;
-    if (Share("full") > 0.75 || gm.GetBagEmptyCount() <= 1) return false;
+    // Game is food only with a cooker to roast it, and its meat, hides and feathers need room.
+    if (!gm.HasBuilding(CookerRules::kBuilding)) return false;
+    const int room = gm.GetBagEmptyCount() + (gm.HasBuilding("bigBox") ? 2 : 0);
+    if (room < 3) return false;
+    if (Share("full") > 0.75 && !WantsFur()) return false;
     if (huntedDay_[gm.curPlaceId] >= gm.day) return false;  // one hunt a day a place
     const PlaceData* place = DBManager::Instance().GetPlaceData(gm.curPlaceId);
     if (!place || valuetext::IsNone(place->mst)) return false;
     PlaceRules::AlignMstList(gm.curPlaceId, *place);
     if (!PlaceRules::HasMstToHunt(gm.curPlaceId)) return false;
+    // No hunting where game roams that the bot has seen it cannot beat: the draw may bring it.
+    if (PlayerPlaceData* here = PlaceRules::Contents(gm.curPlaceId)) {
+      for (const auto& m : here->mstList) {
+        if (m.bValue >= 1 && tooStrong_.contains(m.bKey)) return false;
+      }
+    }
     const std::string mstId = PlaceRules::DrawMst(gm.curPlaceId);
     const MstData* mst = mstId.empty() ? nullptr : DBManager::Instance().GetMstData(mstId);
     auto& hooks = WorldHooks::Instance();
     if (!mst || !hooks.startBattle) return false;
     huntedDay_[gm.curPlaceId] = gm.day;
     const std::string placeId = gm.curPlaceId;
-    bool won = false;
+    bool won = false, fled = false;
     hooks.startBattle(*mst, [placeId, mstId, &won](bool w) {
       won = w;
       if (w) PlaceRules::RemoveMst(placeId, mstId);
@@ -623,10 +839,17 @@ class Player {
             best = w;
           }
         }
-        if (best.empty()) {
+        // A fight the character would not survive: away at once, as a careful player would
+        // on seeing the damage exchange the screen shows.
+        const MonsterData& foe = battle.monsterData;
+        const int turns = bestDamage > 0 ? (foe.hp + bestDamage - 1) / bestDamage : 1000;
+        if (best.empty() || turns * battle.GetMstDamage() > State("hp") * 6 / 10) {
+          tooStrong_.insert(mstId);
+          fled = true;
           battle.HandleRun();
         } else {
-          battle.HandleAttack(best);
+          const BrelkCountList cost = battle.GetRequire(best);
+          if (battle.HandleAttack(best) && !cost.empty()) gm.PlayerStateUse(cost, true);
         }
       }
       Settle(0.5);
@@ -634,15 +857,64 @@ class Player {
     Settle(2.0);
     UIPlaceResource& screen = UIPlaceResource::Instance();
     if (screen.IsShow()) {
-      screen.GetAll();
+      TakeLoot(screen);
       screen.BackBtnPress();
       Settle(0.5);
       if (screen.IsShow()) screen.Hide();
     }
-    Mark(std::string(won ? "hunt won: " : "hunt lost: ") + mstId);
+    if (!won && !fled) tooStrong_.insert(mstId);
+    MarkOnce(std::string(won ? "hunt won: " : fled ? "hunt fled: " : "hunt lost: ") + mstId);
     if (gm.curPlaceId == placeId && !UIPlace::Instance().IsShow() && !gm.isDeath)
       UIPlace::Instance().Show(placeId);
     return true;
+  }
+
+  // Whether the warm clothes of the make table still lack fur: hunting brings it.
+  bool WantsFur() {
+    int need = 0;
+    for (const char* id : {"furHat", "furCoat", "furBoots"}) {
+      if (!Owns(id)) need += (std::string(id) == "furCoat") ? 6 : 3;
+    }
+    return need > Gm().GetItemCount("fur", false);
+  }
+
+
+  // How many of a material the bot keeps (bag and box): what its buildings, tools, research and
+  // winter ask for. More of it is left lying, so the bag and the box stay free for food.
+  int Cap(const ItemData& row) const {
+    static const std::map<std::string, int> caps = {
+        {"wood", 120}, {"stone", 40}, {"grass", 30}, {"rope", 12}, {"fur", 12},
+        {"hide", 6},   {"iron", 24},  {"coal", 10},  {"salt", 6},  {"gold", 999},
+        {"feather", 4}, {"leather", 8}, {"paper", 8}, {"cloth", 8}, {"crystal", 10},
+        {"gem", 10},    {"part", 12},  {"wheat", 20}, {"potato", 12}, {"carrot", 12}};
+    if (auto it = caps.find(row.id); it != caps.end()) return it->second;
+    if (row.type == UConst::ItemType_Quest || row.type == UConst::ItemType_Special) return 999;
+    // Other materials only when a building, the axe or a quest here asks for them.
+    if (row.type == UConst::ItemType_Art) return 0;
+    if (row.type == UConst::ItemType_Tool || row.type == UConst::ItemType_Weaapon ||
+        row.type == UConst::ItemType_Equip)
+      return 1;
+    return 40;  // food, drink, potions, ammunition
+  }
+
+  bool Useful(const std::string& id) {
+    const ItemData* row = DBManager::Instance().GetItemData(id);
+    if (!row) return false;
+    if (id == "water") return Gm().GetItemCount(id, false) < 40;
+    if (Gm().GetItemCount(id, false) < Cap(*row)) return true;
+    return GoalNeeds(id) > 0 || QuestNeeds(id) > 0;
+  }
+
+  // Takes from a loot or gathering grid what the bot has a use for, a cell at a time, as a
+  // player touches the cells; the rest is left behind.
+  void TakeLoot(UIPlaceResource& screen) {
+    GameManager& gm = Gm();
+    std::vector<std::pair<std::string, int>> cells;
+    for (const auto& [id, n] : screen.itemDic()) cells.push_back({id, n});
+    for (const auto& [id, n] : cells) {
+      if (n <= 0 || !Useful(id)) continue;
+      if (gm.AddItem(id, n, true)) screen.RemoveItem(id, n);
+    }
   }
 
   // Searches the place's ground (the camp's tents) while something lies there, as the place
@@ -666,7 +938,7 @@ class Player {
     SettleHours(PlaceRules::kPickHours);
     UIPlaceResource& screen = UIPlaceResource::Instance();
     if (screen.IsShow()) {
-      screen.GetAll();
+      TakeLoot(screen);
       screen.BackBtnPress();
       Settle(0.5);
       if (screen.IsShow()) screen.Hide();
@@ -692,11 +964,21 @@ class Player {
       if (!item || !item->canuse) continue;
       for (const auto& [state, gain] : gf.SplitStringBrelkValue(item->effect)) {
         if (gain <= 0) continue;
-        if (state == "moist" && Gm().GetItemCount(id, false) < 4) want += 20;
+        // Water in stock: a summer day's heat drinks a flask every few hours.
+        if (state == "moist" && StockNeeds(id) > 0) want += 20;
+        if (state == "moist" && Share("moist") < 0.5) want += 30;
         if (state == "full" && Share("full") < 0.7) want += 10;
       }
     }
     return want;
+  }
+
+  // Whether the bot leaves a resource alone to regrow: a stand cut to nothing comes back at a
+  // tenth of a unit a day, one left at half comes back fastest. Winter regrows nothing, so then
+  // (and when the character is starving or parched) it takes what is there.
+  bool Spare(const PlaceResourceData& res, float amount) const {
+    if (Winter() || Share("full") < 0.3 || Share("moist") < 0.3) return false;
+    return amount < res.initamount * 0.4f;
   }
 
   bool Gather() {
@@ -713,10 +995,15 @@ class Player {
     for (const auto& entry : contents->resList) {
       if (entry.bValue < 1) continue;
       const PlaceResourceData* res = DBManager::Instance().GetPlaceResourceData(entry.bKey);
-      if (!res) continue;
+      if (!res || Spare(*res, entry.bValue)) continue;
+      bool useful = false;
+      for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(res->things))
+        useful = useful || Useful(id);
+      if (!useful) continue;
       int goal = 0;
       for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(res->things))
         goal += (GoalNeeds(id) > 0 ? 15 : 0) + (QuestNeeds(id) > 0 ? 12 : 0) +
+                (StockNeeds(id) > 0 ? 14 : 0) +
                 (id == "grass" && GoalNeeds("rope") > 0 ? 15 : 0);
       order.push_back({Scarcity(*res) - Want(*res) - goal, entry.bKey});
     }
@@ -740,7 +1027,7 @@ class Player {
       screen.ActionBtnPress();
       Settle(6.0);
       if (screen.IsShow()) {
-        screen.GetAll();
+        TakeLoot(screen);
         screen.BackBtnPress();
       }
       Settle(0.5);
@@ -767,7 +1054,7 @@ class Player {
     for (const auto& entry : contents->resList) {
       if (entry.bValue < 1) continue;
       const PlaceResourceData* res = DBManager::Instance().GetPlaceResourceData(entry.bKey);
-      if (!res) continue;
+      if (!res || Spare(*res, entry.bValue)) continue;
       if (res->requireevent != "0" && !gm.HasEvent(res->requireevent)) continue;
       if (!valuetext::IsNone(res->require)) {
         bool conform = true;
@@ -779,6 +1066,7 @@ class Player {
       // What the next building or the heated bed lacks draws the bot to where it grows.
       for (const auto& [id, count] : gf.SplitStringBrelkValue(res->things)) {
         if (GoalNeeds(id) > 0) worth += 8;
+        if (StockNeeds(id) > 0) worth += 8;
       }
     }
     if (!contents->thingsList.empty() && pickedDay_[place.id] != gm.day) worth += 6;
@@ -812,6 +1100,10 @@ class Player {
   }
 
   void Mark(const std::string& what) { milestones_.push_back({Gm().day, what}); }
+  // A milestone that may happen again and again: only its first time is noted.
+  void MarkOnce(const std::string& what) {
+    if (onceSeen_.insert(what).second) Mark(what);
+  }
 
   // Records every first: a building, a place opened, an event or quest done, the death.
   void Notice() {
@@ -853,6 +1145,14 @@ class Player {
         seenBuildings_.size(), seenPlaces_.size(), seenEvents_.size(),
         gm.GetItemCount("wood", false), gm.GetItemCount("stone", false),
         gm.GetItemCount("grass", false), gm.GetItemCount("rope", false));
+    if (trace_) {
+      std::printf("  bag:");
+      for (const auto& e : gm.playerData.bagItemCountList) std::printf(" %s:%d", e.bKey.c_str(), e.bValue);
+      std::printf("\n  box:");
+      for (const auto& e : gm.playerData.bigBoxItemCountList)
+        std::printf(" %s:%d", e.bKey.c_str(), e.bValue);
+      std::printf("\n");
+    }
     std::fflush(stdout);
   }
 
@@ -866,7 +1166,12 @@ class Player {
   std::map<std::string, int> pickedDay_;
   std::map<std::string, int> huntedDay_;
   std::map<std::string, int> triedQuest_;
-  std::set<std::string> madeSeen_;
+  std::set<std::string> madeSeen_, wornSeen_;
+  std::set<int> trapsSeen_;
+  std::set<std::string> onceSeen_;
+  std::set<std::string> tooStrong_;  // game the bot ran from or lost to
+  std::set<std::string> sownSeen_;
+  bool harvested_ = false;
   int noSleepDay_ = -1;
   uint64_t waited_ = 0;
   uint64_t actions_ = 0;
@@ -912,10 +1217,8 @@ int main(int argc, char** argv) {
                  "Write the reports as the \"Playthrough\" section of this markdown file");
   app.add_flag("--quiet,-q", quiet, "No progress lines");
   app.add_flag("--markdown", markdown, "Print only the report, as markdown");
-  bool hunt = false;
-  app.add_flag("--hunt", hunt,
-               "Also hunt the places' game (wins its battles, but the meat fills the bag before "
-               "the bot has a box, so runs end sooner; off by default)");
+  bool noHunt = false;
+  app.add_flag("--no-hunt", noHunt, "Never hunt the places' game (gathering, traps and farm only)");
   std::vector<std::string> expect;
   app.add_option("--expect", expect,
                  "Milestones the run must reach (as the report names them, e.g. \"building "
@@ -924,6 +1227,7 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
   platform::log::Init(false);
   if (seeds.empty()) seeds.push_back(seed);
+  const bool hunt = !noHunt;
 
   std::ostringstream section;
   section << "## Playthrough\n\n"
@@ -962,7 +1266,7 @@ int main(int argc, char** argv) {
   } else {
     // The game's managers live once per process: every seed plays in a process of its own.
     for (uint64_t s : seeds) {
-      const std::string cmd = std::string(argv[0]) + (hunt ? " --hunt" : "") +
+      const std::string cmd = std::string(argv[0]) + (hunt ? "" : " --no-hunt") +
                               " --markdown --seed " + std::to_string(s) + " --days " +
                               std::to_string(days);
       FILE* pipe = popen(cmd.c_str(), "r");

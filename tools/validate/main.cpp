@@ -1,13 +1,17 @@
 // seasons_validate: checks the game's tables and language files before they ship.
 //
 //   seasons_validate --assets assets [--sources src]
+//   seasons_validate --schema
 //
 // Prints every problem with its file, row and field, then a summary; exits 1 when there is any.
+// With --schema it prints the table declarations as JSON instead (data/schema_export.h), which
+// the content tools under tools/content read.
 #include <CLI/CLI.hpp>
 #include <fstream>
 #include <iostream>
 
 #include "data/asset_validator.h"
+#include "data/schema_export.h"
 #include "data/value_text.h"
 
 int main(int argc, char** argv) {
@@ -16,12 +20,20 @@ int main(int argc, char** argv) {
   std::string keysFile;
   std::string sources;
   bool quiet = false;
+  bool schema = false;
   app.add_option("--assets", assets, "the asset folder (holding tables/ and lang/)");
   app.add_option("--keys", keysFile, "a file of further interface keys, one per line");
   app.add_option("--sources", sources,
                  "the game's source folder: every language key it looks up must be translated");
   app.add_flag("-q,--quiet", quiet, "print only the problems");
+  app.add_flag("--schema", schema,
+               "print the table declarations as JSON (tables, columns, kinds, keys, references, "
+               "shown texts) and check nothing");
   CLI11_PARSE(app, argc, argv);
+  if (schema) {
+    std::cout << ExportSchema().dump(1) << "\n";
+    return 0;
+  }
 
   std::vector<std::string> extraKeys;
   if (!keysFile.empty()) {

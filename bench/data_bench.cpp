@@ -64,6 +64,21 @@ void BM_StrictLoadOverRead(benchmark::State& state) {
 }
 BENCHMARK(BM_StrictLoadOverRead)->Unit(benchmark::kMicrosecond);
 
+// The strict load of texts already in memory: the parse, the checks and the records alone.
+void BM_LoadTablesFromTexts(benchmark::State& state) {
+  std::map<std::string, std::string> texts;
+  for (const TableSchema* schema : AllTableSchemas()) {
+    if (auto text = platform::ReadFileText(Tables() / schema->FileName()))
+      texts[schema->name] = std::move(*text);
+  }
+  for (auto _ : state) {
+    auto out = TableLoader::FromTexts(texts);
+    if (!out.result.ok()) state.SkipWithError("the shipped tables do not load");
+    benchmark::DoNotOptimize(out);
+  }
+}
+BENCHMARK(BM_LoadTablesFromTexts)->Unit(benchmark::kMicrosecond);
+
 void BM_InitDateBase(benchmark::State& state) {
   platform::AppContext context;
   for (auto _ : state) {

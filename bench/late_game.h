@@ -3,6 +3,7 @@
 // wiring in place: the main screen shown with a full bag, every building built, research done, a
 // big box of 24 stacks, every place open and the character alive and hungry enough that the hourly
 // step has work to do. The benchmarks of what players feel run on it.
+#include <functional>
 #include <string>
 
 #include "bootstrap/game_bootstrap.h"
@@ -21,8 +22,10 @@ namespace bench {
 class LateGame {
  public:
   // `bagStacks` above the bag's 16 cells is an over-full bag (a save from a larger bag): the
-  // largest canvas the main screen draws.
-  explicit LateGame(bool manualClock = true, int bagStacks = 40)
+  // largest canvas the main screen draws. `more` adds to the game before it comes up (a bigger
+  // box, the stories under way, for a fuller save).
+  explicit LateGame(bool manualClock = true, int bagStacks = 40,
+                    const std::function<void(PlayerData&)>& more = {})
       : context_(platform::AppContext::Options{manualClock, 1, true}) {
     platform::log::Init(false);
     std::string problem;
@@ -58,6 +61,7 @@ class LateGame {
       gm.day = 214;
       gm.hour = 9;
       gm.seasonOffset = 2;
+      if (more) more(d);
     });
     for (const auto& place : db.GetPlaceDataArray()) gm.AddNewPlace(place.id);
     gm.InitDefaultTradeData();

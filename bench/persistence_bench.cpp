@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/game_manager.h"
+#include "late_game.h"
 #include "data/db_manager.h"
 #include "persistence/archive_manager.h"
 #include "platform/app_context.h"
@@ -39,74 +40,48 @@ class TempDir {
   fs::path path_;
 };
 
-// A game after a long play on the shipped tables: every place open with its contents, a full
-// bag and box, every production slot busy, research and buildings well advanced.
+// The late game of late_game.h in a slot of the encrypted store on disk, with everything a long
+// play leaves in a save besides: a bigger box, every quest seen, every trader's stock, the well,
+// the toilet and the gas tank in use, the robber and the thief story under way.
 class LateGameSlot {
  public:
-  LateGameSlot() {
-    platform::log::Init(false);
-    ok_ = DBManager::Instance().InitDateBase().ok();
-    if (!ok_) return;
+  LateGameSlot()
+      : game_(true, 40, [](PlayerData& d) {
+          auto& db = DBManager::Instance();
+          int n = 0;
+          for (const auto& [id, item] : db.ItemDataDic()) {
+            if (n >= 64 && n < 120) d.bigBoxItemCountList.emplace_back(id, 5 + n % 30);
+            ++n;
+          }
+          for (const auto& m : db.GetMissionDataArray()) d.eventList.push_back(m.id);
+          for (const auto& t : db.GetTradeDataArray()) d.tradeDic[t.id] = 24;
+          d.wellWaterAmount = 7;
+          d.toiletShitAmount = 5;
+          d.marshGasTank.fertilizerCount = 4;
+          d.marshGasTank.thingsList = {{"shit", 3}, {"grass", 2}};
+          d.robberData = {70, "bear", {{"wood", 12}, {"fur", 3}}};
+          d.thiefBoolList = {true, true, false};
+          GameManager::Instance().hour = 15.75f;
+        }) {
+    if (!game_.ok()) return;
     platform::SqliteSaveStoreOptions options;
     options.file = dir_.path() / "saves.db";
     options.kdfIterations = 1000;  // the stretch runs once per process; not what is measured
     std::string error;
     auto store = platform::SqliteSaveStore::Open(options, &error);
-    if (!store) {
-      ok_ = false;
-      return;
-    }
+    if (!store) return;
     store_ = store.get();
-    context_.SetService<platform::ISaveStore>(std::move(store));
-    auto& gm = GameManager::Instance();
-    auto& db = DBManager::Instance();
-    gm.BringUpGame([&](PlayerData& d) {
-      d.generation = 4;
-      d.camp = "1";
-      d.playerStateAmountDic = {{"temp", -2.5f}, {"full", 61.5f}, {"moist", 44.f},
-                                {"hp", 88.f},    {"ps", 73.1f},   {"san", 59.f}};
-      d.dungeonDeepsetList = {9, 6, 3, 12, 2, 5};
-      for (const auto& b : db.GetBuildingDataArray()) d.buildingUpdateDic[b.id] = 2;
-      for (const auto& s : db.GetScienceTableDataArray()) d.scienceList.push_back(s.id);
-      int n = 0;
-      for (const auto& [id, item] : db.ItemDataDic()) {
-        if (n < 40)
-          d.bagItemCountList.emplace_back(id, 1 + n % 9);
-        else if (n < 120)
-          d.bigBoxItemCountList.emplace_back(id, 5 + n % 30);
-        if (n < 150) d.itemHandbookIdList.push_back(id);
-        ++n;
-      }
-      for (const auto& t : db.GetTrapDataArray())
-        d.trapDataList.emplace_back(std::to_string(t.id), 2);
-      for (const auto& c : db.GetCropDataArray())
-        d.cropDataList.emplace_back(std::to_string(c.id), 40);
-      for (const auto& a : db.GetAlcoDataArray())
-        d.alcoDataList.emplace_back(std::to_string(a.id), 12);
-      for (const auto& m : db.GetMissionDataArray()) d.eventList.push_back(m.id);
-      for (const auto& s : db.GetSkillDataArray()) d.skillDic[s.id] = 3;
-      for (const auto& t : db.GetTradeDataArray()) d.tradeDic[t.id] = 24;
-      d.coolDownDic = {{"shit", 3.5f}, {"shower", 11.f}};
-      d.wellWaterAmount = 7;
-      d.toiletShitAmount = 5;
-      d.marshGasTank.fertilizerCount = 4;
-      d.marshGasTank.thingsList = {{"shit", 3}, {"grass", 2}};
-      d.robberData = {70, "bear", {{"wood", 12}, {"fur", 3}}};
-      d.thiefBoolList = {true, true, false};
-      gm.day = 214;
-      gm.hour = 15.75f;
-      gm.seasonOffset = 2;
-    });
-    for (const auto& place : db.GetPlaceDataArray()) gm.AddNewPlace(place.id);
+    game_.context().SetService<platform::ISaveStore>(std::move(store));
     ArchiveManager::Instance().Init();
+    ok_ = true;
   }
   bool ok() const { return ok_; }
   platform::SqliteSaveStore& store() { return *store_; }
   const fs::path& dir() const { return dir_.path(); }
 
  private:
-  TempDir dir_;
-  platform::AppContext context_;
+  TempDir dir_;  // outlives the store the game holds
+  bench::LateGame game_;
   platform::SqliteSaveStore* store_ = nullptr;
   bool ok_ = false;
 };

@@ -2,7 +2,7 @@
 // (the form GET /api/scene gives; docs/automation.md lists both).
 //
 // The stream leaves out what the page can work out itself: paths (the renderer computes them
-// from names and positions), defaults, and a text's plain form where it equals the text.
+// from names and positions), defaults, and a text's plain form (its text without the tags).
 
 const DEFAULT_TEXT_COLOR = '#1A1A1AFF';
 const DEFAULT_FONT_SIZE = 36;
@@ -12,6 +12,31 @@ const KINDS = {
   t: 'text', i: 'image', b: 'button', g: 'toggle', s: 'slider', d: 'dropdown', n: 'input',
   r: 'progress', l: 'layout',
 };
+
+const PLAIN_TAGS = new Set(['color', 'size', 'b', 'i']);
+
+// A rich text without its tags, read exactly as the game reads it (Text::StripTags): a `<` up to
+// the next `>` goes when it names one of the four tags, opening or closing; anything else stays.
+export function stripTags(rich) {
+  let out = '';
+  let i = 0;
+  while (i < rich.length) {
+    if (rich[i] === '<') {
+      const close = rich.indexOf('>', i);
+      if (close >= 0) {
+        let inner = rich.slice(i + 1, close);
+        if (inner.startsWith('/')) inner = inner.slice(1);
+        const eq = inner.indexOf('=');
+        if (PLAIN_TAGS.has(eq >= 0 ? inner.slice(0, eq) : inner)) {
+          i = close + 1;
+          continue;
+        }
+      }
+    }
+    out += rich[i++];
+  }
+  return out;
+}
 
 // Whether a player could act on a component now (the node's activity aside).
 function interactive(w) {
@@ -26,7 +51,8 @@ function component(w) {
     case 't': {
       const text = w.t ?? '';
       return {
-        kind, text, plain: w.p ?? text, color: w.c ?? DEFAULT_TEXT_COLOR,
+        kind, text, plain: w.p ?? (text.includes('<') ? stripTags(text) : text),
+        color: w.c ?? DEFAULT_TEXT_COLOR,
         size: w.z ?? DEFAULT_FONT_SIZE, bold: w.b === 1,
       };
     }

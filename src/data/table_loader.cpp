@@ -26,6 +26,9 @@ struct RawTable {
   std::vector<std::string_view> cells;  // lines.size() x width
   std::vector<double> numbers;          // the value of each number or yes/no cell, else 0
   std::unordered_map<std::string_view, int> keys;  // id -> file line of its first row
+  // The ids each reference column names, gathered while its cells were checked: per declared
+  // column, (file line, id) in row order.
+  std::vector<std::vector<std::pair<int, std::string_view>>> named;
 
   size_t size() const { return lines.size(); }
   std::string_view Cell(size_t row, size_t column) const { return cells[row * width + column]; }
@@ -52,7 +55,12 @@ std::string Quote(std::string_view s) {
 // Scratch space for splitting, reused across the cells of a load.
 thread_local std::vector<std::string_view> tPieces;
 
-void CheckPairList(const ColumnInfo& c, std::string_view v, std::vector<std::string>& out) {
+// The ids a reference cell names go to `ids` (when given) while the cell is checked, so the
+// reference pass does not split the cell again.
+using IdSink = std::vector<std::string_view>*;
+
+void CheckPairList(const ColumnInfo& c, std::string_view v, std::vector<std::string>& out,
+                   IdSink ids) {
   if (IsNone(v)) return;
   valuetext::SplitInto(v, ',', tPieces);
   for (std::string_view piece : tPieces) {
@@ -65,7 +73,10 @@ void CheckPairList(const ColumnInfo& c, std::string_view v, std::vector<std::str
       out.push_back("piece " + Quote(piece) + " has no ':' (expected key:number)");
       continue;
     }
-    if (key.empty()) out.push_back("piece " + Quote(piece) + " has no key");
+    if (key.empty())
+      out.push_back("piece " + Quote(piece) + " has no key");
+    else if (ids)
+      ids->push_back(key);
     if (c.kind == FieldKind::CountList) {
       int n;
       if (!valuetext::ParseInt(number, n)) {
@@ -82,13 +93,17 @@ void CheckPairList(const ColumnInfo& c, std::string_view v, std::vector<std::str
   }
 }
 
-void CheckRewardList(std::string_view v, std::vector<std::string>& out) {
+void CheckRewardList(std::string_view v, std::vector<std::string>& out, IdSink ids) {
   if (IsNone(v)) return;
   valuetext::SplitInto(v, ',', tPieces);
   for (std::string_view piece : tPieces) {
     if (Trim(piece).empty()) {
       out.push_back("empty piece in " + Quote(v) + " (a stray comma?)");
       continue;
+    }
+    // The item is named even when the rest of the piece is malformed.
+    if (size_t colon = piece.find(':'); ids && colon != std::string_view::npos) {
+      if (std::string_view item = Trim(piece.substr(0, colon)); !item.empty()) ids->push_back(item);
     }
     auto parts = Split(piece, ':');
     if (parts.size() != 3) {
@@ -130,7 +145,7 @@ std::string RangeText(const ColumnInfo& c) {
 
 // Checks one cell; the value of a number or yes/no cell goes to `number` (0 when unreadable).
 void CheckCell(const ColumnInfo& c, std::string_view v, std::vector<std::string>& out,
-               double& number) {
+               double& number, IdSink ids = nullptr) {
   number = 0;
   switch (c.kind) {
     case FieldKind::Text:
@@ -140,23 +155,27 @@ void CheckCell(const ColumnInfo& c, std::string_view v, std::vector<std::string>
         out.push_back("an id is required");
       else if (HasSpaceOrSeparator(v, false))
         out.push_back(Quote(v) + " is not a single id");
+      if (ids && !IsNone(v)) ids->push_back(v);
       return;
     case FieldKind::IdList:
       if (IsNone(v)) return;
       valuetext::SplitInto(v, ',', tPieces);
       for (std::string_view piece : tPieces) {
-        if (piece.empty())
+        if (piece.empty()) {
           out.push_back("empty id in " + Quote(v) + " (a stray comma?)");
-        else if (HasSpaceOrSeparator(piece, false))
+          continue;
+        }
+        if (HasSpaceOrSeparator(piece, false))
           out.push_back(Quote(piece) + " in " + Quote(v) + " is not a single id");
+        if (ids) ids->push_back(piece);
       }
       return;
     case FieldKind::CountList:
     case FieldKind::WeightList:
-      CheckPairList(c, v, out);
+      CheckPairList(c, v, out, ids);
       return;
     case FieldKind::RewardList:
-      CheckRewardList(v, out);
+      CheckRewardList(v, out, ids);
       return;
     case FieldKind::Int: {
       int n;
@@ -200,6 +219,21 @@ std::vector<std::string_view> Lines(std::string_view text) {
     if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
   }
   return lines;
+}
+
+// One row's fields at its tabs. Cells are short, so a plain scan beats a library search per
+// field.
+void SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
+  fields.clear();
+  const char* start = line.data();
+  const char* end = start + line.size();
+  for (const char* p = start; p != end; ++p) {
+    if (*p == '\t') {
+      fields.emplace_back(start, static_cast<size_t>(p - start));
+      start = p + 1;
+    }
+  }
+  fields.emplace_back(start, static_cast<size_t>(end - start));
 }
 
 RawTable ParseTable(const TableSchema& schema, const std::optional<std::string>& text,
@@ -252,14 +286,32 @@ RawTable ParseTable(const TableSchema& schema, const std::optional<std::string>&
   }
   if (!headerOk) return table;  // rows cannot be read against a broken header
 
-  // The value of each column's default, read once for the file.
-  std::vector<double> defaults(schema.columns.size(), 0);
+  // The value of each column's default, and the ids it names, read once for the file.
+  const size_t width = schema.columns.size();
+  std::vector<double> defaults(width, 0);
+  std::vector<std::vector<std::string_view>> defaultIds(width);
+  std::vector<char> isRef(width, 0);
+  table.named.resize(width);
   {
     std::vector<std::string> ignored;
-    for (size_t i = 0; i < schema.columns.size(); ++i) {
-      CheckCell(schema.columns[i], schema.columns[i].defaultValue, ignored, defaults[i]);
+    for (size_t i = 0; i < width; ++i) {
+      isRef[i] = !schema.columns[i].refs.empty();
+      CheckCell(schema.columns[i], schema.columns[i].defaultValue, ignored, defaults[i],
+                isRef[i] ? &defaultIds[i] : nullptr);
     }
   }
+  // Most cells hold "0" (none, zero, no): what checking "0" gives in each column, found once.
+  std::vector<double> zeroNumbers(width, 0);
+  std::vector<std::vector<std::string>> zeroMessages(width);
+  for (size_t i = 0; i < width; ++i) {
+    CheckCell(schema.columns[i], "0", zeroMessages[i], zeroNumbers[i]);
+  }
+  std::vector<size_t> defaultNaming;  // the columns whose default names ids
+  for (size_t i = 0; i < width; ++i) {
+    if (!defaultIds[i].empty()) defaultNaming.push_back(i);
+  }
+  std::vector<std::string_view> ids;
+  std::vector<char> given;
   std::unordered_map<int, int> firstIntLine;  // int ids compare by number ("07" == "7")
   table.keys.reserve(lines.size());
   std::vector<std::string> messages;
@@ -271,7 +323,7 @@ RawTable ParseTable(const TableSchema& schema, const std::optional<std::string>&
     std::string_view line = lines[li];
     int lineNo = static_cast<int>(li) + 1;
     if (line.empty()) continue;  // blank lines (the end of the file) carry no record
-    valuetext::SplitInto(line, '\t', fields);
+    SplitFields(line, fields);
     if (fields.size() != map.size()) {
       problems.Add(schema, lineNo, "",
                    "the row has " + std::to_string(fields.size()) + " fields, the header " +
@@ -282,8 +334,10 @@ RawTable ParseTable(const TableSchema& schema, const std::optional<std::string>&
     for (const auto& c : schema.columns) table.cells.emplace_back(c.defaultValue);
     table.numbers.insert(table.numbers.end(), defaults.begin(), defaults.end());
     table.lines.push_back(lineNo);
+    if (!defaultNaming.empty()) given.assign(width, 0);
     for (size_t f = 0; f < fields.size(); ++f) {
-      const ColumnInfo& c = schema.columns[map[f]];
+      const size_t column = static_cast<size_t>(map[f]);
+      const ColumnInfo& c = schema.columns[column];
       std::string_view value = fields[f];
       if (value.empty()) {
         if (c.required) {
@@ -292,10 +346,24 @@ RawTable ParseTable(const TableSchema& schema, const std::optional<std::string>&
         }
         continue;  // the default is in place already
       }
+      if (!defaultNaming.empty()) given[column] = 1;
+      if (value.size() == 1 && value[0] == '0') {  // names no id, in any column
+        table.numbers[base + column] = zeroNumbers[column];
+        for (const auto& m : zeroMessages[column]) problems.Add(schema, lineNo, c.name, m);
+        table.cells[base + column] = value;
+        continue;
+      }
       messages.clear();
-      CheckCell(c, value, messages, table.numbers[base + map[f]]);
+      ids.clear();
+      CheckCell(c, value, messages, table.numbers[base + column], isRef[column] ? &ids : nullptr);
       for (auto& m : messages) problems.Add(schema, lineNo, c.name, m);
-      table.cells[base + map[f]] = value;
+      table.cells[base + column] = value;
+      for (std::string_view id : ids) table.named[column].emplace_back(lineNo, id);
+    }
+    // A reference column left empty (or out of the file) names what its default names.
+    for (size_t column : defaultNaming) {
+      if (given[column]) continue;
+      for (std::string_view id : defaultIds[column]) table.named[column].emplace_back(lineNo, id);
     }
     std::string_view key = table.cells[base];
     if (key.empty()) continue;
@@ -322,39 +390,6 @@ RawTable ParseTable(const TableSchema& schema, const std::optional<std::string>&
 
 // --- phase 2: references ----------------------------------------------------------------------
 
-void NamedIds(const ColumnInfo& c, std::string_view v, std::vector<std::string_view>& ids) {
-  ids.clear();
-  if (IsNone(v)) return;
-  if (c.kind == FieldKind::Id) {
-    ids.push_back(v);
-    return;
-  }
-  std::vector<std::string_view>& pieces = tPieces;
-  valuetext::SplitInto(v, ',', pieces);
-  for (auto p : pieces) {
-    switch (c.kind) {
-      case FieldKind::IdList:
-        if (!p.empty()) ids.push_back(p);
-        break;
-      case FieldKind::CountList:
-      case FieldKind::WeightList: {
-        std::string_view key, number;
-        if (valuetext::SplitPiece(p, key, number) && !key.empty()) ids.push_back(key);
-        break;
-      }
-      case FieldKind::RewardList: {
-        size_t colon = p.find(':');
-        if (colon != std::string_view::npos && !Trim(p.substr(0, colon)).empty()) {
-          ids.push_back(Trim(p.substr(0, colon)));
-        }
-        break;
-      }
-      default:
-        break;
-    }
-  }
-}
-
 std::string RefsText(const std::vector<std::string>& refs) {
   std::string s;
   for (size_t i = 0; i < refs.size(); ++i) {
@@ -368,7 +403,6 @@ void ResolveReferences(const std::vector<RawTable>& tables, Collector& problems)
   std::unordered_map<std::string_view, const RawTable*> byName;
   for (const auto& t : tables) byName[t.schema->name] = &t;
   const auto& states = PlayerStateKeys();
-  std::vector<std::string_view> ids;
   for (const auto& t : tables) {
     const TableSchema& schema = *t.schema;
     for (size_t i = 0; i < schema.columns.size(); ++i) {
@@ -382,18 +416,14 @@ void ResolveReferences(const std::vector<RawTable>& tables, Collector& problems)
         else if (auto it = byName.find(ref); it != byName.end())
           targets.push_back(it->second);
       }
-      for (size_t row = 0; row < t.size(); ++row) {
-        NamedIds(c, t.Cell(row, i), ids);
-        for (std::string_view id : ids) {
-          bool found = states_ok && std::find(states.begin(), states.end(), id) != states.end();
-          for (const RawTable* target : targets) {
-            if (found) break;
-            found = target->keys.count(id) > 0;
-          }
-          if (!found) {
-            problems.Add(schema, t.lines[row], c.name, Quote(id) + " is not " + RefsText(c.refs));
-          }
+      if (i >= t.named.size()) continue;  // the file was not read: it has no rows
+      for (const auto& [line, id] : t.named[i]) {
+        bool found = states_ok && std::find(states.begin(), states.end(), id) != states.end();
+        for (const RawTable* target : targets) {
+          if (found) break;
+          found = target->keys.count(id) > 0;
         }
+        if (!found) problems.Add(schema, line, c.name, Quote(id) + " is not " + RefsText(c.refs));
       }
     }
   }

@@ -142,7 +142,14 @@ std::string InstallSaveStore(AppContext& context) {
     context.SetService<ISaveStore>(MemorySaveStore::StandIn(problem));
     return problem;
   }
-  store->BeginKeyStretch();
+  // The key stretch starts on the UI thread's first turn, after the start: its thread and
+  // OpenSSL's set-up would otherwise slow the start down. A save or load asked for before then
+  // stretches the key itself.
+  context.loop().Post([&context] {
+    if (auto* current = dynamic_cast<SqliteSaveStore*>(context.Service<ISaveStore>())) {
+      current->BeginKeyStretch();
+    }
+  });
   if (!store->readOnly()) {
     backup->CheckOpened(*store);
     // The copy is made once the start is over (it syncs a file), not before the page is up.

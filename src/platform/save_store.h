@@ -193,7 +193,8 @@ struct SaveStoreSettings {
 SaveStoreSettings SaveStoreSettingsFrom(const AppContext& context);
 
 // Opens the save database named by the context's settings and registers it as the context's
-// `ISaveStore`; the key stretch starts at once on a worker thread and is not waited for. When the
+// `ISaveStore`; the key stretch starts on a worker thread at the UI thread's next turn (posted
+// work) and is not waited for. When the
 // database cannot be opened, a stand-in memory store carrying the problem is registered instead
 // (nothing is overwritten; every save then says it was not kept) and the problem is returned; a
 // read-only or damaged file is returned too; otherwise "". A password that does not match shows

@@ -81,39 +81,47 @@ const unsigned char* U(const std::string& s) {
 
 // --- key derivation ----------------------------------------------------------------------------
 
+// HKDF-SHA256 (RFC 5869) of one 32-byte block: PRK = HMAC(salt, master), OKM = HMAC(PRK, info
+// || 0x01). Written out over one HMAC context per thread, because the library's HKDF looks the
+// MAC up again on every call, which costs more than the two HMACs themselves.
 bool Hkdf(const SqliteSaveStore::Key& master, const std::string& salt, const std::string& info,
           SqliteSaveStore::Key& out) {
-  // The digest is looked up once per thread (the lookup costs more than the derivation itself);
-  // each derivation sets the key, salt and info of that context afresh.
-  struct Template {
-    EVP_KDF_CTX* ctx = nullptr;
-    Template() {
-      EVP_KDF* kdf = EVP_KDF_fetch(nullptr, "HKDF", nullptr);
-      if (!kdf) return;
-      ctx = EVP_KDF_CTX_new(kdf);
-      EVP_KDF_free(kdf);
+  struct Mac {
+    EVP_MAC_CTX* ctx = nullptr;
+    Mac() {
+      EVP_MAC* mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+      if (!mac) return;
+      ctx = EVP_MAC_CTX_new(mac);
+      EVP_MAC_free(mac);
       char digest[] = "SHA256";
-      OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_KDF_PARAM_DIGEST, digest, 0),
+      OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0),
                              OSSL_PARAM_construct_end()};
-      if (ctx && EVP_KDF_CTX_set_params(ctx, params) != 1) {
-        EVP_KDF_CTX_free(ctx);
+      if (ctx && EVP_MAC_CTX_set_params(ctx, params) != 1) {
+        EVP_MAC_CTX_free(ctx);
         ctx = nullptr;
       }
     }
-    ~Template() { EVP_KDF_CTX_free(ctx); }
+    ~Mac() { EVP_MAC_CTX_free(ctx); }
   };
-  thread_local Template base;
-  EVP_KDF_CTX* ctx = base.ctx;
+  thread_local Mac hmac;
+  EVP_MAC_CTX* ctx = hmac.ctx;
   if (!ctx) return false;
-  OSSL_PARAM params[] = {
-      OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_KEY,
-                                        const_cast<unsigned char*>(master.data()), master.size()),
-      OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT, const_cast<char*>(salt.data()),
-                                        salt.size()),
-      OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_INFO, const_cast<char*>(info.data()),
-                                        info.size()),
-      OSSL_PARAM_construct_end()};
-  return EVP_KDF_derive(ctx, out.data(), out.size(), params) == 1;
+  SqliteSaveStore::Key prk{};
+  KeyWiper wipe{prk};
+  size_t n = 0;
+  const unsigned char one = 1;
+  // An empty salt stands for a block of zeros (RFC 5869 2.2); HMAC pads a short key so anyway.
+  const unsigned char zero = 0;
+  const unsigned char* saltBytes =
+      salt.empty() ? &zero : reinterpret_cast<const unsigned char*>(salt.data());
+  return EVP_MAC_init(ctx, saltBytes, salt.empty() ? 1 : salt.size(), nullptr) == 1 &&
+         EVP_MAC_update(ctx, master.data(), master.size()) == 1 &&
+         EVP_MAC_final(ctx, prk.data(), &n, prk.size()) == 1 && n == prk.size() &&
+         EVP_MAC_init(ctx, prk.data(), prk.size(), nullptr) == 1 &&
+         EVP_MAC_update(ctx, reinterpret_cast<const unsigned char*>(info.data()), info.size()) ==
+             1 &&
+         EVP_MAC_update(ctx, &one, 1) == 1 &&
+         EVP_MAC_final(ctx, out.data(), &n, out.size()) == 1 && n == out.size();
 }
 
 std::string RootInfo(const std::string& root) {
@@ -169,6 +177,12 @@ struct Sealed {
   std::string nonce, ciphertext, tag;
 };
 
+// The cipher, looked up once: the library's legacy handle is looked up again on every use.
+const EVP_CIPHER* Aes256Gcm() {
+  static EVP_CIPHER* const fetched = EVP_CIPHER_fetch(nullptr, "AES-256-GCM", nullptr);
+  return fetched ? fetched : EVP_aes_256_gcm();
+}
+
 std::optional<Sealed> Seal(const SqliteSaveStore::Key& key, const std::string& aad,
                            const std::string& plaintext) {
   Sealed out;
@@ -179,7 +193,7 @@ std::optional<Sealed> Seal(const SqliteSaveStore::Key& key, const std::string& a
   EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
   if (!ctx) return std::nullopt;
   int len = 0, total = 0;
-  bool ok = EVP_EncryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+  bool ok = EVP_EncryptInit_ex(ctx, Aes256Gcm(), nullptr, nullptr, nullptr) == 1 &&
             EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
             EVP_EncryptInit_ex(ctx, nullptr, nullptr, key.data(), U(out.nonce)) == 1 &&
             EVP_EncryptUpdate(ctx, nullptr, &len, U(aad), static_cast<int>(aad.size())) == 1 &&
@@ -204,7 +218,7 @@ bool OpenSealed(const SqliteSaveStore::Key& key, const std::string& aad, const S
   if (!ctx) return false;
   int len = 0, total = 0;
   std::string tag = in.tag;
-  bool ok = EVP_DecryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+  bool ok = EVP_DecryptInit_ex(ctx, Aes256Gcm(), nullptr, nullptr, nullptr) == 1 &&
             EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
             EVP_DecryptInit_ex(ctx, nullptr, nullptr, key.data(), U(in.nonce)) == 1 &&
             EVP_DecryptUpdate(ctx, nullptr, &len, U(aad), static_cast<int>(aad.size())) == 1 &&
@@ -617,16 +631,7 @@ bool SqliteSaveStore::Prepare(const SqliteSaveStoreOptions& options, std::string
     log::Error("{}", integrityProblem_);
   }
 
-  // A file set up by an earlier start has both tables and its key settings: nothing to write.
-  bool setUp = false;
-  {
-    Statement tables(db_,
-                     "SELECT (SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
-                     "('store_meta', 'roots')) = 2 AND (SELECT count(*) FROM store_meta WHERE "
-                     "name IN ('kdf_salt', 'kdf_iterations', 'schema')) = 3");
-    setUp = tables.Step() == SQLITE_ROW && tables.ColumnInt(0) == 1;
-  }
-  if (!readOnly() && !setUp) {
+  if (!readOnly()) {
     Transaction tx(db_);
     std::string iterText = std::to_string(options.kdfIterations);
     std::string salt = KernelRandomBytes(kSaltSize);

@@ -61,19 +61,11 @@ void Flag(std::string_view key, bool on, std::string& out) {
   out += on ? '1' : '0';
 }
 
-// Whether the tags of a rich text change what it reads as; most texts carry none.
-bool HasTags(const std::string& text) {
-  return text.find('<') != std::string::npos;
-}
-
 // A text's fields. Written on the node itself (`onNode`), they carry a "t" before the other keys
 // to tell them from the node's own, and the text is always written: it marks that there is one.
 void AppendTextFields(const platform::Text& t, bool onNode, std::string& out) {
+  // No plain form: the page strips the tags itself (web/wire.js), as Text::PlainText does.
   if (onNode || !t.text().empty()) StringField("t", t.text(), out);
-  if (HasTags(t.text())) {
-    std::string plain = t.PlainText();
-    if (plain != t.text()) StringField(onNode ? "tp" : "p", plain, out);
-  }
   std::string color = t.color().ToHex();
   if (color != kDefaultTextColor) StringField(onNode ? "tc" : "c", color, out);
   if (t.fontSize() != kDefaultFontSize) NumberField(onNode ? "tz" : "z", t.fontSize(), out);

@@ -12,15 +12,14 @@
 #include "core/game_manager.h"
 #include "data/db_manager.h"
 #include "platform/clock.h"
-#include "support/test_context.h"
-#include "support/ui_probe.h"
+#include "support/game_test.h"
 
 namespace collections_test {
 
-class CollectionsTest : public ContextTest {
+class CollectionsTest : public GameTest {
  protected:
   void SetUp() override {
-    auto result = DBManager::Instance().InitDateBaseFromTexts({
+    ASSERT_TRUE(LoadTables({
         {"Item",
          "id\tname\ttype\tvalueof\tdesc\tequiptype\tweapontype\n"
          "wood\tWood\tmet\t2\tLogs.\t0\t0\n"
@@ -76,8 +75,7 @@ class CollectionsTest : public ContextTest {
          "1\t0\t1\twolf:2\t0\n"
          "2\t0\t2\twolf:3,golem:1\t0\n"
          "3\t1\t1\tgolem:1\t0\n"},
-    });
-    ASSERT_TRUE(result.ok()) << result.Summary();
+    }));
     Localization::Instance().SetTexts({
         {"back", "Back"},
         {"place", "Places"},
@@ -111,25 +109,12 @@ class CollectionsTest : public ContextTest {
     context_.SetClock(std::move(clock));
     SetDate(2026, 12, 24);
     InstallCollections();
-    GameManager::Instance().BringUpGame([](PlayerData& data) {
-      data.buildingUpdateDic["build"] = 0;
-      data.dungeonDeepsetList.assign(6, 1);
-      data.thiefBoolList.assign(3, false);
-    });
+    BringUpNewGame();
   }
 
   void SetDate(int year, int month, int day) {
     clock_->SetLocal(platform::LocalDateTime{year, month, day, 10, 0, 0});
   }
-
-  GameManager& game() { return GameManager::Instance(); }
-  PlayerData& data() { return GameManager::Instance().playerData; }
-  platform::Node& top() { return scene().top(); }
-  ::testing::AssertionResult Press(const std::string& path) {
-    return probe::Press(top(), "UIRoot/" + path);
-  }
-  std::string TextOf(const std::string& path) { return probe::TextOf(top(), "UIRoot/" + path); }
-  bool IsShown(const std::string& path) { return probe::IsShown(top(), "UIRoot/" + path); }
 
   platform::FixedClock* clock_ = nullptr;
 };

@@ -27,13 +27,12 @@
 #include "platform/random.h"
 #include "support/fixture_dir.h"
 #include "support/game_fixture_parts.h"
-#include "support/test_context.h"
-#include "support/ui_probe.h"
+#include "support/game_test.h"
 #include "world/world_hooks.h"
 
 namespace combat_test {
 
-class CombatTest : public ContextTest {
+class CombatTest : public GameTest {
  protected:
   void SetUp() override {
     auto audio = std::make_unique<test_support::RecordingAudio>();
@@ -45,10 +44,9 @@ class CombatTest : public ContextTest {
     auto clock = std::make_unique<platform::FixedClock>();
     clock->SetLocal(platform::LocalDateTime{2026, 3, 10, 12, 0, 0});
     context_.SetClock(std::move(clock));
-    auto result = DBManager::Instance().InitDateBaseFromTexts(
-        test_support::ReadTables(std::filesystem::path(SEASONS_TEST_FIXTURES) / "combat"));
+    const auto loaded = LoadFixtureTables("combat");
     InstallWaitingAndGameOverHooks();
-    ASSERT_TRUE(result.ok()) << result.Summary();
+    ASSERT_TRUE(loaded);
     std::ifstream in(std::filesystem::path(SEASONS_TEST_FIXTURES) / ".." / ".." / "assets" /
                      "lang" / "English.txt");
     std::stringstream text;
@@ -66,23 +64,14 @@ class CombatTest : public ContextTest {
     auto& gm = GameManager::Instance();
     gm.day = 1;
     gm.hour = 6;
-    gm.BringUpGame([](PlayerData& data) {
-      data.playerStateAmountDic = {{"temp", 0.f}, {"full", 100.f}, {"moist", 100.f},
-                                   {"hp", 100.f}, {"ps", 100.f},   {"san", 100.f}};
-      data.dungeonDeepsetList.assign(6, 1);
-      data.thiefBoolList.assign(3, false);
-      data.buildingUpdateDic["build"] = 0;
-    });
+    BringUpNewGame();
     gm.curPlaceId = "dunguen";
   }
 
-  GameManager& game() { return GameManager::Instance(); }
-  PlayerData& data() { return GameManager::Instance().playerData; }
   BattleManager& battle() { return BattleManager::Instance(); }
   DungeonManager& dungeon() { return DungeonManager::Instance(); }
 
   void Bag(const std::string& id, int count) { game().AddItem(id, count, true); }
-  int BagCount(const std::string& id) { return game().GetItemCount(id, true); }
   float State(const std::string& id) { return data().playerStateAmountDic[id]; }
   void SetState(const std::string& id, float v) { data().playerStateAmountDic[id] = v; }
   void Equip(const std::string& slot, const std::string& id) {
@@ -105,12 +94,6 @@ class CombatTest : public ContextTest {
     battle().StartBattle(std::move(m), std::move(onEnd));
   }
 
-  platform::Node& top() { return scene().top(); }
-  ::testing::AssertionResult Press(const std::string& path) {
-    return probe::Press(top(), "UIRoot/" + path);
-  }
-  std::string TextOf(const std::string& path) { return probe::TextOf(top(), "UIRoot/" + path); }
-  bool IsShown(const std::string& path) { return probe::IsShown(top(), "UIRoot/" + path); }
   void WaitAll() { loop().Advance(60); }
   std::string LastTip() const { return tips_.empty() ? std::string() : tips_.back(); }
 

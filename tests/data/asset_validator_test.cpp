@@ -12,6 +12,7 @@
 #include "data_fixture.h"
 #include "platform/assets.h"
 #include "support/fixture_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -142,12 +143,7 @@ TEST_F(AssetValidatorTest, ForeverMapQuestsAreRefused) {
 
 class LanguageCheckTest : public ContextTest {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / "seasons_lang_check_test";
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void SetUp() override { ASSERT_TRUE(temp_.ok()); }
 
   // Every interface key with a plain text, plus `extra` lines.
   void Write(const std::string& name, const std::string& extra, const std::string& skipKey = "") {
@@ -158,7 +154,8 @@ class LanguageCheckTest : public ContextTest {
     }
     out << extra;
   }
-  std::filesystem::path dir_;
+  TempDir temp_{"seasons-lang-check"};
+  const std::filesystem::path& dir_ = temp_.path();
 };
 
 TEST_F(LanguageCheckTest, MatchingFilesPass) {
@@ -266,14 +263,13 @@ TEST_F(LanguageCheckTest, KeysTheCodeLooksUpMustBeInEveryFile) {
 
 TEST_F(AssetValidatorTest, AMissingClipIsAProblem) {
   // The shipped tables with a sound folder that lacks every clip but one.
-  auto dir = std::filesystem::temp_directory_path() / "seasons_sound_check_test";
-  std::filesystem::remove_all(dir);
+  TempDir temp("seasons-sound-check");
+  const auto& dir = temp.path();
   std::filesystem::create_directories(dir / "sound");
   std::filesystem::copy(platform::AssetDir() / "tables", dir / "tables");
   std::filesystem::copy_file(platform::AssetDir() / "sound" / "pick.wav",
                              dir / "sound" / "pick.wav");
   ValidationReport report = AssetValidator::Run(dir);
-  std::filesystem::remove_all(dir);
   EXPECT_TRUE(Has(report.problems, "sound/door.wav", "the game plays 'door' but there is no clip"))
       << Dump(report.problems);
   EXPECT_FALSE(Has(report.problems, "sound/pick.wav", "no clip"));

@@ -6,6 +6,7 @@
 
 #include "data/db_manager.h"
 #include "data/table_loader.h"
+#include "support/temp_dir.h"
 #include "support/test_context.h"
 
 namespace {
@@ -89,8 +90,16 @@ TEST_F(TableLoaderTest, CrossReferencesAreResolved) {
               {"Place", "id\tname\tthings\tmst\tscience\thaveevent\n"
                         "forest\tForest\twood:2,gold:1\twolf:2\tfire\tgrave,0x\n"},
               {"PlaceResource", "id\tplace\tname\trequire\n"
-                                "r1\tforest\tTrees\tiron:1,ps:3,mana:2\n"}};
+                                "r1\tforest\tTrees\tiron:1,ps:3,mana:2\n"},
+              // A malformed reward still names its item; "0" names nothing.
+              {"Dungeon", "id\tdungeontype\tlevel\tmst\treward\n"
+                          "1\t0\t0\t0\tgold:1:0.5,ruby:2, wood :1:0.1\n"}};
   auto r = TableLoader::FromTexts(texts).result;
+  EXPECT_TRUE(Has(r, "Dungeon.tsv", 2, "reward", "'gold' is not an id of Item"));
+  EXPECT_TRUE(Has(r, "Dungeon.tsv", 2, "reward", "'ruby' is not an id of Item"));
+  EXPECT_TRUE(Has(r, "Dungeon.tsv", 2, "reward", "'ruby:2' is not item:amount:chance"));
+  EXPECT_FALSE(Has(r, "Dungeon.tsv", 2, "reward", "'wood'"));
+  EXPECT_FALSE(Has(r, "Dungeon.tsv", 2, "mst", ""));
   EXPECT_TRUE(Has(r, "Place.tsv", 2, "things", "'gold' is not an id of Item")) << r.Summary();
   EXPECT_TRUE(Has(r, "Place.tsv", 2, "mst", "'wolf' is not an id of Mst"));
   EXPECT_TRUE(Has(r, "Place.tsv", 2, "science", "'fire' is not an id of ScienceTable"));
@@ -143,9 +152,8 @@ TEST_F(TableLoaderTest, WindowsLineEndsAndAByteOrderMarkAreRead) {
 }
 
 TEST_F(TableLoaderTest, FolderLoadNeedsEveryTableAndRejectsStrangers) {
-  auto dir = std::filesystem::temp_directory_path() / "seasons_loader_test";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  TempDir temp("seasons-loader");
+  const auto& dir = temp.path();
   {
     std::ofstream(dir / "Item.tsv") << kItems;
     std::ofstream(dir / "Itme.tsv") << kItems;
@@ -154,7 +162,6 @@ TEST_F(TableLoaderTest, FolderLoadNeedsEveryTableAndRejectsStrangers) {
   EXPECT_TRUE(Has(r, "Tips.tsv", 0, "", "missing"));
   EXPECT_TRUE(Has(r, "Itme.tsv", 0, "", "not a table"));
   EXPECT_FALSE(Has(r, "Item.tsv", 0, "", "missing"));
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(TableLoaderTest, TheDatabaseKeepsNothingFromAFailedLoad) {

@@ -10,7 +10,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import {
-  address, advance, api, axeViolations, check, checkScreen, node, runWalk, setTextSize, tap, TEXT_SIZES, usable,
+  address, advance, axeViolations, bringUp, check, checkScreen, node, runWalk, setTextSize, tap, TEXT_SIZES, usable,
 } from './lib.mjs';
 
 const GAME = [
@@ -101,12 +101,8 @@ runWalk('e2e access', async (page) => {
   await axeCheck(page, 'the slot screen');
 
   // A game from its archive text, at home.
-  const up = await api('POST', '/api/archive', JSON.stringify({ text: GAME, slot: 0 }));
-  check(up.status === 200, `the game comes up from its archive text (${up.status} ${up.text})`);
-  await advance(2);
+  await bringUp(page, GAME);
   const home = node('UIMain');
-  await page.locator(home).waitFor();
-  await usable(page, home);
   await axeCheck(page, 'the home screen');
 
   // Tab through the whole page: every control is reached once, in the order of the page, each

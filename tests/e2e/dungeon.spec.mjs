@@ -7,7 +7,7 @@
 //
 //   node dungeon.spec.mjs <address printed by seasons> <folder for screenshots>
 import {
-  address, advance, api, check, checkScreen, node, revision, runWalk, shot, slide, tap, textOf, usable, passGuide,
+  address, advance, bringUp, check, checkScreen, node, revision, runWalk, shot, slide, tap, textOf, usable,
 } from './lib.mjs';
 
 // Moves the clock on, then waits until the page shows what the game has drawn by then, so what
@@ -30,11 +30,7 @@ const LATE_GAME = [
 runWalk('e2e dungeon', async (page) => {
   await page.goto(address);
   await page.waitForSelector('#canvas[data-ready="true"]');
-  const up = await api('POST', '/api/archive', JSON.stringify({ text: LATE_GAME, slot: 4 }));
-  check(up.status === 200, `the late game is brought up from its archive text (${up.status} ${up.text})`);
-  await advance(2);
-  await page.locator(node('UIMain')).waitFor();
-  await passGuide(page);
+  await bringUp(page, LATE_GAME, { slot: 4, what: 'the late game', guide: true });
   const bag = node('UIMain', 'Bag', 'Grid');
   await page.locator(`${bag} >> text=Iron sword`).waitFor();
   check(true, 'the late game has the sword in the bag');

@@ -7,7 +7,7 @@
 //
 //   node gameover.spec.mjs <address printed by seasons> <folder for screenshots>
 import {
-  address, advance, api, check, checkScreen, node, revision, runWalk, shot, tap, textAt, textOf,
+  address, advance, api, bringUp, check, checkScreen, node, revision, runWalk, shot, tap, textAt, textOf,
   usable,
 } from './lib.mjs';
 
@@ -34,12 +34,8 @@ async function advanceShown(page, seconds) {
   await page.waitForFunction((r) => window.seasons.rev >= r, rev);
 }
 
-async function bringUp(page, text, what) {
-  const up = await api('POST', '/api/archive', JSON.stringify({ text, slot: SLOT }));
-  check(up.status === 200, `${what} is brought up from its archive text (${up.status} ${up.text})`);
-  await advanceShown(page, 1);
-  await page.locator(node('UIMain')).waitFor();
-  await usable(page, node('UIMain'));
+async function bringUpAt(page, text, what) {
+  await bringUp(page, text, { slot: SLOT, what, seconds: 1 });
 }
 
 const satiety = () => textAt('UIRoot/UIMain/PlayerState/Full/Amount');
@@ -63,7 +59,7 @@ async function answerOk(page) {
 runWalk('e2e gameover', async (page) => {
   await page.goto(address);
   await page.waitForSelector('#canvas[data-ready="true"]');
-  await bringUp(page, STARVING, 'a starving character');
+  await bringUpAt(page, STARVING, 'a starving character');
   check(await satiety() === '1', `one point of satiety is left (${await satiety()})`);
 
   // --- death -----------------------------------------------------------------------------------
@@ -113,7 +109,7 @@ runWalk('e2e gameover', async (page) => {
   await page.screenshot({ path: shot('gameover-3-new-game.png') });
 
   // --- the altar -------------------------------------------------------------------------------
-  await bringUp(page, AT_THE_ALTAR, 'a game with the altar open');
+  await bringUpAt(page, AT_THE_ALTAR, 'a game with the altar open');
   await tap(page, node('UIMain', 'UIBuilding', 'HomeButtons', 'GoOutBtn'));
   const temple = page.locator(node('UIPlaceList', 'Items', 'UIPlaceListItem')).filter({ hasText: 'Temple' });
   await temple.waitFor();

@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import {
-  address, advance, api, check, node, runWalk, shot, tap, usable,
+  address, advance, bringUp, check, node, runWalk, shot, tap, usable,
 } from './lib.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -81,11 +81,7 @@ export function languageWalk(language, label) {
     const english = englishTexts(translations);
     await page.goto(address);
     await page.waitForSelector('#canvas[data-ready="true"]');
-    const up = await api('POST', '/api/archive', JSON.stringify({ text: GAME, slot: 0 }));
-    check(up.status === 200, `the game comes up from its archive text (${up.status} ${up.text})`);
-    await advance(2);
-    await page.locator(node('UIMain')).waitFor();
-    await usable(page, node('UIMain'));
+    await bringUp(page, GAME);
     await page.screenshot({ path: shot(`${label}-1-home.png`) });
     await noEnglish(page, english, 'the home screen');
     // The page's own switches speak the language too.

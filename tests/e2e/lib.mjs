@@ -180,6 +180,23 @@ export async function passGuide(page) {
   await page.locator(node('UIQuest')).waitFor({ state: 'hidden' });
 }
 
+// Brings a game up from an archive text through POST /api/archive (a walk that starts later in a
+// game does this first): checks that the route took it, runs the logo's time out (`seconds`) and
+// waits until the page shows the home screen; `guide` reads the guide quest (a text without
+// `event#guide,`), `ready: false` leaves what covers the home screen (a notice) to the walk.
+export async function bringUp(page, archiveText,
+  { slot = 0, what = 'the game', seconds = 2, guide = false, ready = true } = {}) {
+  const up = await api('POST', '/api/archive', JSON.stringify({ text: archiveText, slot }));
+  check(up.status === 200, `${what} is brought up from its archive text (${up.status} ${up.text})`);
+  if (seconds > 0) await advance(seconds);
+  const rev = await revision();
+  await page.waitForFunction((r) => window.seasons.rev >= r, rev);
+  await page.locator(node('UIMain')).waitFor();
+  if (guide) await passGuide(page);
+  if (ready) await usable(page, node('UIMain'));
+  return up;
+}
+
 // Presses `key` on the focused slider (the node's range input), delivered with the value it gave.
 export async function slideKey(page, selector, key) {
   const input = page.locator(`${selector} > input[type="range"]`).first();

@@ -9,7 +9,7 @@
 //
 // The game must run with --manual-clock on a fresh data folder.
 import {
-  address, advance, api, check, checkScreen, css, node, runWalk, shown, tap, textAt, textOf, usable,
+  address, advance, api, bringUp, check, checkScreen, css, node, runWalk, shown, tap, textAt, textOf, usable,
 } from './lib.mjs';
 
 const GAME = [
@@ -67,8 +67,7 @@ runWalk('e2e market', async (page) => {
   await page.goto(address);
   await page.waitForSelector('#canvas[data-ready="true"]');
   await advance(2);
-  const loaded = await api('POST', '/api/archive', JSON.stringify({ text: GAME, slot: 0 }));
-  check(loaded.status === 200, `the game comes in through the archive route (${loaded.status} ${loaded.text})`);
+  await bringUp(page, GAME, { seconds: 0, ready: false });
   await page.locator(css('UIRoot/UIMain/UIBuilding/List')).waitFor();
   await closeNotice();
 

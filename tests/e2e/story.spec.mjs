@@ -6,7 +6,7 @@
 //
 // The game must run with --manual-clock on a fresh data folder.
 import {
-  address, advance, api, check, checkScreen, node, passGuide, runWalk, shot, squash, tap, textOf,
+  address, advance, bringUp, check, checkScreen, node, passGuide, runWalk, shot, squash, tap, textOf,
   usable,
 } from './lib.mjs';
 
@@ -58,9 +58,7 @@ runWalk('e2e story', async (page) => {
   await page.locator(node('UIMain', 'UIBuilding')).waitFor();
 
   // The later game, through the archive route.
-  const up = await api('POST', '/api/archive', JSON.stringify({ text: GAME, slot: 1 }));
-  check(up.status === 200, `the game is brought up from its archive text (${up.status} ${up.text})`);
-  await advance(2);
+  await bringUp(page, GAME, { slot: 1, what: 'the later game', ready: false });
   await page.locator(`${node('UIMain', 'Bag', 'Grid')} >> text=Gold`).waitFor();
   check(!(await page.locator(quest()).isVisible()), 'a game past its guide opens at home');
 

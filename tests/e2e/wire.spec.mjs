@@ -5,7 +5,7 @@
 //   node wire.spec.mjs <address printed by seasons> <folder for screenshots>
 import http from 'node:http';
 import { advance, api, auth, base, check, runWalk } from './lib.mjs';
-import { decodeDiff, decodeSnapshot } from '../../web/wire.js';
+import { decodeDiff, decodeSnapshot, stripTags } from '../../web/wire.js';
 
 // Reads /api/events and collects its events.
 function openStream() {
@@ -85,6 +85,17 @@ async function scene() {
 }
 
 runWalk('e2e wire', async () => {
+  // The plain form the page works out reads a text as the game does (Text::StripTags).
+  for (const [rich, plain] of [
+    ['<color=#FF0000>Red</color> <b>bold</b>', 'Red bold'],
+    ['<size=40>big</size><i>it</i>', 'bigit'],
+    ['2 < 3 <b>x</b>', '2 < 3 x'],
+    ['<u>under</u> <b >b</b>', '<u>under</u> <b >b'],
+    ['</color=x>a<', 'a<'],
+    ['', ''],
+  ]) {
+    check(stripTags(rich) === plain, `${JSON.stringify(rich)} reads as ${JSON.stringify(plain)}`);
+  }
   await advance(2);  // past the logo: the slot screen
   const stream = openStream();
   try {

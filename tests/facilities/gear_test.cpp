@@ -15,15 +15,14 @@
 #include "facilities/ui_blacksmith.h"
 #include "facilities/ui_equip.h"
 #include "facilities/ui_skill.h"
-#include "support/test_context.h"
-#include "support/ui_probe.h"
+#include "support/game_test.h"
 
 namespace {
 
-class GearTest : public ContextTest {
+class GearTest : public GameTest {
  protected:
   void SetUp() override {
-    auto result = DBManager::Instance().InitDateBaseFromTexts({
+    ASSERT_TRUE(LoadTables({
         {"Item",
          "id\tname\ttype\tequiptype\tmeleecostdec\tagileinc\tbattlechancemul\tmeleemul\t"
          "reitoatk\treitodef\tweapontype\tdamage\tdurable\n"
@@ -43,8 +42,7 @@ class GearTest : public ContextTest {
          "melee\tfalse\tBlade\tSharper.\t0.1\n"
          "agile\tfalse\tQuick\tFaster.\t2\n"
          "seller\tfalse\tTrader\tBetter deals.\t1\n"},
-    });
-    ASSERT_TRUE(result.ok()) << result.Summary();
+    }));
     Localization::Instance().SetTexts({
         {"back", "Back"},
         {"btn_repair", "Repair"},
@@ -74,34 +72,13 @@ class GearTest : public ContextTest {
         {"skill_desc_melee", "Melee +{0}%"},
         {"skill_desc_agile", "Speed +{0}"},
     });
-    GlobalFunction::Instance().SetTipHandler(
-        [this](const std::string& t, float) { tips.push_back(t); });
+    RecordTips();
     InstallGearScreens();
-    GameManager::Instance().BringUpGame([](PlayerData& d) {
-      d.buildingUpdateDic["build"] = 0;
-      d.dungeonDeepsetList.assign(6, 1);
-      d.thiefBoolList.assign(3, false);
-    });
+    BringUpNewGame();
     game().InitAllSizes();
   }
 
-  GameManager& game() { return GameManager::Instance(); }
-  PlayerData& data() { return GameManager::Instance().playerData; }
-  platform::Node& top() { return scene().top(); }
-  ::testing::AssertionResult Press(const std::string& path) {
-    return probe::Press(top(), "UIRoot/" + path);
-  }
-  std::string TextOf(const std::string& path) { return probe::TextOf(top(), "UIRoot/" + path); }
-  bool IsShown(const std::string& path) { return probe::IsShown(top(), "UIRoot/" + path); }
-  // Taps a bag stack the way the bag grid's cell would.
-  void TapBagStack(const std::string& id) {
-    UIItem* cell = UICtrl::Instance().GetUIItem();
-    cell->Init(id, game().GetItemCount(id, true), ItemBelong::Bag, false);
-    cell->OnTap();
-    UICtrl::Instance().Recycle(cell->node());
-  }
   std::string LastTip() const { return tips.empty() ? "" : tips.back(); }
-  std::vector<std::string> tips;
 };
 
 TEST_F(GearTest, TheBlacksmithTakesOnlyOrdinaryWeaponsAndMendsOnlyWornOnes) {

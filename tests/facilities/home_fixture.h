@@ -21,8 +21,7 @@
 #include "platform/audio.h"
 #include "support/fixture_dir.h"
 #include "support/game_fixture_parts.h"
-#include "support/test_context.h"
-#include "support/ui_probe.h"
+#include "support/game_test.h"
 
 namespace home_test {
 
@@ -34,16 +33,15 @@ struct Tip {
   float seconds;
 };
 
-class HomeTest : public ContextTest {
+class HomeTest : public GameTest {
  protected:
   void SetUp() override {
     auto audio = std::make_unique<RecordingAudio>();
     audio_ = audio.get();
     context_.SetService<platform::IAudio>(std::move(audio));
-    auto result = DBManager::Instance().InitDateBaseFromTexts(
-        ReadTables(std::filesystem::path(SEASONS_TEST_FIXTURES) / Tables()));
+    const auto loaded = LoadFixtureTables(Tables());
     InstallWaitingAndGameOverHooks();
-    ASSERT_TRUE(result.ok()) << result.Summary();
+    ASSERT_TRUE(loaded);
     Localization::Instance().SetTexts({
         {"tip_not_conform_2", "Not enough {0}"},
         {"tip_bag_full", "Bag full"},
@@ -101,35 +99,16 @@ class HomeTest : public ContextTest {
     game.day = 1;
     game.hour = 6;
     game.seasonOffset = 0;
-    game.BringUpGame([](PlayerData& data) {
-      data.buildingUpdateDic["build"] = 0;
-      data.playerStateAmountDic["temp"] = 0;
-      for (const char* s : {"full", "moist", "hp", "ps", "san"}) data.playerStateAmountDic[s] = 100;
-      data.dungeonDeepsetList.assign(6, 1);
-      data.thiefBoolList.assign(3, false);
-    });
+    BringUpNewGame();
   }
 
-  GameManager& game() { return GameManager::Instance(); }
-  PlayerData& data() { return GameManager::Instance().playerData; }
 
-  void Bag(const std::string& id, int count) { data().bagItemCountList.emplace_back(id, count); }
   void Box(const std::string& id, int count) { data().bigBoxItemCountList.emplace_back(id, count); }
   void Built(const std::string& id, int level = 0) { data().buildingUpdateDic[id] = level; }
-  int BagCount(const std::string& id) { return game().GetItemCount(id, true); }
-  int BoxCount(const std::string& id) {
-    return game().GetItemCount(id, false) - game().GetItemCount(id, true);
-  }
   void SetState(const std::string& state, float value) {
     data().playerStateAmountDic[state] = value;
   }
 
-  platform::Node& top() { return scene().top(); }
-  ::testing::AssertionResult Press(const std::string& path) {
-    return probe::Press(top(), "UIRoot/" + path);
-  }
-  std::string TextOf(const std::string& path) { return probe::TextOf(top(), "UIRoot/" + path); }
-  bool IsShown(const std::string& path) { return probe::IsShown(top(), "UIRoot/" + path); }
   platform::Node* Node(const std::string& path) { return top().Find("UIRoot/" + path); }
 
   // Lets every waiting screen run out.

@@ -1,8 +1,6 @@
 #include "persistence/ui_select_archive.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <stdlib.h>
 
 #include <filesystem>
 
@@ -10,6 +8,8 @@
 #include "app/ui_manager.h"
 #include "persistence_fixture.h"
 #include "platform/save_backup.h"
+#include "support/save_store_helpers.h"
+#include "support/temp_dir.h"
 #include "support/ui_probe.h"
 
 namespace {
@@ -194,8 +194,8 @@ INSTANTIATE_TEST_SUITE_P(Channels, UISelectArchivePromoTest,
 
 // The save file lost its slots since the last start: the slot screen offers the copy kept then.
 TEST_F(UISelectArchiveTest, ASaveFileThatLostItsSlotsOffersTheLastGoodCopy) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "seasons-backup-XXXXXX").string();
-  const std::filesystem::path dir = mkdtemp(pattern.data());
+  TempDir temp("seasons-backup");
+  const std::filesystem::path& dir = temp.path();
   context_.config()["dataDir"] = dir.string();
   context_.config()["saveKdfIterations"] = "1000";
   auto start = [&] {
@@ -211,10 +211,7 @@ TEST_F(UISelectArchiveTest, ASaveFileThatLostItsSlotsOffersTheLastGoodCopy) {
   const std::string title = archive().GetArchiveItemTitle(1);
   start();  // the next start keeps a copy with the slot in it
   context_.SetService<platform::ISaveStore>(std::make_unique<platform::MemorySaveStore>());
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open((dir / "saves.db").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "DELETE FROM roots", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(db);
+  test_support::RawSql(dir / "saves.db", "DELETE FROM roots");
 
   start();
   archive().InitGame();
@@ -231,8 +228,6 @@ TEST_F(UISelectArchiveTest, ASaveFileThatLostItsSlotsOffersTheLastGoodCopy) {
   screen().Show();
   EXPECT_FALSE(context_.Service<platform::SaveBackup>()->offer());
   context_.SetService<platform::ISaveStore>(std::make_unique<platform::MemorySaveStore>());
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include "platform/save_backup.h"
 #include "platform/save_store.h"
 #include "platform/save_store_sqlite.h"
+#include "support/save_store_helpers.h"
+#include "support/temp_dir.h"
 #include "support/test_context.h"
 
 namespace fs = std::filesystem;
@@ -28,63 +30,16 @@ using platform::RootState;
 using platform::SaveValues;
 using platform::SqliteSaveStore;
 using platform::WriteMode;
+using test_support::OpenStore;
+using test_support::Put;
+using test_support::RawSql;
+using test_support::StoreOptions;
 
 namespace {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "seasons-open-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-platform::SqliteSaveStoreOptions Options(const fs::path& file) {
-  platform::SqliteSaveStoreOptions o;
-  o.file = file;
-  o.password = "mzqt";
-  o.kdfIterations = 1000;
-  return o;
-}
-
-std::unique_ptr<SqliteSaveStore> Open(const platform::SqliteSaveStoreOptions& o,
-                                      std::string* error = nullptr) {
-  std::string why;
-  auto store = SqliteSaveStore::Open(o, &why);
-  if (error) *error = why;
-  return store;
-}
-
-void Put(platform::ISaveStore& store, const std::string& root, const std::string& key,
-         const std::string& value) {
-  platform::SaveWriter w = store.Writer(root);
-  w.Write(key, value);
-  auto result = w.Commit();
-  ASSERT_TRUE(result) << result.message;
-}
-
-void Raw(const fs::path& file, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  char* message = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK)
-      << (message ? message : "");
-  sqlite3_free(message);
-  sqlite3_close(db);
-}
-
 // A database with two saves, closed cleanly.
 void TwoSaves(const fs::path& file) {
-  auto store = Open(Options(file));
+  auto store = OpenStore(StoreOptions(file));
   ASSERT_TRUE(store);
   Put(*store, "archive0", "save:0bag", "axe:1,");
   Put(*store, "archiveroot", "archive0", "day 3");
@@ -98,10 +53,10 @@ TEST(SaveStoreOpen, AStoreThatCanOnlyBeReadListsItsSavesAndRefusesEverySaveSayin
   TempDir dir;
   fs::path file = dir.path() / "saves.db";
   TwoSaves(file);
-  auto o = Options(file);
+  auto o = StoreOptions(file);
   o.readOnly = true;
   std::string error;
-  auto store = Open(o, &error);
+  auto store = OpenStore(o, &error);
   ASSERT_TRUE(store) << error;
   EXPECT_TRUE(store->readOnly());
   EXPECT_NE(store->integrityProblem().find("not kept"), std::string::npos);
@@ -114,7 +69,7 @@ TEST(SaveStoreOpen, AStoreThatCanOnlyBeReadListsItsSavesAndRefusesEverySaveSayin
     EXPECT_NE(r.message.find("reading only"), std::string::npos) << r.message;
   }
   store.reset();
-  EXPECT_EQ(Open(Options(file))->Reader("archive0").TryReadText("save:0bag"), "axe:1,");
+  EXPECT_EQ(OpenStore(StoreOptions(file))->Reader("archive0").TryReadText("save:0bag"), "axe:1,");
 }
 
 TEST(SaveStoreOpen, AReadOnlyFolderOrFileOpensForReading) {
@@ -133,7 +88,7 @@ TEST(SaveStoreOpen, AReadOnlyFolderOrFileOpensForReading) {
                     fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     std::string error;
-    auto store = Open(Options(file), &error);
+    auto store = OpenStore(StoreOptions(file), &error);
     ASSERT_TRUE(store) << c.name << ": " << error;
     EXPECT_TRUE(store->readOnly()) << c.name;
     EXPECT_NE(store->integrityProblem().find("read-only"), std::string::npos) << c.name;
@@ -175,13 +130,13 @@ TEST(SaveStoreOpen, BadFilesAreNamedByTheirCauseAndLeftAsTheyAre) {
       std::ofstream(file, std::ios::binary) << c.bytes;
     } else {
       TwoSaves(file);
-      Raw(file, c.sql);
+      RawSql(file, c.sql);
     }
     std::ifstream in(file, std::ios::binary);
     std::string before((std::istreambuf_iterator<char>(in)), {});
     auto started = std::chrono::steady_clock::now();
     std::string error;
-    auto store = Open(Options(file), &error);
+    auto store = OpenStore(StoreOptions(file), &error);
     EXPECT_FALSE(store) << c.name;
     EXPECT_NE(error.find(c.cause), std::string::npos) << c.name << ": " << error;
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << c.name;
@@ -209,10 +164,10 @@ TEST(SaveStoreOpen, ABatchIsStoredWholeOrNotAtAll) {
   TempDir dir;
   fs::path file = dir.path() / "saves.db";
   TwoSaves(file);
-  auto store = Open(Options(file));
+  auto store = OpenStore(StoreOptions(file));
   ASSERT_TRUE(store);
   // The title's root is damaged: the slot of the same batch must not be stored either.
-  Raw(file, "UPDATE roots SET sealed = zeroblob(length(sealed)) WHERE name = 'archiveroot'");
+  RawSql(file, "UPDATE roots SET sealed = zeroblob(length(sealed)) WHERE name = 'archiveroot'");
   SaveValues slot{{"save:0bag", std::string("stone:9,")}};
   SaveValues title{{"archive0", std::string("day 9")}};
   platform::SaveResult r =
@@ -222,7 +177,7 @@ TEST(SaveStoreOpen, ABatchIsStoredWholeOrNotAtAll) {
   EXPECT_NE(r.message.find("archiveroot"), std::string::npos) << r.message;
   EXPECT_EQ(store->Reader("archive0").TryReadText("save:0bag"), "axe:1,");
   store.reset();
-  EXPECT_EQ(Open(Options(file))->Reader("archive0").TryReadText("save:0bag"), "axe:1,");
+  EXPECT_EQ(OpenStore(StoreOptions(file))->Reader("archive0").TryReadText("save:0bag"), "axe:1,");
 }
 
 TEST(SaveStoreOpen, AWriterKilledMidSaveLeavesTheSlotAndItsTitleInStep) {
@@ -250,7 +205,7 @@ TEST(SaveStoreOpen, AWriterKilledMidSaveLeavesTheSlotAndItsTitleInStep) {
     return g;
   };
   {
-    auto store = Open(Options(file));
+    auto store = OpenStore(StoreOptions(file));
     ASSERT_TRUE(store->ApplyAll(batch(0)));
   }
   std::mt19937 rng(15);
@@ -266,7 +221,7 @@ TEST(SaveStoreOpen, AWriterKilledMidSaveLeavesTheSlotAndItsTitleInStep) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       close(acks[0]);
-      auto store = Open(Options(file));
+      auto store = OpenStore(StoreOptions(file));
       if (!store) _exit(2);
       for (long g = generation + 1;; ++g) {
         if (!store->ApplyAll(batch(g))) _exit(3);
@@ -286,7 +241,7 @@ TEST(SaveStoreOpen, AWriterKilledMidSaveLeavesTheSlotAndItsTitleInStep) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself, status " << status;
     while (read(acks[0], &g, sizeof g) == static_cast<ssize_t>(sizeof g)) acked = g;
     close(acks[0]);
-    auto store = Open(Options(file));
+    auto store = OpenStore(StoreOptions(file));
     long found = generationOf(*store);
     ASSERT_TRUE(found == acked || found == acked + 1)
         << "round " << round << ": slot and title at " << found << ", last acknowledged " << acked;
@@ -323,7 +278,7 @@ TEST_F(SaveBackupTest, EachStartKeepsACopyAndALossIsOfferedBack) {
   };
   const std::vector<Case> cases = {
       {"a slot lost",
-       [](const fs::path& f) { Raw(f, "DELETE FROM roots WHERE name = 'archive1'"); }},
+       [](const fs::path& f) { RawSql(f, "DELETE FROM roots WHERE name = 'archive1'"); }},
       {"emptied to nothing",
        [](const fs::path& f) {
          for (const char* s : {"-wal", "-shm"}) fs::remove(f.string() + s);
@@ -378,7 +333,7 @@ TEST_F(SaveBackupTest, DecliningKeepsTheCopyAsideAndStopsAsking) {
   Start();
   Put(store(), "archive0", "save:0bag", "axe:1,");
   Start();
-  Raw(file(), "DELETE FROM roots");
+  RawSql(file(), "DELETE FROM roots");
   Start();
   ASSERT_TRUE(backup().offer());
   backup().Decline(dynamic_cast<SqliteSaveStore*>(&store()));

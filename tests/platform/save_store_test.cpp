@@ -15,6 +15,9 @@
 
 #include "platform/app_context.h"
 #include "platform/save_store_sqlite.h"
+#include "support/fixture_dir.h"
+#include "support/save_store_helpers.h"
+#include "support/temp_dir.h"
 #include "support/test_context.h"
 
 namespace fs = std::filesystem;
@@ -23,76 +26,18 @@ using platform::SaveValues;
 using platform::SqliteSaveStore;
 using platform::SqliteSaveStoreOptions;
 using platform::WriteMode;
+using test_support::Commit;
+using test_support::OpenOrFail;
+using test_support::RawSql;
+using test_support::StoreOptions;
 
 namespace {
-
-// A fresh folder per test, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "seasons-save-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-// Few rounds: the tests are about the store, not the cost of the stretch.
-constexpr int kTestRounds = 1000;
-
-SqliteSaveStoreOptions Options(const fs::path& file, const std::string& password = "mzqt",
-                               int rounds = kTestRounds) {
-  SqliteSaveStoreOptions o;
-  o.file = file;
-  o.password = password;
-  o.kdfIterations = rounds;
-  return o;
-}
-
-std::unique_ptr<SqliteSaveStore> OpenOrFail(const SqliteSaveStoreOptions& o) {
-  std::string error;
-  auto store = SqliteSaveStore::Open(o, &error);
-  EXPECT_TRUE(store) << error;
-  return store;
-}
 
 std::string FileBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-// Runs a parameterised statement on the raw database, bypassing the store (to damage it).
-void RawExec(const fs::path& file, const char* sql, const std::vector<std::string>& args) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  sqlite3_stmt* stmt = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-  for (size_t i = 0; i < args.size(); ++i) {
-    sqlite3_bind_text(stmt, static_cast<int>(i + 1), args[i].data(),
-                      static_cast<int>(args[i].size()), SQLITE_TRANSIENT);
-  }
-  EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE) << sqlite3_errmsg(db);
-  sqlite3_finalize(stmt);
-  sqlite3_close(db);
-}
-
-void Commit(platform::ISaveStore& store, const std::string& root, const SaveValues& values,
-            WriteMode mode = WriteMode::kKeepExisting) {
-  platform::SaveWriter w = store.Writer(root, mode);
-  for (const auto& [k, v] : values) {
-    if (auto* s = std::get_if<std::string>(&v)) w.Write(k, *s);
-    else w.Write(k, std::get<bool>(v));
-  }
-  auto result = w.Commit();
-  ASSERT_TRUE(result) << result.message;
 }
 
 }  // namespace
@@ -105,7 +50,7 @@ class SaveStoreContract : public ::testing::TestWithParam<std::string> {
     if (GetParam() == "memory") {
       store_ = std::make_unique<platform::MemorySaveStore>();
     } else {
-      store_ = OpenOrFail(Options(dir_.path() / "saves.db"));
+      store_ = OpenOrFail(StoreOptions(dir_.path() / "saves.db"));
     }
   }
   TempDir dir_;
@@ -166,20 +111,48 @@ TEST(SqliteSaveStore, RootsSurviveReopeningAndAreNotStoredInTheClear) {
   TempDir dir;
   fs::path file = dir.path() / "saves.db";
   {
-    auto store = OpenOrFail(Options(file));
+    auto store = OpenOrFail(StoreOptions(file));
     Commit(*store, "archive2", {{"save:2bag", std::string("PLAINTEXT-MARKER-axe:1,")}});
   }
-  auto store = OpenOrFail(Options(file));
+  auto store = OpenOrFail(StoreOptions(file));
   EXPECT_EQ(store->Reader("archive2").TryReadText("save:2bag"), "PLAINTEXT-MARKER-axe:1,");
   std::string bytes = FileBytes(file) + FileBytes(file.string() + "-wal");
   EXPECT_EQ(bytes.find("PLAINTEXT-MARKER"), std::string::npos);
   EXPECT_EQ(bytes.find("save:2bag"), std::string::npos);
 }
 
+// A file sealed by an earlier version of the game (tests/fixtures/saves/sealed-v1.db: default
+// password, 1000 rounds) still opens, and a save over it reads back: the key derivation and the
+// sealing must not change under saves that are already on players' disks.
+TEST(SqliteSaveStore, AFileSealedByAnEarlierVersionStillOpens) {
+  TempDir dir;
+  fs::path file = dir.path() / "saves.db";
+  fs::copy_file(fs::path(SEASONS_TEST_FIXTURES) / "saves" / "sealed-v1.db", file);
+  platform::SqliteSaveStoreOptions options;
+  options.file = file;
+  std::string error;
+  auto store = platform::SqliteSaveStore::Open(options, &error);
+  ASSERT_TRUE(store) << error;
+  EXPECT_EQ(store->kdfIterations(), 1000);
+  EXPECT_EQ(store->OpenProblem(), "");
+  platform::SaveReader slot = store->Reader("archive0");
+  ASSERT_FALSE(slot.damaged()) << slot.problem();
+  EXPECT_EQ(slot.TryReadText("day"), "214");
+  EXPECT_EQ(slot.TryReadText("bag"), "wood:3,iron:2");
+  EXPECT_TRUE(slot.ReadBool("lock", false));
+  EXPECT_EQ(store->Reader("archiveroot").TryReadText("title0"), "[Gen 4]Day 214");
+  Commit(*store, "archive0", {{"day", std::string("215")}});
+  store.reset();
+  store = platform::SqliteSaveStore::Open(options, &error);
+  ASSERT_TRUE(store) << error;
+  EXPECT_EQ(store->Reader("archive0").TryReadText("day"), "215");
+  EXPECT_EQ(store->Reader("archive0").TryReadText("bag"), "wood:3,iron:2");
+}
+
 TEST(SqliteSaveStore, EveryCommitSealsWithAFreshNonce) {
   TempDir dir;
   fs::path file = dir.path() / "saves.db";
-  auto store = OpenOrFail(Options(file));
+  auto store = OpenOrFail(StoreOptions(file));
   auto sealedRow = [&] {
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
@@ -206,11 +179,11 @@ TEST(SqliteSaveStore, WrongPasswordReadsNothingWritesNothingAndSaysWhy) {
   TempDir dir;
   fs::path file = dir.path() / "saves.db";
   {
-    auto store = OpenOrFail(Options(file, "mzqt"));
+    auto store = OpenOrFail(StoreOptions(file, "mzqt"));
     Commit(*store, "archive0", {{"save:0bag", std::string("axe:1,")}});
   }
   {
-    auto store = OpenOrFail(Options(file, "other"));
+    auto store = OpenOrFail(StoreOptions(file, "other"));
     EXPECT_NE(store->OpenProblem().find("password"), std::string::npos);
     EXPECT_TRUE(store->Exists("archive0"));
     platform::SaveReader r = store->Reader("archive0");
@@ -220,7 +193,7 @@ TEST(SqliteSaveStore, WrongPasswordReadsNothingWritesNothingAndSaysWhy) {
     EXPECT_FALSE(store->Writer("archive4").Commit());
     EXPECT_FALSE(store->Delete("archive0"));
   }
-  auto store = OpenOrFail(Options(file, "mzqt"));
+  auto store = OpenOrFail(StoreOptions(file, "mzqt"));
   EXPECT_EQ(store->OpenProblem(), "");
   EXPECT_EQ(store->Reader("archive0").TryReadText("save:0bag"), "axe:1,");
   EXPECT_FALSE(store->Exists("archive4"));
@@ -233,10 +206,10 @@ class DamagedRoot : public ::testing::TestWithParam<const char*> {};
 TEST_P(DamagedRoot, IsReportedKeptAndOnlyReplacedOnRequest) {
   TempDir dir;
   fs::path file = dir.path() / "saves.db";
-  auto store = OpenOrFail(Options(file));
+  auto store = OpenOrFail(StoreOptions(file));
   Commit(*store, "archive1", {{"save:1bag", std::string("axe:1,")}});
   Commit(*store, "archive2", {{"save:2bag", std::string("wood:3,")}});
-  RawExec(file, GetParam(), {"archive1", "archive2"});
+  RawSql(file, GetParam(), {"archive1", "archive2"});
 
   platform::SaveReader r = store->Reader("archive1");
   EXPECT_EQ(r.state(), RootState::kDamaged);
@@ -275,7 +248,7 @@ TEST(SqliteSaveStore, AFileThatIsNotADatabaseIsLeftAlone) {
   std::string junk(8192, 'x');
   std::ofstream(file, std::ios::binary) << junk;
   std::string error;
-  EXPECT_FALSE(SqliteSaveStore::Open(Options(file), &error));
+  EXPECT_FALSE(SqliteSaveStore::Open(StoreOptions(file), &error));
   EXPECT_NE(error.find(file.string()), std::string::npos);
   EXPECT_EQ(FileBytes(file), junk);
 }
@@ -284,17 +257,17 @@ TEST(SqliteSaveStore, AnExistingDatabaseKeepsItsStretchCount) {
   TempDir dir;
   fs::path file = dir.path() / "saves.db";
   {
-    auto store = OpenOrFail(Options(file, "mzqt", 1200));
+    auto store = OpenOrFail(StoreOptions(file, "mzqt", 1200));
     Commit(*store, "r", {{"k", std::string("v")}});
   }
-  auto store = OpenOrFail(Options(file, "mzqt", 5000));
+  auto store = OpenOrFail(StoreOptions(file, "mzqt", 5000));
   EXPECT_EQ(store->kdfIterations(), 1200);
   EXPECT_EQ(store->Reader("r").TryReadText("k"), "v");
 }
 
 TEST(SqliteSaveStore, NamesThatLookLikeSqlAreJustNames) {
   TempDir dir;
-  auto store = OpenOrFail(Options(dir.path() / "saves.db"));
+  auto store = OpenOrFail(StoreOptions(dir.path() / "saves.db"));
   std::string name = "a'); DROP TABLE roots; --";
   Commit(*store, name, {{"k", std::string("v")}});
   Commit(*store, "archive0", {{"k", std::string("w")}});
@@ -305,7 +278,7 @@ TEST(SqliteSaveStore, NamesThatLookLikeSqlAreJustNames) {
 
 TEST(SqliteSaveStore, TheStretchCanRunOnAWorkerThreadFirst) {
   TempDir dir;
-  auto store = OpenOrFail(Options(dir.path() / "saves.db", "worker-thread"));
+  auto store = OpenOrFail(StoreOptions(dir.path() / "saves.db", "worker-thread"));
   store->BeginKeyStretch();
   store->BeginKeyStretch();
   EXPECT_TRUE(store->WaitForKey());
@@ -341,7 +314,7 @@ TEST(SqliteSaveStore, AWriterKilledMidCommitLeavesTheOldOrTheNewRoot) {
     return seen;
   };
   {
-    auto store = OpenOrFail(Options(file));
+    auto store = OpenOrFail(StoreOptions(file));
     Commit(*store, "archive0", contents(0));
   }
 
@@ -355,7 +328,7 @@ TEST(SqliteSaveStore, AWriterKilledMidCommitLeavesTheOldOrTheNewRoot) {
     if (child == 0) {
       close(acks[0]);
       std::string error;
-      auto store = SqliteSaveStore::Open(Options(file), &error);
+      auto store = SqliteSaveStore::Open(StoreOptions(file), &error);
       if (!store) _exit(2);
       for (long g = generation + 1;; ++g) {
         platform::SaveWriter w = store->Writer("archive0");
@@ -378,7 +351,7 @@ TEST(SqliteSaveStore, AWriterKilledMidCommitLeavesTheOldOrTheNewRoot) {
     while (read(acks[0], &g, sizeof g) == static_cast<ssize_t>(sizeof g)) acked = g;
     close(acks[0]);
 
-    auto store = OpenOrFail(Options(file));
+    auto store = OpenOrFail(StoreOptions(file));
     long found = generationOf(*store);
     ASSERT_TRUE(found == acked || found == acked + 1)
         << "round " << round << ": found generation " << found << ", last acknowledged " << acked;

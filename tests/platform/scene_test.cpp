@@ -74,6 +74,17 @@ TEST(RichText, PlainTextDropsOnlyKnownTags) {
   EXPECT_EQ(Text::StripTags("<color=#FF0000>hot</color> <size=20><b>x</b></size> a<b"),
             "hot x a<b");
   EXPECT_EQ(Text::StripTags("1 < 2 > 0"), "1 < 2 > 0");
+  // The page works plain texts out with its own copy of this (stripTags in web/wire.js); the
+  // browser walk of the stream checks it on the same cases.
+  for (const auto& [rich, plain] : std::vector<std::pair<std::string, std::string>>{
+           {"<color=#FF0000>Red</color> <b>bold</b>", "Red bold"},
+           {"<size=40>big</size><i>it</i>", "bigit"},
+           {"2 < 3 <b>x</b>", "2 < 3 x"},
+           {"<u>under</u> <b >b</b>", "<u>under</u> <b >b"},
+           {"</color=x>a<", "a<"},
+           {"", ""}}) {
+    EXPECT_EQ(Text::StripTags(rich), plain) << rich;
+  }
 }
 
 TEST(Widgets, SliderClampsRoundsAndNotifiesOnChange) {

@@ -25,15 +25,14 @@
 #include "story/story_hooks.h"
 #include "support/fixture_dir.h"
 #include "support/game_fixture_parts.h"
-#include "support/test_context.h"
-#include "support/ui_probe.h"
+#include "support/game_test.h"
 #include "world/world_hooks.h"
 
 namespace story_test {
 
 using Items = OrderedDic<std::string, int>;
 
-class StoryTest : public ContextTest {
+class StoryTest : public GameTest {
  protected:
   void SetUp() override {
     auto audio = std::make_unique<test_support::RecordingAudio>();
@@ -42,9 +41,7 @@ class StoryTest : public ContextTest {
     auto scripted = std::make_unique<platform::ScriptedRandom>();
     random_ = scripted.get();
     context_.SetRandom(std::move(scripted));
-    auto result = DBManager::Instance().InitDateBaseFromTexts(
-        test_support::ReadTables(std::filesystem::path(SEASONS_TEST_FIXTURES) / "story"));
-    ASSERT_TRUE(result.ok()) << result.Summary();
+    ASSERT_TRUE(LoadFixtureTables("story"));
     Localization::Instance().SetTexts({
         {"back", "Back"},
         {"getall", "Take all"},
@@ -137,11 +134,9 @@ class StoryTest : public ContextTest {
     auto& gm = GameManager::Instance();
     gm.day = 1;
     gm.hour = 6;
-    gm.BringUpGame([](PlayerData& data) {
-      data.buildingUpdateDic["build"] = 0;
-      data.playerStateAmountDic = {{"temp", 0.f}, {"full", 100.f}, {"moist", 100.f},
-                                   {"hp", 40.f},  {"ps", 100.f},   {"san", 50.f}};
-      data.thiefBoolList.assign(3, false);
+    BringUpNewGame([](PlayerData& data) {
+      data.playerStateAmountDic["hp"] = 40;
+      data.playerStateAmountDic["san"] = 50;
       data.placeList = {"home", "camp"};
     });
   }
@@ -172,22 +167,12 @@ class StoryTest : public ContextTest {
     UICtrl::Instance().Recycle(cell->node());
   }
 
-  GameManager& game() { return GameManager::Instance(); }
-  PlayerData& data() { return GameManager::Instance().playerData; }
-  void Bag(const std::string& id, int count) { data().bagItemCountList.emplace_back(id, count); }
-  int BagCount(const std::string& id) { return game().GetItemCount(id, true); }
   bool HasEvent(const std::string& id) { return game().HasEvent(id); }
   int PlaceEntries(const std::string& id) {
     const auto& list = data().placeList;
     return static_cast<int>(std::count(list.begin(), list.end(), id));
   }
 
-  platform::Node& top() { return scene().top(); }
-  ::testing::AssertionResult Press(const std::string& path) {
-    return probe::Press(top(), "UIRoot/" + path);
-  }
-  std::string TextOf(const std::string& path) { return probe::TextOf(top(), "UIRoot/" + path); }
-  bool IsShown(const std::string& path) { return probe::IsShown(top(), "UIRoot/" + path); }
   MessageBoxUI& box() { return UIManager::Instance().messageBoxUI(); }
 
   std::string LastTip() const { return tips_.empty() ? std::string() : tips_.back().first; }

@@ -147,7 +147,7 @@ TEST_F(SnapshotTest, WireFormLeavesOutWhatThePageCanDerive) {
   const json& title = home["k"][0];
   EXPECT_FALSE(title.contains("c"));
   EXPECT_EQ(title["t"], "<color=#FF0000>Red</color> <b>bold</b>");
-  EXPECT_EQ(title["tp"], "Red bold");  // differs from the text
+  EXPECT_FALSE(title.contains("tp"));  // the page strips the tags itself
   EXPECT_FALSE(title.contains("tc"));  // default colour, size and weight
   EXPECT_FALSE(title.contains("tz"));
   EXPECT_FALSE(title.contains("tb"));

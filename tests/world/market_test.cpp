@@ -9,18 +9,17 @@
 #include "core/ui_item.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
-#include "support/test_context.h"
-#include "support/ui_probe.h"
+#include "support/game_test.h"
 #include "world/market_install.h"
 #include "world/ui_trade.h"
 #include "world/ui_trade_list.h"
 
 namespace {
 
-class MarketTest : public ContextTest {
+class MarketTest : public GameTest {
  protected:
   void SetUp() override {
-    auto result = DBManager::Instance().InitDateBaseFromTexts({
+    ASSERT_TRUE(LoadTables({
         {"Item",
          "id\tname\ttype\tvalueof\n"
          "stone\tStone\tart\t10\n"
@@ -37,8 +36,7 @@ class MarketTest : public ContextTest {
         {"ScienceTable",
          "id\tname\ttype\nbeacon\tBeacon\tunlock\nbeaconMax1\tTall beacon\tbeaconMax\n"},
         {"Skill", "id\tname\nseller\tSeller\n"},
-    });
-    ASSERT_TRUE(result.ok()) << result.Summary();
+    }));
     Localization::Instance().SetTexts({
         {"back", "Back"},
         {"trade_title", "Market"},
@@ -62,37 +60,16 @@ class MarketTest : public ContextTest {
         {"tip_max_action_count", "That is the most."},
         {"tip_bag_full", "Bag full"},
     });
-    GlobalFunction::Instance().SetTipHandler(
-        [this](const std::string& t, float) { tips.push_back(t); });
+    RecordTips();
     InstallMarket();
-    auto& game = GameManager::Instance();
-    game.day = 1;
-    game.BringUpGame([](PlayerData& d) {
-      d.buildingUpdateDic["build"] = 0;
-      d.dungeonDeepsetList.assign(6, 1);
-      d.thiefBoolList.assign(3, false);
-    });
-    game.InitAllSizes();
+    game().day = 1;
+    BringUpNewGame();
+    game().InitAllSizes();
   }
 
-  GameManager& game() { return GameManager::Instance(); }
-  PlayerData& data() { return GameManager::Instance().playerData; }
-  platform::Node& top() { return scene().top(); }
-  ::testing::AssertionResult Press(const std::string& path) {
-    return probe::Press(top(), "UIRoot/" + path);
-  }
-  std::string TextOf(const std::string& path) { return probe::TextOf(top(), "UIRoot/" + path); }
-  bool IsShown(const std::string& path) { return probe::IsShown(top(), "UIRoot/" + path); }
   bool Enabled(const std::string& path) {
     platform::Node* n = top().Find("UIRoot/" + path);
     return n && n->GetComponent<platform::Button>()->interactable();
-  }
-  void Bag(const std::string& id, int n) { data().bagItemCountList.emplace_back(id, n); }
-  void TapBagStack(const std::string& id) {
-    UIItem* cell = UICtrl::Instance().GetUIItem();
-    cell->Init(id, game().GetItemCount(id, true), ItemBelong::Bag, false);
-    cell->OnTap();
-    UICtrl::Instance().Recycle(cell->node());
   }
   void TapGridCell(const std::string& id) {
     UIItem* cell = UICtrl::Instance().GetUIItem();
@@ -106,7 +83,6 @@ class MarketTest : public ContextTest {
     }
   }
   UITrade& trade() { return UITrade::Instance(); }
-  std::vector<std::string> tips;
 };
 
 TEST_F(MarketTest, TheListShowsAdvertOffersFirstAndSaysWhenNobodyIsThere) {

@@ -25,8 +25,7 @@
 #include "platform/random.h"
 #include "support/fixture_dir.h"
 #include "support/game_fixture_parts.h"
-#include "support/test_context.h"
-#include "support/ui_probe.h"
+#include "support/game_test.h"
 #include "world/world_hooks.h"
 
 namespace world_test {
@@ -34,7 +33,7 @@ namespace world_test {
 using test_support::ReadTables;
 using test_support::RecordingAudio;
 
-class WorldTest : public ContextTest {
+class WorldTest : public GameTest {
  protected:
   void SetUp() override {
     auto audio = std::make_unique<RecordingAudio>();
@@ -47,9 +46,7 @@ class WorldTest : public ContextTest {
     clock_ = clock.get();
     context_.SetClock(std::move(clock));
     SetDate(2026, 3, 10);
-    auto result = DBManager::Instance().InitDateBaseFromTexts(
-        ReadTables(std::filesystem::path(SEASONS_TEST_FIXTURES) / "world"));
-    ASSERT_TRUE(result.ok()) << result.Summary();
+    ASSERT_TRUE(LoadFixtureTables("world"));
     Localization::Instance().SetTexts({
         {"place", "Place"},
         {"resource", "Resource"},
@@ -107,28 +104,18 @@ class WorldTest : public ContextTest {
     gm.day = 1;
     gm.hour = 6;
     gm.seasonOffset = 0;
-    gm.BringUpGame([](PlayerData& data) {
-      data.buildingUpdateDic["build"] = 0;
-      data.playerStateAmountDic = {{"temp", 0.f}, {"full", 100.f}, {"moist", 100.f},
-                                   {"hp", 100.f}, {"ps", 100.f},   {"san", 100.f}};
-      data.dungeonDeepsetList.assign(6, 1);
-      data.thiefBoolList.assign(3, false);
-    });
+    BringUpNewGame();
   }
 
   void SetDate(int year, int month, int day) {
     clock_->SetLocal(platform::LocalDateTime{year, month, day, 12, 0, 0});
   }
 
-  GameManager& game() { return GameManager::Instance(); }
-  PlayerData& data() { return GameManager::Instance().playerData; }
   PlayerPlaceData& Contents(const std::string& placeId) { return data().placeDataDic[placeId]; }
   float Amount(const BrelkWeightList& list, const std::string& id) {
     int at = GlobalFunction::BrelkValueListIndex(id, list);
     return at < 0 ? -1.f : list[at].bValue;
   }
-  void Bag(const std::string& id, int count) { data().bagItemCountList.emplace_back(id, count); }
-  int BagCount(const std::string& id) { return game().GetItemCount(id, true); }
   float State(const std::string& id) { return data().playerStateAmountDic[id]; }
   void SetState(const std::string& id, float v) { data().playerStateAmountDic[id] = v; }
   void Equip(const std::string& slot, const std::string& id) {
@@ -136,12 +123,6 @@ class WorldTest : public ContextTest {
   }
   void Learn(const std::string& scienceId) { data().scienceList.push_back(scienceId); }
 
-  platform::Node& top() { return scene().top(); }
-  ::testing::AssertionResult Press(const std::string& path) {
-    return probe::Press(top(), "UIRoot/" + path);
-  }
-  std::string TextOf(const std::string& path) { return probe::TextOf(top(), "UIRoot/" + path); }
-  bool IsShown(const std::string& path) { return probe::IsShown(top(), "UIRoot/" + path); }
 
   // Lets every waiting screen run out.
   void WaitAll() { loop().Advance(60); }

@@ -27,6 +27,7 @@
 #include "app/sound_manager.h"
 #include "app/ui_manager.h"
 #include "bootstrap/game_bootstrap.h"
+#include "bootstrap/headless_game.h"
 #include "combat/battle_manager.h"
 #include "core/game_manager.h"
 #include "data/db_manager.h"
@@ -71,29 +72,8 @@ class Player {
   explicit Player(uint64_t seed, bool hunt = true) : seed_(seed), hunt_(hunt) {}
 
   bool Start(std::string* problem) {
-    context_ =
-        std::make_unique<platform::AppContext>(platform::AppContext::Options{true, seed_, true});
-    // A fixed calendar, so that a run does not depend on the day it is played.
-    context_->SetClock(std::make_unique<platform::FixedClock>(
-        1798070400, platform::LocalDateTime{2026, 12, 23, 12, 0, 0}));
-    context_->config()["language"] = "English";
-    context_->SetService<platform::ISaveStore>(std::make_unique<platform::MemorySaveStore>());
-    LoadResult loaded = DBManager::Instance().InitDateBase();
-    if (!loaded.ok()) {
-      *problem = "the tables do not load:\n" + loaded.Summary();
-      return false;
-    }
-    Localization::Instance().SetLanguage(SystemLanguage::English);
-    UIManager::Instance();
-    SoundManager::Instance();
-    GameManager::Instance();
-    GameBootstrap::InstallHooks();
-    ArchiveManager& archive = ArchiveManager::Instance();
-    archive.Init();
-    archive.CreateArchiveRoot();
-    archive.curArchiveId = 0;
-    archive.CreateNewArchiveItem(0);
-    archive.RestoeGameDataV2();
+    context_ = GameBootstrap::StartHeadlessGame(seed_, problem);
+    if (!context_) return false;
     Settle(1.0);
     Notice();
     return true;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bootstrap/game_bootstrap.h"
+#include "bootstrap/headless_game.h"
 #include "app/localization.h"
 #include "app/sound_manager.h"
 #include "app/ui_manager.h"
@@ -63,29 +64,10 @@ class Soak {
 
   // False with the reason when the game could not be brought up.
   bool Start(std::string* problem) {
-    context_ = std::make_unique<platform::AppContext>(platform::AppContext::Options{true, seed_, true});
-    // A fixed calendar: the seven-day gift and the like read the date, and a replay must not
-    // depend on the day it runs.
-    context_->SetClock(std::make_unique<platform::FixedClock>(
-        1798070400, platform::LocalDateTime{2026, 12, 23, 12, 0, 0}));
-    context_->config()["language"] = "English";
-    context_->SetService<platform::ISaveStore>(std::make_unique<platform::MemorySaveStore>());
-    LoadResult loaded = DBManager::Instance().InitDateBase();
-    if (!loaded.ok()) {
-      *problem = "the tables do not load:\n" + loaded.Summary();
-      return false;
-    }
-    Localization::Instance().SetLanguage(SystemLanguage::English);
-    UIManager::Instance();
-    SoundManager::Instance();
-    GameManager::Instance();
-    GameBootstrap::InstallHooks();
-    ArchiveManager& archive = ArchiveManager::Instance();
-    archive.Init();
-    archive.CreateArchiveRoot();
-    archive.curArchiveId = 0;
-    archive.CreateNewArchiveItem(0);
-    archive.RestoeGameDataV2();
+    // The calendar is fixed: the seven-day gift and the like read the date, and a replay must
+    // not depend on the day it runs.
+    context_ = GameBootstrap::StartHeadlessGame(seed_, problem);
+    if (!context_) return false;
     Settle(1.0);
     return true;
   }

@@ -15,7 +15,7 @@ SOAK_SEED    ?=
 SOAK_SMOKE_INPUTS ?= 4000
 # The player bot's runs for docs/balance.md (`make playthrough`).
 PLAYTHROUGH_SEEDS ?= 1,2,3,4,5
-PLAYTHROUGH_DAYS  ?= 120
+PLAYTHROUGH_DAYS  ?= 180
 
 .PHONY: all deps build build-asan play test unit-test asan-test validate e2e bench balance format fuzz soak soak-smoke playthrough playthrough-smoke clean
 

@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <thread>
 
@@ -183,14 +184,19 @@ int main(int argc, char** argv) {
   main.quitApplication = [&context] { context.effects().Push("quit"); };
   main.Awake();
 
+  // The save file opens on a thread of its own while the tables load: neither needs the other.
+  std::future<platform::OpenedSaveStore> saves =
+      std::async(std::launch::async, [settings = platform::SaveStoreSettingsFrom(context)] {
+        return platform::OpenSaveStore(settings);
+      });
   if (!GameBootstrap::Prepare(&error)) {
     std::cerr << "seasons: " << error << "\n";
     return 1;
   }
   // The save store is open before the server takes its first request: an advance that arrives
   // right after the address line runs the logo out and reaches the slot screen, which must find
-  // the store the game keeps. Opening is quick; the key stretch runs on its own thread.
-  GameBootstrap::OpenSaves();
+  // the store the game keeps. The key stretch starts once the start is over.
+  GameBootstrap::OpenSaves(saves.get());
 
   if (!server.Start(&error)) {
     std::cerr << "seasons: " << error << "\n";

@@ -109,8 +109,17 @@ export class Renderer {
     canvas.addEventListener('click', (e) => this.onClick(e));
     canvas.addEventListener('change', (e) => this.onChange(e));
     canvas.addEventListener('input', (e) => this.onInput(e));
-    canvas.addEventListener('pointerdown', (e) => this.onPointer(e, 'pointerDown'));
-    canvas.addEventListener('pointerup', (e) => this.onPointer(e, 'pointerUp'));
+    canvas.addEventListener('pointerdown', (e) => this.onPointerDown(e));
+    // A hold ends wherever the pointer goes up: off the button, or over the waiting screen that
+    // covers it while the repeated action's hours pass. A lost window ends it too.
+    this.held = null;
+    for (const kind of ['pointerup', 'pointercancel']) window.addEventListener(kind, () => this.releaseHold());
+    window.addEventListener('blur', () => this.releaseHold());
+    // A long press on a touch screen must not open the context menu over a hold button.
+    canvas.addEventListener('contextmenu', (e) => {
+      const btn = e.target.closest && e.target.closest('button');
+      if (btn && btn._node && comp(btn._node, 'button')?.hold) e.preventDefault();
+    });
     canvas.addEventListener('keydown', (e) => this.onKey(e));
     // Where focus was on each screen, so that closing a screen gives it back where it was.
     this.focusByLayer = new Map();
@@ -667,14 +676,27 @@ export class Renderer {
     const btn = e.target.closest('button');
     if (!btn || !this.canvas.contains(btn) || !btn._node) return;
     if (btn.disabled) return;
+    // A hold button's press already acted when the pointer went down; the click a pointer makes
+    // after it is not one more action. (Enter and Space make clicks of detail 0: one tap each.)
+    if (comp(btn._node, 'button')?.hold && e.detail > 0) return;
     this.send({ type: 'tap', path: pathOf(btn._node) });
   }
 
-  onPointer(e, type) {
+  // Hold buttons: the press and its release go to the game, which repeats the action meanwhile.
+  onPointerDown(e) {
+    if (e.button !== 0) return;
     const btn = e.target.closest('button');
-    if (!btn || !btn._node || btn.disabled) return;
-    const b = comp(btn._node, 'button');
-    if (b && b.hold) this.send({ type, path: pathOf(btn._node) });
+    if (!btn || !btn._node || btn.disabled || !comp(btn._node, 'button')?.hold) return;
+    this.releaseHold();
+    this.held = pathOf(btn._node);
+    this.send({ type: 'pointerDown', path: this.held });
+  }
+
+  releaseHold() {
+    if (!this.held) return;
+    const path = this.held;
+    this.held = null;
+    this.send({ type: 'pointerUp', path });
   }
 
   onChange(e) {

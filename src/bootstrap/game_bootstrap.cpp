@@ -138,7 +138,12 @@ bool Prepare(std::string* problem) {
 }
 
 void OpenSaves() {
-  std::string problem = platform::InstallSaveStore(platform::AppContext::Current());
+  OpenSaves(platform::OpenSaveStore(platform::SaveStoreSettingsFrom(platform::AppContext::Current())));
+}
+
+void OpenSaves(platform::OpenedSaveStore opened) {
+  std::string problem =
+      platform::InstallSaveStore(platform::AppContext::Current(), std::move(opened));
   // The archive manager shows the store's problem on the slot screen; the log keeps it too.
   if (!problem.empty()) platform::log::Error("{}", problem);
 }

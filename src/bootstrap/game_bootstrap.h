@@ -14,6 +14,8 @@
 // earlier version's game over into slot 0 and plays it).
 #include <string>
 
+#include "platform/save_store.h"
+
 namespace GameBootstrap {
 
 // False with a message for the player when the game cannot run (damaged tables).
@@ -28,6 +30,9 @@ void InstallShellHooks();
 // Opens the save store named by the settings (a memory store carrying the problem when it cannot
 // be opened, so nothing on disk is touched).
 void OpenSaves();
+// The same with a file opened beforehand (platform::OpenSaveStore, on another thread while
+// `Prepare` runs).
+void OpenSaves(platform::OpenedSaveStore opened);
 void StartGame();
 
 // Automation (the manual-clock route POST /api/archive): replaces slot `slot` (-1: the current

@@ -8,7 +8,6 @@
 #include "core/state_preview.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
-#include "data/u_const.h"
 #include "platform/scene/components.h"
 #include "world/world_util.h"
 
@@ -129,7 +128,7 @@ void UIDungeon::UpdateRopePreview() {
   const int hours = dm.RopeHours();
   std::string text = GlobalFunction::Instance().HoursText(hours);
   const std::string after = StatePreview::Line(static_cast<float>(hours));
-  if (!after.empty()) text += UConst::ListSeparator + after;
+  if (!after.empty()) text += "\n" + after;
   SetText("RopeArea/RopePreview", text);
 }
 

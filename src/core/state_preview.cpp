@@ -93,7 +93,8 @@ std::string Text(const Result& result) {
   }
   std::string line = loc.Format("preview_after", states);
   if (result.dies) {
-    line += " " + Localization::FormatText(UConst::NotConform_Str, {loc.GetString("preview_dies")});
+    line += UConst::ListSeparator +
+            Localization::FormatText(UConst::NotConform_Str, {loc.GetString("preview_dies")});
   }
   return line;
 }

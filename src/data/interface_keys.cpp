@@ -40,7 +40,7 @@ const std::vector<std::string>& AssetValidator::InterfaceKeys() {
       "skill_desc_farm", "skill_desc_magic", "skill_desc_melee", "skill_desc_normal",
       "skill_desc_shoot", "skill_title", "sneak", "source_title", "special", "speed_desc_0",
       "speed_desc_0_1", "speed_desc_0_2", "speed_desc_0_3", "speed_desc_0_4", "speed_desc_0_5",
-      "speed_desc_1", "speed_desc_11", "spring", "spring_tip", "stone_action_fail",
+      "speed_desc_1", "speed_desc_11", "speed_desc_full", "spring", "spring_tip", "stone_action_fail",
       "stone_success_tip", "summer", "summer_tip", "take_it", "temp_desc", "temp_name", "test_tip",
       "thief_event_after_give", "thief_event_battle", "thief_event_find_us", "thief_event_give",
       "thief_event_mine", "thief_event_precious", "timeDesc_alco", "timeDesc_farm", "time_10",

@@ -152,7 +152,7 @@ class Builder {
   TableDecl<R> Done() { return std::move(decl_); }
 
  private:
-  using Setter = std::function<void(R&, std::string_view, double)>;
+  using Setter = FieldSetter<R>;
 
   ColumnInfo& Add(std::string name, FieldKind kind, std::string def, Refs refs, Setter setter) {
     ColumnInfo c;
@@ -165,16 +165,24 @@ class Builder {
     return decl_.schema.columns.back();
   }
   static Setter TextSetter(std::string R::*m) {
-    return [m](R& r, std::string_view v, double) { r.*m = v; };
+    Setter s;
+    s.text = m;
+    return s;
   }
   static Setter IntSetter(int R::*m) {
-    return [m](R& r, std::string_view, double n) { r.*m = static_cast<int>(n); };
+    Setter s;
+    s.whole = m;
+    return s;
   }
   static Setter FloatSetter(float R::*m) {
-    return [m](R& r, std::string_view, double n) { r.*m = static_cast<float>(n); };
+    Setter s;
+    s.real = m;
+    return s;
   }
   static Setter BoolSetter(bool R::*m) {
-    return [m](R& r, std::string_view, double n) { r.*m = n != 0; };
+    Setter s;
+    s.flag = m;
+    return s;
   }
 
   TableDecl<R> decl_;

@@ -64,13 +64,34 @@ struct TableSchema {
   bool operator==(const TableSchema&) const = default;
 };
 
+// How a column fills its field of the record: a text field takes the cell's text, a number or
+// yes/no field the value the load already read while checking the cell (each number is read
+// once). A plain struct rather than a std::function, so filling the records is not a call
+// through a pointer per cell.
+template <class R>
+struct FieldSetter {
+  std::string R::*text = nullptr;
+  int R::*whole = nullptr;
+  float R::*real = nullptr;
+  bool R::*flag = nullptr;
+  void operator()(R& r, std::string_view cell, double value) const {
+    if (text)
+      r.*text = cell;
+    else if (whole)
+      r.*whole = static_cast<int>(value);
+    else if (real)
+      r.*real = static_cast<float>(value);
+    else if (flag)
+      r.*flag = value != 0;
+  }
+};
+
 // A table's declaration together with how each column fills a field of its record.
 template <class R>
 struct TableDecl {
   TableSchema schema;
-  // One per column: the cell's text and, for number and yes/no columns, its value as the load
-  // already read it while checking the cell (each number is read once).
-  std::vector<std::function<void(R&, std::string_view, double)>> setters;
+  // One per column.
+  std::vector<FieldSetter<R>> setters;
   // The record's key as the table writes it ("axe", "3").
   std::function<std::string(const R&)> keyText;
   // The texts the player reads: column index and the record's field.

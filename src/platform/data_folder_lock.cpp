@@ -79,8 +79,10 @@ void DataFolderLock::SetAddress(const std::string& address) {
   std::string line = "pid " + std::to_string(::getpid());
   if (!address.empty()) line += " " + address;
   line += "\n";
-  if (::ftruncate(fd_, 0) != 0) return;
+  // Written over the old line, then cut to its length: cheaper than emptying the file first
+  // (which frees its block only for the write to take one again).
   if (::pwrite(fd_, line.data(), line.size(), 0) < 0) return;
+  (void)!::ftruncate(fd_, static_cast<off_t>(line.size()));
 }
 
 void DataFolderLock::Release() {

@@ -121,19 +121,34 @@ SaveStoreSettings SaveStoreSettingsFrom(const AppContext& context) {
   return s;
 }
 
-std::string InstallSaveStore(AppContext& context) {
-  SaveStoreSettings settings = SaveStoreSettingsFrom(context);
+OpenedSaveStore::OpenedSaveStore() = default;
+OpenedSaveStore::OpenedSaveStore(OpenedSaveStore&&) noexcept = default;
+OpenedSaveStore& OpenedSaveStore::operator=(OpenedSaveStore&&) noexcept = default;
+OpenedSaveStore::~OpenedSaveStore() = default;
+
+OpenedSaveStore OpenSaveStore(const SaveStoreSettings& settings) {
+  OpenedSaveStore opened;
+  opened.file = std::filesystem::path(settings.dataDir) / "saves.db";
   SqliteSaveStoreOptions options;
-  options.file = std::filesystem::path(settings.dataDir) / "saves.db";
+  options.file = opened.file;
   options.password = settings.password;
   options.kdfIterations = settings.kdfIterations;
+  opened.store = SqliteSaveStore::Open(options, &opened.error);
+  return opened;
+}
+
+std::string InstallSaveStore(AppContext& context) {
+  return InstallSaveStore(context, OpenSaveStore(SaveStoreSettingsFrom(context)));
+}
+
+std::string InstallSaveStore(AppContext& context, OpenedSaveStore opened) {
   // The backup outlives the store it checks (putting the copy back opens the store again).
   SaveBackup* backup = context.Service<SaveBackup>();
-  if (!backup || backup->copyFile().parent_path() != options.file.parent_path()) {
-    backup = context.SetService<SaveBackup>(std::make_unique<SaveBackup>(options.file));
+  if (!backup || backup->copyFile().parent_path() != opened.file.parent_path()) {
+    backup = context.SetService<SaveBackup>(std::make_unique<SaveBackup>(opened.file));
   }
-  std::string error;
-  std::unique_ptr<SqliteSaveStore> store = SqliteSaveStore::Open(options, &error);
+  const std::string& error = opened.error;
+  std::unique_ptr<SqliteSaveStore> store = std::move(opened.store);
   if (!store) {
     std::string problem = "Saves are not kept: " + error +
                           " This session's progress will not be kept; the file was not touched.";

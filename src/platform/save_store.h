@@ -14,6 +14,7 @@
 //
 // Two implementations: `MemorySaveStore` (tests, headless runs) and `SqliteSaveStore`
 // (save_store_sqlite.h: the encrypted database in the data directory).
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -200,5 +201,21 @@ SaveStoreSettings SaveStoreSettingsFrom(const AppContext& context);
 // read-only or damaged file is returned too; otherwise "". A password that does not match shows
 // later, in the store's OpenProblem().
 std::string InstallSaveStore(AppContext& context);
+
+// The same in two steps, so the file can be opened on another thread while the start does other
+// work: `OpenSaveStore` touches no context (only the file), `InstallSaveStore` then registers
+// what it opened, or the stand-in with the problem, as above.
+class SqliteSaveStore;
+struct OpenedSaveStore {
+  std::filesystem::path file;
+  std::unique_ptr<SqliteSaveStore> store;  // null when it could not be opened
+  std::string error;                       // why not
+  OpenedSaveStore();
+  OpenedSaveStore(OpenedSaveStore&&) noexcept;
+  OpenedSaveStore& operator=(OpenedSaveStore&&) noexcept;
+  ~OpenedSaveStore();
+};
+OpenedSaveStore OpenSaveStore(const SaveStoreSettings& settings);
+std::string InstallSaveStore(AppContext& context, OpenedSaveStore opened);
 
 }  // namespace platform

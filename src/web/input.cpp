@@ -154,6 +154,14 @@ InputResult ApplyInput(platform::Scene& scene, const InputCommand& cmd, const In
   }
   platform::Node* node = FindCanvasNode(scene, cmd.path);
   if (!node) return Refuse(404, "no node at " + cmd.path);
+  // A release ends a hold even when the button was switched off, hidden or covered (by the
+  // waiting screen of the action it repeats) while it was held.
+  if (cmd.type == Type::PointerUp) {
+    auto* b = node->GetComponent<platform::Button>();
+    if (!b) return Refuse(422, cmd.path + " has no button");
+    b->PointerUp();
+    return {};
+  }
   if (!node->activeInHierarchy()) return Refuse(409, cmd.path + " is not shown");
   // A modal panel (a message box, the waiting screen, an ad) takes every input for itself.
   if (platform::Node* modal = scene.BlockingModal(*node)) {
@@ -182,10 +190,8 @@ InputResult ApplyInput(platform::Scene& scene, const InputCommand& cmd, const In
       if (!b->interactable()) return notInteractable();
       if (cmd.type == Type::Tap) {
         b->Press();
-      } else if (cmd.type == Type::PointerDown) {
-        b->onPointerDown().Invoke();
       } else {
-        b->onPointerUp().Invoke();
+        b->PointerDown();
       }
       return {};
     }

@@ -104,10 +104,8 @@ json ComponentJson(const platform::Component& component) {
     if (!i->sprite().empty()) j["sprite"] = i->sprite();
   } else if (auto* b = dynamic_cast<const platform::Button*>(&component)) {
     j["interactable"] = b->interactable();
-    // Press-and-hold buttons want pointer down and up as well as taps. (The listener lists have
-    // no const accessors; they are only counted here.)
-    auto& button = const_cast<platform::Button&>(*b);
-    if (button.onPointerDown().size() > 0 || button.onPointerUp().size() > 0) j["hold"] = true;
+    // Press-and-hold buttons want pointer down and up as well as taps.
+    if (b->hold()) j["hold"] = true;
   } else if (auto* tg = dynamic_cast<const platform::Toggle*>(&component)) {
     j["isOn"] = tg->isOn();
     j["interactable"] = tg->interactable();

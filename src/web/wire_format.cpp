@@ -87,9 +87,7 @@ void AppendComponent(const platform::Component& component, std::string& out) {
   } else if (auto* b = dynamic_cast<const Button*>(&component)) {
     out += "b\"";
     if (!b->interactable()) Flag("o", false, out);
-    // The listener lists have no const accessors; they are only counted here.
-    auto& button = const_cast<Button&>(*b);
-    if (button.onPointerDown().size() > 0 || button.onPointerUp().size() > 0) Flag("h", true, out);
+    if (b->hold()) Flag("h", true, out);
   } else if (auto* tg = dynamic_cast<const Toggle*>(&component)) {
     out += "g\"";
     if (tg->isOn()) Flag("on", true, out);

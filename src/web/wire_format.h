@@ -3,11 +3,11 @@
 //
 // The page can work out much of what the automation form (web/snapshot.h) spells out, so the
 // stream leaves it out: a node's path follows from the names and positions of its ancestors,
-// defaults are not written, and a text's plain form is sent only where it differs from the text.
+// defaults are not written, and a text's plain form is not sent (the page strips the tags).
 // docs/automation.md lists the keys; web/wire.js turns them back into the automation form.
 //
-// A node: {"n": name, "s": style, "a": 0 (inactive: nothing else follows), "t"/"tp"/"tc"/"tz"/"tb"
-//          (a first text component: text, plain, colour, size, bold), "c": [other components],
+// A node: {"n": name, "s": style, "a": 0 (inactive: nothing else follows), "t"/"tc"/"tz"/"tb"
+//          (a first text component: text, colour, size, bold), "c": [other components],
 //          "p": [x, y], "z": [sx, sy], "k": [children]}. Whether a node is interactable follows
 //          from its components (a component of another kind that takes input says "x": 1) and
 //          from its ancestors being shown.

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/localization.h"
 #include "core/game_manager.h"
+#include "core/state_preview.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
 #include "data/u_const.h"
+#include "data/value_text.h"
 #include "platform/log.h"
 
 namespace PlaceRules {
@@ -107,6 +110,49 @@ float GatherTime(float timeNeed) {
 
 int GreedyMul() {
   return GameManager::Instance().GetSkillLevel(UConst::Skill_Greedy) + 1;
+}
+
+std::string GatherRepeatStop(const PlaceResourceData& res, float amountLeft,
+                             const OrderedDic<std::string, int>& dropGrid) {
+  auto& gm = GameManager::Instance();
+  auto& gf = GlobalFunction::Instance();
+  auto& loc = Localization::Instance();
+  if (!valuetext::IsNone(res.require)) {
+    bool conform = true;
+    std::string tip;
+    gf.GetRequireItemDesc(res.require, true, false, conform, tip);
+    if (!conform) return tip;
+  }
+  if (amountLeft < 1) return loc.GetString("tip_total_count_not");
+
+  // The bag must be able to take the grid as it would be after this action: every kind without a
+  // stack in the bag needs a free cell.
+  const int mul = GreedyMul();
+  std::vector<std::string> kinds;
+  auto count = [&](const std::string& id) {
+    if (std::find(kinds.begin(), kinds.end(), id) != kinds.end()) return;
+    const auto& bag = gm.playerData.bagItemCountList;
+    bool stacked = std::any_of(bag.begin(), bag.end(), [&](const auto& e) { return e.bKey == id; });
+    if (!stacked) kinds.push_back(id);
+  };
+  for (const auto& [id, n] : dropGrid) {
+    if (n > 0) count(id);
+  }
+  for (const auto& [id, n] : gf.SplitStringBrelkValue(res.things)) {
+    if (n * mul > 0) count(id);
+  }
+  if (static_cast<int>(kinds.size()) > gm.GetBagEmptyCount()) return loc.GetString("tip_bag_full");
+
+  // The cost falls on the states first, then the hours pass.
+  BrelkCountList cost;
+  for (const auto& [key, n] : ScaledRequire(res.require)) cost.emplace_back(key, -n);
+  const StatePreview::Result after = StatePreview::Run(GatherTime(res.timeneed), cost);
+  for (const char* state : {"hp", "full", "moist", "ps", "san"}) {
+    if (after.states.contains(state) && after.Amount(state) <= 0) {
+      return loc.Format("hold_stop_state", gf.GetPlayerStateName(state));
+    }
+  }
+  return {};
 }
 
 BrelkWeightList TakeRandomThings(const std::string& placeId) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ordered_dic.h"
 #include "data/brelk_value.h"
 #include "data/records.h"
 #include "platform/clock.h"
@@ -58,6 +59,13 @@ BrelkCountList ScaledRequire(const std::string& require);
 float GatherTime(float timeNeed);
 // Multiplier of every gain: level of skill "greedy" + 1.
 int GreedyMul();
+
+// Holding the gathering button repeats the action; this says why the next repeat must not come
+// ("" when it may): the resource `amountLeft` is used up, the cost cannot be paid, the bag could
+// not take what the drop grid would then hold, or a player state would fall to zero by the end of
+// the action (its cost, then its hours, worked out by the state preview).
+std::string GatherRepeatStop(const PlaceResourceData& res, float amountLeft,
+                             const OrderedDic<std::string, int>& dropGrid);
 
 // Picks things up at a place: draws from the place's things, books the take against them (a
 // thing at 0 or less leaves the list) and multiplies every count by GreedyMul().

@@ -8,7 +8,6 @@
 #include "core/state_preview.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
-#include "data/u_const.h"
 #include "platform/app_context.h"
 #include "platform/log.h"
 #include "world/place_rules.h"
@@ -122,7 +121,7 @@ void UIPlace::UpdateUI() {
     const float way = GlobalFunction::Instance().GetTimeNeedOnWay(placeData_->timeneed);
     std::string trip = GlobalFunction::Instance().HoursTextOneDecimal(way);
     const std::string after = StatePreview::Line(way, {}, placeId_);
-    if (!after.empty()) trip += UConst::ListSeparator + after;
+    if (!after.empty()) trip += "\n" + after;
     SetText("HomeTrip", trip);
   }
   SetText("Title", placeData_ ? placeData_->name : "");

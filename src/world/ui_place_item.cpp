@@ -141,7 +141,11 @@ void UIPlaceItem::InitRes(const std::string& resourceId, const std::string& plac
                                     {count <= 0 ? kCountRed : kCountBlack, std::to_string(count)}));
   const float speed = GameManager::Instance().GetResCircle(
       amount, static_cast<float>(res->initamount), res->circle);
-  SetLabel("Numbers/Grow", gf.GetSpeedDesc(speed));
+  // A stand at its balance does not grow because it is full, which "None" would not tell apart
+  // from a stand that does not grow back at all (winter).
+  SetLabel("Numbers/Grow", amount >= static_cast<float>(res->initamount) && res->initamount > 0
+                               ? UIServices::Text("speed_desc_full")
+                               : gf.GetSpeedDesc(speed));
   SetLabel("GetRow/Get", gf.GetGetDesc(res->things));
   SetLabel("ActBtn", res->action);
   // Nothing left or the cost not met: the button says so by its look; a tap gives the reason.

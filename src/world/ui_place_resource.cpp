@@ -5,10 +5,12 @@
 #include "app/event_manager.h"
 #include "app/localization.h"
 #include "core/game_manager.h"
+#include "core/ui_time.h"
 #include "core/ui_services.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
 #include "data/u_const.h"
+#include "platform/app_context.h"
 #include "platform/log.h"
 #include "world/place_rules.h"
 #include "world/ui_place.h"
@@ -45,9 +47,11 @@ NodeSpec UIPlaceResource::Layout() const {
                    Grid("Grid", 4),
                    Row("Buttons",
                        {
-                           Btn("ActBtn").Style("button primary"),
+                           // Tap for one action, hold to repeat it.
+                           HoldBtn("ActBtn").Style("button primary"),
                            Btn("GetAllBtn"),
                        }),
+                   Label("HoldHint").Style("caption"),
                    Btn("BackBtn"),
                })
       // The drop grid takes bag stacks: a sheet, with the bag usable beside or above it.
@@ -58,6 +62,10 @@ void UIPlaceResource::BtnEvent() {
   grid_.SetGrid(Find("Grid"));
   RegisterItemGrid();
   OnClick("Buttons/ActBtn", [this] { ActionBtnPress(); });
+  if (auto* act = ButtonAt("Buttons/ActBtn")) {
+    act->onPointerDown().AddListener([this] { ActionBtnDown(); });
+    act->onPointerUp().AddListener([this] { ActionBtnUp(); });
+  }
   OnClick("Buttons/GetAllBtn", [this] { GetAll(); });
   OnClick("BackBtn", [this] { BackBtnPress(); });
 }
@@ -74,6 +82,7 @@ void UIPlaceResource::OnShow() {
 }
 
 void UIPlaceResource::OnHide() {
+  StopRepeat();
   grid_.ReleaseItems();
   auto& bus = BrelkEvent::EventManager::Instance();
   auto handler = BrelkEvent::EventHandler::Of(this, &UIPlaceResource::OnRefreshEvent);
@@ -105,6 +114,8 @@ void UIPlaceResource::Show(const std::string& placeId, const std::string& placeR
   SetText("Buttons/ActBtn", placeResourceData_ ? placeResourceData_->action : "");
   SetText("Title", placeResourceData_ ? placeResourceData_->name : "");
   Find("Buttons/ActBtn")->SetActive(true);
+  Find("HoldHint")->SetActive(true);
+  SetText("HoldHint", UIServices::Text("hold_hint"));
   Screen::Show();
   DoAction();
   UpdateUI();
@@ -118,6 +129,7 @@ void UIPlaceResource::ShowThings(const BrelkWeightList& take) {
   }
   root();
   Find("Buttons/ActBtn")->SetActive(false);
+  Find("HoldHint")->SetActive(false);
   SetText("Title", "");
   isShowThings_ = true;
   Screen::Show();
@@ -195,6 +207,54 @@ void UIPlaceResource::ActionBtnPress() {
   CheckConform();
   if (!actConform_) {
     UIServices::ShowTip(notConformStr_);
+    UpdateUI();
+    return;
+  }
+  UIServices::PlaySound("pick");
+  DoAction();
+  UpdateUI();
+}
+
+void UIPlaceResource::ActionBtnDown() {
+  StopRepeat();
+  CheckConform();
+  const bool acts = actConform_ && !isShowThings_;
+  ActionBtnPress();  // the press itself is the first action (or says why there is none)
+  if (!acts) return;
+  repeatTask_ = platform::AppContext::Current().loop().ScheduleRepeating(
+      kRepeatSeconds, [this] { RepeatStep(); }, this);
+}
+
+void UIPlaceResource::ActionBtnUp() {
+  StopRepeat();
+}
+
+void UIPlaceResource::StopRepeat() {
+  if (repeatTask_ == 0) return;
+  if (auto* context = platform::AppContext::TryCurrent()) context->loop().Cancel(repeatTask_);
+  repeatTask_ = 0;
+}
+
+void UIPlaceResource::RepeatStep() {
+  platform::Button* act = ButtonAt("Buttons/ActBtn");
+  if (!IsShow() || !act || !act->held()) {
+    StopRepeat();
+    return;
+  }
+  // The last action's hours are still passing: the next one waits for them.
+  if (UITime::HasInstance() && UITime::Instance().IsWaiting()) return;
+  // Anything else covering the screen (a season's announcement, the game-over screen) ends it.
+  if (act->node()->scene() && act->node()->scene()->BlockingModal(*act->node())) {
+    StopRepeat();
+    return;
+  }
+  const std::string stop =
+      placeResourceData_ ? PlaceRules::GatherRepeatStop(*placeResourceData_, ResourceAmount(),
+                                                        grid_.itemDic)
+                         : UIServices::Text("tip_total_count_not");
+  if (!stop.empty()) {
+    StopRepeat();
+    UIServices::ShowTip(stop);
     UpdateUI();
     return;
   }

@@ -27,6 +27,14 @@ class UIPlaceResource : public Singleton<UIPlaceResource>, public Screen {
   // One gathering action; does nothing when the resource is gone or unknown here.
   void DoAction();
   void ActionBtnPress();
+  // Holding the action button: the press is one action, then the action repeats on the frame loop
+  // every `kRepeatSeconds` (each one waits for the last one's hours to pass) until the release, or
+  // until the resource is used up, the bag could not take the grid, or a state would fall to zero
+  // (PlaceRules::GatherRepeatStop; the reason shows as a tip).
+  static constexpr double kRepeatSeconds = 0.3;
+  void ActionBtnDown();
+  void ActionBtnUp();
+  bool IsRepeating() const { return repeatTask_ != 0; }
   // Moves every stack the bag accepts into the bag; the rest stays.
   void GetAll();
   void BackBtnPress();
@@ -63,6 +71,8 @@ class UIPlaceResource : public Singleton<UIPlaceResource>, public Screen {
   float* ResourceAmountRef();
   void CheckConform();
   void OnRefreshEvent();
+  void RepeatStep();
+  void StopRepeat();
 
   std::string placeId_;
   std::string placeResourceId_;
@@ -72,4 +82,5 @@ class UIPlaceResource : public Singleton<UIPlaceResource>, public Screen {
   bool isShowThings_ = false;
   bool actConform_ = false;
   std::string notConformStr_;
+  uint64_t repeatTask_ = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "combat_fixture.h"
 #include "core/detial.h"
+#include "core/state_preview.h"
 #include "core/ui_ctrl.h"
 #include "core/ui_item.h"
 
@@ -125,6 +126,27 @@ TEST_F(UIDungeonTest, TheRopeSliderChoosesTheFloorAndTheGoButtonClimbsDown) {
   EXPECT_EQ(TextOf("UIDungeon/FloorLine/Numbers/Layer"), "Floor 7");
   EXPECT_FALSE(IsShown("UIDungeon/RopeArea"));
   EXPECT_EQ(BagCount("dungeonRope"), 0);
+}
+
+// Beside the rope's hours, the states at the bottom: what the climb down leaves.
+TEST_F(UIDungeonTest, TheRopeShowsItsHoursAndTheStatesAtTheBottom) {
+  game().SetDungeonDeepset(0, 40);
+  Bag("dungeonRope", 1);
+  SetState("full", 30);
+  UIDungeon::Instance().UpdateUI();
+  ASSERT_TRUE(Press("UIDungeon/MoveButtons/RopeBtn"));
+  EXPECT_EQ(dungeon().RopeHours(), 19);  // floor 1 to 40
+  const StatePreview::Result preview = StatePreview::Run(19);
+  auto* label = probe::Find(top(), "UIRoot/UIDungeon/RopeArea/RopePreview")->GetComponent<platform::Text>();
+  EXPECT_EQ(label->text(), GlobalFunction::Instance().HoursText(19) + "\n" + StatePreview::Text(preview));
+  auto* slider =
+      probe::Find(top(), "UIRoot/UIDungeon/RopeArea/RopeSlider")->GetComponent<platform::Slider>();
+  slider->SetValue(3);  // one hour: no preview, the hours alone
+  EXPECT_EQ(label->text(), GlobalFunction::Instance().HoursText(1));
+  slider->SetValue(40);
+  ASSERT_TRUE(Press("UIDungeon/RopeArea/RopeGoBtn"));
+  WaitAll();
+  EXPECT_EQ(data().playerStateAmountDic, preview.states);
 }
 
 TEST_F(UIDungeonTest, TheTrapAndTheWayHomeAreRoomActions) {

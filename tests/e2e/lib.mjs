@@ -155,7 +155,9 @@ async function delivered(page, type, act, value) {
   const seen = await page.evaluate(() => window.seasonsInputAnswers.length);
   await act();
   const answer = await (await page.waitForFunction(({ from, type: t, value: v }) =>
-    window.seasonsInputAnswers.slice(from).find((a) => a.type === t && (v === null || a.value === v)),
+    // A click on a hold button goes out as its press and release, not as a tap.
+    window.seasonsInputAnswers.slice(from).find((a) => (a.type === t || (t === 'tap' && a.type === 'pointerUp'))
+      && (v === null || a.value === v)),
   { from: seen, type, value: value ?? null })).jsonValue();
   if (answer.status < 200 || answer.status >= 300) {
     throw new Error(`the game refused the page's ${type} on ${answer.path} (${answer.status}: ${answer.error || ''})`);

@@ -784,7 +784,9 @@ TEST_F(GateTest, AHeaderBombIsRefusedAfterAFewKilobytes) {
   for (int i = 0; i < 8300 && c.Send(chunk); ++i) sent += chunk.size();
   std::string answer = c.Read();
   EXPECT_EQ(StatusOf(answer), 431) << answer.substr(0, 200);
-  EXPECT_LT(sent, size_t{4} << 20) << "the server kept reading a header bomb";
+  // What was sent also fills both sockets' buffers, which the kernel grows to several MB on a
+  // busy machine; a server that kept reading would have taken all 17 MB.
+  EXPECT_LT(sent, size_t{10} << 20) << "the server kept reading a header bomb";
   RecordProperty("header_bomb_bytes_accepted", static_cast<int>(sent));
 }
 

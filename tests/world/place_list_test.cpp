@@ -162,7 +162,7 @@ TEST_F(PlaceListTest, ThePreviewIsTheStatesOnArrival) {
   // Back home: the hours are spent away from home, at night.
   const std::string home = TextOf("UIPlace/HomeTrip");
   const StatePreview::Result back = StatePreview::Run(1.5f, {}, "camp");
-  EXPECT_EQ(home, "1.5 h · " + StatePreview::Text(back));
+  EXPECT_EQ(home, "1.5 h\n" + StatePreview::Text(back));
   ASSERT_TRUE(Press("UIPlace/GoHomeBtn"));
   WaitAll();
   ASSERT_EQ(game().curPlaceId, "home");

@@ -171,4 +171,135 @@ TEST_F(GatherTest, EmptyGridLeavesAtOnceAndTheDungeonMovesOn) {
   EXPECT_TRUE(ui().itemDic().empty());
 }
 
+// --- holding the action button -----------------------------------------------------------------
+
+class HoldTest : public GatherTest {
+ protected:
+  platform::Button* Act() {
+    return probe::Find(top(), "UIRoot/UIPlaceResource/Buttons/ActBtn")
+        ->GetComponent<platform::Button>();
+  }
+  void Hold() { ASSERT_TRUE(Act()->PointerDown()); }
+  void Release() { Act()->PointerUp(); }
+  static constexpr double kStep = UIPlaceResource::kRepeatSeconds;
+};
+
+TEST_F(HoldTest, RepeatsAtASteadyPaceUntilTheResourceIsUsedUp) {
+  Bag("rod", 2);  // three casts wear one out
+  Bag("bait", 9);
+  ui().Show("camp", "pond");  // 3 fish, one hour each: no waiting screen
+  ASSERT_FLOAT_EQ(Left("pond"), 2);
+  Hold();
+  EXPECT_FLOAT_EQ(Left("pond"), 1);  // the press is an action
+  EXPECT_TRUE(ui().IsRepeating());
+  loop().Advance(kStep * 0.9);
+  EXPECT_FLOAT_EQ(Left("pond"), 1);
+  loop().Advance(kStep * 0.2);
+  EXPECT_FLOAT_EQ(Left("pond"), 0);
+  EXPECT_TRUE(tips_.empty());
+  loop().Advance(kStep);
+  EXPECT_FALSE(ui().IsRepeating());
+  EXPECT_EQ(LastTip(), "Nothing left here");
+  EXPECT_EQ(ui().itemDic(), (Items{{"fish", 3}}));
+  EXPECT_EQ(BagCount("bait"), 6);
+  EXPECT_FLOAT_EQ(game().hour, 9);
+  Release();
+}
+
+TEST_F(HoldTest, EachRepeatWaitsForTheLastOnesHours) {
+  InstallWaitingAndGameOverHooks();  // the hours pass behind the waiting screen, as in the game
+  Bag("axe", 1);
+  ui().Show("camp", "tree");  // two hours a chop: a one-second waiting screen
+  WaitAll();
+  Hold();
+  loop().Advance(0.95);  // the press's wait has not run out
+  EXPECT_FLOAT_EQ(Left("tree"), 8);
+  EXPECT_FLOAT_EQ(game().hour, 8);
+  loop().Advance(0.05 + kStep + 0.01);  // its hours pass, the next chop comes
+  EXPECT_FLOAT_EQ(game().hour, 10);
+  EXPECT_FLOAT_EQ(Left("tree"), 7);
+  Release();
+}
+
+TEST_F(HoldTest, ReleaseStopsAtOnce) {
+  Bag("axe", 1);
+  ui().Show("camp", "tree");
+  WaitAll();
+  Hold();
+  loop().Advance(1);
+  const float left = Left("tree");
+  EXPECT_LT(left, 8);
+  Release();
+  EXPECT_FALSE(ui().IsRepeating());
+  WaitAll();
+  EXPECT_FLOAT_EQ(Left("tree"), left);
+  EXPECT_TRUE(tips_.empty());
+  // Leaving while held stops it as well.
+  Hold();
+  ui().Release();
+  EXPECT_FALSE(ui().IsRepeating());
+}
+
+TEST_F(HoldTest, StopsBeforeTheBagCouldNotTakeTheGrid) {
+  for (bool fishInBag : {false, true}) {
+    SCOPED_TRACE(fishInBag ? "a fish stack in the bag" : "no fish stack");
+    StartGame();
+    game().AddNewPlace("camp");
+    UIPlace::Instance().Show("camp");
+    Bag("rod", 1);
+    Bag("bait", 9);
+    if (fishInBag) Bag("fish", 1);
+    while (game().GetBagEmptyCount() > 0) Bag("filler" + std::to_string(game().GetBagEmptyCount()), 1);
+    tips_.clear();
+    ui().Show("camp", "pond");
+    Hold();
+    loop().Advance(kStep * 1.5);
+    if (fishInBag) {
+      // The grid's fish join the stack: the bag can take them, the repeats go on.
+      EXPECT_FLOAT_EQ(Left("pond"), 0);
+      EXPECT_NE(LastTip(), "Bag full");
+    } else {
+      EXPECT_FLOAT_EQ(Left("pond"), 1);
+      EXPECT_FALSE(ui().IsRepeating());
+      EXPECT_EQ(LastTip(), "Bag full");
+    }
+    Release();
+    ui().Release();
+  }
+}
+
+TEST_F(HoldTest, StopsBeforeAStateWouldFallToZero) {
+  struct Case {
+    const char* state;
+    float value;
+    const char* tip;
+    float leftAfter;
+  };
+  // A chop costs 5 stamina and two hours (2 satiety, 2 hydration).
+  const Case cases[] = {
+      {"ps", 15, "Stopped: Stamina would fall to 0.", 8},  // 5 left: paid, but then 0
+      {"moist", 5.5f, "Stopped: Hydration would fall to 0.", 8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    StartGame();
+    game().AddNewPlace("camp");
+    UIPlace::Instance().Show("camp");
+    Bag("axe", 1);
+    SetState(c.state, c.value);
+    tips_.clear();
+    ui().Show("camp", "tree");
+    WaitAll();
+    Hold();
+    WaitAll();
+    EXPECT_FALSE(ui().IsRepeating());
+    EXPECT_FLOAT_EQ(Left("tree"), c.leftAfter);
+    EXPECT_EQ(LastTip(), c.tip);
+    EXPECT_GT(game().GetPlayerStateAmount(c.state), 0);
+    EXPECT_FALSE(game().IsDeath());
+    Release();
+    ui().Release();
+  }
+}
+
 }  // namespace

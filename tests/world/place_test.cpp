@@ -175,7 +175,7 @@ TEST_F(PlaceTest, ResourceEntryScalesTheCostByResearch) {
   UIPlaceItem* tree = Item(Kind::Resource, "tree");
   EXPECT_EQ(ItemText(tree, "RequireRow/Require"), "Axe1 · Stamina3");
   EXPECT_EQ(ItemText(tree, "Numbers/Total"), "10");
-  EXPECT_EQ(ItemText(tree, "Numbers/Grow"), "None");  // at its balance
+  EXPECT_EQ(ItemText(tree, "Numbers/Grow"), "Full stand");  // at its balance, not "None"
   EXPECT_TRUE(tree->actConform());
 }
 
@@ -218,7 +218,7 @@ TEST_F(PlaceTest, GrowTextMatchesTheNightlyRegrowth) {
   const std::vector<Case> cases = {
       {0, "Fairly fast", 0.5f},  // 0.1 x 5
       {4, "Very fast", 6.5f},    // (4 / 10 + 0.1) x 5 = 2.5
-      {12, "None", 12},          // above its balance
+      {12, "Full stand", 12},    // above its balance: full, not "never regrows"
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.amount);

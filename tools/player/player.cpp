@@ -42,6 +42,7 @@
 #include "facilities/studio_handle.h"
 #include "facilities/studio_item.h"
 #include "facilities/ui_bed.h"
+#include "facilities/ui_big_box.h"
 #include "facilities/ui_build.h"
 #include "facilities/ui_build_item.h"
 #include "persistence/archive_manager.h"
@@ -51,6 +52,8 @@
 #include "platform/save_store.h"
 #include "platform/scene/components.h"
 #include "story/quest_rules.h"
+#include "story/tramp_rules.h"
+#include "story/ui_tramp.h"
 #include "story/ui_quest.h"
 #include "world/place_rules.h"
 #include "world/ui_place.h"
@@ -126,7 +129,7 @@ class Player {
       out << "| Day | Milestone |\n|---|---|\n";
       for (const Milestone& m : milestones_) out << "| " << m.day << " | " << m.what << " |\n";
       if (!stuck_.empty()) out << "\nStuck: " << stuck_ << "\n";
-      out << "\n";
+      out << "\n" << OpenEnds() << "\n";
       return;
     }
     out << "seasons_player: seed " << seed_ << ": day " << gm.day
@@ -134,6 +137,36 @@ class Player {
         << " hours waited\n";
     for (const Milestone& m : milestones_) out << "  day " << m.day << ": " << m.what << "\n";
     if (!stuck_.empty()) out << "  stuck: " << stuck_ << "\n";
+  }
+
+  // Where the run stopped short: the quests the opened places still offer, with what they ask.
+  std::string OpenEnds() const {
+    GameManager& gm = GameManager::Instance();
+    std::ostringstream out;
+    out << "Started in " << (gm.seasonOffset == 2 ? "autumn" : "spring") << "; "
+        << gm.playerData.buildingUpdateDic.size() << " buildings, "
+        << gm.playerData.scienceList.size() << " researches, " << gm.playerData.placeList.size()
+        << " places. Quests still open at the opened places:";
+    int n = 0;
+    for (const std::string& placeId : gm.playerData.placeList) {
+      const PlaceData* place = DBManager::Instance().GetPlaceData(placeId);
+      if (!place || place->haveevent == "0") continue;
+      std::stringstream in(place->haveevent);
+      for (std::string id; std::getline(in, id, ',');) {
+        const MissionData* quest = QuestRules::Find(id);
+        if (!quest || QuestRules::IsDone(id)) continue;
+        if (!valuetext::IsNone(quest->requireevent) && !gm.HasEvent(quest->requireevent)) continue;
+        const QuestType type = QuestRules::TypeOf(*quest);
+        if (type == QuestType::Get || type == QuestType::Developer || type == QuestType::OpenUrl)
+          continue;  // the dated gifts and the links
+        out << (n++ ? ", " : " ") << id << " (" << placeId;
+        if (QuestRules::IsHandOver(type)) out << ", wants " << quest->want;
+        out << ")";
+      }
+    }
+    if (n == 0) out << " none";
+    out << ".\n";
+    return out.str();
   }
 
   bool dead() const { return GameManager::Instance().isDeath; }
@@ -193,17 +226,22 @@ class Player {
       if (gm.hour == before && gm.curPlaceId == PlaceRules::kHome) noSleepDay_ = gm.day;
       return;
     }
+    // Thirsty with no flask left: straight to the nearest water.
+    if (Share("moist") < 0.6 && gm.GetItemCount("water", false) < 1) {
+      if (WaterRun()) return;
+      if (gm.curPlaceId != PlaceRules::kHome && Gather()) return;
+    }
     // Something new can be built: back home to build it.
     if (gm.curPlaceId != PlaceRules::kHome && CanBuildSomething()) {
       GoHome();
       return;
     }
     if (gm.curPlaceId == PlaceRules::kHome &&
-        (Store() || Harvest() || Traps() || (!Owns("axe") && Craft()) || Build() || Research() ||
+        (Store() || Harvest() || Traps() || (!Owns("axe") && Craft()) || Build() || UpgradeBox() || Research() ||
          Craft() || Wear() ||
          Cook() || Farm()))
       return;
-    if (Quests()) return;
+    if (Quests() || Tramp()) return;
     if (PickUp()) return;
     if (Hunt()) return;
     if (Gather()) return;
@@ -227,6 +265,8 @@ class Player {
         if (id == state) gain += count;
         if ((id == "hp" || id == "san") && count < 0) harms = true;
       }
+      // Starving, the mushroom that dims the mind still beats an empty stomach.
+      if (harms && Share(state.c_str()) < 0.25) harms = false;
       if (harms || gain <= 0) continue;
       if (gain > bestGain) {
         bestGain = gain;
@@ -282,13 +322,17 @@ class Player {
   int StockTarget(const std::string& id) const {
     GameManager& gm = Gm();
     // Water: a flask or two a day, and the streams stop in winter (nothing regrows then).
-    if (id == "water") return (Winter() || DaysToWinter() <= 8) ? 30 : 8;
+    // In the summer heat a flask lasts a few hours.
+    if (id == "water")
+      return (Winter() || DaysToWinter() <= 8) ? 30 : (Gm().curSeason == "summer" ? 20 : 8);
     if (id != "wood") return 0;
     int want = 12;
     if (gm.HasScience("heatedBed") || gm.HasEvent("woodsmanGrave")) {
+      // A winter in the heated bed burns a log an hour: laid in from the summer on.
       const int days = DaysToWinter();
       if (Winter()) want = 40;
       else if (days <= 12) want = 80;
+      else if (days <= 25) want = 40;
     }
     return want;
   }
@@ -424,9 +468,40 @@ class Player {
       // The science table is the way to the heated bed: it may dig into the winter wood.
       const bool forBed = item->id == "scienceTable" && !Gm().HasScience("heatedBed");
       if (item->buildingData && !forBed && !SparesStock(item->buildingData->require)) continue;
+      // The first home goes up in order (bed, make table, cooker, box, science table): a farm
+      // or a trap shed bought first leaves the cooker or the box unpaid for days.
+      if (BasePriority(item->id) > 4 && !FirstHomeStands()) continue;
       if (!pick || Priority(item->id) < Priority(pick->id)) pick = item;
     }
     return pick;
+  }
+
+  // A bigger box when the box is nearly full, through the box sheet's upgrade area.
+  bool UpgradeBox() {
+    GameManager& gm = Gm();
+    if (!gm.HasBuilding("bigBox") || gm.GetBigBoxEmptyCount() > 2) return false;
+    if (upgradeTriedDay_ == gm.day) return false;
+    upgradeTriedDay_ = gm.day;
+    UIBigBox& box = UIBigBox::Instance();
+    box.Show();
+    box.UpdateUI();
+    bool done = false;
+    const BuildingUpdateData* row = box.upgrade.updateData();
+    if (row && box.upgrade.conform() && SparesStock(row->require)) {
+      const int before = gm.GetBuindingLevel("bigBox");
+      box.Upgrade();
+      SettleHours(row->timeneed);
+      done = gm.GetBuindingLevel("bigBox") > before;
+      if (done) Mark("upgrade " + row->id);
+    }
+    if (box.IsShow()) box.Hide();
+    return done;
+  }
+
+  static bool FirstHomeStands() {
+    for (const char* id : {"sleepPlace", "makeTable", "cooker", "bigBox", "scienceTable"})
+      if (!Gm().HasBuilding(id)) return false;
+    return true;
   }
 
   bool Build() {
@@ -532,6 +607,8 @@ class Player {
     for (StudioItem* item : studio.ShownItems()) {
       item->Init(item->id, UConst::StudioType_Science);
       if (!item->conform || gm.HasScience(item->id)) continue;
+      // Past the heated bed and the survey, research waits for the first home to stand.
+      if (item->id != "heatedBed" && item->id != "survey" && !FirstHomeStands()) continue;
       StudioRecipe recipe;
       if (item->id != "heatedBed" &&
           StudioRecipe::Find(UConst::StudioType_Science, item->id, recipe) &&
@@ -561,7 +638,7 @@ class Player {
   }
 
   // Whether the character owns `id` anywhere: bag, box or worn.
-  bool Owns(const std::string& id) {
+  bool Owns(const std::string& id) const {
     GameManager& gm = Gm();
     if (gm.GetItemCount(id, false) > 0) return true;
     for (const auto& [slot, worn] : gm.playerData.equipDic) {
@@ -603,9 +680,17 @@ class Player {
     }
     for (const std::string& id : wanted) {
       if (!pick.empty()) break;
+      // The spade and the sickle wait for the big box: without it they take bag cells the
+      // day's gathering needs.
+      if ((id == "shovel" || id == "sickle") && !gm.HasBuilding("bigBox")) continue;
       if (!Owns(id) && payable.contains(id)) pick = id;
     }
+    // A spare axe once the box stands: the axe wears out, and without one the pines are shut.
+    if (pick.empty() && gm.HasBuilding("bigBox") && gm.GetItemCount("axe", false) < 2 &&
+        payable.contains("axe") && SparesStock("wood:3"))
+      pick = "axe";
     bool made = false;
+    const int axesBefore = gm.GetItemCount("axe", false);
     if (!pick.empty() && gm.GetBagEmptyCount() > 0) {
       StudioHandle& handle = StudioHandle::Instance();
       handle.Open(UConst::StudioType_Make, pick);
@@ -613,7 +698,7 @@ class Player {
       handle.Handle();
       Settle(4.0);
       if (handle.IsShow()) handle.Hide();
-      made = Owns(pick);
+      made = Owns(pick) && (pick != "axe" || gm.GetItemCount("axe", false) > axesBefore);
       if (made && madeSeen_.insert(pick).second) Mark("made " + pick);
     }
     if (studio.IsShow()) studio.Hide();
@@ -709,10 +794,11 @@ class Player {
   }
 
   // The quests the place screen offers here now and the bot has not done.
-  std::vector<const MissionData*> OpenQuests() {
+  std::vector<const MissionData*> OpenQuests() { return OpenQuests(Gm().curPlaceId); }
+  std::vector<const MissionData*> OpenQuests(const std::string& placeId) {
     GameManager& gm = Gm();
     std::vector<const MissionData*> out;
-    const PlaceData* place = DBManager::Instance().GetPlaceData(gm.curPlaceId);
+    const PlaceData* place = DBManager::Instance().GetPlaceData(placeId);
     if (!place || place->haveevent == "0") return out;
     const platform::LocalDateTime today = platform::AppContext::Current().clock().Local();
     std::stringstream in(place->haveevent);
@@ -736,7 +822,7 @@ class Player {
     if (gm.curPlaceId != PlaceRules::kHome) {
       for (const MissionData* quest : OpenQuests()) {
         if (QuestRules::IsHandOver(QuestRules::TypeOf(*quest)) &&
-            !QuestRules::CheckWant(*quest, 1).conform)
+            (!QuestRules::CheckWant(*quest, 1).conform || !SparesStock(WantText(*quest))))
           continue;
         todo.push_back(quest->id);
       }
@@ -759,16 +845,87 @@ class Player {
     return false;
   }
 
-  // How many of `id` the open hand-over quests here still want.
+  // The tramp under the meadow bridge: fed enough (a running total of food worth), he shows the
+  // way to town. The bot gives him the dishes it has to spare, a unit at a time into his grid as
+  // the tramp's sheet takes them, and never its last two.
+  bool Tramp() {
+    GameManager& gm = Gm();
+    const char* id = QuestRules::kTramp;
+    if (QuestRules::IsDone(id) || gm.curPlaceId != "meadow") return false;
+    if (trampDay_ == gm.day || Share("full") < 0.5) return false;
+    const platform::LocalDateTime today = platform::AppContext::Current().clock().Local();
+    if (!PlaceRules::OfferEventEntry(id, today)) return false;
+    auto& gf = GlobalFunction::Instance();
+    std::vector<std::pair<std::string, int>> offer;
+    int value = 0;
+    for (const auto& e : gm.playerData.bagItemCountList) {
+      const ItemData* row = DBManager::Instance().GetItemData(e.bKey);
+      if (!row || row->type != UConst::ItemType_Cooked || row->isdrink) continue;
+      const int spare = e.bValue - 2;
+      if (spare <= 0) continue;
+      offer.push_back({row->id, spare});
+      value += spare * gf.GetValue(row->id);
+    }
+    if (value <= 0) return false;
+    // A gift that does not reach the way still counts towards it, but only worth the trip
+    // when it brings a good share of it.
+    if (TrampRules::SavedTotal() + value < TrampRules::kWayValue && value < 15) return false;
+    trampDay_ = gm.day;
+    UITramp& screen = UITramp::Instance();
+    screen.Show(id);
+    for (const auto& [item, n] : offer) {
+      gm.UseItem(item, n, ItemUseSource::Bag);
+      screen.AddItem(item, n);
+    }
+    screen.UpdateUI();
+    screen.ActBtnPress();  // give
+    Settle(0.5);
+    if (screen.IsShow()) screen.ActBtnPress();  // the way, or the thanks
+    Settle(0.5);
+    if (screen.IsShow()) screen.Hide();
+    MarkOnce("fed the tramp");
+    return true;
+  }
+
+  // How many of `id` the open hand-over quests of every opened place still want, beyond what bag
+  // and box hold: the bot gathers for the quests it has read.
   int QuestNeeds(const std::string& id) {
     int need = 0;
-    for (const MissionData* quest : OpenQuests()) {
-      if (!QuestRules::IsHandOver(QuestRules::TypeOf(*quest))) continue;
-      for (const auto& [want, count] : QuestRules::Want(*quest, 1)) {
-        if (want == id) need = std::max(need, count - Gm().GetItemCount(id, true));
+    for (const std::string& placeId : Gm().playerData.placeList) {
+      for (const MissionData* quest : OpenQuests(placeId)) {
+        if (!QuestRules::IsHandOver(QuestRules::TypeOf(*quest))) continue;
+        for (const auto& [want, count] : QuestRules::Want(*quest, 1)) {
+          if (want == id) need = std::max(need, count - Gm().GetItemCount(id, false));
+        }
       }
     }
     return need;
+  }
+
+  // The hand-over quests at `placeId` that bag and box together can pay.
+  std::vector<const MissionData*> PayableQuests(const std::string& placeId) {
+    std::vector<const MissionData*> out;
+    for (const MissionData* quest : OpenQuests(placeId)) {
+      if (!QuestRules::IsHandOver(QuestRules::TypeOf(*quest))) continue;
+      bool pays = true;
+      for (const auto& [want, count] : QuestRules::Want(*quest, 1))
+        pays = pays && Gm().GetItemCount(want, false) >= count;
+      if (pays) out.push_back(quest);
+    }
+    return out;
+  }
+
+  // Before a trip: what the quests there ask for goes from the box into the bag, as the box
+  // sheet moves a stack.
+  void Pack(const std::string& placeId) {
+    GameManager& gm = Gm();
+    for (const MissionData* quest : PayableQuests(placeId)) {
+      for (const auto& [want, count] : QuestRules::Want(*quest, 1)) {
+        const int missing = count - gm.GetItemCount(want, true);
+        if (missing <= 0) continue;
+        if (gm.AddItem(want, missing, true)) gm.UseItem(want, missing, ItemUseSource::Box);
+      }
+    }
   }
 
   // Hunts the place's game when food runs short and the character is fit, as the hunt entry
@@ -958,13 +1115,66 @@ class Player {
   // (and when the character is starving or parched) it takes what is there.
   bool Spare(const PlaceResourceData& res, float amount) const {
     if (Winter() || Share("full") < 0.3 || Share("moist") < 0.3) return false;
+    // Water is drawn whenever the flasks run low: going thirsty is never the careful choice.
+    if (res.things.rfind("water:", 0) == 0 && StockNeeds("water") > 0) return false;
+    // Without an axe the fallen branches are the only wood, and the next axe needs some.
+    if (res.things.rfind("wood:", 0) == 0 && !Owns("axe")) return false;
     return amount < res.initamount * 0.4f;
+  }
+
+  // The quest's want as a requirement text ("wood:6,rope:3").
+  static std::string WantText(const MissionData& quest) {
+    std::string out;
+    for (const auto& [id, count] : QuestRules::Want(quest, 1))
+      out += (out.empty() ? "" : ",") + id + ":" + std::to_string(count);
+    return out;
+  }
+
+  // With a full bag and no box: the stack the bot needs least is left at this place, as a player
+  // drops it into the gathering grid and walks away from it.
+  bool Discard() {
+    GameManager& gm = Gm();
+    auto& db = DBManager::Instance();
+    std::string worst;
+    int worstScore = 1 << 30;
+    for (const auto& e : gm.playerData.bagItemCountList) {
+      const ItemData* row = db.GetItemData(e.bKey);
+      if (!row || row->type == UConst::ItemType_Tool || row->type == UConst::ItemType_Weaapon ||
+          row->type == UConst::ItemType_Quest)
+        continue;
+      // Building materials and water never: the next building and the winter need them.
+      if (row->type == UConst::ItemType_Art && Cap(*row) > 0) continue;
+      if (row->id == "water") continue;
+      int score = 0;
+      if (GoalNeeds(row->id) > 0 || QuestNeeds(row->id) > 0 || StockNeeds(row->id) > 0) score += 100;
+      if (row->id == "water") score += 80;
+      score += FoodValue(*row) * 2;
+      if (Useful(row->id)) score += 20;
+      if (score < worstScore) {
+        worstScore = score;
+        worst = row->id;
+      }
+    }
+    if (worst.empty() || worstScore >= 100) return false;
+    PlayerPlaceData* contents = PlaceRules::Contents(gm.curPlaceId);
+    if (!contents || contents->resList.empty()) return false;
+    UIPlaceResource& screen = UIPlaceResource::Instance();
+    screen.Show(gm.curPlaceId, contents->resList.front().bKey);
+    const int n = gm.GetItemCount(worst, true);
+    gm.UseItem(worst, n, ItemUseSource::Bag);
+    screen.AddItem(worst, n);
+    screen.BackBtnPress();
+    Settle(0.5);
+    if (screen.IsShow()) screen.Hide();
+    MarkOnce("left behind " + worst);
+    return true;
   }
 
   bool Gather() {
     GameManager& gm = Gm();
     if (gm.curPlaceId == PlaceRules::kHome) return false;
     if (gm.GetBagEmptyCount() <= 0) {
+      if (!gm.HasBuilding("bigBox") && Discard()) return true;
       GoHome();
       return true;
     }
@@ -1004,6 +1214,7 @@ class Player {
         screen.Hide();
         continue;
       }
+      if (trace_) std::printf("  gather %s\n", resId.c_str());
       screen.ActionBtnPress();
       Settle(6.0);
       if (screen.IsShow()) {
@@ -1053,13 +1264,76 @@ class Player {
     return worth;
   }
 
+  // Goes to the nearest opened place with water to draw; false when there is none or the bot
+  // is already at one.
+  bool WaterRun() {
+    GameManager& gm = Gm();
+    auto& db = DBManager::Instance();
+    auto hasWater = [&](const std::string& placeId) {
+      PlayerPlaceData* contents = PlaceRules::Contents(placeId);
+      if (!contents) return false;
+      for (const auto& entry : contents->resList) {
+        const PlaceResourceData* res = db.GetPlaceResourceData(entry.bKey);
+        if (res && entry.bValue >= 1 && res->things.rfind("water:", 0) == 0) return true;
+      }
+      return false;
+    };
+    if (gm.curPlaceId != PlaceRules::kHome) {
+      if (hasWater(gm.curPlaceId)) return false;  // Gather draws it here
+      GoHome();
+      return true;
+    }
+    const PlaceData* best = nullptr;
+    float bestHours = 1e9f;
+    for (const PlaceData* p : PlaceRules::ListedPlaces()) {
+      const float hours = GlobalFunction::Instance().GetTimeNeedOnWay(p->timeneed);
+      if (hours < bestHours && hasWater(p->id)) {
+        best = p;
+        bestHours = hours;
+      }
+    }
+    if (!best) return false;
+    const std::string id = best->id;
+    gm.UseTime(bestHours, [id] { UIPlace::Instance().Show(id); });
+    SettleHours(bestHours);
+    return true;
+  }
+
   // Goes from home to the place most worth a trip of at most a few hours; from elsewhere, home.
+  // An errand: a hand-over quest of an opened place that bag and box can pay now, taken there in
+  // a calm season (not in the last days before winter nor in it, and well fed), at most every
+  // few days. The trip may be long (the towns lie six hours out): the bot leaves in the morning.
+  bool Errand() {
+    GameManager& gm = Gm();
+    if (gm.curPlaceId != PlaceRules::kHome) return false;
+    if (Winter() || DaysToWinter() <= 12 || Share("full") < 0.7 || Share("moist") < 0.7) return false;
+    if (gm.day - errandDay_ < 3 || gm.hour > 10) return false;
+    for (const std::string& placeId : gm.playerData.placeList) {
+      const PlaceData* place = DBManager::Instance().GetPlaceData(placeId);
+      if (!place || placeId == PlaceRules::kHome) continue;
+      const float hours = GlobalFunction::Instance().GetTimeNeedOnWay(place->timeneed);
+      if (hours > 8) continue;
+      for (const MissionData* quest : PayableQuests(placeId)) {
+        if (!SparesStock(WantText(*quest))) continue;
+        errandDay_ = gm.day;
+        Pack(placeId);
+        const std::string id = placeId;
+        gm.UseTime(hours, [id] { UIPlace::Instance().Show(id); });
+        SettleHours(hours);
+        MarkOnce("errand " + quest->id);
+        return true;
+      }
+    }
+    return false;
+  }
+
   void Travel() {
     GameManager& gm = Gm();
     if (gm.curPlaceId != PlaceRules::kHome) {
       GoHome();  // the place screens do not chain trips
       return;
     }
+    if (Errand()) return;
     const PlaceData* best = nullptr;
     int bestWorth = 0;
     for (const PlaceData* p : PlaceRules::ListedPlaces()) {
@@ -1074,6 +1348,7 @@ class Player {
     if (!best) return;
     if (!PlaceRules::Contents(best->id)) gm.AddNewPlace(best->id);
     const std::string id = best->id;
+    Pack(id);
     const float hours = GlobalFunction::Instance().GetTimeNeedOnWay(best->timeneed);
     gm.UseTime(hours, [id] { UIPlace::Instance().Show(id); });
     SettleHours(hours);
@@ -1128,6 +1403,10 @@ class Player {
     if (trace_) {
       std::printf("  bag:");
       for (const auto& e : gm.playerData.bagItemCountList) std::printf(" %s:%d", e.bKey.c_str(), e.bValue);
+      if (PlayerPlaceData* camp = PlaceRules::Contents("camp")) {
+        std::printf("\n  camp:");
+        for (const auto& e : camp->resList) std::printf(" %s:%.1f", e.bKey.c_str(), e.bValue);
+      }
       std::printf("\n  box:");
       for (const auto& e : gm.playerData.bigBoxItemCountList)
         std::printf(" %s:%d", e.bKey.c_str(), e.bValue);
@@ -1148,6 +1427,9 @@ class Player {
   std::map<std::string, int> triedQuest_;
   std::set<std::string> madeSeen_, wornSeen_;
   std::set<int> trapsSeen_;
+  int trampDay_ = -1;
+  int upgradeTriedDay_ = -1;
+  int errandDay_ = -100;
   std::set<std::string> onceSeen_;
   std::set<std::string> tooStrong_;  // game the bot ran from or lost to
   std::set<std::string> sownSeen_;

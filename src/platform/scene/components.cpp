@@ -104,7 +104,24 @@ void Image::SetSprite(std::string sprite) {
 std::unique_ptr<Component> Button::Clone() const {
   auto b = std::make_unique<Button>();
   b->interactable_ = interactable_;
+  b->hold_ = hold_;
   return b;
+}
+void Button::SetHold(bool on) {
+  if (on == hold_) return;
+  hold_ = on;
+  Changed();
+}
+bool Button::PointerDown() {
+  if (!interactable_ || !node() || !node()->activeInHierarchy()) return false;
+  held_ = true;
+  onDown_.Invoke();
+  return true;
+}
+void Button::PointerUp() {
+  if (!held_) return;
+  held_ = false;
+  onUp_.Invoke();
 }
 void Button::SetInteractable(bool on) {
   if (on == interactable_) return;

@@ -98,8 +98,22 @@ class Button : public Component {
   // it ran.
   bool Press();
 
+  // The "hold" kind: the front-end reports press and release besides taps (a tap still clicks,
+  // once). A button with pointer listeners is a hold button too.
+  bool hold() const { return hold_ || onDown_.size() > 0 || onUp_.size() > 0; }
+  void SetHold(bool on);
+  // Between a press and its release.
+  bool held() const { return held_; }
+  // The pointer went down on the button: taken only while it is interactable and shown.
+  bool PointerDown();
+  // The pointer went up: always taken, so a release is never lost (the button may have been
+  // switched off or covered while it was held). Does nothing when it was not held.
+  void PointerUp();
+
  private:
   bool interactable_ = true;
+  bool hold_ = false;
+  bool held_ = false;
   Listeners<> onClick_;
   Listeners<> onDown_;
   Listeners<> onUp_;

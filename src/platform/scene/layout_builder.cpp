@@ -56,6 +56,12 @@ NodeSpec Label(std::string name, std::string text) {
   return spec;
 }
 
+NodeSpec HoldBtn(std::string name, std::string label) {
+  NodeSpec spec = Btn(std::move(name), std::move(label));
+  spec.With([](Node& n) { n.GetComponent<Button>()->SetHold(true); });
+  return spec;
+}
+
 NodeSpec Btn(std::string name, std::string label) {
   NodeSpec spec(std::move(name));
   spec.Style("button");

@@ -67,6 +67,9 @@ NodeSpec ScrollList(std::string name, std::vector<NodeSpec> children = {});
 NodeSpec Label(std::string name, std::string text = "");
 // A button with a child "Text" holding its label.
 NodeSpec Btn(std::string name, std::string label = "");
+// A button of the "hold" kind: taps as usual, and the front-end reports press and release so a
+// screen can repeat its action while the button is held.
+NodeSpec HoldBtn(std::string name, std::string label = "");
 NodeSpec Img(std::string name, Color color = Color{});
 NodeSpec ToggleBox(std::string name, std::string label = "", bool on = false);
 NodeSpec SliderBar(std::string name, float min, float max, bool wholeNumbers);

@@ -317,6 +317,7 @@ std::string Localization::FormatText(const std::string& format,
 void Localization::SetLanguage(SystemLanguage code) {
   if (code == curLanguage_) return;
   curLanguageDic.clear();
+  ++textsRevision_;
   tableTexts_.clear();
   curLanguage_ = code;
   std::string fileName = languageV2 ? std::string() : LanguageFileName(code);
@@ -377,6 +378,7 @@ void Localization::LoadLanguageFile(const LanguageFile& file) {
     platform::log::Warn("{}:{}: {}", where, problem.line, problem.message);
   }
   curLanguageDic = std::move(parsed.entries);
+  ++textsRevision_;
   platform::log::Info("language {} loaded: {} texts", file.name, curLanguageDic.size());
 }
 

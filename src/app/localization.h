@@ -10,6 +10,7 @@
 //   Localization::Instance().GetString("back");
 //   Localization::Instance().Format("tip_not_conform_2", itemName);
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -124,8 +125,15 @@ class Localization : public Singleton<Localization> {
   // Replaces the loaded texts (tests use it to work with a few keys).
   void SetTexts(std::unordered_map<std::string, std::string> texts) {
     curLanguageDic = std::move(texts);
+    ++textsRevision_;
   }
-  void SetText(const std::string& key, const std::string& value) { curLanguageDic[key] = value; }
+  void SetText(const std::string& key, const std::string& value) {
+    curLanguageDic[key] = value;
+    ++textsRevision_;
+  }
+  // Changes whenever the texts do (another language, texts set): what was composed from them
+  // before is stale.
+  uint64_t textsRevision() const { return textsRevision_; }
 
   static std::string FormatText(const std::string& format, const std::vector<std::string>& args);
 
@@ -204,5 +212,6 @@ class Localization : public Singleton<Localization> {
   SystemLanguage curLanguage_ = SystemLanguage::Unknown;
   std::vector<LanguageFile> languages;
   std::unordered_map<std::string, std::string> curLanguageDic;
+  uint64_t textsRevision_ = 0;
   std::unordered_map<std::string, std::string> tableTexts_;
 };

@@ -14,6 +14,8 @@ inline constexpr const char* kGoOutSave = "gooutsavegame";  // boolean in "archi
 // The slot's title kept in the slot too, so a damaged slot list can be rebuilt from the slots.
 inline constexpr const char* kSlotTitleCopy = "save:{0}archivetitle";
 inline constexpr int kSlotCount = 5;
+// The local date and time the slot was saved ("2027-01-02 09:34"), shown with its earlier saves.
+inline constexpr const char* kSlotSavedAt = "save:{0}savedat";
 
 inline constexpr const char* kTramp = "save:{0}tramp";
 inline constexpr const char* kRobber = "save:{0}robber";

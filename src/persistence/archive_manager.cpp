@@ -1,6 +1,8 @@
 #include "persistence/archive_manager.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 
 #include "app/localization.h"
 #include "core/game_manager.h"
@@ -20,6 +22,29 @@ constexpr float kSaveTipSeconds = 1.2f;
 
 bool ValidSlot(int id) {
   return id >= 0 && id < ArchiveManager::kSlotCount;
+}
+
+// `key`'s text filled with `args`; `english` where the language has no such text.
+std::string Said(const char* key, const char* english, const std::vector<std::string>& args) {
+  const std::string format = Localization::Instance().GetString(key);
+  return Localization::FormatText(format.empty() ? english : format, args);
+}
+
+std::string LocalTimeText(const platform::LocalDateTime& t) {
+  char text[80];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour,
+                t.minute);
+  return text;
+}
+
+// UTC seconds as local time, for earlier saves made before the save time was kept in the slot.
+std::string LocalTimeText(int64_t utc) {
+  std::time_t seconds = static_cast<std::time_t>(utc);
+  std::tm local{};
+  if (!localtime_r(&seconds, &local)) return "";
+  return LocalTimeText(platform::LocalDateTime{local.tm_year + 1900, local.tm_mon + 1,
+                                               local.tm_mday, local.tm_hour, local.tm_min,
+                                               local.tm_sec});
 }
 }  // namespace
 
@@ -47,6 +72,7 @@ void ArchiveManager::Init() {
   // The store was opened (and its key stretched with the password setting) at start-up; every
   // root is sealed and opened with it.
   Store();
+  ForgetSlotSummaries();
 }
 
 std::string ArchiveManager::SlotName(int id) const {
@@ -65,6 +91,7 @@ void ArchiveManager::CreateArchiveRoot() {
 }
 
 platform::SaveResult ArchiveManager::SetArchiveItemTitle(int id, const std::string& title) {
+  ForgetSlotSummaries();
   platform::SaveWriter writer = Store().Writer(kArchiveRoot);
   writer.Write(SlotTitleKey(id), title);
   platform::SaveResult result = writer.Commit();
@@ -83,16 +110,19 @@ bool ArchiveManager::IsArchiveIsEmpty(int id) {
 }
 
 platform::SaveResult ArchiveManager::CreateNewArchiveItem(int id) {
+  ForgetSlotSummaries();
   platform::SaveResult result = Store().Writer(SlotRoot(id)).Commit();
   if (!result) platform::log::Error("{} could not be created: {}", SlotName(id), result.message);
-  return result;
+  return Told(result);
 }
 
 platform::SaveResult ArchiveManager::ClearArchiveItem() {
-  platform::SaveResult result = Store().Delete(SlotRoot(curArchiveId));
+  ForgetSlotSummaries();
+  // The game cleared stays among the slot's earlier saves, so a restart can be taken back.
+  platform::SaveResult result = Store().DeleteKeepingVersion(SlotRoot(curArchiveId), keptVersions);
   if (!result) {
     platform::log::Error("{} could not be cleared: {}", SlotName(curArchiveId), result.message);
-    return result;
+    return Told(result);
   }
   return CreateNewArchiveItem(curArchiveId);
 }
@@ -111,7 +141,87 @@ platform::SaveResult ArchiveManager::SetGoOutSave(bool on) {
   writer.Write(kGoOutSave, on);
   platform::SaveResult result = writer.Commit();
   if (!result) platform::log::Error("the go-out save switch was not stored: {}", result.message);
-  return result;
+  return Told(result);
+}
+
+// --- earlier saves -----------------------------------------------------------------------------
+
+std::vector<ArchiveManager::EarlierSave> ArchiveManager::GetEarlierSaves(int id) {
+  std::vector<EarlierSave> out;
+  if (!ValidSlot(id)) return out;
+  auto& store = Store();
+  for (const platform::RootVersion& v : store.Versions(SlotRoot(id))) {
+    EarlierSave save;
+    save.version = v.id;
+    platform::SaveReader reader(store.LoadVersion(SlotRoot(id), v.id));
+    save.readable = reader.state() == platform::RootState::kReadable;
+    if (save.readable) {
+      save.title = ComposeSlotTitle(reader, id).value_or(TitleOfStoredSlot(reader, id));
+      save.when = reader.TryReadText(Format(kSlotSavedAt, std::to_string(id))).value_or("");
+    }
+    if (save.when.empty()) save.when = LocalTimeText(v.keptAt);
+    out.push_back(std::move(save));
+  }
+  return out;
+}
+
+std::optional<ArchiveManager::EarlierSave> ArchiveManager::NewestReadableEarlierSave(int id) {
+  for (EarlierSave& save : GetEarlierSaves(id)) {
+    if (save.readable) return std::move(save);
+  }
+  return std::nullopt;
+}
+
+platform::SaveResult ArchiveManager::RestoreEarlierSave(int id, int64_t version) {
+  if (!ValidSlot(id)) return platform::SaveResult::Fail("no such slot");
+  ForgetSlotSummaries();
+  auto& store = Store();
+  platform::SaveReader earlier(store.LoadVersion(SlotRoot(id), version));
+  if (earlier.state() != platform::RootState::kReadable) {
+    return platform::SaveResult::Fail(
+        Localization::Instance().Format("archive_restore_unreadable", id + 1));
+  }
+  const std::string title = TitleOfStoredSlot(earlier, id);
+  const std::vector<platform::RootChanges> batch = {
+      platform::RootChanges(SlotRoot(id), {}, platform::WriteMode::kReplaceDamaged, keptVersions,
+                            version),
+      platform::RootChanges(kArchiveRoot, {{SlotTitleKey(id), title}})};
+  platform::SaveResult result = store.ApplyAll(batch);
+  if (!result && store.Reader(kArchiveRoot).damaged() && RebuildArchiveRoot()) {
+    result = store.ApplyAll(batch);
+  }
+  if (result) {
+    platform::log::Info("an earlier save of {} was put back, as the player chose", SlotName(id));
+  } else {
+    platform::log::Error("the earlier save of {} was not put back: {}", SlotName(id),
+                         result.message);
+  }
+  return Told(result);
+}
+
+void ArchiveManager::ForgetSlotSummaries() {
+  for (auto& summary : summaries_) summary.reset();
+}
+
+const ArchiveManager::SlotSummary& ArchiveManager::GetSlotSummary(int id) {
+  static const SlotSummary kNone;
+  if (!ValidSlot(id)) return kNone;
+  const platform::ISaveStore* store = &Store();
+  const uint64_t language = Localization::Instance().textsRevision();
+  if (store != summaryStore_ || language != summaryLanguage_) {
+    ForgetSlotSummaries();
+    summaryStore_ = store;
+    summaryLanguage_ = language;
+  }
+  std::optional<SlotSummary>& summary = summaries_[static_cast<size_t>(id)];
+  if (!summary) {
+    summary.emplace();
+    summary->empty = IsArchiveIsEmpty(id);
+    summary->damaged = !summary->empty && IsArchiveDamaged(id);
+    summary->title = GetArchiveItemShownTitle(id);
+    summary->earlier = GetEarlierSaves(id);
+  }
+  return *summary;
 }
 
 // --- slots that cannot be read -----------------------------------------------------------------
@@ -121,32 +231,92 @@ bool ArchiveManager::IsArchiveDamaged(int id) {
 }
 
 std::string ArchiveManager::GetArchiveProblem(int id) {
-  platform::SaveReader reader = Store().Reader(SlotRoot(id));
-  if (!reader.damaged()) return "";
-  return "The save in " + SlotName(id) + " cannot be read: " + reader.problem() + ".";
+  platform::RootLoad load = Store().Load(SlotRoot(id));
+  if (load.state != platform::RootState::kDamaged) return "";
+  std::string cause;
+  switch (load.problemKind) {
+    case platform::StoreProblem::kDamaged:
+      cause = Said("store_cause_slot_damaged",
+                   "It is damaged, or it was sealed with another password.", {});
+      break;
+    case platform::StoreProblem::kOtherVersion:
+      cause = Said("store_cause_slot_other_version",
+                   "It was written by a version of the game this one does not know.", {});
+      break;
+    default:
+      cause = StoreCauseText(load.problemKind, load.problem);
+  }
+  return Said("store_slot_unreadable", "The save in slot {0} cannot be read. {1}",
+              {std::to_string(id + 1), cause});
+}
+
+platform::SaveResult ArchiveManager::Told(platform::SaveResult result) {
+  if (!result) result.message = StoreCauseText(result.problem, result.message);
+  return result;
+}
+
+std::string ArchiveManager::StoreCauseText(platform::StoreProblem kind, const std::string& words) {
+  using platform::StoreProblem;
+  const std::string where = Store().Location();
+  switch (kind) {
+    case StoreProblem::kDiskFull:
+      return Said("store_cause_disk_full", "The disk is full.", {where});
+    case StoreProblem::kReadOnly:
+      return Said("store_cause_read_only", "The save folder or file is read-only: {0}", {where});
+    case StoreProblem::kDamaged:
+      return Said("store_cause_damaged", "The save file is damaged: {0}", {where});
+    case StoreProblem::kOtherVersion:
+      return Said("store_cause_other_version",
+                  "The save file was written by another version of the game: {0}", {where});
+    case StoreProblem::kWrongPassword:
+      return Said("store_cause_wrong_password",
+                  "The save password does not match the save file {0}.", {where});
+    case StoreProblem::kBusy:
+      return Said("store_cause_busy", "Another program holds the save file {0}.", {where});
+    case StoreProblem::kDiskError:
+      return Said("store_cause_disk_error", "The disk reported an error.", {where});
+    case StoreProblem::kNone:
+    case StoreProblem::kOther:
+      break;
+  }
+  return words;
 }
 
 platform::SaveResult ArchiveManager::StartArchiveAfresh(int id) {
-  platform::SaveResult result =
-      Store().Writer(SlotRoot(id), platform::WriteMode::kReplaceDamaged).Commit();
+  ForgetSlotSummaries();
+  platform::SaveWriter writer = Store().Writer(SlotRoot(id), platform::WriteMode::kReplaceDamaged);
+  // The unreadable save is kept among the earlier ones (another password may open it).
+  writer.KeepVersions(keptVersions);
+  platform::SaveResult result = writer.Commit();
   if (result) {
     platform::log::Warn("{} was unreadable and has been started afresh, as the player chose",
                         SlotName(id));
   }
-  return result;
+  return Told(result);
 }
 
 std::string ArchiveManager::StoreProblem() {
   std::string problem = Store().OpenProblem();
-  if (!problem.empty()) return problem;
+  if (!problem.empty()) {
+    const platform::StoreProblem kind = Store().OpenProblemKind();
+    if (kind == platform::StoreProblem::kOther) return problem;
+    return Said("store_not_kept",
+                "Saves are not kept. {0} The game can be played, but nothing will be saved "
+                "until this is put right.",
+                {StoreCauseText(kind, problem)});
+  }
   platform::SaveReader root = Store().Reader(kArchiveRoot);
-  if (root.damaged()) return "The list of save slots cannot be read: " + root.problem() + ".";
+  if (root.damaged()) {
+    return Said("store_list_unreadable", "The list of save slots cannot be read. {0}",
+                {StoreCauseText(platform::StoreProblem::kDamaged, root.problem())});
+  }
   return "";
 }
 
 // --- saving ------------------------------------------------------------------------------------
 
 platform::SaveResult ArchiveManager::SaveArchiveItem() {
+  ForgetSlotSummaries();
   auto& game = GameManager::Instance();
   ArchiveSections s(game);
   const std::string slot = std::to_string(curArchiveId);
@@ -190,6 +360,8 @@ platform::SaveResult ArchiveManager::SaveArchiveItem() {
   put(kJournal, s.GetJournalArchiveString());
   const std::string title = game.GetCurArchiveTitle();
   put(kSlotTitleCopy, title);
+  put(kSlotSavedAt, LocalTimeText(platform::AppContext::Current().clock().Local()));
+  writer.KeepVersions(keptVersions);
   platform::SaveWriter titles = Store().Writer(kArchiveRoot);
   titles.Write(SlotTitleKey(curArchiveId), title);
   // The slot and its title in one transaction: a crash leaves both old or both new.
@@ -200,9 +372,10 @@ platform::SaveResult ArchiveManager::SaveArchiveItem() {
     result = Store().ApplyAll(batch);
   }
   if (!result) {
-    result.message =
-        "Slot " + std::to_string(curArchiveId + 1) + " was not saved. " + result.message;
-    platform::log::Error("{}", result.message);
+    platform::log::Error("slot {} was not saved: {}", curArchiveId + 1, result.message);
+    result.message = Said("store_slot_not_saved", "Slot {0} was not saved. {1}",
+                          {std::to_string(curArchiveId + 1),
+                           StoreCauseText(result.problem, result.message)});
   }
   return result;
 }
@@ -259,6 +432,7 @@ std::string ArchiveManager::GetArchiveItemShownTitle(int id) {
 }
 
 platform::SaveResult ArchiveManager::RebuildArchiveRoot() {
+  ForgetSlotSummaries();
   auto& store = Store();
   platform::SaveWriter writer = store.Writer(kArchiveRoot, platform::WriteMode::kReplaceDamaged);
   const std::string empty = Localization::Instance().GetString("archive_null");
@@ -557,7 +731,7 @@ void ArchiveManager::InitGame() {
     // game, but leave it where it is so the move happens at a start where the store works.
     platform::log::Error("the earlier version's game is not moved: {}", problem);
     RestoeGameData();
-    GlobalFunction::Instance().ShowTip(problem, 4.0f);
+    GlobalFunction::Instance().ShowTip(StoreProblem(), 4.0f);
     return;
   }
   CreateArchiveRoot();

@@ -30,6 +30,8 @@
 // replaced when the player chooses to start it afresh (`StartArchiveAfresh`); a save that could
 // not be written says so instead of showing the "saved" tip; the legacy game is only wiped after
 // its migrated copy was committed to a store that keeps it.
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -86,14 +88,51 @@ class ArchiveManager : public Singleton<ArchiveManager> {
   bool GoOutSave();
   platform::SaveResult SetGoOutSave(bool on);
 
+  // --- earlier saves -------------------------------------------------------------------------
+  // Every save of a slot keeps the slot as it stood before as an earlier save, the newest
+  // `keptVersions` of them (a restart keeps the game it clears the same way).
+  static constexpr int kKeptVersions = 3;
+  int keptVersions = kKeptVersions;
+  struct EarlierSave {
+    int64_t version = 0;  // the store's id of it
+    bool readable = false;
+    std::string title;  // in the player's language of now where it can be composed
+    std::string when;   // local date and time it was saved ("2027-01-02 09:34")
+  };
+  // The slot's earlier saves, newest first.
+  std::vector<EarlierSave> GetEarlierSaves(int id);
+  // The newest earlier save that reads, for a slot that does not.
+  std::optional<EarlierSave> NewestReadableEarlierSave(int id);
+  // Puts an earlier save back into the slot, with its title in the slot list, in one
+  // transaction; the save it replaces becomes an earlier save (nothing is lost).
+  platform::SaveResult RestoreEarlierSave(int id, int64_t version);
+
+  // What the slot screen shows of a slot. Worked out once (reading a slot opens its seal) and
+  // kept until a slot or the slot list is written, the store is replaced or the language
+  // changes.
+  struct SlotSummary {
+    bool empty = true;
+    bool damaged = false;
+    std::string title;
+    std::vector<EarlierSave> earlier;
+  };
+  const SlotSummary& GetSlotSummary(int id);
+  void ForgetSlotSummaries();
+
   // --- slots that cannot be read ------------------------------------------------------------
   bool IsArchiveDamaged(int id);
   // Why the slot cannot be read ("" when it can).
   std::string GetArchiveProblem(int id);
   // The player chose to give up an unreadable slot: it becomes an empty slot.
   platform::SaveResult StartArchiveAfresh(int id);
-  // A problem with the store as a whole (cannot be opened, wrong password, damaged file), or "".
+  // A problem with the store as a whole (cannot be opened, wrong password, damaged file), or "",
+  // in the player's language.
   std::string StoreProblem();
+  // The player's words for a store's trouble of `kind` (the store's own English `words` where it
+  // is of no kind the game names).
+  std::string StoreCauseText(platform::StoreProblem kind, const std::string& words);
+  // `result` with its message in the player's words.
+  platform::SaveResult Told(platform::SaveResult result);
   // What the last load could not read (sections that fell back to their defaults).
   const std::vector<std::string>& lastLoadProblems() const { return lastLoadProblems_; }
 
@@ -151,4 +190,7 @@ class ArchiveManager : public Singleton<ArchiveManager> {
   // Used only while no store is installed in the context (never handed to the context).
   std::unique_ptr<platform::MemorySaveStore> fallback_;
   std::vector<std::string> lastLoadProblems_;
+  std::array<std::optional<SlotSummary>, kSlotCount> summaries_;
+  const platform::ISaveStore* summaryStore_ = nullptr;
+  uint64_t summaryLanguage_ = ~uint64_t{0};  // the texts' revision they were made with
 };

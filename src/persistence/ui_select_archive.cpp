@@ -39,6 +39,14 @@ NodeSpec UISelectArchive::Layout() const {
                                       Label("NameVersion").Style("title"),
                                       Label("StoreProblem").Style("warning").Inactive(),
                                       Column("List"),
+                                      Group("Earlier",
+                                            {
+                                                Label("Title").Style("subtitle"),
+                                                Column("Versions"),
+                                                Btn("CloseBtn"),
+                                            })
+                                          .Style("card")
+                                          .Inactive(),
                                       Row("Links", {Btn("MoreBtn"), Btn("RateBtn"), Btn("QQBtn")}),
                                       Group("Promo",
                                             {
@@ -79,6 +87,10 @@ void UISelectArchive::BtnEvent() {
     PlayPick();
     Util::JionQQ();
   });
+  OnClick("Earlier/CloseBtn", [this] {
+    PlayPick();
+    HideEarlierSaves();
+  });
   OnClick("Promo/LinkBtn", [this] {
     PlayPick();
     if (shownPromo_) platform::HostBridge().OpenUrl(shownPromo_->url);
@@ -86,7 +98,8 @@ void UISelectArchive::BtnEvent() {
 }
 
 void UISelectArchive::Show() {
-  for (auto& item : items_) item->node().SetActive(false);
+  for (auto& item : items_) item->SetActive(false);
+  HideEarlierSaves();
   Screen::Show();  // builds the entries (UpdateUI) and brings the screen to the front
   ShowPromo();
   OfferBackup();
@@ -129,8 +142,14 @@ UISelectArchiveItem& UISelectArchive::NextItem(size_t index) {
   if (index == items_.size()) {
     platform::Node* node = BuildUnder(*Find("List"), UISelectArchiveItem::Layout());
     node->SetName("UISelectArchiveItem" + std::to_string(index));
+    platform::Node* earlier = BuildUnder(*Find("List"), UISelectArchiveItem::EarlierLayout());
+    earlier->SetName("UISelectArchiveEarlier" + std::to_string(index));
     items_.push_back(std::make_unique<UISelectArchiveItem>(
-        *node, [this](UISelectArchiveItem& item) { OnArchiveItemTouch(item); }));
+        *node, [this](UISelectArchiveItem& item) { OnArchiveItemTouch(item); }, earlier,
+        [this](UISelectArchiveItem& item) {
+          PlayPick();
+          ShowEarlierSaves(item.id);
+        }));
   }
   UISelectArchiveItem& item = *items_[index];
   item.node().SetActive(true);
@@ -156,6 +175,73 @@ void UISelectArchive::UpdateUI() {
 
   for (int id = 0; id < ArchiveManager::kSlotCount; ++id)
     NextItem(static_cast<size_t>(id)).Init(id);
+  if (earlierSlot_ >= 0) ShowEarlierSaves(earlierSlot_);
+}
+
+void UISelectArchive::ShowEarlierSaves(int slotId) {
+  const auto& saves = ArchiveManager::Instance().GetSlotSummary(slotId).earlier;
+  if (saves.empty()) return HideEarlierSaves();
+  earlierSlot_ = slotId;
+  auto& loc = Localization::Instance();
+  Find("List")->SetActive(false);
+  Find("Earlier")->SetActive(true);
+  SetText("Earlier/Title", loc.Format("archive_earlier_title", slotId + 1));
+  SetText("Earlier/CloseBtn", UIServices::Text("back"));
+  // One button per earlier save, newest first; buttons are kept between showings.
+  platform::Node* list = Find("Earlier/Versions");
+  size_t i = 0;
+  for (; i < saves.size(); ++i) {
+    const ArchiveManager::EarlierSave& save = saves[i];
+    platform::Node* entry = i < list->childCount() ? list->GetChild(i) : nullptr;
+    if (!entry) {
+      entry = BuildUnder(*list, Btn("Version"));
+      entry->SetName("Version" + std::to_string(i));
+      entry->GetComponent<platform::Button>()->onClick().AddListener([this, i] {
+        const auto& now = ArchiveManager::Instance().GetSlotSummary(earlierSlot_).earlier;
+        if (earlierSlot_ < 0 || i >= now.size() || !now[i].readable) return;
+        PlayPick();
+        AskRestore(earlierSlot_, now[i], false);
+      });
+    }
+    entry->SetActive(true);
+    entry->GetComponent<platform::Button>()->SetInteractable(save.readable);
+    std::string title =
+        save.readable ? save.title : loc.GetString("archive_earlier_unreadable");
+    std::string when = loc.Format("archive_earlier_when", save.when);
+    if (platform::Node* label = entry->Find("Text")) {
+      label->GetComponent<platform::Text>()->SetText(title + "\n<size=20>" + when + "</size>");
+    }
+  }
+  for (; i < list->childCount(); ++i) list->GetChild(i)->SetActive(false);
+}
+
+void UISelectArchive::HideEarlierSaves() {
+  earlierSlot_ = -1;
+  if (platform::Node* earlier = Find("Earlier")) earlier->SetActive(false);
+  if (platform::Node* list = Find("List")) list->SetActive(true);
+}
+
+void UISelectArchive::AskRestore(int slotId, const ArchiveManager::EarlierSave& save,
+                                 bool thenAskAfresh) {
+  auto& loc = Localization::Instance();
+  const std::string question =
+      thenAskAfresh ? loc.Format("archive_damaged_restore_ask", slotId + 1, save.title, save.when)
+                    : loc.Format("archive_restore_ask", slotId + 1, save.title, save.when);
+  const int64_t version = save.version;
+  const std::string title = save.title;
+  UIManager::Instance().ShowTwoBtnBox(
+      question, UIServices::TextOr("btn_ok", "OK"), UIServices::TextOr("btn_cancel", "Cancel"),
+      [this, slotId, version, title] {
+        platform::SaveResult result =
+            ArchiveManager::Instance().RestoreEarlierSave(slotId, version);
+        auto& l = Localization::Instance();
+        GlobalFunction::Instance().ShowTip(
+            result ? l.Format("archive_restore_done", slotId + 1, title) : result.message, 4.0f);
+        if (result) HideEarlierSaves();
+        UpdateUI();
+      },
+      thenAskAfresh ? BtnEventCallBack([this, slotId] { AskStartAfresh(slotId, false); })
+                    : BtnEventCallBack(nullptr));
 }
 
 void UISelectArchive::ShowPromo() {
@@ -178,7 +264,7 @@ void UISelectArchive::ShowPromo() {
 void UISelectArchive::OnArchiveItemTouch(UISelectArchiveItem& item) {
   auto& archive = ArchiveManager::Instance();
   if (item.isDamaged) {
-    AskStartAfresh(item.id);
+    AskStartAfresh(item.id, true);
     return;
   }
   if (item.isEmpty) {
@@ -194,8 +280,15 @@ void UISelectArchive::OnArchiveItemTouch(UISelectArchiveItem& item) {
   archive.RestoeGameDataV2();
 }
 
-void UISelectArchive::AskStartAfresh(int slotId) {
+void UISelectArchive::AskStartAfresh(int slotId, bool offerEarlier) {
   auto& archive = ArchiveManager::Instance();
+  if (offerEarlier) {
+    // An earlier save that reads is the better way back: it is offered first.
+    if (auto save = archive.NewestReadableEarlierSave(slotId)) {
+      AskRestore(slotId, *save, true);
+      return;
+    }
+  }
   std::string problem = archive.GetArchiveProblem(slotId);
   std::string question = Localization::Instance().Format("archive_damaged_ask", slotId + 1);
   if (question.empty() || question == "archive_damaged_ask") {

@@ -7,6 +7,11 @@
 // whether to start it afresh; nothing replaces it unless the player says so. A store that could
 // not be opened shows its problem above the slots.
 //
+// A slot with earlier saves (the saves before its last three) shows a button under it that lists
+// them with their titles and times; touching one asks first, then puts it back, and the save it
+// replaces becomes an earlier save. A slot that cannot be read offers its newest earlier save
+// that can before offering to start afresh.
+//
 //   UISelectArchive::Instance().Show();   // ArchiveManager::InitGame does this at start-up
 #include <memory>
 #include <string>
@@ -14,6 +19,7 @@
 
 #include "app/screen.h"
 #include "app/singleton.h"
+#include "persistence/archive_manager.h"
 #include "persistence/ui_select_archive_item.h"
 
 enum class EChannelType;
@@ -35,6 +41,10 @@ class UISelectArchive : public Singleton<UISelectArchive>, public Screen {
 
   // Touching a slot entry: create it when empty, hide, make it current, load it.
   void OnArchiveItemTouch(UISelectArchiveItem& item);
+  // The list of a slot's earlier saves, in place of the slots; -1 when it is closed.
+  void ShowEarlierSaves(int slotId);
+  void HideEarlierSaves();
+  int earlierSlot() const { return earlierSlot_; }
 
   const std::vector<PromoTitle>& promoList() const { return promoList_; }
   // The promoted title on show, or nullptr.
@@ -52,7 +62,10 @@ class UISelectArchive : public Singleton<UISelectArchive>, public Screen {
 
  private:
   void ShowPromo();
-  void AskStartAfresh(int slotId);
+  // `offerEarlier`: first offer the slot's newest earlier save that reads, when there is one.
+  void AskStartAfresh(int slotId, bool offerEarlier);
+  // Asks whether to put the earlier save back into the slot, and does it.
+  void AskRestore(int slotId, const ArchiveManager::EarlierSave& save, bool thenAskAfresh);
   // The save file lost saves since the last start (or cannot be opened) and a copy exists: ask
   // once whether to put the copy back.
   void OfferBackup();
@@ -61,4 +74,5 @@ class UISelectArchive : public Singleton<UISelectArchive>, public Screen {
   std::vector<std::unique_ptr<UISelectArchiveItem>> items_;
   std::vector<PromoTitle> promoList_;
   const PromoTitle* shownPromo_ = nullptr;
+  int earlierSlot_ = -1;
 };

@@ -1,6 +1,8 @@
 #include "platform/save_store.h"
 
+#include <algorithm>
 #include <charconv>
+#include <ctime>
 #include <cstdlib>
 
 #include "platform/app_context.h"
@@ -35,18 +37,20 @@ bool MemorySaveStore::Exists(const std::string& root) {
 }
 
 SaveResult MemorySaveStore::Delete(const std::string& root) {
-  if (!writeProblem_.empty()) return SaveResult::Fail(writeProblem_);
+  if (!writeProblem_.empty()) return SaveResult::Fail(writeProblem_, writeKind_);
   roots_.erase(root);
   return SaveResult::Ok();
 }
 
 RootLoad MemorySaveStore::Load(const std::string& root) {
+  ++loads_;
   RootLoad load;
   auto it = roots_.find(root);
   if (it == roots_.end()) return load;
   if (!it->second.damage.empty()) {
     load.state = RootState::kDamaged;
     load.problem = it->second.damage;
+    load.problemKind = StoreProblem::kDamaged;
     return load;
   }
   load.state = RootState::kReadable;
@@ -54,29 +58,104 @@ RootLoad MemorySaveStore::Load(const std::string& root) {
   return load;
 }
 
-std::unique_ptr<MemorySaveStore> MemorySaveStore::StandIn(std::string problem) {
-  auto store = std::make_unique<MemorySaveStore>(std::move(problem));
+std::unique_ptr<MemorySaveStore> MemorySaveStore::StandIn(std::string problem, StoreProblem kind,
+                                                         std::string location) {
+  auto store =
+      std::make_unique<MemorySaveStore>(std::move(problem), kind, std::move(location));
   store->standIn_ = true;
   return store;
 }
 
+void MemorySaveStore::KeepVersion(const std::string& root, int keep) {
+  auto it = roots_.find(root);
+  if (keep <= 0 || it == roots_.end()) return;
+  if (it->second.damage.empty() && it->second.values.empty()) return;
+  std::vector<Version>& list = versions_[root];
+  list.push_back(Version{nextVersion_++, static_cast<int64_t>(std::time(nullptr)), it->second});
+  if (list.size() > static_cast<size_t>(keep))
+    list.erase(list.begin(), list.end() - keep);
+}
+
+SaveResult MemorySaveStore::DeleteKeepingVersion(const std::string& root, int keepVersions) {
+  if (!writeProblem_.empty()) return SaveResult::Fail(writeProblem_, writeKind_);
+  KeepVersion(root, keepVersions);
+  roots_.erase(root);
+  return SaveResult::Ok();
+}
+
+std::vector<RootVersion> MemorySaveStore::Versions(const std::string& root) {
+  std::vector<RootVersion> out;
+  auto it = versions_.find(root);
+  if (it == versions_.end()) return out;
+  for (auto v = it->second.rbegin(); v != it->second.rend(); ++v) out.push_back({v->id, v->keptAt});
+  return out;
+}
+
+RootLoad MemorySaveStore::LoadVersion(const std::string& root, int64_t id) {
+  ++loads_;
+  RootLoad load;
+  auto it = versions_.find(root);
+  if (it == versions_.end()) return load;
+  for (const Version& v : it->second) {
+    if (v.id != id) continue;
+    if (!v.root.damage.empty()) {
+      load.state = RootState::kDamaged;
+      load.problem = v.root.damage;
+      load.problemKind = StoreProblem::kDamaged;
+    } else {
+      load.state = RootState::kReadable;
+      load.values = v.root.values;
+    }
+  }
+  return load;
+}
+
+void MemorySaveStore::DamageVersion(const std::string& root, int64_t id, std::string problem) {
+  for (Version& v : versions_[root]) {
+    if (v.id != id) continue;
+    v.root.values.clear();
+    v.root.damage = problem.empty() ? "damaged" : problem;
+  }
+}
+
 SaveResult MemorySaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
-  if (!writeProblem_.empty()) return SaveResult::Fail(writeProblem_);
+  if (!writeProblem_.empty()) return SaveResult::Fail(writeProblem_, writeKind_);
   for (const RootChanges& c : batch) {
+    if (c.fromVersion) {
+      if (LoadVersion(c.root, *c.fromVersion).state != RootState::kReadable) {
+        return SaveResult::Fail("The earlier save of \"" + c.root +
+                                "\" cannot be read; nothing was written.",
+                                StoreProblem::kDamaged);
+      }
+      continue;
+    }
     auto it = roots_.find(c.root);
     if (it != roots_.end() && !it->second.damage.empty() && c.mode != WriteMode::kReplaceDamaged) {
       return SaveResult::Fail("The save \"" + c.root + "\" is damaged (" + it->second.damage +
-                              "); it was left as it is and nothing was written.");
+                              "); it was left as it is and nothing was written.",
+                              StoreProblem::kDamaged);
     }
   }
   for (const RootChanges& c : batch) {
+    std::optional<Root> base;
+    if (c.fromVersion) {
+      std::vector<Version>& list = versions_[c.root];
+      for (auto v = list.begin(); v != list.end(); ++v) {
+        if (v->id != *c.fromVersion) continue;
+        base = v->root;
+        list.erase(v);
+        break;
+      }
+    }
+    if (c.fromVersion || c.keepVersions > 0) KeepVersion(c.root, std::max(c.keepVersions, 0));
     Root& r = roots_[c.root];
+    if (base) r = *base;
     if (!r.damage.empty()) r = Root{};
     for (const auto& [key, value] : c.changes) r.values[key] = value;
   }
   ++commits_;
   // A stand-in keeps the game playable, but the player must never read "saved" from it.
-  if (standIn_) return SaveResult::Fail(openProblem_);
+  if (standIn_) return SaveResult::Fail(openProblem_, openKind_);
   return SaveResult::Ok();
 }
 
@@ -133,7 +212,7 @@ OpenedSaveStore OpenSaveStore(const SaveStoreSettings& settings) {
   options.file = opened.file;
   options.password = settings.password;
   options.kdfIterations = settings.kdfIterations;
-  opened.store = SqliteSaveStore::Open(options, &opened.error);
+  opened.store = SqliteSaveStore::Open(options, &opened.error, &opened.problem);
   return opened;
 }
 
@@ -154,7 +233,8 @@ std::string InstallSaveStore(AppContext& context, OpenedSaveStore opened) {
                           " This session's progress will not be kept; the file was not touched.";
     log::Error("{}", problem);
     backup->CheckUnopened(error);
-    context.SetService<ISaveStore>(MemorySaveStore::StandIn(problem));
+    context.SetService<ISaveStore>(
+        MemorySaveStore::StandIn(problem, opened.problem, opened.file.string()));
     return problem;
   }
   // The key stretch starts on the UI thread's first turn, after the start: its thread and

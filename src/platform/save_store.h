@@ -14,6 +14,7 @@
 //
 // Two implementations: `MemorySaveStore` (tests, headless runs) and `SqliteSaveStore`
 // (save_store_sqlite.h: the encrypted database in the data directory).
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -29,13 +30,34 @@ class AppContext;
 using SaveValue = std::variant<std::string, bool>;
 using SaveValues = std::map<std::string, SaveValue>;
 
-// The outcome of a store operation. `message` is written for the player and never holds secrets.
+// The kind of trouble a store met, so the game can say it in the player's language; `kOther`
+// has only the store's own (English) words.
+enum class StoreProblem {
+  kNone,
+  kDiskFull,
+  kReadOnly,       // the folder or the file cannot be written
+  kDamaged,        // the file, or one root in it, does not read
+  kOtherVersion,   // written by a version of the game this one does not know
+  kWrongPassword,  // the password setting does not match the file
+  kBusy,           // another program holds the file
+  kDiskError,
+  kOther,
+};
+
+// What a failed SQLite call (its code and the system's errno) means.
+StoreProblem ProblemOfSqlite(int code, int err);
+
+// The outcome of a store operation. `message` (English, for the log and as the last resort) never
+// holds secrets; `problem` names its kind.
 struct SaveResult {
   bool ok = true;
   std::string message;
+  StoreProblem problem = StoreProblem::kNone;
 
   static SaveResult Ok() { return {}; }
-  static SaveResult Fail(std::string why) { return {false, std::move(why)}; }
+  static SaveResult Fail(std::string why, StoreProblem problem = StoreProblem::kOther) {
+    return {false, std::move(why), problem};
+  }
   explicit operator bool() const { return ok; }
 };
 
@@ -50,6 +72,7 @@ struct RootLoad {
   RootState state = RootState::kMissing;
   SaveValues values;
   std::string problem;  // why a damaged root could not be read
+  StoreProblem problemKind = StoreProblem::kNone;
 };
 
 enum class WriteMode {
@@ -61,9 +84,32 @@ class ISaveStore;
 
 // The changes to one root in a batch that is stored in one transaction (`ISaveStore::ApplyAll`).
 struct RootChanges {
+  RootChanges() = default;
+  RootChanges(std::string root, SaveValues changes, WriteMode mode = WriteMode::kKeepExisting,
+              int keepVersions = 0, std::optional<int64_t> fromVersion = std::nullopt)
+      : root(std::move(root)),
+        changes(std::move(changes)),
+        mode(mode),
+        keepVersions(keepVersions),
+        fromVersion(fromVersion) {}
+
   std::string root;
   SaveValues changes;
   WriteMode mode = WriteMode::kKeepExisting;
+  // Earlier versions of the root to keep: above 0, the root as it stood before this commit is
+  // kept as a version (unless it did not exist or had no keys), in the same transaction, and
+  // only the newest `keepVersions` versions stay.
+  int keepVersions = 0;
+  // A restore: the root starts from this kept version (RootVersion::id) instead of its current
+  // keys; the version leaves the list (it is the root again), and the root it replaces, even an
+  // unreadable one, is kept as a version when `keepVersions` is above 0.
+  std::optional<int64_t> fromVersion;
+};
+
+// An earlier version of a root, kept by a commit that replaced it.
+struct RootVersion {
+  int64_t id = 0;      // newer versions have higher ids
+  int64_t keptAt = 0;  // when it was replaced, UTC seconds
 };
 
 // Reads one root. A damaged or missing root reads as having no keys.
@@ -96,9 +142,11 @@ class SaveWriter {
   void Write(const std::string& key, std::string text) { changes_[key] = std::move(text); }
   void Write(const std::string& key, const char* text) { changes_[key] = std::string(text); }
   void Write(const std::string& key, bool value) { changes_[key] = value; }
+  // Keeps the root as it stands before the commit as an earlier version (RootChanges).
+  void KeepVersions(int count) { keepVersions_ = count; }
   SaveResult Commit();
   // What was written so far, for a batch with other roots (ISaveStore::ApplyAll).
-  RootChanges Changes() const { return {root_, changes_, mode_}; }
+  RootChanges Changes() const { return {root_, changes_, mode_, keepVersions_, std::nullopt}; }
   const std::string& root() const { return root_; }
 
  private:
@@ -106,6 +154,7 @@ class SaveWriter {
   std::string root_;
   WriteMode mode_;
   SaveValues changes_;
+  int keepVersions_ = 0;
 };
 
 class ISaveStore {
@@ -114,8 +163,26 @@ class ISaveStore {
 
   // Whether the root has been committed and not deleted (a damaged root exists).
   virtual bool Exists(const std::string& root) = 0;
-  // Removes the root and all its keys.
+  // Removes the root and all its keys. Its kept versions stay.
   virtual SaveResult Delete(const std::string& root) = 0;
+  // Delete, keeping the root as it stood as its newest version (unless it had no keys) and at
+  // most `keepVersions` versions, in one transaction. A store without versions only deletes.
+  virtual SaveResult DeleteKeepingVersion(const std::string& root, int keepVersions) {
+    (void)keepVersions;
+    return Delete(root);
+  }
+  // The kept versions of `root`, newest first (empty when the store keeps none).
+  virtual std::vector<RootVersion> Versions(const std::string& root) {
+    (void)root;
+    return {};
+  }
+  // One kept version's contents, read as the root itself is (a version that does not
+  // authenticate is kDamaged; an unknown id kMissing).
+  virtual RootLoad LoadVersion(const std::string& root, int64_t id) {
+    (void)root;
+    (void)id;
+    return {};
+  }
   // The root's current contents.
   virtual RootLoad Load(const std::string& root) = 0;
   // In one transaction: reads each root, sets its changes over its keys and stores the results;
@@ -129,6 +196,12 @@ class ISaveStore {
   // A problem found when the store was opened ("" when none), such as a password that does not
   // match the database; shown to the player. May wait for the key stretch.
   virtual std::string OpenProblem() { return {}; }
+  // The kind of OpenProblem() (kNone when there is none).
+  virtual StoreProblem OpenProblemKind() {
+    return OpenProblem().empty() ? StoreProblem::kNone : StoreProblem::kOther;
+  }
+  // Where the saves are kept (a file), for messages; "" when nowhere in particular.
+  virtual std::string Location() { return {}; }
 
   SaveReader Reader(const std::string& root) { return SaveReader(Load(root)); }
   SaveWriter Writer(const std::string& root, WriteMode mode = WriteMode::kKeepExisting) {
@@ -144,32 +217,63 @@ class ISaveStore {
 class MemorySaveStore : public ISaveStore {
  public:
   MemorySaveStore() = default;
-  explicit MemorySaveStore(std::string openProblem) : openProblem_(std::move(openProblem)) {}
-  static std::unique_ptr<MemorySaveStore> StandIn(std::string problem);
+  explicit MemorySaveStore(std::string openProblem,
+                           StoreProblem kind = StoreProblem::kOther, std::string location = "")
+      : openProblem_(std::move(openProblem)), openKind_(kind), location_(std::move(location)) {}
+  static std::unique_ptr<MemorySaveStore> StandIn(std::string problem,
+                                                  StoreProblem kind = StoreProblem::kOther,
+                                                  std::string location = "");
 
   bool Exists(const std::string& root) override;
   SaveResult Delete(const std::string& root) override;
+  SaveResult DeleteKeepingVersion(const std::string& root, int keepVersions) override;
+  std::vector<RootVersion> Versions(const std::string& root) override;
+  RootLoad LoadVersion(const std::string& root, int64_t id) override;
   RootLoad Load(const std::string& root) override;
   SaveResult ApplyAll(const std::vector<RootChanges>& batch) override;
   std::string OpenProblem() override { return openProblem_; }
+  StoreProblem OpenProblemKind() override {
+    return openProblem_.empty() ? StoreProblem::kNone : openKind_;
+  }
+  std::string Location() override { return location_; }
   // Whether commits are kept only in memory and reported as not saved.
   bool standIn() const { return standIn_; }
 
   void Damage(const std::string& root, std::string problem);
+  // Marks one kept version unreadable.
+  void DamageVersion(const std::string& root, int64_t id, std::string problem);
   // Makes every later commit and delete fail (a full disk, a locked file).
-  void FailWrites(std::string problem) { writeProblem_ = std::move(problem); }
+  void FailWrites(std::string problem, StoreProblem kind = StoreProblem::kOther) {
+    writeProblem_ = std::move(problem);
+    writeKind_ = kind;
+  }
   int commits() const { return commits_; }
+  // Roots and versions read so far (each read of the database would open a seal).
+  int loads() const { return loads_; }
 
  private:
   struct Root {
     SaveValues values;
     std::string damage;  // non-empty: unreadable
   };
+  struct Version {
+    int64_t id = 0;
+    int64_t keptAt = 0;
+    Root root;
+  };
+  // Keeps `root` as it stands as its newest version, then at most `keep` versions.
+  void KeepVersion(const std::string& root, int keep);
   std::map<std::string, Root> roots_;
+  std::map<std::string, std::vector<Version>> versions_;  // oldest first
+  int64_t nextVersion_ = 1;
   std::string openProblem_;
+  StoreProblem openKind_ = StoreProblem::kOther;
+  std::string location_;
   std::string writeProblem_;
+  StoreProblem writeKind_ = StoreProblem::kOther;
   bool standIn_ = false;
   int commits_ = 0;
+  int loads_ = 0;
 };
 
 // The password every root is sealed with unless the settings name another one.
@@ -210,6 +314,7 @@ struct OpenedSaveStore {
   std::filesystem::path file;
   std::unique_ptr<SqliteSaveStore> store;  // null when it could not be opened
   std::string error;                       // why not
+  StoreProblem problem = StoreProblem::kNone;  // and its kind
   OpenedSaveStore();
   OpenedSaveStore(OpenedSaveStore&&) noexcept;
   OpenedSaveStore& operator=(OpenedSaveStore&&) noexcept;

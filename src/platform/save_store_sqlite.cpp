@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -463,6 +464,40 @@ std::string Cause(int code, int err = 0) {
   }
 }
 
+}  // namespace
+
+StoreProblem ProblemOfSqlite(int code, int err) {
+  switch (code & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+      return StoreProblem::kOther;
+    case SQLITE_FULL:
+      return StoreProblem::kDiskFull;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return StoreProblem::kReadOnly;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+      return StoreProblem::kDamaged;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return StoreProblem::kBusy;
+    case SQLITE_CANTOPEN:
+      if (err == EACCES || err == EPERM || err == EROFS) return StoreProblem::kReadOnly;
+      if (err == ENOSPC) return StoreProblem::kDiskFull;
+      return StoreProblem::kOther;
+    case SQLITE_IOERR:
+      if (err == ENOSPC) return StoreProblem::kDiskFull;
+      return StoreProblem::kDiskError;
+    default:
+      return StoreProblem::kOther;
+  }
+}
+
+namespace {
+
 // "the disk is full (SQLite's words)", or SQLite's words alone when there is no better name.
 std::string Described(sqlite3* db, int code) {
   std::string words = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
@@ -490,8 +525,15 @@ struct SqliteSaveStore::Statements {
   sqlite3_stmt* begin = nullptr;
   sqlite3_stmt* commit = nullptr;
   sqlite3_stmt* rollback = nullptr;
+  // Kept versions (absent from a read-only store made before them).
+  sqlite3_stmt* versionKeep = nullptr;
+  sqlite3_stmt* versionPrune = nullptr;
+  sqlite3_stmt* versionDrop = nullptr;
+  sqlite3_stmt* versionSelect = nullptr;
+  sqlite3_stmt* versionList = nullptr;
   ~Statements() {
-    for (sqlite3_stmt* s : {select, upsert, remove, exists, begin, commit, rollback}) {
+    for (sqlite3_stmt* s : {select, upsert, remove, exists, begin, commit, rollback, versionKeep,
+                            versionPrune, versionDrop, versionSelect, versionList}) {
       sqlite3_finalize(s);
     }
   }
@@ -512,17 +554,39 @@ struct SqliteSaveStore::Statements {
     prep("BEGIN IMMEDIATE", begin);
     prep("COMMIT", commit);
     prep("ROLLBACK", rollback);
+    // The row is copied as it is sealed: the version opens with the root's own name and key.
+    prep(
+        "INSERT INTO root_versions(root, kept_at, format, salt, nonce, tag, sealed) "
+        "SELECT name, ?2, format, salt, nonce, tag, sealed FROM roots WHERE name = ?1",
+        versionKeep);
+    prep(
+        "DELETE FROM root_versions WHERE root = ?1 AND id NOT IN "
+        "(SELECT id FROM root_versions WHERE root = ?1 ORDER BY id DESC LIMIT ?2)",
+        versionPrune);
+    prep("DELETE FROM root_versions WHERE root = ?1 AND id = ?2", versionDrop);
+    prep(
+        "SELECT format, salt, nonce, tag, sealed FROM root_versions WHERE root = ?1 AND id = ?2",
+        versionSelect);
+    prep("SELECT id, kept_at FROM root_versions WHERE root = ?1 ORDER BY id DESC", versionList);
   }
 };
 
 SqliteSaveStore::SqliteSaveStore() : stmts_(std::make_unique<Statements>()) {}
 
 std::unique_ptr<SqliteSaveStore> SqliteSaveStore::Open(const SqliteSaveStoreOptions& options,
-                                                       std::string* error) {
+                                                       std::string* error,
+                                                       StoreProblem* problem) {
   std::unique_ptr<SqliteSaveStore> store(new SqliteSaveStore());
   std::string why;
   if (!store->Prepare(options, &why)) {
     if (error) *error = why;
+    if (problem) {
+      *problem = store->prepareKind_ != StoreProblem::kNone
+                     ? store->prepareKind_
+                     : store->db_ ? ProblemOfSqlite(sqlite3_extended_errcode(store->db_),
+                                                    sqlite3_system_errno(store->db_))
+                                  : StoreProblem::kOther;
+    }
     log::Error("save store not opened: {}", why);
     return nullptr;
   }
@@ -558,6 +622,7 @@ bool SqliteSaveStore::Prepare(const SqliteSaveStoreOptions& options, std::string
   }
   if (!readOnlyWhy.empty() && !exists) {
     *error = readOnlyWhy + ", so no save file can be made there.";
+    prepareKind_ = StoreProblem::kReadOnly;
     return false;
   }
 
@@ -595,6 +660,7 @@ bool SqliteSaveStore::Prepare(const SqliteSaveStoreOptions& options, std::string
       rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
       Statement again(db_, "SELECT count(*) FROM sqlite_master");
       if (rc != SQLITE_OK || again.Step() != SQLITE_ROW) {
+        prepareKind_ = StoreProblem::kReadOnly;
         *error = where + " cannot be read: " + readOnlyWhy + " and " +
                  Described(db_, rc != SQLITE_OK ? rc : again.code()) + ".";
         return false;
@@ -617,6 +683,7 @@ bool SqliteSaveStore::Prepare(const SqliteSaveStoreOptions& options, std::string
       findings = Described(db_, check.code());
     }
     if (!findings.empty()) {
+      integrityKind_ = StoreProblem::kDamaged;
       integrityProblem_ = "The save file " + file_.string() + " is damaged (" +
                           findings.substr(0, 300) +
                           "). Saves can still be read where possible but nothing will be "
@@ -625,6 +692,7 @@ bool SqliteSaveStore::Prepare(const SqliteSaveStoreOptions& options, std::string
     }
   }
   if (!readOnlyWhy.empty() && integrityProblem_.empty()) {
+    integrityKind_ = StoreProblem::kReadOnly;
     integrityProblem_ = "Saves are not kept: " + readOnlyWhy +
                         ". The saves in it can be played, but nothing will be saved until it can "
                         "be written.";
@@ -646,7 +714,14 @@ bool SqliteSaveStore::Prepare(const SqliteSaveStoreOptions& options, std::string
                    "CREATE TABLE IF NOT EXISTS roots("
                    " name TEXT PRIMARY KEY NOT NULL, format INTEGER NOT NULL,"
                    " salt BLOB NOT NULL, nonce BLOB NOT NULL, tag BLOB NOT NULL,"
-                   " sealed BLOB NOT NULL) WITHOUT ROWID;",
+                   " sealed BLOB NOT NULL) WITHOUT ROWID;"
+                   // Earlier versions of roots, sealed as their root was; added later, so an
+                   // older file gets the table the first time it is opened for writing.
+                   "CREATE TABLE IF NOT EXISTS root_versions("
+                   " id INTEGER PRIMARY KEY, root TEXT NOT NULL, kept_at INTEGER NOT NULL,"
+                   " format INTEGER NOT NULL, salt BLOB NOT NULL, nonce BLOB NOT NULL,"
+                   " tag BLOB NOT NULL, sealed BLOB NOT NULL);"
+                   "CREATE INDEX IF NOT EXISTS root_versions_by_root ON root_versions(root, id);",
                    &why);
     if (ok) {
       Statement put(db_, "INSERT OR IGNORE INTO store_meta(name, value) VALUES(?1, ?2)");
@@ -690,6 +765,7 @@ bool SqliteSaveStore::Prepare(const SqliteSaveStoreOptions& options, std::string
       return false;
     }
     if (!schema.empty() && schema != std::to_string(kSchemaVersion)) {
+      prepareKind_ = StoreProblem::kOtherVersion;
       *error = where + " was written by another version of the game (layout " +
                schema.substr(0, 20) + "); it was left as it is.";
       return false;
@@ -701,6 +777,7 @@ bool SqliteSaveStore::Prepare(const SqliteSaveStoreOptions& options, std::string
     bool roundsOk = ec2 == std::errc() && end == iterText.data() + iterText.size() && rounds >= 1 &&
                     rounds <= kMaxSaveKdfIterations;
     if (kdfSalt_.size() != kSaltSize || !roundsOk) {
+      prepareKind_ = StoreProblem::kDamaged;
       *error =
           where + " is damaged: its key settings are unusable" +
           (roundsOk ? std::string() : " (a key stretch of " + iterText.substr(0, 24) + " rounds)") +
@@ -792,6 +869,12 @@ std::string SqliteSaveStore::OpenProblem() {
   return integrityProblem_;
 }
 
+StoreProblem SqliteSaveStore::OpenProblemKind() {
+  Master();
+  if (!passwordProblem_.empty()) return StoreProblem::kWrongPassword;
+  return integrityProblem_.empty() ? StoreProblem::kNone : integrityKind_;
+}
+
 std::string SqliteSaveStore::WriteRefusal() {
   if (!integrityProblem_.empty()) return integrityProblem_;
   if (!Master()) return passwordProblem_;
@@ -818,7 +901,8 @@ std::vector<std::string> SqliteSaveStore::RootNames() {
 }
 
 SaveResult SqliteSaveStore::Delete(const std::string& root) {
-  if (std::string refusal = WriteRefusal(); !refusal.empty()) return SaveResult::Fail(refusal);
+  if (std::string refusal = WriteRefusal(); !refusal.empty())
+    return SaveResult::Fail(refusal, OpenProblemKind());
   Statement del(db_, stmts_->remove);
   int step = del.Text(1, root).Step();
   // Whatever happened, the next read goes to the file.
@@ -827,7 +911,7 @@ SaveResult SqliteSaveStore::Delete(const std::string& root) {
     std::string why =
         "The save " + Quote(root) + " could not be deleted: " + Described(db_, del.code()) + ".";
     log::Error("{}", why);
-    return SaveResult::Fail(why);
+    return SaveResult::Fail(why, ProblemOfSqlite(del.code(), sqlite3_system_errno(db_)));
   }
   return SaveResult::Ok();
 }
@@ -841,10 +925,12 @@ RootLoad SqliteSaveStore::ReadRoot(const MasterKey* master, const std::string& r
   load.state = RootState::kDamaged;
   if (step != SQLITE_ROW) {
     load.problem = "the save file could not be read: " + Described(db_, get.code());
+    load.problemKind = ProblemOfSqlite(get.code(), sqlite3_system_errno(db_));
     return load;
   }
   if (!master) {
     load.problem = passwordProblem_.empty() ? "the save key is not available" : passwordProblem_;
+    load.problemKind = StoreProblem::kWrongPassword;
     return load;
   }
   int64_t format = get.ColumnInt(0);
@@ -861,6 +947,7 @@ RootLoad SqliteSaveStore::ReadRoot(const MasterKey* master, const std::string& r
   Sealed sealed{get.ColumnBytes(2), get.ColumnBytes(4), get.ColumnBytes(3)};
   if (format != kRowFormat || salt.size() != kSaltSize) {
     load.problem = "it was written in a form this version does not know";
+    load.problemKind = StoreProblem::kOtherVersion;
     return load;
   }
   SqliteSaveStore::Key key{};
@@ -870,16 +957,147 @@ RootLoad SqliteSaveStore::ReadRoot(const MasterKey* master, const std::string& r
     load.problem =
         "it does not authenticate: it was sealed with another password or its bytes "
         "are damaged";
+    load.problemKind = StoreProblem::kDamaged;
     return load;
   }
   if (!Deserialise(plain.bytes, load.values)) {
     load.values.clear();
     load.problem = "its contents are malformed";
+    load.problemKind = StoreProblem::kDamaged;
     return load;
   }
   load.state = RootState::kReadable;
   cache_[root] = Cached{load.values, salt, sealed.nonce, sealed.tag, sealed.ciphertext};
   return load;
+}
+
+namespace {
+
+// Opens a sealed row (format, salt, nonce, tag, ciphertext in columns 0 to 4) of `root`.
+void OpenRow(const SqliteSaveStore::Key& master, const std::string& root, Statement& row,
+             RootLoad& load) {
+  load.state = RootState::kDamaged;
+  std::string salt = row.ColumnBytes(1);
+  Sealed sealed{row.ColumnBytes(2), row.ColumnBytes(4), row.ColumnBytes(3)};
+  if (row.ColumnInt(0) != kRowFormat || salt.size() != kSaltSize) {
+    load.problem = "it was written in a form this version does not know";
+    load.problemKind = StoreProblem::kOtherVersion;
+    return;
+  }
+  SqliteSaveStore::Key key{};
+  KeyWiper wipe{key};
+  SecretBytes plain;
+  if (!Hkdf(master, salt, RootInfo(root), key) || !OpenSealed(key, root, sealed, plain)) {
+    load.problem =
+        "it does not authenticate: it was sealed with another password or its bytes are damaged";
+    load.problemKind = StoreProblem::kDamaged;
+    return;
+  }
+  if (!Deserialise(plain.bytes, load.values)) {
+    load.values.clear();
+    load.problem = "its contents are malformed";
+    load.problemKind = StoreProblem::kDamaged;
+    return;
+  }
+  load.state = RootState::kReadable;
+}
+
+}  // namespace
+
+std::vector<RootVersion> SqliteSaveStore::Versions(const std::string& root) {
+  std::vector<RootVersion> out;
+  Statement list(db_, stmts_->versionList);
+  list.Text(1, root);
+  while (list.Step() == SQLITE_ROW) out.push_back({list.ColumnInt(0), list.ColumnInt(1)});
+  return out;
+}
+
+RootLoad SqliteSaveStore::LoadVersion(const std::string& root, int64_t id) {
+  RootLoad load;
+  Statement get(db_, stmts_->versionSelect);
+  int step = get.Text(1, root).Int(2, id).Step();
+  if (step == SQLITE_DONE || !get.ok()) return load;
+  load.state = RootState::kDamaged;
+  if (step != SQLITE_ROW) {
+    load.problem = "the save file could not be read: " + Described(db_, get.code());
+    return load;
+  }
+  const MasterKey* master = Master();
+  if (!master) {
+    load.problem = passwordProblem_.empty() ? "the save key is not available" : passwordProblem_;
+    return load;
+  }
+  OpenRow(master->key, root, get, load);
+  return load;
+}
+
+std::string SqliteSaveStore::KeepVersion(const MasterKey* master, const RootChanges& c,
+                                         RootLoad& current) {
+  RootLoad base;
+  if (c.fromVersion) {
+    Statement get(db_, stmts_->versionSelect);
+    int step = get.Text(1, c.root).Int(2, *c.fromVersion).Step();
+    if (step != SQLITE_ROW) {
+      return step == SQLITE_DONE ? "the earlier save " + Quote(c.root) + " is no longer kept"
+                                 : Described(db_, get.code());
+    }
+    OpenRow(master->key, c.root, get, base);
+    if (base.state != RootState::kReadable) {
+      return "the earlier save of " + Quote(c.root) + " cannot be read (" + base.problem + ")";
+    }
+  } else if (current.state == RootState::kDamaged && c.mode != WriteMode::kReplaceDamaged) {
+    return "the stored save " + Quote(c.root) + " cannot be read (" + current.problem +
+           "), and it is kept as it is rather than overwritten";
+  }
+  // A root with no keys (a slot just made) is not worth a place among the versions; an
+  // unreadable one is kept, as it may open with another password.
+  const bool worthKeeping = current.state == RootState::kDamaged ||
+                            (current.state == RootState::kReadable && !current.values.empty());
+  if (c.keepVersions > 0 && worthKeeping) {
+    Statement keep(db_, stmts_->versionKeep);
+    if (keep.Text(1, c.root).Int(2, static_cast<int64_t>(std::time(nullptr))).Step() !=
+        SQLITE_DONE)
+      return Described(db_, keep.code());
+  }
+  if (c.fromVersion) {
+    Statement drop(db_, stmts_->versionDrop);
+    if (drop.Text(1, c.root).Int(2, *c.fromVersion).Step() != SQLITE_DONE)
+      return Described(db_, drop.code());
+    current = std::move(base);
+  } else if (current.state == RootState::kDamaged) {
+    log::Warn("save store: replacing the unreadable save {} as asked", Quote(c.root));
+    current.values.clear();
+  }
+  return {};
+}
+
+SaveResult SqliteSaveStore::DeleteKeepingVersion(const std::string& root, int keepVersions) {
+  if (keepVersions <= 0) return Delete(root);
+  if (std::string refusal = WriteRefusal(); !refusal.empty())
+    return SaveResult::Fail(refusal, OpenProblemKind());
+  const MasterKey* master = Master();
+  auto fail = [&](const std::string& why) {
+    cache_.erase(root);
+    std::string message = "The save " + Quote(root) + " could not be deleted: " + why + ".";
+    log::Error("{}", message);
+    return SaveResult::Fail(
+        message, ProblemOfSqlite(sqlite3_extended_errcode(db_), sqlite3_system_errno(db_)));
+  };
+  std::string why;
+  Transaction tx(db_, stmts_->begin, stmts_->commit, stmts_->rollback);
+  if (!tx.Begin(&why)) return fail(Described(db_, sqlite3_extended_errcode(db_)));
+  RootLoad current = ReadRoot(master, root);
+  RootChanges keep{root, {}, WriteMode::kReplaceDamaged, keepVersions, std::nullopt};
+  if (std::string problem = KeepVersion(master, keep, current); !problem.empty())
+    return fail(problem);
+  Statement del(db_, stmts_->remove);
+  if (del.Text(1, root).Step() != SQLITE_DONE) return fail(Described(db_, del.code()));
+  Statement prune(db_, stmts_->versionPrune);
+  if (prune.Text(1, root).Int(2, keepVersions).Step() != SQLITE_DONE)
+    return fail(Described(db_, prune.code()));
+  if (!tx.Commit(&why)) return fail(Described(db_, tx.code()));
+  cache_.erase(root);
+  return SaveResult::Ok();
 }
 
 RootLoad SqliteSaveStore::Load(const std::string& root) {
@@ -895,14 +1113,17 @@ SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
   std::string names;
   for (const RootChanges& c : batch) names += (names.empty() ? "" : " and ") + Quote(c.root);
   if (names.empty()) return SaveResult::Ok();
-  auto fail = [&](std::string why) {
+  auto fail = [&](std::string why, StoreProblem kind = StoreProblem::kNone) {
+    if (kind == StoreProblem::kNone)
+      kind = ProblemOfSqlite(sqlite3_extended_errcode(db_), sqlite3_system_errno(db_));
     while (!why.empty() && why.back() == '.') why.pop_back();
     std::string message =
         "The save " + names + (batch.size() > 1 ? " were" : " was") + " not written: " + why + ".";
     log::Error("{}", message);
-    return SaveResult::Fail(message);
+    return SaveResult::Fail(message, kind);
   };
-  if (std::string refusal = WriteRefusal(); !refusal.empty()) return fail(refusal);
+  if (std::string refusal = WriteRefusal(); !refusal.empty())
+    return fail(refusal, OpenProblemKind());
   const MasterKey* master = Master();
 
   std::string why;
@@ -911,10 +1132,16 @@ SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
   std::vector<std::pair<std::string, Cached>> stored;
   for (const RootChanges& c : batch) {
     RootLoad current = ReadRoot(master, c.root);
-    if (current.state == RootState::kDamaged) {
+    if (c.keepVersions > 0 || c.fromVersion) {
+      if (std::string why = KeepVersion(master, c, current); !why.empty())
+        return fail(why, current.state == RootState::kDamaged || c.fromVersion
+                             ? StoreProblem::kDamaged
+                             : StoreProblem::kNone);
+    } else if (current.state == RootState::kDamaged) {
       if (c.mode != WriteMode::kReplaceDamaged) {
         return fail("the stored save " + Quote(c.root) + " cannot be read (" + current.problem +
-                    "), and it is kept as it is rather than overwritten");
+                        "), and it is kept as it is rather than overwritten",
+                    StoreProblem::kDamaged);
       }
       log::Warn("save store: replacing the unreadable save {} as asked", Quote(c.root));
       current.values.clear();
@@ -936,6 +1163,11 @@ SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
     put.Text(1, c.root).Int(2, kRowFormat).Blob(3, salt).Blob(4, sealed->nonce);
     put.Blob(5, sealed->tag).Blob(6, sealed->ciphertext);
     if (put.Step() != SQLITE_DONE) return fail(Described(db_, put.code()));
+    if (c.keepVersions > 0) {
+      Statement prune(db_, stmts_->versionPrune);
+      if (prune.Text(1, c.root).Int(2, c.keepVersions).Step() != SQLITE_DONE)
+        return fail(Described(db_, prune.code()));
+    }
     stored.emplace_back(c.root, Cached{std::move(current.values), salt, sealed->nonce, sealed->tag,
                                        std::move(sealed->ciphertext)});
   }

@@ -17,6 +17,12 @@
 // memory, so a commit seals the new map without opening the old one again. Only this process
 // writes the database while it runs (the data-folder lock), so the copy cannot go stale.
 //
+// A commit may keep the root it replaces as an earlier version (RootChanges::keepVersions): the
+// sealed row is copied as it is into the table of versions inside the same transaction (no
+// sealing again), and the oldest beyond the count are dropped there too. A restore
+// (RootChanges::fromVersion) opens the version, seals it as the root again and keeps the root it
+// replaces. Files made before versions get their table when they are first opened for writing.
+//
 // Nothing is thrown away silently:
 // - a database that fails quick_check opens read-only (its roots can still be read) and says so;
 // - a file or folder that cannot be written opens read-only: the saves are listed and can be
@@ -55,7 +61,8 @@ class SqliteSaveStore : public ISaveStore {
   // Opens (or creates) the database. On failure returns nullptr and sets `error`; the file, if
   // any, is left as it is.
   static std::unique_ptr<SqliteSaveStore> Open(const SqliteSaveStoreOptions& options,
-                                               std::string* error);
+                                               std::string* error,
+                                               StoreProblem* problem = nullptr);
   ~SqliteSaveStore() override;
   SqliteSaveStore(const SqliteSaveStore&) = delete;
   SqliteSaveStore& operator=(const SqliteSaveStore&) = delete;
@@ -68,9 +75,14 @@ class SqliteSaveStore : public ISaveStore {
 
   bool Exists(const std::string& root) override;
   SaveResult Delete(const std::string& root) override;
+  SaveResult DeleteKeepingVersion(const std::string& root, int keepVersions) override;
+  std::vector<RootVersion> Versions(const std::string& root) override;
+  RootLoad LoadVersion(const std::string& root, int64_t id) override;
   RootLoad Load(const std::string& root) override;
   SaveResult ApplyAll(const std::vector<RootChanges>& batch) override;
   std::string OpenProblem() override;
+  StoreProblem OpenProblemKind() override;
+  std::string Location() override { return file_.string(); }
 
   const std::filesystem::path& file() const { return file_; }
   int kdfIterations() const { return iterations_; }
@@ -92,6 +104,9 @@ class SqliteSaveStore : public ISaveStore {
   const MasterKey* Master();
   std::string WriteRefusal();
   RootLoad ReadRoot(const MasterKey* master, const std::string& root);
+  // Inside a commit's transaction: keeps `current` (the root as it stands) as a version when
+  // `c` asks for it, and for a restore puts the version's contents in `current`. "" or why not.
+  std::string KeepVersion(const MasterKey* master, const RootChanges& c, RootLoad& current);
 
   sqlite3* db_ = nullptr;
   std::unique_ptr<Statements> stmts_;
@@ -112,6 +127,9 @@ class SqliteSaveStore : public ISaveStore {
   bool keyChecked_ = false;
   std::string passwordProblem_;
   std::string integrityProblem_;
+  StoreProblem integrityKind_ = StoreProblem::kNone;
+  // Why Prepare failed, when it knows better than SQLite's last error.
+  StoreProblem prepareKind_ = StoreProblem::kNone;
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "web/lan.h"
 
 #include <arpa/inet.h>
+#include <dlfcn.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
@@ -12,8 +13,36 @@
 #include <memory>
 #include <vector>
 
+#include "platform/log.h"
+
 namespace web {
 namespace {
+
+// libqrencode, loaded when the first code is drawn (only `--lan` draws one), so that every start
+// does not pay for loading it.
+struct Qrencode {
+  decltype(&QRcode_encodeString8bit) encode = nullptr;
+  decltype(&QRcode_free) free = nullptr;
+};
+
+const Qrencode* LoadQrencode() {
+  static const Qrencode* api = []() -> const Qrencode* {
+    void* lib = ::dlopen("libqrencode.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+      platform::log::Error("libqrencode could not be loaded: {}", ::dlerror());
+      return nullptr;
+    }
+    static Qrencode q;
+    q.encode = reinterpret_cast<decltype(q.encode)>(::dlsym(lib, "QRcode_encodeString8bit"));
+    q.free = reinterpret_cast<decltype(q.free)>(::dlsym(lib, "QRcode_free"));
+    if (!q.encode || !q.free) {
+      platform::log::Error("libqrencode lacks QRcode_encodeString8bit or QRcode_free");
+      return nullptr;
+    }
+    return &q;
+  }();
+  return api;
+}
 
 bool Loopback(const in_addr& a) {
   return (ntohl(a.s_addr) >> 24) == 127;
@@ -89,9 +118,11 @@ std::string LanAddressProblem(std::string_view address) {
 }
 
 std::string TerminalQrCode(std::string_view text, bool colours) {
+  const Qrencode* qr = LoadQrencode();
+  if (!qr) return "";
   std::string data(text);
-  std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-      QRcode_encodeString8bit(data.c_str(), 0, QR_ECLEVEL_L), &QRcode_free);
+  std::unique_ptr<QRcode, void (*)(QRcode*)> code(qr->encode(data.c_str(), 0, QR_ECLEVEL_L),
+                                                  qr->free);
   if (!code) return "";
   constexpr int kQuiet = 4;
   const int width = code->width;

@@ -21,7 +21,7 @@ std::string LanAddressProblem(std::string_view address);
 // of four modules. With `colours` (a terminal), ANSI colours paint dark modules on a white
 // ground, so it reads on light and dark terminals alike; without, the light modules are the
 // drawn blocks (for a dark terminal; phone cameras read the inverse as well). Empty when the
-// text does not fit a QR code.
+// text does not fit a QR code or libqrencode cannot be loaded.
 std::string TerminalQrCode(std::string_view text, bool colours);
 
 }  // namespace web

@@ -100,6 +100,9 @@ run_walk() {
   return "$status"
 }
 
+# Walks with a service of their own may start the game themselves.
+export SEASONS_EXE="$exe"
+
 failed=()
 for script in "$here/walk.mjs" "$here"/*.spec.mjs; do
   [ -f "$script" ] || continue

@@ -196,8 +196,8 @@ TEST_F(ArchiveManagerTest, ASaveWritesEverySectionEvenTheEmptyOnes) {
   data().sevenDayGiftDic.clear();
   ASSERT_TRUE(archive().SaveArchiveItem());
   platform::SaveValues values = store_->Reader("archive0").values();
-  // Every section, every open place and the slot's own copy of its title.
-  EXPECT_EQ(values.size(), std::size(keys::kReadOrder) + data().placeList.size() + 1);
+  // Every section, every open place, the slot's own copy of its title and its save time.
+  EXPECT_EQ(values.size(), std::size(keys::kReadOrder) + data().placeList.size() + 2);
   for (const char* pattern : keys::kReadOrder) {
     EXPECT_TRUE(Stored(0, pattern).has_value()) << pattern;
   }

@@ -255,4 +255,138 @@ TEST_F(UISelectArchiveTest, ASavedTitleIsShownInTheLanguageOfNow) {
   EXPECT_EQ(TitleOf(1), stored);
 }
 
+
+// --- earlier saves -----------------------------------------------------------------------------
+
+class EarlierSavesScreenTest : public UISelectArchiveTest {
+ protected:
+  void SaveOnDay(int slot, int day) {
+    archive().curArchiveId = slot;
+    game().day = day;
+    game().curSeason = game().GetSeason(day);
+    ASSERT_TRUE(archive().SaveArchiveItem());
+  }
+  std::string Earlier(const std::string& rest = "") {
+    return "UIRoot/UISelectArchive/Earlier" + rest;
+  }
+  void SetUp() override {
+    UISelectArchiveTest::SetUp();
+    for (auto [key, text] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"archive_earlier_btn", "Earlier saves ({0})"},
+             {"archive_earlier_title", "Earlier saves of slot {0}"},
+             {"archive_earlier_when", "saved {0}"},
+             {"archive_restore_ask", "Put back into slot {0}? {1} ({2})"},
+             {"archive_damaged_restore_ask", "Slot {0} cannot be read. Put back {1} ({2})?"},
+             {"archive_restore_done", "Slot {0} is back at {1}."},
+             {"archive_damaged_ask", "Slot {0} cannot be read. Start afresh?"},
+             {"back", "Back"}}) {
+      Localization::Instance().SetText(key, text);
+    }
+  }
+};
+
+TEST_F(EarlierSavesScreenTest, AnEarlierSaveIsListedAndPutBackAfterAQuestion) {
+  archive().InitGame();
+  FillLateGame(game());
+  SaveOnDay(1, 10);
+  SaveOnDay(1, 20);
+  SaveOnDay(1, 30);
+  SaveOnDay(2, 5);
+  screen().Show();
+  EXPECT_FALSE(Shown("List/UISelectArchiveEarlier0"));
+  EXPECT_FALSE(Shown("List/UISelectArchiveEarlier2"));  // one save: nothing earlier yet
+  ASSERT_TRUE(Shown("List/UISelectArchiveEarlier1"));
+  EXPECT_EQ(probe::TextOf(scene().top(), "UIRoot/UISelectArchive/List/UISelectArchiveEarlier1/Text"),
+            "Earlier saves (2)");
+
+  ASSERT_TRUE(probe::Press(scene().top(), "UIRoot/UISelectArchive/List/UISelectArchiveEarlier1"));
+  EXPECT_FALSE(Shown("List"));
+  ASSERT_TRUE(Shown("Earlier"));
+  EXPECT_EQ(probe::TextOf(scene().top(), Earlier("/Title")), "Earlier saves of slot 2");
+  const std::string oldest = probe::TextOf(scene().top(), Earlier("/Versions/Version1/Text"));
+  EXPECT_EQ(oldest.rfind("[Gen 3][]Day 10", 0), 0u) << oldest;
+  EXPECT_NE(oldest.find("saved "), std::string::npos) << oldest;
+  EXPECT_EQ(probe::TextOf(scene().top(), Earlier("/Versions/Version0/Text")).rfind(
+                "[Gen 3][]Day 20", 0),
+            0u);
+
+  auto& box = UIManager::Instance().messageBoxUI();
+  ASSERT_TRUE(probe::Press(scene().top(), Earlier("/Versions/Version1")));
+  ASSERT_TRUE(box.IsShow());
+  EXPECT_EQ(box.content().rfind("Put back into slot 2? [Gen 3][]Day 10", 0), 0u) << box.content();
+  box.OnCancelBtnPress();  // asked, not done
+  EXPECT_EQ(TitleOf(1).rfind("[Gen 3][]Day 30", 0), 0u);
+  ASSERT_TRUE(probe::Press(scene().top(), Earlier("/Versions/Version1")));
+  box.OnOkBtnPress();
+  ASSERT_FALSE(tips_.empty());
+  EXPECT_EQ(tips_.back().text.rfind("Slot 2 is back at [Gen 3][]Day 10", 0), 0u);
+  EXPECT_FALSE(Shown("Earlier"));
+  EXPECT_EQ(TitleOf(1).rfind("[Gen 3][]Day 10", 0), 0u) << TitleOf(1);
+  // The save it replaced is listed first now.
+  ASSERT_TRUE(probe::Press(scene().top(), "UIRoot/UISelectArchive/List/UISelectArchiveEarlier1"));
+  EXPECT_EQ(probe::TextOf(scene().top(), Earlier("/Versions/Version0/Text")).rfind(
+                "[Gen 3][]Day 30", 0),
+            0u);
+  ASSERT_TRUE(probe::Press(scene().top(), Earlier("/CloseBtn")));
+  EXPECT_TRUE(Shown("List"));
+
+  ASSERT_TRUE(Touch(1));
+  EXPECT_EQ(game().day, 10);
+}
+
+TEST_F(EarlierSavesScreenTest, AnUnreadableSlotOffersItsNewestEarlierSaveBeforeStartingAfresh) {
+  archive().InitGame();
+  FillLateGame(game());
+  SaveOnDay(3, 7);
+  SaveOnDay(3, 8);
+  store_->Damage("archive3", "it does not authenticate");
+  archive().ForgetSlotSummaries();
+  screen().Show();
+  auto& box = UIManager::Instance().messageBoxUI();
+  ASSERT_TRUE(Touch(3));
+  ASSERT_TRUE(box.IsShow());
+  EXPECT_EQ(box.content().rfind("Slot 4 cannot be read. Put back [Gen 3][]Day 7", 0), 0u)
+      << box.content();
+  // Declined: then the choice to start afresh, declined too: nothing changes.
+  box.OnCancelBtnPress();
+  ASSERT_TRUE(box.IsShow());
+  EXPECT_NE(box.content().find("Start afresh?"), std::string::npos) << box.content();
+  box.OnCancelBtnPress();
+  EXPECT_TRUE(archive().IsArchiveDamaged(3));
+
+  ASSERT_TRUE(Touch(3));
+  box.OnOkBtnPress();
+  EXPECT_FALSE(archive().IsArchiveDamaged(3));
+  EXPECT_TRUE(screen().IsShow());
+  EXPECT_FALSE(screen().items()[3]->isDamaged);
+  ASSERT_TRUE(Touch(3));
+  EXPECT_EQ(game().day, 7);
+  EXPECT_EQ(mainScreenShown_, 1);
+}
+
+TEST_F(EarlierSavesScreenTest, RedrawingTheSlotsOpensNoSlotAgainUntilOneIsWritten) {
+  archive().InitGame();
+  FillLateGame(game());
+  SaveOnDay(0, 3);
+  SaveOnDay(0, 4);
+  SaveOnDay(1, 9);
+  screen().Show();
+  const int loads = store_->loads();
+  const std::string title = TitleOf(0);
+  for (int i = 0; i < 3; ++i) screen().UpdateUI();
+  // Only the slot list is read again (for its problem); no slot and no earlier save.
+  EXPECT_LE(store_->loads() - loads, 3);
+  EXPECT_EQ(TitleOf(0), title);
+  // A save, a restore and another language each show at once.
+  SaveOnDay(0, 6);
+  screen().UpdateUI();
+  EXPECT_EQ(TitleOf(0).rfind("[Gen 3][]Day 6", 0), 0u) << TitleOf(0);
+  ASSERT_TRUE(archive().RestoreEarlierSave(0, archive().GetEarlierSaves(0).back().version));
+  screen().UpdateUI();
+  EXPECT_EQ(TitleOf(0).rfind("[Gen 3][]Day 3", 0), 0u) << TitleOf(0);
+  Localization::Instance().SetText("season_day", "Día {0}, {1}");
+  screen().UpdateUI();
+  EXPECT_NE(TitleOf(0).find("Día 3"), std::string::npos) << TitleOf(0);
+}
+
 }  // namespace

@@ -180,6 +180,69 @@ TEST(SaveStoreOpen, ABatchIsStoredWholeOrNotAtAll) {
   EXPECT_EQ(OpenStore(StoreOptions(file))->Reader("archive0").TryReadText("save:0bag"), "axe:1,");
 }
 
+// --- earlier versions --------------------------------------------------------------------------
+
+TEST(SaveStoreOpen, AFileFromBeforeEarlierVersionsKeepsWorking) {
+  TempDir dir;
+  fs::path file = dir.path() / "saves.db";
+  TwoSaves(file);
+  // As an earlier version of the game left it: no table of versions.
+  RawSql(file, "DROP TABLE root_versions");
+  {
+    auto o = StoreOptions(file);
+    o.readOnly = true;
+    auto store = OpenStore(o);
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->Versions("archive0").empty());
+    EXPECT_EQ(store->LoadVersion("archive0", 1).state, RootState::kMissing);
+    EXPECT_EQ(store->Reader("archive0").TryReadText("save:0bag"), "axe:1,");
+  }
+  auto store = OpenStore(StoreOptions(file));
+  ASSERT_TRUE(store);
+  EXPECT_TRUE(store->Versions("archive0").empty());
+  ASSERT_TRUE(store->ApplyAll({RootChanges{"archive0", {{"save:0bag", std::string("axe:2,")}},
+                                           WriteMode::kKeepExisting, 3}}));
+  ASSERT_EQ(store->Versions("archive0").size(), 1u);
+  platform::RootLoad kept = store->LoadVersion("archive0", store->Versions("archive0")[0].id);
+  ASSERT_EQ(kept.state, RootState::kReadable);
+  EXPECT_EQ(std::get<std::string>(kept.values["save:0bag"]), "axe:1,");
+}
+
+TEST(SaveStoreOpen, AVersionIsTheSealedRowAsItWasAndOpensOnlyAsItsOwnRoot) {
+  TempDir dir;
+  fs::path file = dir.path() / "saves.db";
+  TwoSaves(file);
+  auto column = [&](const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* q = nullptr;
+    std::string out = "?";
+    if (sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql, -1, &q, nullptr) == SQLITE_OK && sqlite3_step(q) == SQLITE_ROW)
+      out.assign(static_cast<const char*>(sqlite3_column_blob(q, 0)), sqlite3_column_bytes(q, 0));
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    return out;
+  };
+  const std::string before = column("SELECT salt || nonce || tag || sealed FROM roots "
+                                    "WHERE name = 'archive0'");
+  auto store = OpenStore(StoreOptions(file));
+  ASSERT_TRUE(store);
+  ASSERT_TRUE(store->ApplyAll({RootChanges{"archive0", {{"save:0bag", std::string("axe:2,")}},
+                                           WriteMode::kKeepExisting, 3}}));
+  store.reset();
+  // The old row is kept byte for byte (copied, not sealed again) ...
+  EXPECT_EQ(column("SELECT salt || nonce || tag || sealed FROM root_versions"), before);
+  // ... so moved under another slot's name it does not open there.
+  RawSql(file, "UPDATE root_versions SET root = 'archive1'");
+  store = OpenStore(StoreOptions(file));
+  auto versions = store->Versions("archive1");
+  ASSERT_EQ(versions.size(), 1u);
+  EXPECT_EQ(store->LoadVersion("archive1", versions[0].id).state, RootState::kDamaged);
+  EXPECT_FALSE(store->ApplyAll({RootChanges{"archive1", {}, WriteMode::kReplaceDamaged, 3,
+                                            versions[0].id}}));
+  EXPECT_FALSE(store->Exists("archive1"));
+}
+
 TEST(SaveStoreOpen, AWriterKilledMidSaveLeavesTheSlotAndItsTitleInStep) {
   TempDir dir;
   fs::path file = dir.path() / "saves.db";
@@ -188,9 +251,21 @@ TEST(SaveStoreOpen, AWriterKilledMidSaveLeavesTheSlotAndItsTitleInStep) {
     SaveValues slot;
     for (int k = 0; k < 40; ++k)
       slot["save:0key" + std::to_string(k)] = std::to_string(g) + "|" + padding;
+    // The slot keeps its three earlier saves, as the game's saves do.
     return std::vector<RootChanges>{
-        {"archive0", slot, WriteMode::kKeepExisting},
+        {"archive0", slot, WriteMode::kKeepExisting, 3},
         {"archiveroot", {{"archive0", std::to_string(g)}}, WriteMode::kKeepExisting}};
+  };
+  // The generation all keys of a root's values hold, or -1.
+  auto generationIn = [](const SaveValues& values) -> long {
+    long g = -1;
+    for (const auto& [key, value] : values) {
+      const std::string& text = std::get<std::string>(value);
+      long k = std::stol(text.substr(0, text.find('|')));
+      if (g != -1 && k != g) return -1;
+      g = k;
+    }
+    return g;
   };
   // The generation both roots agree on, or -1.
   auto generationOf = [&](platform::ISaveStore& store) -> long {
@@ -245,6 +320,16 @@ TEST(SaveStoreOpen, AWriterKilledMidSaveLeavesTheSlotAndItsTitleInStep) {
     long found = generationOf(*store);
     ASSERT_TRUE(found == acked || found == acked + 1)
         << "round " << round << ": slot and title at " << found << ", last acknowledged " << acked;
+    // The earlier saves are in step too: the three saves before the slot's, whole, newest first.
+    std::vector<long> kept;
+    for (const platform::RootVersion& v : store->Versions("archive0")) {
+      platform::RootLoad load = store->LoadVersion("archive0", v.id);
+      ASSERT_EQ(load.state, RootState::kReadable) << "round " << round << ": " << load.problem;
+      kept.push_back(generationIn(load.values));
+    }
+    std::vector<long> expected;
+    for (long g = found - 1; g >= 0 && g >= found - 3; --g) expected.push_back(g);
+    ASSERT_EQ(kept, expected) << "round " << round;
     killedMidSave += found == acked + 1;
     generation = found;
   }

@@ -466,8 +466,13 @@ class Player {
       if (!Gm().HasBuilding("sleepPlace") && item->id != "sleepPlace" && item->id != "makeTable")
         continue;
       // The science table is the way to the heated bed: it may dig into the winter wood.
+      // So is the rest of the first home (the cooker and the box): a winter without them is worse
+      // than one with fewer logs.
       const bool forBed = item->id == "scienceTable" && !Gm().HasScience("heatedBed");
-      if (item->buildingData && !forBed && !SparesStock(item->buildingData->require)) continue;
+      const bool firstHome = BasePriority(item->id) <= 4;
+      if (item->buildingData && !forBed && !firstHome &&
+          !SparesStock(item->buildingData->require))
+        continue;
       // The first home goes up in order (bed, make table, cooker, box, science table): a farm
       // or a trap shed bought first leaves the cooker or the box unpaid for days.
       if (BasePriority(item->id) > 4 && !FirstHomeStands()) continue;

@@ -559,25 +559,31 @@ export class Renderer {
     if (!a || !this.canvas.contains(a)) return null;
     const el = a.closest('.n');
     if (!el || !el._node) return null;
-    // Should the control go, its neighbour in the same list takes focus (the cell after a used-up
-    // stack, or the one before the last).
-    const list = el.parentElement && el.parentElement.closest('.n');
-    const index = list ? Array.from(list.children).filter((c) => !c.hidden).indexOf(el) : -1;
-    const listPath = list && list._node ? pathOf(list._node) : null;
-    const layerPath = el.closest('.layer') && el.closest('.layer')._node ? pathOf(el.closest('.layer')._node) : null;
+    // Should the control go, the nearest control that is left takes focus: its neighbour in the
+    // same list (the cell after a used-up stack, or the one before the last), else the nearest
+    // in the list around that, and so on out to its screen.
+    const levels = [];
+    for (let child = el, up = el.parentElement && el.parentElement.closest('.n'); up && this.canvas.contains(up);
+      child = up, up = up.parentElement && up.parentElement.closest('.n')) {
+      if (!up._node) break;
+      const kids = Array.from(up.children).filter((c) => !c.hidden);
+      levels.push({ path: pathOf(up._node), index: kids.indexOf(child) });
+      if (up.classList.contains('layer')) break;
+    }
     this.focusNear = () => {
-      const listNow = listPath && this.findPath(listPath);
-      const now = listNow && listNow._el;
-      const layerNow = layerPath && this.findPath(layerPath);
-      const layer = layerNow && layerNow._el;
-      const kids = now ? Array.from(now.children).filter((c) => !c.hidden) : [];
-      const at = Math.min(index, kids.length);
-      const pick = kids.slice(at).concat(kids.slice(0, at).reverse())
-        .map((c) => (c.matches(FOCUSABLE) ? c : c.querySelector(FOCUSABLE)))
-        .find((c) => c && !c.closest('[inert]'));
-      const target = pick || (layer && this.canvas.contains(layer) && !layer.inert ?
-        layer.querySelector(FOCUSABLE) : null);
-      if (target) target.focus({ preventScroll: true });
+      for (const level of levels) {
+        const n = this.findPath(level.path);
+        if (!n || !n._el || n._el.closest('[inert]')) continue;
+        const kids = Array.from(n._el.children).filter((c) => !c.hidden);
+        const at = Math.max(0, Math.min(level.index, kids.length));
+        const target = kids.slice(at).concat(kids.slice(0, at).reverse())
+          .map((c) => (c.matches(FOCUSABLE) ? c : c.querySelector(FOCUSABLE)))
+          .find((c) => c && c.getClientRects().length);
+        if (target) {
+          target.focus({ preventScroll: true });
+          return;
+        }
+      }
     };
     return pathOf(el._node);
   }

@@ -24,6 +24,12 @@ bool ValidSlot(int id) {
   return id >= 0 && id < ArchiveManager::kSlotCount;
 }
 
+// `key`'s text filled with `args`; `english` where the language has no such text.
+std::string Said(const char* key, const char* english, const std::vector<std::string>& args) {
+  const std::string format = Localization::Instance().GetString(key);
+  return Localization::FormatText(format.empty() ? english : format, args);
+}
+
 std::string LocalTimeText(const platform::LocalDateTime& t) {
   char text[80];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour,
@@ -107,7 +113,7 @@ platform::SaveResult ArchiveManager::CreateNewArchiveItem(int id) {
   ForgetSlotSummaries();
   platform::SaveResult result = Store().Writer(SlotRoot(id)).Commit();
   if (!result) platform::log::Error("{} could not be created: {}", SlotName(id), result.message);
-  return result;
+  return Told(result);
 }
 
 platform::SaveResult ArchiveManager::ClearArchiveItem() {
@@ -116,7 +122,7 @@ platform::SaveResult ArchiveManager::ClearArchiveItem() {
   platform::SaveResult result = Store().DeleteKeepingVersion(SlotRoot(curArchiveId), keptVersions);
   if (!result) {
     platform::log::Error("{} could not be cleared: {}", SlotName(curArchiveId), result.message);
-    return result;
+    return Told(result);
   }
   return CreateNewArchiveItem(curArchiveId);
 }
@@ -135,7 +141,7 @@ platform::SaveResult ArchiveManager::SetGoOutSave(bool on) {
   writer.Write(kGoOutSave, on);
   platform::SaveResult result = writer.Commit();
   if (!result) platform::log::Error("the go-out save switch was not stored: {}", result.message);
-  return result;
+  return Told(result);
 }
 
 // --- earlier saves -----------------------------------------------------------------------------
@@ -190,7 +196,7 @@ platform::SaveResult ArchiveManager::RestoreEarlierSave(int id, int64_t version)
     platform::log::Error("the earlier save of {} was not put back: {}", SlotName(id),
                          result.message);
   }
-  return result;
+  return Told(result);
 }
 
 void ArchiveManager::ForgetSlotSummaries() {
@@ -225,9 +231,55 @@ bool ArchiveManager::IsArchiveDamaged(int id) {
 }
 
 std::string ArchiveManager::GetArchiveProblem(int id) {
-  platform::SaveReader reader = Store().Reader(SlotRoot(id));
-  if (!reader.damaged()) return "";
-  return "The save in " + SlotName(id) + " cannot be read: " + reader.problem() + ".";
+  platform::RootLoad load = Store().Load(SlotRoot(id));
+  if (load.state != platform::RootState::kDamaged) return "";
+  std::string cause;
+  switch (load.problemKind) {
+    case platform::StoreProblem::kDamaged:
+      cause = Said("store_cause_slot_damaged",
+                   "It is damaged, or it was sealed with another password.", {});
+      break;
+    case platform::StoreProblem::kOtherVersion:
+      cause = Said("store_cause_slot_other_version",
+                   "It was written by a version of the game this one does not know.", {});
+      break;
+    default:
+      cause = StoreCauseText(load.problemKind, load.problem);
+  }
+  return Said("store_slot_unreadable", "The save in slot {0} cannot be read. {1}",
+              {std::to_string(id + 1), cause});
+}
+
+platform::SaveResult ArchiveManager::Told(platform::SaveResult result) {
+  if (!result) result.message = StoreCauseText(result.problem, result.message);
+  return result;
+}
+
+std::string ArchiveManager::StoreCauseText(platform::StoreProblem kind, const std::string& words) {
+  using platform::StoreProblem;
+  const std::string where = Store().Location();
+  switch (kind) {
+    case StoreProblem::kDiskFull:
+      return Said("store_cause_disk_full", "The disk is full.", {where});
+    case StoreProblem::kReadOnly:
+      return Said("store_cause_read_only", "The save folder or file is read-only: {0}", {where});
+    case StoreProblem::kDamaged:
+      return Said("store_cause_damaged", "The save file is damaged: {0}", {where});
+    case StoreProblem::kOtherVersion:
+      return Said("store_cause_other_version",
+                  "The save file was written by another version of the game: {0}", {where});
+    case StoreProblem::kWrongPassword:
+      return Said("store_cause_wrong_password",
+                  "The save password does not match the save file {0}.", {where});
+    case StoreProblem::kBusy:
+      return Said("store_cause_busy", "Another program holds the save file {0}.", {where});
+    case StoreProblem::kDiskError:
+      return Said("store_cause_disk_error", "The disk reported an error.", {where});
+    case StoreProblem::kNone:
+    case StoreProblem::kOther:
+      break;
+  }
+  return words;
 }
 
 platform::SaveResult ArchiveManager::StartArchiveAfresh(int id) {
@@ -240,14 +292,24 @@ platform::SaveResult ArchiveManager::StartArchiveAfresh(int id) {
     platform::log::Warn("{} was unreadable and has been started afresh, as the player chose",
                         SlotName(id));
   }
-  return result;
+  return Told(result);
 }
 
 std::string ArchiveManager::StoreProblem() {
   std::string problem = Store().OpenProblem();
-  if (!problem.empty()) return problem;
+  if (!problem.empty()) {
+    const platform::StoreProblem kind = Store().OpenProblemKind();
+    if (kind == platform::StoreProblem::kOther) return problem;
+    return Said("store_not_kept",
+                "Saves are not kept. {0} The game can be played, but nothing will be saved "
+                "until this is put right.",
+                {StoreCauseText(kind, problem)});
+  }
   platform::SaveReader root = Store().Reader(kArchiveRoot);
-  if (root.damaged()) return "The list of save slots cannot be read: " + root.problem() + ".";
+  if (root.damaged()) {
+    return Said("store_list_unreadable", "The list of save slots cannot be read. {0}",
+                {StoreCauseText(platform::StoreProblem::kDamaged, root.problem())});
+  }
   return "";
 }
 
@@ -310,9 +372,10 @@ platform::SaveResult ArchiveManager::SaveArchiveItem() {
     result = Store().ApplyAll(batch);
   }
   if (!result) {
-    result.message =
-        "Slot " + std::to_string(curArchiveId + 1) + " was not saved. " + result.message;
-    platform::log::Error("{}", result.message);
+    platform::log::Error("slot {} was not saved: {}", curArchiveId + 1, result.message);
+    result.message = Said("store_slot_not_saved", "Slot {0} was not saved. {1}",
+                          {std::to_string(curArchiveId + 1),
+                           StoreCauseText(result.problem, result.message)});
   }
   return result;
 }
@@ -668,7 +731,7 @@ void ArchiveManager::InitGame() {
     // game, but leave it where it is so the move happens at a start where the store works.
     platform::log::Error("the earlier version's game is not moved: {}", problem);
     RestoeGameData();
-    GlobalFunction::Instance().ShowTip(problem, 4.0f);
+    GlobalFunction::Instance().ShowTip(StoreProblem(), 4.0f);
     return;
   }
   CreateArchiveRoot();

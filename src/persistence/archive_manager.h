@@ -125,8 +125,14 @@ class ArchiveManager : public Singleton<ArchiveManager> {
   std::string GetArchiveProblem(int id);
   // The player chose to give up an unreadable slot: it becomes an empty slot.
   platform::SaveResult StartArchiveAfresh(int id);
-  // A problem with the store as a whole (cannot be opened, wrong password, damaged file), or "".
+  // A problem with the store as a whole (cannot be opened, wrong password, damaged file), or "",
+  // in the player's language.
   std::string StoreProblem();
+  // The player's words for a store's trouble of `kind` (the store's own English `words` where it
+  // is of no kind the game names).
+  std::string StoreCauseText(platform::StoreProblem kind, const std::string& words);
+  // `result` with its message in the player's words.
+  platform::SaveResult Told(platform::SaveResult result);
   // What the last load could not read (sections that fell back to their defaults).
   const std::vector<std::string>& lastLoadProblems() const { return lastLoadProblems_; }
 

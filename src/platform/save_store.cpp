@@ -37,7 +37,7 @@ bool MemorySaveStore::Exists(const std::string& root) {
 }
 
 SaveResult MemorySaveStore::Delete(const std::string& root) {
-  if (!writeProblem_.empty()) return SaveResult::Fail(writeProblem_);
+  if (!writeProblem_.empty()) return SaveResult::Fail(writeProblem_, writeKind_);
   roots_.erase(root);
   return SaveResult::Ok();
 }
@@ -50,6 +50,7 @@ RootLoad MemorySaveStore::Load(const std::string& root) {
   if (!it->second.damage.empty()) {
     load.state = RootState::kDamaged;
     load.problem = it->second.damage;
+    load.problemKind = StoreProblem::kDamaged;
     return load;
   }
   load.state = RootState::kReadable;
@@ -57,8 +58,10 @@ RootLoad MemorySaveStore::Load(const std::string& root) {
   return load;
 }
 
-std::unique_ptr<MemorySaveStore> MemorySaveStore::StandIn(std::string problem) {
-  auto store = std::make_unique<MemorySaveStore>(std::move(problem));
+std::unique_ptr<MemorySaveStore> MemorySaveStore::StandIn(std::string problem, StoreProblem kind,
+                                                         std::string location) {
+  auto store =
+      std::make_unique<MemorySaveStore>(std::move(problem), kind, std::move(location));
   store->standIn_ = true;
   return store;
 }
@@ -74,7 +77,7 @@ void MemorySaveStore::KeepVersion(const std::string& root, int keep) {
 }
 
 SaveResult MemorySaveStore::DeleteKeepingVersion(const std::string& root, int keepVersions) {
-  if (!writeProblem_.empty()) return SaveResult::Fail(writeProblem_);
+  if (!writeProblem_.empty()) return SaveResult::Fail(writeProblem_, writeKind_);
   KeepVersion(root, keepVersions);
   roots_.erase(root);
   return SaveResult::Ok();
@@ -98,6 +101,7 @@ RootLoad MemorySaveStore::LoadVersion(const std::string& root, int64_t id) {
     if (!v.root.damage.empty()) {
       load.state = RootState::kDamaged;
       load.problem = v.root.damage;
+      load.problemKind = StoreProblem::kDamaged;
     } else {
       load.state = RootState::kReadable;
       load.values = v.root.values;
@@ -115,19 +119,21 @@ void MemorySaveStore::DamageVersion(const std::string& root, int64_t id, std::st
 }
 
 SaveResult MemorySaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
-  if (!writeProblem_.empty()) return SaveResult::Fail(writeProblem_);
+  if (!writeProblem_.empty()) return SaveResult::Fail(writeProblem_, writeKind_);
   for (const RootChanges& c : batch) {
     if (c.fromVersion) {
       if (LoadVersion(c.root, *c.fromVersion).state != RootState::kReadable) {
         return SaveResult::Fail("The earlier save of \"" + c.root +
-                                "\" cannot be read; nothing was written.");
+                                "\" cannot be read; nothing was written.",
+                                StoreProblem::kDamaged);
       }
       continue;
     }
     auto it = roots_.find(c.root);
     if (it != roots_.end() && !it->second.damage.empty() && c.mode != WriteMode::kReplaceDamaged) {
       return SaveResult::Fail("The save \"" + c.root + "\" is damaged (" + it->second.damage +
-                              "); it was left as it is and nothing was written.");
+                              "); it was left as it is and nothing was written.",
+                              StoreProblem::kDamaged);
     }
   }
   for (const RootChanges& c : batch) {
@@ -149,7 +155,7 @@ SaveResult MemorySaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
   }
   ++commits_;
   // A stand-in keeps the game playable, but the player must never read "saved" from it.
-  if (standIn_) return SaveResult::Fail(openProblem_);
+  if (standIn_) return SaveResult::Fail(openProblem_, openKind_);
   return SaveResult::Ok();
 }
 
@@ -206,7 +212,7 @@ OpenedSaveStore OpenSaveStore(const SaveStoreSettings& settings) {
   options.file = opened.file;
   options.password = settings.password;
   options.kdfIterations = settings.kdfIterations;
-  opened.store = SqliteSaveStore::Open(options, &opened.error);
+  opened.store = SqliteSaveStore::Open(options, &opened.error, &opened.problem);
   return opened;
 }
 
@@ -227,7 +233,8 @@ std::string InstallSaveStore(AppContext& context, OpenedSaveStore opened) {
                           " This session's progress will not be kept; the file was not touched.";
     log::Error("{}", problem);
     backup->CheckUnopened(error);
-    context.SetService<ISaveStore>(MemorySaveStore::StandIn(problem));
+    context.SetService<ISaveStore>(
+        MemorySaveStore::StandIn(problem, opened.problem, opened.file.string()));
     return problem;
   }
   // The key stretch starts on the UI thread's first turn, after the start: its thread and

@@ -30,13 +30,34 @@ class AppContext;
 using SaveValue = std::variant<std::string, bool>;
 using SaveValues = std::map<std::string, SaveValue>;
 
-// The outcome of a store operation. `message` is written for the player and never holds secrets.
+// The kind of trouble a store met, so the game can say it in the player's language; `kOther`
+// has only the store's own (English) words.
+enum class StoreProblem {
+  kNone,
+  kDiskFull,
+  kReadOnly,       // the folder or the file cannot be written
+  kDamaged,        // the file, or one root in it, does not read
+  kOtherVersion,   // written by a version of the game this one does not know
+  kWrongPassword,  // the password setting does not match the file
+  kBusy,           // another program holds the file
+  kDiskError,
+  kOther,
+};
+
+// What a failed SQLite call (its code and the system's errno) means.
+StoreProblem ProblemOfSqlite(int code, int err);
+
+// The outcome of a store operation. `message` (English, for the log and as the last resort) never
+// holds secrets; `problem` names its kind.
 struct SaveResult {
   bool ok = true;
   std::string message;
+  StoreProblem problem = StoreProblem::kNone;
 
   static SaveResult Ok() { return {}; }
-  static SaveResult Fail(std::string why) { return {false, std::move(why)}; }
+  static SaveResult Fail(std::string why, StoreProblem problem = StoreProblem::kOther) {
+    return {false, std::move(why), problem};
+  }
   explicit operator bool() const { return ok; }
 };
 
@@ -51,6 +72,7 @@ struct RootLoad {
   RootState state = RootState::kMissing;
   SaveValues values;
   std::string problem;  // why a damaged root could not be read
+  StoreProblem problemKind = StoreProblem::kNone;
 };
 
 enum class WriteMode {
@@ -174,6 +196,12 @@ class ISaveStore {
   // A problem found when the store was opened ("" when none), such as a password that does not
   // match the database; shown to the player. May wait for the key stretch.
   virtual std::string OpenProblem() { return {}; }
+  // The kind of OpenProblem() (kNone when there is none).
+  virtual StoreProblem OpenProblemKind() {
+    return OpenProblem().empty() ? StoreProblem::kNone : StoreProblem::kOther;
+  }
+  // Where the saves are kept (a file), for messages; "" when nowhere in particular.
+  virtual std::string Location() { return {}; }
 
   SaveReader Reader(const std::string& root) { return SaveReader(Load(root)); }
   SaveWriter Writer(const std::string& root, WriteMode mode = WriteMode::kKeepExisting) {
@@ -189,8 +217,12 @@ class ISaveStore {
 class MemorySaveStore : public ISaveStore {
  public:
   MemorySaveStore() = default;
-  explicit MemorySaveStore(std::string openProblem) : openProblem_(std::move(openProblem)) {}
-  static std::unique_ptr<MemorySaveStore> StandIn(std::string problem);
+  explicit MemorySaveStore(std::string openProblem,
+                           StoreProblem kind = StoreProblem::kOther, std::string location = "")
+      : openProblem_(std::move(openProblem)), openKind_(kind), location_(std::move(location)) {}
+  static std::unique_ptr<MemorySaveStore> StandIn(std::string problem,
+                                                  StoreProblem kind = StoreProblem::kOther,
+                                                  std::string location = "");
 
   bool Exists(const std::string& root) override;
   SaveResult Delete(const std::string& root) override;
@@ -200,6 +232,10 @@ class MemorySaveStore : public ISaveStore {
   RootLoad Load(const std::string& root) override;
   SaveResult ApplyAll(const std::vector<RootChanges>& batch) override;
   std::string OpenProblem() override { return openProblem_; }
+  StoreProblem OpenProblemKind() override {
+    return openProblem_.empty() ? StoreProblem::kNone : openKind_;
+  }
+  std::string Location() override { return location_; }
   // Whether commits are kept only in memory and reported as not saved.
   bool standIn() const { return standIn_; }
 
@@ -207,7 +243,10 @@ class MemorySaveStore : public ISaveStore {
   // Marks one kept version unreadable.
   void DamageVersion(const std::string& root, int64_t id, std::string problem);
   // Makes every later commit and delete fail (a full disk, a locked file).
-  void FailWrites(std::string problem) { writeProblem_ = std::move(problem); }
+  void FailWrites(std::string problem, StoreProblem kind = StoreProblem::kOther) {
+    writeProblem_ = std::move(problem);
+    writeKind_ = kind;
+  }
   int commits() const { return commits_; }
   // Roots and versions read so far (each read of the database would open a seal).
   int loads() const { return loads_; }
@@ -228,7 +267,10 @@ class MemorySaveStore : public ISaveStore {
   std::map<std::string, std::vector<Version>> versions_;  // oldest first
   int64_t nextVersion_ = 1;
   std::string openProblem_;
+  StoreProblem openKind_ = StoreProblem::kOther;
+  std::string location_;
   std::string writeProblem_;
+  StoreProblem writeKind_ = StoreProblem::kOther;
   bool standIn_ = false;
   int commits_ = 0;
   int loads_ = 0;
@@ -272,6 +314,7 @@ struct OpenedSaveStore {
   std::filesystem::path file;
   std::unique_ptr<SqliteSaveStore> store;  // null when it could not be opened
   std::string error;                       // why not
+  StoreProblem problem = StoreProblem::kNone;  // and its kind
   OpenedSaveStore();
   OpenedSaveStore(OpenedSaveStore&&) noexcept;
   OpenedSaveStore& operator=(OpenedSaveStore&&) noexcept;

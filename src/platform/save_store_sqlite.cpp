@@ -464,6 +464,40 @@ std::string Cause(int code, int err = 0) {
   }
 }
 
+}  // namespace
+
+StoreProblem ProblemOfSqlite(int code, int err) {
+  switch (code & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+      return StoreProblem::kOther;
+    case SQLITE_FULL:
+      return StoreProblem::kDiskFull;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return StoreProblem::kReadOnly;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+      return StoreProblem::kDamaged;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return StoreProblem::kBusy;
+    case SQLITE_CANTOPEN:
+      if (err == EACCES || err == EPERM || err == EROFS) return StoreProblem::kReadOnly;
+      if (err == ENOSPC) return StoreProblem::kDiskFull;
+      return StoreProblem::kOther;
+    case SQLITE_IOERR:
+      if (err == ENOSPC) return StoreProblem::kDiskFull;
+      return StoreProblem::kDiskError;
+    default:
+      return StoreProblem::kOther;
+  }
+}
+
+namespace {
+
 // "the disk is full (SQLite's words)", or SQLite's words alone when there is no better name.
 std::string Described(sqlite3* db, int code) {
   std::string words = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
@@ -540,11 +574,19 @@ struct SqliteSaveStore::Statements {
 SqliteSaveStore::SqliteSaveStore() : stmts_(std::make_unique<Statements>()) {}
 
 std::unique_ptr<SqliteSaveStore> SqliteSaveStore::Open(const SqliteSaveStoreOptions& options,
-                                                       std::string* error) {
+                                                       std::string* error,
+                                                       StoreProblem* problem) {
   std::unique_ptr<SqliteSaveStore> store(new SqliteSaveStore());
   std::string why;
   if (!store->Prepare(options, &why)) {
     if (error) *error = why;
+    if (problem) {
+      *problem = store->prepareKind_ != StoreProblem::kNone
+                     ? store->prepareKind_
+                     : store->db_ ? ProblemOfSqlite(sqlite3_extended_errcode(store->db_),
+                                                    sqlite3_system_errno(store->db_))
+                                  : StoreProblem::kOther;
+    }
     log::Error("save store not opened: {}", why);
     return nullptr;
   }
@@ -580,6 +622,7 @@ bool SqliteSaveStore::Prepare(const SqliteSaveStoreOptions& options, std::string
   }
   if (!readOnlyWhy.empty() && !exists) {
     *error = readOnlyWhy + ", so no save file can be made there.";
+    prepareKind_ = StoreProblem::kReadOnly;
     return false;
   }
 
@@ -617,6 +660,7 @@ bool SqliteSaveStore::Prepare(const SqliteSaveStoreOptions& options, std::string
       rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
       Statement again(db_, "SELECT count(*) FROM sqlite_master");
       if (rc != SQLITE_OK || again.Step() != SQLITE_ROW) {
+        prepareKind_ = StoreProblem::kReadOnly;
         *error = where + " cannot be read: " + readOnlyWhy + " and " +
                  Described(db_, rc != SQLITE_OK ? rc : again.code()) + ".";
         return false;
@@ -639,6 +683,7 @@ bool SqliteSaveStore::Prepare(const SqliteSaveStoreOptions& options, std::string
       findings = Described(db_, check.code());
     }
     if (!findings.empty()) {
+      integrityKind_ = StoreProblem::kDamaged;
       integrityProblem_ = "The save file " + file_.string() + " is damaged (" +
                           findings.substr(0, 300) +
                           "). Saves can still be read where possible but nothing will be "
@@ -647,6 +692,7 @@ bool SqliteSaveStore::Prepare(const SqliteSaveStoreOptions& options, std::string
     }
   }
   if (!readOnlyWhy.empty() && integrityProblem_.empty()) {
+    integrityKind_ = StoreProblem::kReadOnly;
     integrityProblem_ = "Saves are not kept: " + readOnlyWhy +
                         ". The saves in it can be played, but nothing will be saved until it can "
                         "be written.";
@@ -719,6 +765,7 @@ bool SqliteSaveStore::Prepare(const SqliteSaveStoreOptions& options, std::string
       return false;
     }
     if (!schema.empty() && schema != std::to_string(kSchemaVersion)) {
+      prepareKind_ = StoreProblem::kOtherVersion;
       *error = where + " was written by another version of the game (layout " +
                schema.substr(0, 20) + "); it was left as it is.";
       return false;
@@ -730,6 +777,7 @@ bool SqliteSaveStore::Prepare(const SqliteSaveStoreOptions& options, std::string
     bool roundsOk = ec2 == std::errc() && end == iterText.data() + iterText.size() && rounds >= 1 &&
                     rounds <= kMaxSaveKdfIterations;
     if (kdfSalt_.size() != kSaltSize || !roundsOk) {
+      prepareKind_ = StoreProblem::kDamaged;
       *error =
           where + " is damaged: its key settings are unusable" +
           (roundsOk ? std::string() : " (a key stretch of " + iterText.substr(0, 24) + " rounds)") +
@@ -821,6 +869,12 @@ std::string SqliteSaveStore::OpenProblem() {
   return integrityProblem_;
 }
 
+StoreProblem SqliteSaveStore::OpenProblemKind() {
+  Master();
+  if (!passwordProblem_.empty()) return StoreProblem::kWrongPassword;
+  return integrityProblem_.empty() ? StoreProblem::kNone : integrityKind_;
+}
+
 std::string SqliteSaveStore::WriteRefusal() {
   if (!integrityProblem_.empty()) return integrityProblem_;
   if (!Master()) return passwordProblem_;
@@ -847,7 +901,8 @@ std::vector<std::string> SqliteSaveStore::RootNames() {
 }
 
 SaveResult SqliteSaveStore::Delete(const std::string& root) {
-  if (std::string refusal = WriteRefusal(); !refusal.empty()) return SaveResult::Fail(refusal);
+  if (std::string refusal = WriteRefusal(); !refusal.empty())
+    return SaveResult::Fail(refusal, OpenProblemKind());
   Statement del(db_, stmts_->remove);
   int step = del.Text(1, root).Step();
   // Whatever happened, the next read goes to the file.
@@ -856,7 +911,7 @@ SaveResult SqliteSaveStore::Delete(const std::string& root) {
     std::string why =
         "The save " + Quote(root) + " could not be deleted: " + Described(db_, del.code()) + ".";
     log::Error("{}", why);
-    return SaveResult::Fail(why);
+    return SaveResult::Fail(why, ProblemOfSqlite(del.code(), sqlite3_system_errno(db_)));
   }
   return SaveResult::Ok();
 }
@@ -870,10 +925,12 @@ RootLoad SqliteSaveStore::ReadRoot(const MasterKey* master, const std::string& r
   load.state = RootState::kDamaged;
   if (step != SQLITE_ROW) {
     load.problem = "the save file could not be read: " + Described(db_, get.code());
+    load.problemKind = ProblemOfSqlite(get.code(), sqlite3_system_errno(db_));
     return load;
   }
   if (!master) {
     load.problem = passwordProblem_.empty() ? "the save key is not available" : passwordProblem_;
+    load.problemKind = StoreProblem::kWrongPassword;
     return load;
   }
   int64_t format = get.ColumnInt(0);
@@ -890,6 +947,7 @@ RootLoad SqliteSaveStore::ReadRoot(const MasterKey* master, const std::string& r
   Sealed sealed{get.ColumnBytes(2), get.ColumnBytes(4), get.ColumnBytes(3)};
   if (format != kRowFormat || salt.size() != kSaltSize) {
     load.problem = "it was written in a form this version does not know";
+    load.problemKind = StoreProblem::kOtherVersion;
     return load;
   }
   SqliteSaveStore::Key key{};
@@ -899,11 +957,13 @@ RootLoad SqliteSaveStore::ReadRoot(const MasterKey* master, const std::string& r
     load.problem =
         "it does not authenticate: it was sealed with another password or its bytes "
         "are damaged";
+    load.problemKind = StoreProblem::kDamaged;
     return load;
   }
   if (!Deserialise(plain.bytes, load.values)) {
     load.values.clear();
     load.problem = "its contents are malformed";
+    load.problemKind = StoreProblem::kDamaged;
     return load;
   }
   load.state = RootState::kReadable;
@@ -921,6 +981,7 @@ void OpenRow(const SqliteSaveStore::Key& master, const std::string& root, Statem
   Sealed sealed{row.ColumnBytes(2), row.ColumnBytes(4), row.ColumnBytes(3)};
   if (row.ColumnInt(0) != kRowFormat || salt.size() != kSaltSize) {
     load.problem = "it was written in a form this version does not know";
+    load.problemKind = StoreProblem::kOtherVersion;
     return;
   }
   SqliteSaveStore::Key key{};
@@ -929,11 +990,13 @@ void OpenRow(const SqliteSaveStore::Key& master, const std::string& root, Statem
   if (!Hkdf(master, salt, RootInfo(root), key) || !OpenSealed(key, root, sealed, plain)) {
     load.problem =
         "it does not authenticate: it was sealed with another password or its bytes are damaged";
+    load.problemKind = StoreProblem::kDamaged;
     return;
   }
   if (!Deserialise(plain.bytes, load.values)) {
     load.values.clear();
     load.problem = "its contents are malformed";
+    load.problemKind = StoreProblem::kDamaged;
     return;
   }
   load.state = RootState::kReadable;
@@ -1010,13 +1073,15 @@ std::string SqliteSaveStore::KeepVersion(const MasterKey* master, const RootChan
 
 SaveResult SqliteSaveStore::DeleteKeepingVersion(const std::string& root, int keepVersions) {
   if (keepVersions <= 0) return Delete(root);
-  if (std::string refusal = WriteRefusal(); !refusal.empty()) return SaveResult::Fail(refusal);
+  if (std::string refusal = WriteRefusal(); !refusal.empty())
+    return SaveResult::Fail(refusal, OpenProblemKind());
   const MasterKey* master = Master();
   auto fail = [&](const std::string& why) {
     cache_.erase(root);
     std::string message = "The save " + Quote(root) + " could not be deleted: " + why + ".";
     log::Error("{}", message);
-    return SaveResult::Fail(message);
+    return SaveResult::Fail(
+        message, ProblemOfSqlite(sqlite3_extended_errcode(db_), sqlite3_system_errno(db_)));
   };
   std::string why;
   Transaction tx(db_, stmts_->begin, stmts_->commit, stmts_->rollback);
@@ -1048,14 +1113,17 @@ SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
   std::string names;
   for (const RootChanges& c : batch) names += (names.empty() ? "" : " and ") + Quote(c.root);
   if (names.empty()) return SaveResult::Ok();
-  auto fail = [&](std::string why) {
+  auto fail = [&](std::string why, StoreProblem kind = StoreProblem::kNone) {
+    if (kind == StoreProblem::kNone)
+      kind = ProblemOfSqlite(sqlite3_extended_errcode(db_), sqlite3_system_errno(db_));
     while (!why.empty() && why.back() == '.') why.pop_back();
     std::string message =
         "The save " + names + (batch.size() > 1 ? " were" : " was") + " not written: " + why + ".";
     log::Error("{}", message);
-    return SaveResult::Fail(message);
+    return SaveResult::Fail(message, kind);
   };
-  if (std::string refusal = WriteRefusal(); !refusal.empty()) return fail(refusal);
+  if (std::string refusal = WriteRefusal(); !refusal.empty())
+    return fail(refusal, OpenProblemKind());
   const MasterKey* master = Master();
 
   std::string why;
@@ -1065,11 +1133,15 @@ SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
   for (const RootChanges& c : batch) {
     RootLoad current = ReadRoot(master, c.root);
     if (c.keepVersions > 0 || c.fromVersion) {
-      if (std::string why = KeepVersion(master, c, current); !why.empty()) return fail(why);
+      if (std::string why = KeepVersion(master, c, current); !why.empty())
+        return fail(why, current.state == RootState::kDamaged || c.fromVersion
+                             ? StoreProblem::kDamaged
+                             : StoreProblem::kNone);
     } else if (current.state == RootState::kDamaged) {
       if (c.mode != WriteMode::kReplaceDamaged) {
         return fail("the stored save " + Quote(c.root) + " cannot be read (" + current.problem +
-                    "), and it is kept as it is rather than overwritten");
+                        "), and it is kept as it is rather than overwritten",
+                    StoreProblem::kDamaged);
       }
       log::Warn("save store: replacing the unreadable save {} as asked", Quote(c.root));
       current.values.clear();

@@ -61,7 +61,8 @@ class SqliteSaveStore : public ISaveStore {
   // Opens (or creates) the database. On failure returns nullptr and sets `error`; the file, if
   // any, is left as it is.
   static std::unique_ptr<SqliteSaveStore> Open(const SqliteSaveStoreOptions& options,
-                                               std::string* error);
+                                               std::string* error,
+                                               StoreProblem* problem = nullptr);
   ~SqliteSaveStore() override;
   SqliteSaveStore(const SqliteSaveStore&) = delete;
   SqliteSaveStore& operator=(const SqliteSaveStore&) = delete;
@@ -80,6 +81,8 @@ class SqliteSaveStore : public ISaveStore {
   RootLoad Load(const std::string& root) override;
   SaveResult ApplyAll(const std::vector<RootChanges>& batch) override;
   std::string OpenProblem() override;
+  StoreProblem OpenProblemKind() override;
+  std::string Location() override { return file_.string(); }
 
   const std::filesystem::path& file() const { return file_; }
   int kdfIterations() const { return iterations_; }
@@ -124,6 +127,9 @@ class SqliteSaveStore : public ISaveStore {
   bool keyChecked_ = false;
   std::string passwordProblem_;
   std::string integrityProblem_;
+  StoreProblem integrityKind_ = StoreProblem::kNone;
+  // Why Prepare failed, when it knows better than SQLite's last error.
+  StoreProblem prepareKind_ = StoreProblem::kNone;
 };
 
 }  // namespace platform

@@ -39,7 +39,14 @@ bool IsDone(const std::string& questId) {
 }
 
 void MarkDone(const std::string& questId) {
-  GameManager::Instance().AddEvent(questId);
+  auto& game = GameManager::Instance();
+  const bool first = !game.HasEvent(questId);
+  game.AddEvent(questId);
+  if (!first) return;
+  const MissionData* quest = Find(questId);
+  if (quest && !None(quest->name)) {
+    game.Note(Localization::Instance().Format("journal_quest_done", quest->name));
+  }
 }
 
 bool IsHandOver(QuestType type) {

@@ -1,6 +1,8 @@
 #include "story/robber_rules.h"
 
+#include "app/localization.h"
 #include "core/game_manager.h"
+#include "core/journal.h"
 #include "data/db_manager.h"
 
 namespace RobberRules {
@@ -13,6 +15,10 @@ std::string TakeStolenReport() {
     const ItemData* item = db.GetItemData(id);
     if (!item) continue;
     text += item->name + ":" + std::to_string(count) + " ";
+  }
+  if (!stolen.empty()) {
+    GameManager::Instance().Note(Localization::Instance().Format(
+        "journal_stolen_back", Journal::ItemsText(stolen)));
   }
   stolen.clear();
   return text;
@@ -36,11 +42,15 @@ ThiefView ChooseView(ThiefFlags& flags) {
 
 void GiveUpThief(ThiefFlags& flags) {
   flags.give = true;
-  GameManager::Instance().AddEvent(kThiefDone);
+  auto& game = GameManager::Instance();
+  if (!game.HasEvent(kThiefDone)) game.Note(Localization::Instance().GetString("journal_thief_let_go"));
+  game.AddEvent(kThiefDone);
 }
 
 void ThiefBeaten() {
-  GameManager::Instance().AddEvent(kThiefDone);
+  auto& game = GameManager::Instance();
+  if (!game.HasEvent(kThiefDone)) game.Note(Localization::Instance().GetString("journal_thief_beaten"));
+  game.AddEvent(kThiefDone);
 }
 
 }  // namespace RobberRules

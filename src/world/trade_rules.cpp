@@ -2,6 +2,7 @@
 
 #include "app/localization.h"
 #include "core/game_manager.h"
+#include "core/journal.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
 #include "data/u_const.h"
@@ -90,6 +91,30 @@ void TradeRules::EndOffer(const std::string& tradeId) {
   auto& game = GameManager::Instance();
   game.playerData.tradeDic.erase(tradeId);
   if (game.hooks.showTradeRedPoint) game.hooks.showTradeRedPoint();
+}
+
+OrderedDic<std::string, int> TradeRules::MarketDeal(const std::string& tradeId,
+                                                   const TradeQuote& quote,
+                                                   const std::string& giveId,
+                                                   const OrderedDic<std::string, int>& offered) {
+  OrderedDic<std::string, int> goods = Deal(quote, giveId);
+  if (goods.empty()) return goods;
+  EndOffer(tradeId);
+  GameManager::Instance().Note(Localization::Instance().Format(
+      "journal_market", Journal::ItemsText(offered), Journal::ItemsText(goods)));
+  return goods;
+}
+
+OrderedDic<std::string, int> TradeRules::MarketAdReward(const std::string& tradeId,
+                                                       const std::string& giveId, int amount) {
+  OrderedDic<std::string, int> goods;
+  if (amount > 0) goods[giveId] = amount;
+  EndOffer(tradeId);
+  if (!goods.empty()) {
+    GameManager::Instance().Note(
+        Localization::Instance().Format("journal_market_ad", Journal::ItemsText(goods)));
+  }
+  return goods;
 }
 
 std::string TradeRules::CapTip(const TradeData& trade) {

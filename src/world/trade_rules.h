@@ -55,6 +55,16 @@ class TradeRules {
   // Ends an offer after a deal or a watched advert: it leaves the offer table and the market
   // button's mark is redrawn.
   static void EndOffer(const std::string& tradeId);
+  // A deal at the market: the goods the quote buys (as Deal), the offer ended, and the sale and
+  // the purchase kept in the journal. `offered` is what the player gave.
+  static OrderedDic<std::string, int> MarketDeal(const std::string& tradeId,
+                                                 const TradeQuote& quote,
+                                                 const std::string& giveId,
+                                                 const OrderedDic<std::string, int>& offered);
+  // The goods an advertising offer gives once the advert was watched: `amount` of `giveId`, the
+  // offer ended, and the journal told.
+  static OrderedDic<std::string, int> MarketAdReward(const std::string& tradeId,
+                                                     const std::string& giveId, int amount);
   // The line under the cap saying where it comes from: the row's base, the beacon research's
   // and the seller skill's factors ("trade_cap_tip").
   static std::string CapTip(const TradeData& trade);

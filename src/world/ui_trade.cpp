@@ -148,9 +148,8 @@ void UITrade::Deal() {
     UpdateUI();
     return;
   }
-  grid_.itemDic = TradeRules::Deal(quote_, trade_->give);
+  grid_.itemDic = TradeRules::MarketDeal(tradeId_, quote_, trade_->give, grid_.itemDic);
   isDeal = true;
-  TradeRules::EndOffer(tradeId_);
   AfterChange();
 }
 
@@ -165,10 +164,8 @@ void UITrade::Ads() {
       platform::log::Warn("trade {}: the advert ended after its screen closed", tradeId);
       return;
     }
-    grid_.itemDic.clear();
-    if (max > 0) grid_.itemDic[trade_->give] = max;
+    grid_.itemDic = TradeRules::MarketAdReward(tradeId_, trade_->give, max);
     isDeal = true;
-    TradeRules::EndOffer(tradeId_);
     AfterChange();
   };
   auto& hooks = GameManager::Instance().hooks;

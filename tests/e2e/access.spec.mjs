@@ -15,7 +15,7 @@ import {
 
 const GAME = [
   'time#2,9,0',
-  'playerstate#temp:0,full:100,moist:100,hp:100,ps:100,san:100,',
+  'playerstate#temp:0,full:30,moist:100,hp:100,ps:100,san:100,',
   'building#build:0,makeTable:0,sleepPlace:0,',
   'placeOpen#camp,',
   'event#guide,',
@@ -169,6 +169,23 @@ runWalk('e2e access', async (page) => {
   await tap(page, () => page.keyboard.press('Enter'));
   const pressed = await page.evaluate(focusNow);
   check(pressed && pressed.path === before.path, `Enter pressed the focused cell and focus stayed (${pressed?.path})`);
+
+  // Eating the last bread by keyboard: its cell and the use button go, and focus goes to the
+  // nearest control that is left rather than to the top of the screen or nowhere.
+  const bread = page.locator(`${node('UIMain', 'Bag', 'Grid')} > button`).filter({ hasText: 'Bread' }).first();
+  await bread.focus();
+  await tap(page, () => page.keyboard.press('Enter'));
+  const useBtn = page.locator(node('UIMain', 'Detial', 'Buttons', 'UseBtn'));
+  await useBtn.focus();
+  for (let i = 0; i < 2; i += 1) {
+    await tap(page, () => page.keyboard.press('Enter'));
+    await advance(0.5);
+  }
+  const gone = await page.locator(`${node('UIMain', 'Bag', 'Grid')} > button`).filter({ hasText: 'Bread' }).count();
+  const landed = await page.evaluate(focusNow);
+  const firstStop = stops.find((s2) => s2.inCanvas);
+  check(gone === 0 && landed && landed.inCanvas && landed.path !== firstStop.path,
+    `after the last bread focus went to a control nearby (${landed?.path}; bread cells left: ${gone})`);
 
   // Enter opens the settings; a fly tip from its save button reaches the live region; Escape
   // presses the screen's back button and focus returns to the button that opened it.

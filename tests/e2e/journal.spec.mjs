@@ -1,5 +1,6 @@
-// The journal walk: gather twice at the old camp, come home and read the journal, which lists the
-// loot with the game day and hour, newest first; the back button closes it.
+// The journal walk: the guide quest done is the first entry; gather twice at the old camp, come
+// home and read the journal, which lists the loot with the game day and hour, newest first; the
+// back button closes it.
 //
 //   node journal.spec.mjs <address printed by seasons> <folder for screenshots>
 import {
@@ -28,10 +29,13 @@ runWalk('e2e journal', async (page) => {
   await page.locator(css('UIRoot/UIMain/UIBuilding/List')).waitFor();
   if ((await shown('UIRoot/UIBox')).length) await press('UIRoot/UIBox/Buttons/OkBtn', 0.5);
 
-  // An empty journal says so.
+  // A new game's journal holds only the guide quest, done as the walk set off.
   await press('UIRoot/UIMain/UIBuilding/HomeButtons/JournalBtn', 0.5);
   const empty = await shown('UIRoot/UIJournal/Empty');
-  check(empty.length === 1 && empty[0].text, 'a new game has an empty journal that says so');
+  const first = (await shown('UIRoot/UIJournal/List'))
+    .filter((e) => /\/Entry(#\d+)?$/.test(e.path)).map((e) => e.text);
+  check(empty.length === 0 && first.length === 1 && /Quest done: A cold morning/.test(first[0]),
+    `a new game's journal holds the guide quest done (${JSON.stringify(first)})`);
   await press('UIRoot/UIJournal/BackBtn', 0.5);
 
   await press('UIRoot/UIMain/UIBuilding/HomeButtons/GoOutBtn', 0.5);

@@ -165,6 +165,10 @@ class Player {
       }
     }
     if (n == 0) out << " none";
+    // What the next steps of the story ask for most (the inn wants bread and gold).
+    out << ". Holds at the end (bag and box):";
+    for (const char* id : {"bread", "wheat", "gold", "fur", "wood"})
+      out << " " << id << " " << gm.GetItemCount(id, false) << (std::string(id) == "wood" ? "" : ",");
     out << ".\n";
     return out.str();
   }

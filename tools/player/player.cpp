@@ -1257,6 +1257,8 @@ class Player {
         if (state == "moist" && StockNeeds(id) > 0) want += 20;
         if (state == "moist" && Share("moist") < 0.5) want += 30;
         if (state == "full" && Share("full") < 0.7) want += 10;
+        // Going hungry: food outweighs whatever the next building lacks.
+        if (state == "full" && Share("full") < 0.4) want += 40;
       }
     }
     return want;

@@ -992,7 +992,8 @@ class Player {
     for (const CookData* recipe : CookerRules::FormulaBook()) {
       const int lack = StoryWant(recipe->itemid) - gm.GetItemCount(recipe->itemid, false);
       if (lack <= 0) continue;
-      for (const auto& [part, count] : GlobalFunction::Instance().SplitStringBrelkValue(recipe->require))
+      std::stringstream in(recipe->require);  // "wheat,water": one of each a dish
+      for (std::string part; std::getline(in, part, ',');)
         if (part == id && id != "water" && id != "wood")
           need = std::max(need, lack - std::max(0, gm.GetItemCount(id, false) - SeedKeep(id)));
     }

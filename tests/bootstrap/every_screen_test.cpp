@@ -7,10 +7,10 @@
 // and names any screen the list does not know).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -198,11 +198,43 @@ TEST_F(EveryScreenTest, EveryScreenOpensOnARunningGame) {
   ctrl.HideAllUI();
 }
 
+// The name of the class a header line declares when it derives from a screen base, else "".
+std::string ScreenClassOf(const std::string& line) {
+  const size_t start = line.find_first_not_of(" \t");
+  if (start == std::string::npos || line.compare(start, 6, "class ") != 0) return "";
+  const size_t colon = line.find(':', start);
+  if (colon == std::string::npos) return "";
+  const std::string bases = line.substr(colon);
+  bool derives = false;
+  for (const char* base : {"Screen", "MainPanel", "BasePanelUI", "BasePanelV2"}) {
+    const std::string wanted = std::string("public ") + base;
+    for (size_t at = bases.find(wanted); at != std::string::npos; at = bases.find(wanted, at + 1)) {
+      const size_t end = at + wanted.size();
+      if (end >= bases.size() || !(std::isalnum(static_cast<unsigned char>(bases[end])) ||
+                                   bases[end] == '_' || bases[end] == '<'))
+        derives = true;
+    }
+  }
+  if (!derives) return "";
+  std::string name = line.substr(start + 6, colon - start - 6);
+  name.erase(name.find_last_not_of(" \t") + 1);
+  if (name.size() > 6 && name.compare(name.size() - 6, 6, " final") == 0)
+    name.resize(name.size() - 6);
+  return name;
+}
+
+TEST(EveryScreen, ClassLinesAreRead) {
+  EXPECT_EQ(ScreenClassOf("class UIBed : public Singleton<UIBed>, public Screen {"), "UIBed");
+  EXPECT_EQ(ScreenClassOf("class LoadingPanel : public BasePanelUI {"), "LoadingPanel");
+  EXPECT_EQ(ScreenClassOf("class Bag : public Singleton<Bag>, public MainPanel {"), "Bag");
+  EXPECT_EQ(ScreenClassOf("class UIItem : public platform::Component {"), "");
+  EXPECT_EQ(ScreenClassOf("class Foo : public ScreenShot {"), "");
+  EXPECT_EQ(ScreenClassOf("//   class UIBed : public Singleton<UIBed>, public Screen {"), "");
+}
+
 // The screen classes under src/: every one must be in the list above.
 TEST(EveryScreen, TheListKnowsEveryScreenClass) {
   const fs::path src = fs::path(SEASONS_TEST_FIXTURES) / ".." / ".." / "src";
-  const std::regex screenClass(
-      R"(class\s+(\w+)\s*(?:final\s*)?:\s*(?:public\s+Singleton<\w+>\s*,\s*)?public\s+(?:Screen|MainPanel|BasePanelUI|BasePanelV2)\b)");
   std::set<std::string> known;
   for (const ScreenEntry& e : AllScreens()) known.insert(e.name);
   // Bases, not screens.
@@ -213,14 +245,8 @@ TEST(EveryScreen, TheListKnowsEveryScreenClass) {
     std::ifstream in(entry.path());
     std::string line;
     while (std::getline(in, line)) {
-      if (line.rfind("//", line.find_first_not_of(" \t") == std::string::npos
-                               ? 0
-                               : line.find_first_not_of(" \t")) == 0)
-        continue;
-      std::smatch m;
-      if (!std::regex_search(line, m, screenClass)) continue;
-      const std::string name = m[1];
-      if (!known.contains(name) && !bases.contains(name)) missing.push_back(name);
+      const std::string name = ScreenClassOf(line);
+      if (!name.empty() && !known.contains(name) && !bases.contains(name)) missing.push_back(name);
     }
   }
   EXPECT_TRUE(missing.empty()) << "screens not in the list: " << ::testing::PrintToString(missing);

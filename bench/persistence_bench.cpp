@@ -262,4 +262,46 @@ void BM_SaveAgainstPlainWriteInterleaved(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveAgainstPlainWriteInterleaved)->Unit(benchmark::kMillisecond)->Iterations(1000);
 
+// What keeping the three earlier saves costs a save: the player's save with them and without
+// them (ArchiveManager::keptVersions 3 and 0), one after the other in every iteration so both
+// meet the same disk; p50 and p99 of each and the extra time of the median.
+void BM_SaveWithAndWithoutEarlierSaves(benchmark::State& state) {
+  LateGameSlot slot;
+  if (!slot.ok()) return state.SkipWithError("the shipped tables or the store do not open");
+  auto& archive = ArchiveManager::Instance();
+  for (int i = 0; i < 4; ++i) {
+    if (!archive.SaveArchiveItem()) return state.SkipWithError("save failed");
+  }
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> kept, bare;
+  bool first = true;
+  for (auto _ : state) {
+    for (int k = 0; k < 2; ++k) {
+      const bool keep = (k == 0) == first;
+      archive.keptVersions = keep ? ArchiveManager::kKeptVersions : 0;
+      auto t = Clock::now();
+      if (!archive.SaveArchiveItem()) {
+        state.SkipWithError("save failed");
+        break;
+      }
+      (keep ? kept : bare)
+          .push_back(std::chrono::duration<double, std::milli>(Clock::now() - t).count());
+    }
+    first = !first;
+  }
+  archive.keptVersions = ArchiveManager::kKeptVersions;
+  auto pct = [](std::vector<double> v, double q) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
+  };
+  state.counters["kept_p50_ms"] = pct(kept, 0.5);
+  state.counters["kept_p99_ms"] = pct(kept, 0.99);
+  state.counters["bare_p50_ms"] = pct(bare, 0.5);
+  state.counters["bare_p99_ms"] = pct(bare, 0.99);
+  state.counters["extra_p50_ms"] = pct(kept, 0.5) - pct(bare, 0.5);
+  state.counters["slot_bytes"] = static_cast<double>(SlotBytes(slot.store()));
+}
+BENCHMARK(BM_SaveWithAndWithoutEarlierSaves)->Unit(benchmark::kMillisecond)->Iterations(500);
+
 }  // namespace

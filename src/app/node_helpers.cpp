@@ -32,6 +32,12 @@ platform::Node* NodeHelpers::Find(const std::string& path) {
   return path.empty() ? r : r->Find(path);
 }
 
+platform::Node* NodeHelpers::Need(const std::string& path) {
+  platform::Node* n = Find(path);
+  if (!n) ReportMissingNode("no node at " + path + " of " + OwnerName());
+  return n;
+}
+
 platform::Text* NodeHelpers::TextAt(const std::string& path) {
   platform::Node* n = Find(path);
   if (!n) return nullptr;
@@ -58,4 +64,14 @@ void NodeHelpers::OnClick(const std::string& path, std::function<void()> fn) {
   } else {
     ReportMissingNode("no button at " + path + " of " + OwnerName());
   }
+}
+
+void NodeView::SetTextAt(platform::Node* node, const std::string& path, const std::string& text) {
+  NodeView view(node);
+  view.SetText(path, text);
+}
+
+void NodeView::OnClickAt(platform::Node* node, const std::string& path, std::function<void()> fn) {
+  NodeView view(node);
+  view.OnClick(path, std::move(fn));
 }

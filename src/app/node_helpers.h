@@ -27,6 +27,8 @@ class NodeHelpers {
   // Lookups relative to the top node; nullptr when missing (no report: callers may ask whether
   // an optional part is there).
   platform::Node* Find(const std::string& path);
+  // A part the layout always has: reported as missing when it is not there.
+  platform::Node* Need(const std::string& path);
   platform::Text* TextAt(const std::string& path);
   platform::Button* ButtonAt(const std::string& path);
   template <class C>
@@ -36,9 +38,33 @@ class NodeHelpers {
   }
   // Sets the plain or rich text at `path` (a button's label when `path` is a button).
   void SetText(const std::string& path, const std::string& text);
-  // Adds a click handler to the button at `path`.
+  // Adds a click handler to the button at `path` ("" for the top node itself).
   void OnClick(const std::string& path, std::function<void()> fn);
 
  private:
   std::string OwnerName();
+};
+
+// The same lookups for a part of a screen that is a clone of a template (a list entry, a pooled
+// cell), relative to the clone's own node:
+//
+//   class UIBuildItem : public NodeView {
+//    public:
+//     explicit UIBuildItem(platform::Node* node) : NodeView(node) {
+//       OnClick("BuildBtn", [this] { OnBuildBtn(); });
+//     }
+//     void Init(...) { SetText("Head/Name", buildingData->name); }
+//   };
+class NodeView : public NodeHelpers {
+ public:
+  explicit NodeView(platform::Node* node) : node_(node) {}
+  platform::Node* root() override { return node_; }
+  platform::Node* node() const { return node_; }
+
+  // The same for code that holds a node but no view of it (a shared part of several screens).
+  static void SetTextAt(platform::Node* node, const std::string& path, const std::string& text);
+  static void OnClickAt(platform::Node* node, const std::string& path, std::function<void()> fn);
+
+ private:
+  platform::Node* node_;
 };

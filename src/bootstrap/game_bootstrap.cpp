@@ -12,6 +12,7 @@
 #include "core/ui_ctrl.h"
 #include "core/ui_game_over.h"
 #include "core/ui_generation.h"
+#include "core/ui_item.h"
 #include "core/ui_journal.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
@@ -116,6 +117,7 @@ void InstallHooks() {
 void FollowLanguage() {
   Localization::Instance().onTableTextsChanged = [] {
     DBManager::Instance().ApplyTableTexts();
+    UIItem::RewriteNames(platform::AppContext::Current().scene().top());
     Screen::RefreshShownScreens();
   };
   DBManager::Instance().ApplyTableTexts();

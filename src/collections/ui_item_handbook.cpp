@@ -18,15 +18,6 @@ std::string ClassBtnName(HandBookType t) {
   return "Class" + std::to_string(static_cast<int>(t));
 }
 
-NodeSpec EntryLayout() {
-  return Row("UIItemHandbookItem",
-             {
-                 Btn("NameBtn"),
-                 Label("NewMark").Style("badge"),
-             })
-      .Style("entry");
-}
-
 }  // namespace
 
 NodeSpec UIItemHandbook::Layout() const {
@@ -41,6 +32,7 @@ NodeSpec UIItemHandbook::Layout() const {
 }
 
 void UIItemHandbook::BtnEvent() {
+  list_.Bind(Find("Items"), "UIItemHandbookItem", [this](size_t at) { PressEntry(at); });
   for (HandBookType t : HandbookRules::Classes()) {
     OnClick("Classes/" + ClassBtnName(t), [this, t] {
       UIServices::PlaySound("pick");
@@ -74,23 +66,6 @@ void UIItemHandbook::BackBtnPress() {
   Hide();
 }
 
-platform::Node* UIItemHandbook::Entry(size_t index) {
-  while (entries_.size() <= index) {
-    platform::Node* node = BuildUnder(*Find("Items"), EntryLayout());
-    const size_t at = entries_.size();
-    node->Find("NameBtn")->GetComponent<platform::Button>()->onClick().AddListener(
-        [this, at] { PressEntry(at); });
-    entries_.push_back(node);
-  }
-  return entries_[index];
-}
-
-bool UIItemHandbook::IsHighlighted(size_t index) const {
-  if (index >= shownIds_.size() || index >= entries_.size()) return false;
-  platform::Node* mark = entries_[index]->Find("NewMark");
-  return mark && mark->activeSelf();
-}
-
 void UIItemHandbook::UpdateUI() {
   auto& gf = GlobalFunction::Instance();
   SetText("BackBtn", UIServices::Text("back"));
@@ -100,34 +75,25 @@ void UIItemHandbook::UpdateUI() {
     if (platform::Node* n = Find(path))
       n->SetStyle(t == curSelectType ? "button primary" : "button");
   }
-  shownIds_.clear();
+  std::vector<HandbookList::Row> rows;
   for (const ItemData* item : allItemData) {
     if (!HandbookRules::InClass(*item, curSelectType)) continue;
-    platform::Node* entry = Entry(shownIds_.size());
-    entry->Find("NameBtn/Text")
-        ->GetComponent<platform::Text>()
-        ->SetText(
-            Localization::FormatText(UConst::ColorStr, {gf.GetItemColor(item->type), item->name}));
-    const bool isNew =
-        std::find(newItemList.begin(), newItemList.end(), item->id) != newItemList.end();
-    platform::Node* mark = entry->Find("NewMark");
-    mark->GetComponent<platform::Text>()->SetText(isNew ? UIServices::Text("place_new") : "");
-    mark->SetActive(isNew);
-    entry->SetActive(true);
-    shownIds_.push_back(item->id);
+    rows.push_back(
+        {item->id,
+         Localization::FormatText(UConst::ColorStr, {gf.GetItemColor(item->type), item->name}),
+         std::find(newItemList.begin(), newItemList.end(), item->id) != newItemList.end()});
   }
-  for (size_t i = shownIds_.size(); i < entries_.size(); ++i) entries_[i]->SetActive(false);
+  list_.Draw(rows);
   SetText("Title",
           Localization::Instance().GetFormatString(
-              "item_handbook_title", {std::to_string(shownIds_.size()),
+              "item_handbook_title", {std::to_string(list_.ShownIds().size()),
                                       std::to_string(HandbookRules::ClassCount(curSelectType))}));
   // A highlight lasts until the next drawing.
   newItemList.clear();
 }
 
 void UIItemHandbook::PressEntry(size_t index) {
-  if (index >= shownIds_.size()) return;
+  if (!list_.Press(index)) return;
   UIServices::PlaySound("pick");
-  if (platform::Node* mark = entries_[index]->Find("NewMark")) mark->SetActive(false);
-  UIItemHandbookInfo::Instance().Show(shownIds_[index]);
+  UIItemHandbookInfo::Instance().Show(list_.ShownIds()[index]);
 }

@@ -7,6 +7,7 @@
 
 #include "app/screen.h"
 #include "app/singleton.h"
+#include "collections/handbook_list.h"
 #include "collections/handbook_rules.h"
 
 class UIItemHandbook : public Singleton<UIItemHandbook>, public Screen {
@@ -22,8 +23,8 @@ class UIItemHandbook : public Singleton<UIItemHandbook>, public Screen {
   void PressEntry(size_t index);
 
   // The ids on show, in order, and whether each is highlighted.
-  const std::vector<std::string>& ShownIds() const { return shownIds_; }
-  bool IsHighlighted(size_t index) const;
+  const std::vector<std::string>& ShownIds() const { return list_.ShownIds(); }
+  bool IsHighlighted(size_t index) const { return list_.IsHighlighted(index); }
 
   HandBookType curSelectType = HandBookType::All;
   std::vector<const ItemData*> allItemData;
@@ -34,7 +35,5 @@ class UIItemHandbook : public Singleton<UIItemHandbook>, public Screen {
   void BtnEvent() override;
 
  private:
-  platform::Node* Entry(size_t index);
-  std::vector<platform::Node*> entries_;
-  std::vector<std::string> shownIds_;
+  HandbookList list_;
 };

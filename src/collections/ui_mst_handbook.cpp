@@ -11,19 +11,6 @@
 
 using namespace platform::ui;
 
-namespace {
-
-NodeSpec EntryLayout() {
-  return Row("UIMstHandbookItem",
-             {
-                 Btn("NameBtn"),
-                 Label("NewMark").Style("badge"),
-             })
-      .Style("entry");
-}
-
-}  // namespace
-
 NodeSpec UIMstHandbook::Layout() const {
   return Panel("UIMstHandbook", {
                                     Label("Title").Style("title"),
@@ -33,6 +20,7 @@ NodeSpec UIMstHandbook::Layout() const {
 }
 
 void UIMstHandbook::BtnEvent() {
+  list_.Bind(Find("Items"), "UIMstHandbookItem", [this](size_t at) { PressEntry(at); });
   OnClick("BackBtn", [this] { BackBtnPress(); });
 }
 
@@ -54,46 +42,22 @@ void UIMstHandbook::BackBtnPress() {
   Hide();
 }
 
-platform::Node* UIMstHandbook::Entry(size_t index) {
-  while (entries_.size() <= index) {
-    platform::Node* node = BuildUnder(*Find("Items"), EntryLayout());
-    const size_t at = entries_.size();
-    node->Find("NameBtn")->GetComponent<platform::Button>()->onClick().AddListener(
-        [this, at] { PressEntry(at); });
-    entries_.push_back(node);
-  }
-  return entries_[index];
-}
-
-bool UIMstHandbook::IsHighlighted(size_t index) const {
-  if (index >= shownIds_.size() || index >= entries_.size()) return false;
-  platform::Node* mark = entries_[index]->Find("NewMark");
-  return mark && mark->activeSelf();
-}
-
 void UIMstHandbook::UpdateUI() {
   SetText("BackBtn", UIServices::Text("back"));
-  shownIds_.clear();
+  std::vector<HandbookList::Row> rows;
   for (const MstData* mst : allMonsterData) {
-    platform::Node* entry = Entry(shownIds_.size());
-    entry->Find("NameBtn/Text")->GetComponent<platform::Text>()->SetText(mst->name);
-    const bool isNew = std::find(newMstList.begin(), newMstList.end(), mst->id) != newMstList.end();
-    platform::Node* mark = entry->Find("NewMark");
-    mark->GetComponent<platform::Text>()->SetText(isNew ? UIServices::Text("place_new") : "");
-    mark->SetActive(isNew);
-    entry->SetActive(true);
-    shownIds_.push_back(mst->id);
+    rows.push_back({mst->id, mst->name,
+                    std::find(newMstList.begin(), newMstList.end(), mst->id) != newMstList.end()});
   }
-  for (size_t i = shownIds_.size(); i < entries_.size(); ++i) entries_[i]->SetActive(false);
+  list_.Draw(rows);
   SetText("Title", Localization::Instance().GetFormatString(
-                       "mst_handbook_title", {std::to_string(shownIds_.size()),
+                       "mst_handbook_title", {std::to_string(list_.ShownIds().size()),
                                               std::to_string(DBManager::Instance().MstCount())}));
   newMstList.clear();
 }
 
 void UIMstHandbook::PressEntry(size_t index) {
-  if (index >= shownIds_.size()) return;
+  if (!list_.Press(index)) return;
   UIServices::PlaySound("pick");
-  if (platform::Node* mark = entries_[index]->Find("NewMark")) mark->SetActive(false);
-  UIMstHandbookInfo::Instance().Show(shownIds_[index]);
+  UIMstHandbookInfo::Instance().Show(list_.ShownIds()[index]);
 }

@@ -7,6 +7,7 @@
 
 #include "app/screen.h"
 #include "app/singleton.h"
+#include "collections/handbook_list.h"
 #include "data/records.h"
 
 class UIMstHandbook : public Singleton<UIMstHandbook>, public Screen {
@@ -18,8 +19,8 @@ class UIMstHandbook : public Singleton<UIMstHandbook>, public Screen {
   void ClearNew() { newMstList.clear(); }
   void PressEntry(size_t index);
 
-  const std::vector<std::string>& ShownIds() const { return shownIds_; }
-  bool IsHighlighted(size_t index) const;
+  const std::vector<std::string>& ShownIds() const { return list_.ShownIds(); }
+  bool IsHighlighted(size_t index) const { return list_.IsHighlighted(index); }
 
   std::vector<const MstData*> allMonsterData;
   std::vector<std::string> newMstList;
@@ -29,7 +30,5 @@ class UIMstHandbook : public Singleton<UIMstHandbook>, public Screen {
   void BtnEvent() override;
 
  private:
-  platform::Node* Entry(size_t index);
-  std::vector<platform::Node*> entries_;
-  std::vector<std::string> shownIds_;
+  HandbookList list_;
 };

@@ -54,7 +54,8 @@ void Bag::OnHide() {
 void Bag::UpdateUI() {
   SetText("Head/Title", UIServices::TextOr("bag", "Bag"));
   SetText("Head/LockToggle", UIServices::TextOr("bag_lock", "Lock"));
-  // The cells carry item names: a redraw after a change of language writes them again.
+  // A shown bag draws its cells again (their names follow a change of language by themselves,
+  // UIItem::RewriteNames).
   if (!itemList.empty()) UpdateBag();
 }
 

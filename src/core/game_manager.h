@@ -160,6 +160,11 @@ class GameManager : public Singleton<GameManager> {
   static double GetShowTime(float timeNeed);
   void AddTime(float timeNeed);
   void HandleDayOver(int endingDay);
+  // What the day change does at home, computed here once for the day change and the facility
+  // screens: the water the well adds, (well level + 3) x ("manage" level + 1), and a trap's
+  // chance to catch on one day, chance x (0.5 x "trapChance" research + 1).
+  int WellDailyFill() const;
+  float TrapDailyChance(const TrapData& trap) const;
   std::string GetSeason(int forDay);
   static std::string GetNextSeason(int number);
   int GetEnviromentTempp(int forDay) const;

@@ -193,7 +193,7 @@ void GameManager::HandleDayOver(int endingDay) {
   GrowMarshGasTank(manage);
   // 3. The well fills.
   if (HasBuilding("well")) {
-    playerData.wellWaterAmount += (manage + 1) * (GetBuindingLevel("well") + 3);
+    playerData.wellWaterAmount += WellDailyFill();
     if (hooks.refreshWellTitle) hooks.refreshWellTitle();
   }
   // 4. The traps catch.
@@ -217,6 +217,14 @@ void GameManager::HandleDayOver(int endingDay) {
   }
   // 10. A game past day 60 counts the first winter as survived even if the day was missed.
   if (endingDay > 60 && !HasEvent("developer2")) AddEvent("developer2");
+}
+
+int GameManager::WellDailyFill() const {
+  return (GetBuindingLevel("well") + 3) * (GetSkillLevel("manage") + 1);
+}
+
+float GameManager::TrapDailyChance(const TrapData& trap) const {
+  return trap.chance * (static_cast<float>(GetScienceLevel("trapChance")) * 0.5f + 1.0f);
 }
 
 void GameManager::RegrowPlaces() {
@@ -247,12 +255,11 @@ void GameManager::GrowMarshGasTank(int manage) {
 void GameManager::DrawTrapCatches() {
   auto& db = DBManager::Instance();
   auto& random = Random();
-  const float chanceMul = static_cast<float>(GetScienceLevel("trapChance")) * 0.5f + 1.0f;
   for (auto& slot : playerData.trapDataList) {
     if (slot.bValue != 2) continue;
     const TrapData* trap = db.GetTrapData(slot.bKey);
     if (!trap) continue;
-    if (!(random.Value() < trap->chance * chanceMul)) continue;
+    if (!(random.Value() < TrapDailyChance(*trap))) continue;
     int kinds = 0;
     ForEachCountPiece(trap->itemget, [&](std::string_view, int) { ++kinds; });
     if (kinds == 2) {

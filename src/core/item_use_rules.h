@@ -18,11 +18,11 @@ namespace ItemUseRules {
 void Use(const std::string& id, ItemUseSource source, int useAmount);
 
 enum class WearResult {
-  Done,          // worn or taken off
-  NoItem,        // no item record, or not equipment
-  BagFull,       // taking off: the bag has no room, the item stays worn
-  SlotTaken,     // putting on: another item is worn in that slot
-  NotInBag,      // putting on: the slot is empty and the bag holds none of the item
+  Done,       // worn or taken off
+  NoItem,     // no item record, or not equipment
+  BagFull,    // taking off: the bag has no room, the item stays worn
+  SlotTaken,  // putting on: another item is worn in that slot
+  NotInBag,   // putting on: the slot is empty and the bag holds none of the item
 };
 
 // Takes `amount` of worn equipment `id` off into the bag and empties its slot.

@@ -138,10 +138,7 @@ void UIItem::Init(const std::string& itemId, int count, ItemBelong blong, bool i
     return;
   }
   type = item->type;
-  auto& gf = GlobalFunction::Instance();
-  if (auto* t = nameText())
-    t->SetText(
-        Localization::FormatText(UConst::ColorStr, {gf.GetItemColor(item->type), item->name}));
+  RewriteName();
   if (auto* t = amountText()) t->SetText(std::to_string(count));
   if (platform::Node* bar = barObj()) {
     if (item->durable <= 0) {
@@ -157,6 +154,21 @@ void UIItem::Init(const std::string& itemId, int count, ItemBelong blong, bool i
     }
   }
   finish();
+}
+
+void UIItem::RewriteName() {
+  if (id.empty()) return;
+  const ItemData* item = DBManager::Instance().GetItemData(id);
+  if (!item) return;
+  if (auto* t = nameText()) {
+    t->SetText(Localization::FormatText(
+        UConst::ColorStr, {GlobalFunction::Instance().GetItemColor(item->type), item->name}));
+  }
+}
+
+void UIItem::RewriteNames(platform::Node& root) {
+  if (auto* cell = root.GetComponent<UIItem>()) cell->RewriteName();
+  for (const auto& child : root.children()) RewriteNames(*child);
 }
 
 void UIItem::RefreshBagAndBox() {

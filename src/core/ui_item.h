@@ -11,7 +11,8 @@
 //   auto& grid = ItemGridHooks::Instance().For(ItemBelong::PlaceResource);
 //   grid.isOpen = [] { return UIPlaceResource::Instance().IsShow(); };
 //   grid.add = [](const std::string& id, int n) { UIPlaceResource::Instance().AddItem(id, n); };
-//   grid.remove = [](const std::string& id, int n) { UIPlaceResource::Instance().RemoveItem(id, n); };
+//   grid.remove = [](const std::string& id, int n) { UIPlaceResource::Instance().RemoveItem(id, n);
+//   };
 //
 // A grid nobody registered counts as closed. Screens with several grids register once: the
 // cooker under Cooker_Material1 (its three slots redraw through that hook), the gas tank under
@@ -104,6 +105,12 @@ class UIItem : public platform::Component {
 
   // The tap handler.
   void OnTap();
+
+  // Writes the cell's item name again (the language changed); count, wear and place stay.
+  void RewriteName();
+  // Every item cell under `root`, shown or not, writes its name again. The start-up runs it on
+  // each change of language, so every grid follows the language whoever owns it.
+  static void RewriteNames(platform::Node& root);
 
   // Refreshes the big box and tells every screen that the bag changed.
   static void RefreshBagAndBox();

@@ -1,8 +1,9 @@
-#include "core/ui_services.h"
 #include "facilities/facility_upgrade.h"
 
 #include "app/localization.h"
+#include "app/node_helpers.h"
 #include "core/game_manager.h"
+#include "core/ui_services.h"
 #include "data/db_manager.h"
 #include "facilities/facility_util.h"
 #include "platform/log.h"
@@ -28,22 +29,8 @@ void FacilityUpgrade::Bind(platform::Node* area) {
     platform::log::Warn("upgrade area of {} is missing", buildingId_);
     return;
   }
-  if (auto* btn = area_->Find("UpgradeBtn")) {
-    if (auto* b = btn->GetComponent<platform::Button>())
-      b->onClick().AddListener([this] { Upgrade(); });
-  }
+  NodeView::OnClickAt(area_, "UpgradeBtn", [this] { Upgrade(); });
 }
-
-namespace {
-void SetLabel(platform::Node* area, const char* path, const std::string& text) {
-  if (!area) return;
-  platform::Node* n = area->Find(path);
-  if (!n) return;
-  auto* t = n->GetComponent<platform::Text>();
-  if (!t) t = n->GetComponentInChildren<platform::Text>(true);
-  if (t) t->SetText(text);
-}
-}  // namespace
 
 void FacilityUpgrade::UpdateUpgrade() {
   auto& game = GameManager::Instance();
@@ -62,10 +49,10 @@ void FacilityUpgrade::UpdateUpgrade() {
   notConformTip_ = check.notConformTip;
   if (!area_) return;
   area_->SetActive(true);
-  SetLabel(area_, "Name", updateData_->name);
-  SetLabel(area_, "Desc", updateData_->desc);
-  SetLabel(area_, "Require", check.text);
-  SetLabel(area_, "UpgradeBtn", UIServices::TextOr("btn_upgrade", "Upgrade"));
+  NodeView::SetTextAt(area_, "Name", updateData_->name);
+  NodeView::SetTextAt(area_, "Desc", updateData_->desc);
+  NodeView::SetTextAt(area_, "Require", check.text);
+  NodeView::SetTextAt(area_, "UpgradeBtn", UIServices::TextOr("btn_upgrade", "Upgrade"));
 }
 
 bool FacilityUpgrade::Upgrade() {

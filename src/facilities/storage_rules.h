@@ -16,7 +16,8 @@ void SortBigBox();
 
 // Walks the bag from its last stack to its first: a stack the box already holds joins that pair,
 // otherwise it becomes a new pair when the box has a free cell, otherwise it stays in the bag.
-// Publishes the bag-change event (the bag and the box redraw on it). Returns the number of stacks moved.
+// Publishes the bag-change event (the bag and the box redraw on it). Returns the number of stacks
+// moved.
 int AllIn();
 
 }  // namespace StorageRules

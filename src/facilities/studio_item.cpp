@@ -1,6 +1,6 @@
-#include "core/ui_services.h"
 #include "facilities/studio_item.h"
 
+#include "core/ui_services.h"
 #include "facilities/facility_util.h"
 #include "facilities/studio.h"
 
@@ -18,19 +18,9 @@ NodeSpec StudioItem::Template() {
   return spec;
 }
 
-StudioItem::StudioItem(platform::Node* node) : node_(node) {
-  if (auto* b = node_->GetComponent<platform::Button>()) {
-    b->onClick().AddListener([this] { OnPress(); });
-  }
+StudioItem::StudioItem(platform::Node* node) : NodeView(node) {
+  OnClick("", [this] { OnPress(); });
 }
-
-namespace {
-void SetLabel(platform::Node* root, const char* path, const std::string& text) {
-  if (platform::Node* n = root->Find(path)) {
-    if (auto* t = n->GetComponent<platform::Text>()) t->SetText(text);
-  }
-}
-}  // namespace
 
 void StudioItem::Init(const std::string& recipeId, int mode) {
   studioType = mode;
@@ -39,17 +29,17 @@ void StudioItem::Init(const std::string& recipeId, int mode) {
   if (!StudioRecipe::Find(mode, recipeId, recipe)) {
     conform = false;
     notConformTip.clear();
-    SetLabel(node_, "Name", recipeId);
-    SetLabel(node_, "Require", "");
-    SetLabel(node_, "Desc", "");
+    SetText("Name", recipeId);
+    SetText("Require", "");
+    SetText("Desc", "");
     return;
   }
   auto check = FacilityUtil::DescribeRequire(recipe.require, false, true);
   conform = check.conform;
   notConformTip = check.notConformTip;
-  SetLabel(node_, "Name", recipe.name);
-  SetLabel(node_, "Require", check.text);
-  SetLabel(node_, "Desc", recipe.desc);
+  SetText("Name", recipe.name);
+  SetText("Require", check.text);
+  SetText("Desc", recipe.desc);
 }
 
 void StudioItem::OnPress() {

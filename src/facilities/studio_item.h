@@ -3,9 +3,10 @@
 // opens the production dialog when the cost can be paid, else tells what is missing.
 #include <string>
 
+#include "app/node_helpers.h"
 #include "platform/scene/layout_builder.h"
 
-class StudioItem {
+class StudioItem : public NodeView {
  public:
   // The entry's node tree (the pooled template).
   static platform::ui::NodeSpec Template();
@@ -16,12 +17,8 @@ class StudioItem {
   void Init(const std::string& id, int mode);
   void OnPress();
 
-  platform::Node* node() const { return node_; }
   int studioType = 0;
   std::string id;
   bool conform = false;
   std::string notConformTip;
-
- private:
-  platform::Node* node_;
 };

@@ -29,8 +29,7 @@ std::vector<const TrapData*> ListedTraps() {
 }
 
 float DailyChance(const TrapData& trap) {
-  const float t = static_cast<float>(GameManager::Instance().GetScienceLevel("trapChance"));
-  return trap.chance * (t * 0.5f + 1.0f);
+  return GameManager::Instance().TrapDailyChance(trap);
 }
 
 float CatchMul() {

@@ -23,28 +23,14 @@ NodeSpec UIBuildItem::Template() {
       .Style("entry");
 }
 
-UIBuildItem::UIBuildItem(platform::Node* node) : node_(node) {
-  if (platform::Node* btn = node_->Find("BuildBtn")) {
-    if (auto* b = btn->GetComponent<platform::Button>()) {
-      b->onClick().AddListener([this] { OnBuildBtn(); });
-    }
-  }
+UIBuildItem::UIBuildItem(platform::Node* node) : NodeView(node) {
+  OnClick("BuildBtn", [this] { OnBuildBtn(); });
 }
-
-namespace {
-void SetLabel(platform::Node* root, const char* path, const std::string& text) {
-  platform::Node* n = root->Find(path);
-  if (!n) return;
-  auto* t = n->GetComponent<platform::Text>();
-  if (!t) t = n->GetComponentInChildren<platform::Text>(true);
-  if (t) t->SetText(text);
-}
-}  // namespace
 
 void UIBuildItem::Init(const std::string& buildingId) {
   id = buildingId;
   buildingData = DBManager::Instance().GetBuildingData(buildingId);
-  SetLabel(node_, "BuildBtn", UIServices::TextOr("build", "Build"));
+  SetText("BuildBtn", UIServices::TextOr("build", "Build"));
   if (!buildingData) {
     conform = false;
     notConformTip.clear();
@@ -53,10 +39,10 @@ void UIBuildItem::Init(const std::string& buildingId) {
   auto check = FacilityUtil::DescribeRequire(buildingData->require, false, false);
   conform = check.conform;
   notConformTip = check.notConformTip;
-  SetLabel(node_, "Head/Name", buildingData->name);
-  SetLabel(node_, "Head/Time", GlobalFunction::Instance().HoursText(buildingData->timeneed));
-  SetLabel(node_, "Require", check.text);
-  SetLabel(node_, "Desc", buildingData->desc);
+  SetText("Head/Name", buildingData->name);
+  SetText("Head/Time", GlobalFunction::Instance().HoursText(buildingData->timeneed));
+  SetText("Require", check.text);
+  SetText("Desc", buildingData->desc);
 }
 
 void UIBuildItem::OnBuildBtn() {

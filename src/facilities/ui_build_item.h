@@ -2,10 +2,11 @@
 // One entry of the build menu and the construction it starts.
 #include <string>
 
+#include "app/node_helpers.h"
 #include "data/records.h"
 #include "platform/scene/layout_builder.h"
 
-class UIBuildItem {
+class UIBuildItem : public NodeView {
  public:
   // The entry's node tree (the pooled template).
   static platform::ui::NodeSpec Template();
@@ -19,12 +20,8 @@ class UIBuildItem {
   // Adds the building, pays for it, spends its hours and offers the missions it triggers.
   void Build();
 
-  platform::Node* node() const { return node_; }
   std::string id;
   const BuildingData* buildingData = nullptr;
   bool conform = false;
   std::string notConformTip;
-
- private:
-  platform::Node* node_;
 };

@@ -1,7 +1,7 @@
 #include "facilities/ui_building_item.h"
 
-#include "core/ui_services.h"
 #include "core/ui_ctrl.h"
+#include "core/ui_services.h"
 #include "data/db_manager.h"
 #include "data/u_const.h"
 
@@ -17,14 +17,12 @@ NodeSpec UIBuildingItem::Template() {
       });
 }
 
-UIBuildingItem::UIBuildingItem(platform::Node* node) : node_(node) {
-  if (auto* b = node_->GetComponent<platform::Button>()) {
-    b->onClick().AddListener([this] {
-      if (id.empty()) return;
-      UIServices::PlaySound("pick");
-      UICtrl::Instance().OpenBuilding(id);
-    });
-  }
+UIBuildingItem::UIBuildingItem(platform::Node* node) : NodeView(node) {
+  OnClick("", [this] {
+    if (id.empty()) return;
+    UIServices::PlaySound("pick");
+    UICtrl::Instance().OpenBuilding(id);
+  });
 }
 
 void UIBuildingItem::Init(const std::string& buildingId, bool mark) {
@@ -32,21 +30,17 @@ void UIBuildingItem::Init(const std::string& buildingId, bool mark) {
   buildingData = DBManager::Instance().GetBuildingData(buildingId);
   ShowRedPoint(mark);
   SetTip("");
-  node_->SetActive(true);
+  node()->SetActive(true);
 }
 
 void UIBuildingItem::ShowRedPoint(bool show) {
   redPoint = show;
   std::string name = buildingData ? buildingData->name : id;
   if (show) name += UConst::RedPoint;
-  if (platform::Node* n = node_->Find("Name")) {
-    if (auto* t = n->GetComponent<platform::Text>()) t->SetText(name);
-  }
+  SetText("Name", name);
 }
 
 void UIBuildingItem::SetTip(const std::string& tip) {
-  if (platform::Node* n = node_->Find("Tip")) {
-    if (auto* t = n->GetComponent<platform::Text>()) t->SetText(tip);
-    n->SetActive(!tip.empty());
-  }
+  SetText("Tip", tip);
+  if (platform::Node* n = Need("Tip")) n->SetActive(!tip.empty());
 }

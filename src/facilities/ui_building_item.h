@@ -3,10 +3,11 @@
 // it needs the player) and a short tip; tapping it opens the building's screen.
 #include <string>
 
+#include "app/node_helpers.h"
 #include "data/records.h"
 #include "platform/scene/layout_builder.h"
 
-class UIBuildingItem {
+class UIBuildingItem : public NodeView {
  public:
   static constexpr const char* kTemplateName = "UIBuildingItem";
   static platform::ui::NodeSpec Template();
@@ -19,11 +20,7 @@ class UIBuildingItem {
   void ShowRedPoint(bool show);
   void SetTip(const std::string& tip);
 
-  platform::Node* node() const { return node_; }
   std::string id;
   const BuildingData* buildingData = nullptr;
   bool redPoint = false;
-
- private:
-  platform::Node* node_;
 };

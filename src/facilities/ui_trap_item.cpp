@@ -10,16 +10,6 @@
 
 using namespace platform::ui;
 
-namespace {
-void SetLabel(platform::Node* root, const char* path, const std::string& text) {
-  platform::Node* n = root->Find(path);
-  if (!n) return;
-  auto* t = n->GetComponent<platform::Text>();
-  if (!t) t = n->GetComponentInChildren<platform::Text>(true);
-  if (t) t->SetText(text);
-}
-}  // namespace
-
 NodeSpec UITrapItem::Template() {
   return Column("UITrapItem",
                 {
@@ -32,11 +22,8 @@ NodeSpec UITrapItem::Template() {
       .Style("entry");
 }
 
-UITrapItem::UITrapItem(platform::Node* node) : node_(node) {
-  if (platform::Node* btn = node_->Find("SetBtn")) {
-    if (auto* b = btn->GetComponent<platform::Button>())
-      b->onClick().AddListener([this] { SetBtnPress(); });
-  }
+UITrapItem::UITrapItem(platform::Node* node) : NodeView(node) {
+  OnClick("SetBtn", [this] { SetBtnPress(); });
 }
 
 void UITrapItem::Init(const TrapData& trap) {
@@ -45,19 +32,18 @@ void UITrapItem::Init(const TrapData& trap) {
   auto check = FacilityUtil::DescribeRequire(trap.require, false, true);
   conform = check.conform;
   notConformTip = check.notConformTip;
-  SetLabel(node_, "Name",
-           Localization::FormatText("{0}[{1}]", {loc.GetString("trap_bait"), trap.desc}));
-  SetLabel(node_, "Require", check.text);
-  SetLabel(node_, "RateRow/RateLabel", loc.GetString("trap_rate"));
+  SetText("Name", Localization::FormatText("{0}[{1}]", {loc.GetString("trap_bait"), trap.desc}));
+  SetText("Require", check.text);
+  SetText("RateRow/RateLabel", loc.GetString("trap_rate"));
   // The bar shows the chance a day really has of a catch.
-  if (platform::Node* bar = node_->Find("RateRow/Rate")) {
+  if (platform::Node* bar = Need("RateRow/Rate")) {
     if (auto* p = bar->GetComponent<platform::ProgressBar>()) {
       p->SetValue(std::clamp(TrapRules::DailyChance(trap), 0.0f, 1.0f));
     }
   }
   std::string label = TrapRules::CatchLabel(trap);
-  if (!label.empty()) SetLabel(node_, "Get", label);
-  SetLabel(node_, "SetBtn", loc.GetString("trap_set"));
+  if (!label.empty()) SetText("Get", label);
+  SetText("SetBtn", loc.GetString("trap_set"));
 }
 
 void UITrapItem::SetBtnPress() {

@@ -2,10 +2,11 @@
 // One trap of the list: its bait, daily catch rate and catches, and the button that sets it.
 #include <string>
 
+#include "app/node_helpers.h"
 #include "data/records.h"
 #include "platform/scene/layout_builder.h"
 
-class UITrapItem {
+class UITrapItem : public NodeView {
  public:
   static platform::ui::NodeSpec Template();
   explicit UITrapItem(platform::Node* node);
@@ -14,11 +15,7 @@ class UITrapItem {
   // The set button.
   void SetBtnPress();
 
-  platform::Node* node() const { return node_; }
   int trapId = 0;
   bool conform = false;
   std::string notConformTip;
-
- private:
-  platform::Node* node_;
 };

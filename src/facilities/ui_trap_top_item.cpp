@@ -10,16 +10,6 @@
 
 using namespace platform::ui;
 
-namespace {
-void SetLabel(platform::Node* root, const char* path, const std::string& text) {
-  platform::Node* n = root->Find(path);
-  if (!n) return;
-  auto* t = n->GetComponent<platform::Text>();
-  if (!t) t = n->GetComponentInChildren<platform::Text>(true);
-  if (t) t->SetText(text);
-}
-}  // namespace
-
 NodeSpec UITrapTopItem::Template() {
   return Column("UITrapTopItem",
                 {
@@ -32,18 +22,15 @@ NodeSpec UITrapTopItem::Template() {
       .Style("entry");
 }
 
-UITrapTopItem::UITrapTopItem(platform::Node* node) : node_(node) {
-  if (platform::Node* btn = node_->Find("Content/GetBtn")) {
-    if (auto* b = btn->GetComponent<platform::Button>())
-      b->onClick().AddListener([this] { GetBtnPress(); });
-  }
+UITrapTopItem::UITrapTopItem(platform::Node* node) : NodeView(node) {
+  OnClick("Content/GetBtn", [this] { GetBtnPress(); });
 }
 
 void UITrapTopItem::Init(size_t slot) {
   index = slot;
   canGet = false;
-  platform::Node* content = node_->Find("Content");
-  platform::Node* btn = node_->Find("Content/GetBtn");
+  platform::Node* content = Need("Content");
+  platform::Node* btn = Need("Content/GetBtn");
   const auto& traps = GameManager::Instance().playerData.trapDataList;
   if (slot >= traps.size()) {
     content->SetActive(false);  // an empty slot
@@ -54,13 +41,13 @@ void UITrapTopItem::Init(size_t slot) {
   if (!trap) {
     // A trap the tables no longer have (an old or damaged save): the slot shows it is taken, and
     // the trap stays in the save untouched.
-    SetLabel(node_, "Content/Name", traps[slot].bKey);
+    SetText("Content/Name", traps[slot].bKey);
     btn->SetActive(false);
     return;
   }
   auto& loc = Localization::Instance();
   if (!TrapRules::HasCatch(slot)) {
-    SetLabel(node_, "Content/Name", loc.GetString("trap_bait") + " " + trap->desc);
+    SetText("Content/Name", loc.GetString("trap_bait") + " " + trap->desc);
     btn->SetActive(false);
     return;
   }
@@ -71,9 +58,9 @@ void UITrapTopItem::Init(size_t slot) {
     const ItemData* item = DBManager::Instance().GetItemData(catches[which].bKey);
     name = item ? item->name : catches[which].bKey;
   }
-  SetLabel(node_, "Content/Name", name);
+  SetText("Content/Name", name);
   btn->SetActive(true);
-  SetLabel(node_, "Content/GetBtn", loc.GetString("harvest"));
+  SetText("Content/GetBtn", loc.GetString("harvest"));
   canGet = true;
 }
 

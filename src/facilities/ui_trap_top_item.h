@@ -3,9 +3,10 @@
 // shows nothing.
 #include <string>
 
+#include "app/node_helpers.h"
 #include "platform/scene/layout_builder.h"
 
-class UITrapTopItem {
+class UITrapTopItem : public NodeView {
  public:
   static platform::ui::NodeSpec Template();
   explicit UITrapTopItem(platform::Node* node);
@@ -14,10 +15,6 @@ class UITrapTopItem {
   // The collect button.
   void GetBtnPress();
 
-  platform::Node* node() const { return node_; }
   size_t index = 0;
   bool canGet = false;
-
- private:
-  platform::Node* node_;
 };

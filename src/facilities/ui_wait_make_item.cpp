@@ -9,16 +9,6 @@
 
 using namespace platform::ui;
 
-namespace {
-void SetLabel(platform::Node* root, const char* path, const std::string& text) {
-  platform::Node* n = root->Find(path);
-  if (!n) return;
-  auto* t = n->GetComponent<platform::Text>();
-  if (!t) t = n->GetComponentInChildren<platform::Text>(true);
-  if (t) t->SetText(text);
-}
-}  // namespace
-
 NodeSpec UIWaitMakeItem::Template() {
   return Column("UIWaitMakeItem",
                 {
@@ -30,11 +20,8 @@ NodeSpec UIWaitMakeItem::Template() {
       .Style("entry");
 }
 
-UIWaitMakeItem::UIWaitMakeItem(platform::Node* node) : node_(node) {
-  if (platform::Node* btn = node_->Find("StartBtn")) {
-    if (auto* b = btn->GetComponent<platform::Button>())
-      b->onClick().AddListener([this] { SetItem(); });
-  }
+UIWaitMakeItem::UIWaitMakeItem(platform::Node* node) : NodeView(node) {
+  OnClick("StartBtn", [this] { SetItem(); });
 }
 
 void UIWaitMakeItem::Init(const std::string& building, int kind) {
@@ -48,14 +35,13 @@ void UIWaitMakeItem::Init(const std::string& building, int kind) {
   conform = check.conform;
   notConformTip = check.notConformTip;
   const ItemData* item = DBManager::Instance().GetItemData(row.itemget);
-  SetLabel(node_, "Head/Name", row.desc);
-  SetLabel(node_, "Head/Time", std::to_string(row.timemax));
-  SetLabel(node_, "Require", check.text);
-  SetLabel(node_, "Get",
-           Localization::FormatText(
-               "{0}:{1}", {item ? item->name : row.itemget,
-                           std::to_string(ProductionRules::HarvestAmount(buildingId, row))}));
-  SetLabel(node_, "StartBtn", UIServices::TextOr("handle", "Start"));
+  SetText("Head/Name", row.desc);
+  SetText("Head/Time", std::to_string(row.timemax));
+  SetText("Require", check.text);
+  SetText("Get", Localization::FormatText(
+                     "{0}:{1}", {item ? item->name : row.itemget,
+                                 std::to_string(ProductionRules::HarvestAmount(buildingId, row))}));
+  SetText("StartBtn", UIServices::TextOr("handle", "Start"));
 }
 
 void UIWaitMakeItem::SetItem() {

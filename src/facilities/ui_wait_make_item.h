@@ -3,9 +3,10 @@
 // harvest, and the button that starts it.
 #include <string>
 
+#include "app/node_helpers.h"
 #include "platform/scene/layout_builder.h"
 
-class UIWaitMakeItem {
+class UIWaitMakeItem : public NodeView {
  public:
   static platform::ui::NodeSpec Template();
   explicit UIWaitMakeItem(platform::Node* node);
@@ -14,12 +15,8 @@ class UIWaitMakeItem {
   // The start button.
   void SetItem();
 
-  platform::Node* node() const { return node_; }
   std::string buildingId;
   int kindId = 0;
   bool conform = false;
   std::string notConformTip;
-
- private:
-  platform::Node* node_;
 };

@@ -8,16 +8,6 @@
 
 using namespace platform::ui;
 
-namespace {
-void SetLabel(platform::Node* root, const char* path, const std::string& text) {
-  platform::Node* n = root->Find(path);
-  if (!n) return;
-  auto* t = n->GetComponent<platform::Text>();
-  if (!t) t = n->GetComponentInChildren<platform::Text>(true);
-  if (t) t->SetText(text);
-}
-}  // namespace
-
 NodeSpec UIWaitMakeTopItem::Template() {
   return Column("UIWaitMakeTopItem",
                 {
@@ -31,18 +21,15 @@ NodeSpec UIWaitMakeTopItem::Template() {
       .Style("entry");
 }
 
-UIWaitMakeTopItem::UIWaitMakeTopItem(platform::Node* node) : node_(node) {
-  if (platform::Node* btn = node_->Find("Content/HarvestBtn")) {
-    if (auto* b = btn->GetComponent<platform::Button>())
-      b->onClick().AddListener([this] { Harvest(); });
-  }
+UIWaitMakeTopItem::UIWaitMakeTopItem(platform::Node* node) : NodeView(node) {
+  OnClick("Content/HarvestBtn", [this] { Harvest(); });
 }
 
 void UIWaitMakeTopItem::Init(const std::string& building, size_t slot) {
   buildingId = building;
   index = slot;
   canHarvest = false;
-  platform::Node* content = node_->Find("Content");
+  platform::Node* content = Need("Content");
   const auto& batches = ProductionRules::Batches(buildingId);
   ProductionRules::BatchKind kind;
   if (slot >= batches.size()) {
@@ -50,17 +37,17 @@ void UIWaitMakeTopItem::Init(const std::string& building, size_t slot) {
     return;
   }
   content->SetActive(true);
-  platform::Node* bar = node_->Find("Content/Progress");
-  platform::Node* btn = node_->Find("Content/HarvestBtn");
+  platform::Node* bar = Need("Content/Progress");
+  platform::Node* btn = Need("Content/HarvestBtn");
   if (!ProductionRules::FindKind(buildingId, batches[slot].bKey, kind)) {
     // A batch of a kind the tables no longer have (an old or damaged save): the slot shows it is
     // taken, and the batch stays in the save untouched.
-    SetLabel(node_, "Content/Name", batches[slot].bKey);
+    SetText("Content/Name", batches[slot].bKey);
     bar->SetActive(false);
     btn->SetActive(false);
     return;
   }
-  SetLabel(node_, "Content/Name", kind.desc);
+  SetText("Content/Name", kind.desc);
   const int progress = batches[slot].bValue;
   if (progress < kind.timemax) {
     bar->SetActive(true);
@@ -73,7 +60,7 @@ void UIWaitMakeTopItem::Init(const std::string& building, size_t slot) {
   }
   bar->SetActive(false);
   btn->SetActive(true);
-  SetLabel(node_, "Content/HarvestBtn", Localization::Instance().GetString("harvest"));
+  SetText("Content/HarvestBtn", Localization::Instance().GetString("harvest"));
   canHarvest = true;
 }
 

@@ -3,9 +3,10 @@
 // harvest button once it is ready; an empty slot shows nothing.
 #include <string>
 
+#include "app/node_helpers.h"
 #include "platform/scene/layout_builder.h"
 
-class UIWaitMakeTopItem {
+class UIWaitMakeTopItem : public NodeView {
  public:
   static platform::ui::NodeSpec Template();
   explicit UIWaitMakeTopItem(platform::Node* node);
@@ -15,11 +16,7 @@ class UIWaitMakeTopItem {
   // The slot's button.
   void Harvest();
 
-  platform::Node* node() const { return node_; }
   std::string buildingId;
   size_t index = 0;
   bool canHarvest = false;
-
- private:
-  platform::Node* node_;
 };

@@ -9,7 +9,7 @@ int Level() {
 }
 
 int DailyFill() {
-  return (Level() + 3) * (GameManager::Instance().GetSkillLevel("manage") + 1);
+  return GameManager::Instance().WellDailyFill();
 }
 
 bool IsFrozen() {

@@ -19,7 +19,8 @@ std::string PageTextsJson(const std::function<std::string(const std::string& key
 
 // `page` (index.html) with `textsJson` written into its data block
 // (<script type="application/json" id="page-texts">{}</script>); a page without the block comes
-// back as it was. The JSON is escaped so that no text can end the block early.
+// back as it was. The JSON is escaped so that no text can end the block early. The note for a
+// browser without scripts (<noscript><p>...</p></noscript>) gets "page_needs_js".
 std::string WithPageTexts(std::string page, const std::string& textsJson);
 
 }  // namespace web

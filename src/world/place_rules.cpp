@@ -5,6 +5,7 @@
 
 #include "app/localization.h"
 #include "core/game_manager.h"
+#include "core/journal.h"
 #include "core/state_preview.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
@@ -110,6 +111,17 @@ float GatherTime(float timeNeed) {
 
 int GreedyMul() {
   return GameManager::Instance().GetSkillLevel(UConst::Skill_Greedy) + 1;
+}
+
+BrelkCountList GatherLoot(const PlaceResourceData& res) {
+  const int mul = GreedyMul();
+  BrelkCountList got;
+  for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(res.things)) {
+    got.emplace_back(id, count * mul);
+  }
+  GameManager::Instance().Note(
+      Localization::Instance().Format("journal_gather", res.action, Journal::ItemsText(got)));
+  return got;
 }
 
 std::string GatherRepeatStop(const PlaceResourceData& res, float amountLeft,

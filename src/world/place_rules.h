@@ -59,6 +59,9 @@ BrelkCountList ScaledRequire(const std::string& require);
 float GatherTime(float timeNeed);
 // Multiplier of every gain: level of skill "greedy" + 1.
 int GreedyMul();
+// What one gathering action of `res` yields (its things, each count x GreedyMul()), kept in the
+// journal with the action's name.
+BrelkCountList GatherLoot(const PlaceResourceData& res);
 
 // Holding the gathering button repeats the action; this says why the next repeat must not come
 // ("" when it may): the resource `amountLeft` is used up, the cost cannot be paid, the bag could

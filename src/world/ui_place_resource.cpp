@@ -162,16 +162,9 @@ void UIPlaceResource::DoAction() {
   *amount -= 1;
 
   auto& gm = GameManager::Instance();
-  auto& gf = GlobalFunction::Instance();
   gm.PlayerStateUse(PlaceRules::ScaledRequire(res.require), true);
 
-  const int mul = PlaceRules::GreedyMul();
-  BrelkCountList got;
-  for (const auto& [id, count] : gf.SplitStringBrelkValue(res.things)) {
-    grid_.itemDic[id] += count * mul;
-    got.emplace_back(id, count * mul);
-  }
-  gm.Note(Localization::Instance().Format("journal_gather", res.action, Journal::ItemsText(got)));
+  for (const auto& [id, count] : PlaceRules::GatherLoot(res)) grid_.itemDic[id] += count;
 
   gm.UseTime(PlaceRules::GatherTime(res.timeneed), {},
              Localization::Instance().Format("time_normal", res.action));

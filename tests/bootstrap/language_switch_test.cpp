@@ -4,6 +4,8 @@
 
 #include "app/localization.h"
 #include "bootstrap/game_bootstrap.h"
+#include "core/ui_ctrl.h"
+#include "core/ui_item.h"
 #include "data/db_manager.h"
 #include "platform/save_store.h"
 #include "support/test_context.h"
@@ -58,6 +60,34 @@ TEST_F(LanguageSwitchTest, NamesOnTheHomeScreenAPlaceAndAQuestFollowTheLanguage)
   Localization::Instance().SetLanguage(SystemLanguage::English);
   EXPECT_NE(Shown("UIRoot/UIPlace").find("Old camp"), std::string::npos);
   EXPECT_NE(Shown("UIRoot/UIMain").find("Axe"), std::string::npos);
+}
+
+TEST_F(LanguageSwitchTest, EveryItemCellFollowsTheLanguageWhoeverOwnsIt) {
+  // A cell of no screen that redraws on a language change, shown and hidden, and an empty one.
+  auto& ctrl = UICtrl::Instance();
+  UIItem* shown = ctrl.GetUIItem();
+  shown->node()->SetParent(&scene().uiRoot());
+  shown->node()->SetActive(true);
+  shown->Init("axe", 2, ItemBelong::Other, false);
+  UIItem* hidden = ctrl.GetUIItem();
+  hidden->node()->SetParent(&scene().uiRoot());
+  hidden->Init("axe", 1, ItemBelong::Other, false);
+  hidden->node()->SetActive(false);
+  UIItem* empty = ctrl.GetUIItem();
+  empty->node()->SetParent(&scene().uiRoot());
+  empty->Init("", 0, ItemBelong::Other, true);
+  auto name = [](UIItem* cell) { return cell->nameText()->PlainText(); };
+  ASSERT_EQ(name(shown), "Axe");
+
+  Localization::Instance().SetLanguage(SystemLanguage::Chinese);
+  EXPECT_EQ(name(shown), "斧头");
+  EXPECT_EQ(name(hidden), "斧头");
+  EXPECT_EQ(shown->amountText()->PlainText(), "2");
+  EXPECT_TRUE(empty->id.empty());
+
+  Localization::Instance().SetLanguage(SystemLanguage::English);
+  EXPECT_EQ(name(shown), "Axe");
+  for (UIItem* cell : {shown, hidden, empty}) ctrl.Recycle(cell->node());
 }
 
 }  // namespace

@@ -24,25 +24,25 @@ class ItemUseRulesTest : public ContextTest {
  protected:
   void SetUp() override {
     LoadResult loaded = DBManager::Instance().InitDateBaseFromTexts({
-        {"Item",
-         Tsv({
-             "id\tname\ttype\teffect\tcanuse\tupgrade\tisdrink\tsound\tdurablerec\tequiptype\tweapontype\tdurable",
-             "bread\tBread\tcooked\tfull:30\ttrue\t0\tfalse\t0\t0\t0\t0\t0",
-             "water\tWater\tfood\tmoist:25\ttrue\t0\ttrue\t0\t0\t0\t0\t0",
-             "air\tAir\tfood\t0\ttrue\t0\tfalse\t0\t0\t0\t0\t0",
-             "poison\tPoison\tpoizon\thp:-20,san:5\ttrue\t0\ttrue\t0\t0\t0\t0\t0",
-             "book\tBook\tspecial\t0\ttrue\tread\tfalse\t0\t0\t0\t0\t0",
-             "charm\tCharm\tspecial\t0\ttrue\t0\ttrue\t0\t0\t0\t0\t0",
-             "scroll\tScroll\ttool\t0\ttrue\t0\tfalse\t0\t0\t0\t0\t0",
-             "rope\tRope\ttool\t0\tfalse\t0\tfalse\t0\t0\t0\t0\t0",
-             "durableBall\tRepair kit\ttool\t0\ttrue\t0\tfalse\thammer\tnormal\t0\t0\t0",
-             "energyBall\tMana orb\ttool\t0\ttrue\t0\tfalse\t0\tmagic\t0\t0\t0",
-             "axe\tAxe\ttool\t0\tfalse\t0\tfalse\t0\t0\t0\t0\t10",
-             "staff\tStaff\tweapon\t0\tfalse\t0\tfalse\t0\t0\t0\tmagic\t10",
-             "coat\tCoat\tequip\t0\tfalse\t0\tfalse\t0\t0\tbody\t0\t0",
-             "cape\tCape\tequip\t0\tfalse\t0\tfalse\t0\t0\tbody\t0\t0",
-             "stone\tStone\tart\t0\tfalse\t0\tfalse\t0\t0\t0\t0\t0",
-         })},
+        {"Item", Tsv({
+                     "id\tname\ttype\teffect\tcanuse\tupgrade\tisdrink\tsound\tdurablerec\tequiptyp"
+                     "e\tweapontype\tdurable",
+                     "bread\tBread\tcooked\tfull:30\ttrue\t0\tfalse\t0\t0\t0\t0\t0",
+                     "water\tWater\tfood\tmoist:25\ttrue\t0\ttrue\t0\t0\t0\t0\t0",
+                     "air\tAir\tfood\t0\ttrue\t0\tfalse\t0\t0\t0\t0\t0",
+                     "poison\tPoison\tpoizon\thp:-20,san:5\ttrue\t0\ttrue\t0\t0\t0\t0\t0",
+                     "book\tBook\tspecial\t0\ttrue\tread\tfalse\t0\t0\t0\t0\t0",
+                     "charm\tCharm\tspecial\t0\ttrue\t0\ttrue\t0\t0\t0\t0\t0",
+                     "scroll\tScroll\ttool\t0\ttrue\t0\tfalse\t0\t0\t0\t0\t0",
+                     "rope\tRope\ttool\t0\tfalse\t0\tfalse\t0\t0\t0\t0\t0",
+                     "durableBall\tRepair kit\ttool\t0\ttrue\t0\tfalse\thammer\tnormal\t0\t0\t0",
+                     "energyBall\tMana orb\ttool\t0\ttrue\t0\tfalse\t0\tmagic\t0\t0\t0",
+                     "axe\tAxe\ttool\t0\tfalse\t0\tfalse\t0\t0\t0\t0\t10",
+                     "staff\tStaff\tweapon\t0\tfalse\t0\tfalse\t0\t0\t0\tmagic\t10",
+                     "coat\tCoat\tequip\t0\tfalse\t0\tfalse\t0\t0\tbody\t0\t0",
+                     "cape\tCape\tequip\t0\tfalse\t0\tfalse\t0\t0\tbody\t0\t0",
+                     "stone\tStone\tart\t0\tfalse\t0\tfalse\t0\t0\t0\t0\t0",
+                 })},
         {"Place", Tsv({"id\tname", "home\tHome", "cave\tCave"})},
         {"Skill", Tsv({"id\tname", "read\tReading"})},
     });
@@ -52,8 +52,9 @@ class ItemUseRulesTest : public ContextTest {
         {"durable_cant_use", "Nothing to mend."},
         {"tip_cant_use_scroll_inbattle", "Not in battle."},
     });
-    GlobalFunction::Instance().SetTipHandler(
-        [this](const std::string& text, float seconds) { tips.push_back({text, seconds}); });
+    GlobalFunction::Instance().SetTipHandler([this](const std::string& text, float seconds) {
+      tips.push_back({text, seconds});
+    });
     game().hooks.playSound = [this](const std::string& name) { sounds.push_back(name); };
     UICtrl::Instance().SetOpener("equip", [this](const std::string&) { ++equipOpened; });
     game().BringUpGame([](PlayerData& data) {

@@ -89,10 +89,12 @@ runWalk('e2e access', async (page) => {
     size: document.getElementById('textSizeSel').getAttribute('aria-label'),
     options: Array.from(document.getElementById('textSizeSel').options).map((o) => o.text),
     lang: document.documentElement.lang,
+    noScript: new DOMParser().parseFromString(document.querySelector('noscript').textContent, 'text/html').body.textContent,
   }));
   check(chrome.theme === texts.page_dark_theme && chrome.sound === texts.page_sound_off &&
     chrome.size === texts.page_text_size && chrome.lang === texts.page_lang,
   `the page's switches are named from the language file (${JSON.stringify(chrome)})`);
+  check(chrome.noScript === texts.page_needs_js, `the note for a browser without scripts is the language file's ("${chrome.noScript}")`);
   check(chrome.options.join('|') === [texts.page_text_normal, texts.page_text_large, texts.page_text_larger].join('|'),
     `the text sizes are named from the language file (${chrome.options.join(', ')})`);
 

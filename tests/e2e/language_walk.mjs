@@ -91,9 +91,11 @@ export function languageWalk(language, label) {
       theme: document.getElementById('themeBtn').textContent,
       sound: document.getElementById('soundBtn').textContent,
       size: document.getElementById('textSizeSel').selectedOptions[0].text,
+      noScript: new DOMParser().parseFromString(document.querySelector('noscript').textContent, 'text/html').body.textContent,
     }));
     check(chrome.lang === own.page_lang && chrome.theme === own.page_dark_theme &&
-      chrome.sound === own.page_sound_off && chrome.size === own.page_text_normal,
+      chrome.sound === own.page_sound_off && chrome.size === own.page_text_normal &&
+      chrome.noScript === own.page_needs_js,
     `the page's own texts are in the language (${JSON.stringify(chrome)})`);
 
     // A place: the camp and its resources.

@@ -4,7 +4,6 @@
 // the fields a new game has) and the helpers every screen test reaches for (press, read, count
 // the bag and the box). A fixture derives from it and adds its own tables, texts and screens.
 #include <gtest/gtest.h>
-#include <spdlog/spdlog.h>
 
 #include <filesystem>
 #include <functional>
@@ -27,7 +26,6 @@ class GameTest : public ContextTest {
   // Loads the tables (table name -> TSV text); a problem fails the test (wrap the call in
   // ASSERT_TRUE).
   static ::testing::AssertionResult LoadTables(const std::map<std::string, std::string>& tables) {
-    spdlog::set_level(spdlog::level::off);
     LoadResult result = DBManager::Instance().InitDateBaseFromTexts(tables);
     if (!result.ok()) return ::testing::AssertionFailure() << result.Summary();
     return ::testing::AssertionSuccess();

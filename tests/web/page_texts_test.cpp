@@ -61,4 +61,20 @@ TEST(PageTexts, GoIntoThePagesDataBlockWithoutEndingItEarly) {
   EXPECT_EQ(web::WithPageTexts("<p>no block</p>", texts), "<p>no block</p>");
 }
 
+TEST(PageTexts, TheNoScriptNoteIsWrittenAsText) {
+  const std::string page =
+      "<script type=\"application/json\" id=\"page-texts\">{}</script>"
+      "<noscript><p>Seasons needs JavaScript.</p></noscript>";
+  std::string texts = web::PageTextsJson([](const std::string& key) {
+    return key == "page_needs_js" ? std::string("Hace falta <b>JavaScript</b> & más.") : "";
+  });
+  std::string out = web::WithPageTexts(page, texts);
+  EXPECT_NE(out.find("<noscript><p>Hace falta &lt;b&gt;JavaScript&lt;/b&gt; &amp; más.</p></noscript>"),
+            std::string::npos)
+      << out;
+  // Without that text the note stays as the page has it.
+  std::string none = web::WithPageTexts(page, web::PageTextsJson([](const std::string&) { return ""; }));
+  EXPECT_NE(none.find("<noscript><p>Seasons needs JavaScript.</p></noscript>"), std::string::npos);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "story/robber_rules.h"
 #include "support/game_test.h"
 #include "world/market_install.h"
+#include "world/place_rules.h"
 #include "world/trade_rules.h"
 #include "world/ui_trade.h"
 
@@ -30,10 +31,11 @@ class JournalEventsTest : public GameTest {
          "nails\tNail seller\tnail\t10\t24\t0\t0\t0\n"
          "waterAd\tWater carrier\twater\t6\t24\t0\t0\tad\n"},
         {"Mission", "id\tname\tquesttype\nlostDog\tThe lost dog\t9\nnameless\t0\t9\n"},
-        {"Skill", "id\tname\nseller\tSeller\n"},
+        {"Skill", "id\tname\nseller\tSeller\ngreedy\tGreedy\n"},
     }));
     Localization::Instance().SetTexts({
         {"journal_robbed", "A robber stole: {0}"},
+        {"journal_gather", "{0}: got {1}"},
         {"journal_market", "Market: gave {0}, got {1}"},
         {"journal_market_ad", "Market: got {0} for an advert"},
         {"journal_quest_done", "Quest done: {0}"},
@@ -97,6 +99,16 @@ TEST_F(JournalEventsTest, AnAdvertOfferAQuestAndTheThiefStoryAreWrittenOnce) {
   RobberRules::GiveUpThief(flags);  // the story is over already
   EXPECT_EQ(Texts(), (std::vector<std::string>{"Market: got Water \u00d76 for an advert",
                                                "Quest done: The lost dog", "You beat the thief."}));
+}
+
+TEST_F(JournalEventsTest, GatheringLootIsWrittenByTheRuleWithTheGreedyShare) {
+  data().skillDic["greedy"] = 1;  // twice the loot
+  PlaceResourceData res;
+  res.action = "Dig";
+  res.things = "stone:2,apple:1";
+  const BrelkCountList got = PlaceRules::GatherLoot(res);
+  EXPECT_EQ(got, (BrelkCountList{{"stone", 4}, {"apple", 2}}));
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"Dig: got Stone \u00d74, Apple \u00d72"}));
 }
 
 }  // namespace

@@ -165,6 +165,10 @@ class Player {
       }
     }
     if (n == 0) out << " none";
+    // What the next steps of the story ask for most (the inn wants bread and gold).
+    out << ". Holds at the end (bag and box):";
+    for (const char* id : {"bread", "wheat", "gold", "fur", "wood"})
+      out << " " << id << " " << gm.GetItemCount(id, false) << (std::string(id) == "wood" ? "" : ",");
     out << ".\n";
     return out.str();
   }
@@ -257,8 +261,15 @@ class Player {
     std::string best;
     int bestGain = 0;
     const bool box = gm.curPlaceId == PlaceRules::kHome && gm.HasBuilding("bigBox");
+    // What the story's next quest asks for is eaten last (only with a safe margin of food and
+    // water and not near the winter): only when nothing else in reach gives `state`.
+    const bool keepStory = Comfortable() && Share(state.c_str()) >= 0.35;
+    for (const bool story : {false, true}) {
     for (const auto& row : db.GetItemDataArray()) {
       if (!row.canuse || !gm.CheckItem(row.id, 1, !box)) continue;
+      if (!story && keepStory && row.id != "water" &&
+          gm.GetItemCount(row.id, false) <= StoryWant(row.id))
+        continue;
       int gain = 0;
       bool harms = false;
       for (const auto& [id, count] : gf.SplitStringBrelkValue(row.effect)) {
@@ -272,6 +283,8 @@ class Player {
         bestGain = gain;
         best = row.id;
       }
+    }
+    if (!best.empty()) break;
     }
     if (best.empty()) return false;
     // At home the big box's sheet eats from the box as the bag's does from the bag.
@@ -567,6 +580,24 @@ class Player {
   bool Store() {
     GameManager& gm = Gm();
     if (!gm.HasBuilding("bigBox") || gm.curPlaceId != PlaceRules::kHome) return false;
+    // Back from an errand that changed a box stack for a bag stack: the two change back.
+    bool swapped = false;
+    for (const auto& [want, swap] : swapBack_) {
+      const int left = gm.GetItemCount(want, true);
+      const int boxed = gm.GetItemCount(swap, false) - gm.GetItemCount(swap, true);
+      if (left > 0 && boxed > 0) {
+        gm.UseItem(want, left, ItemUseSource::Bag);
+        gm.UseItem(swap, boxed, ItemUseSource::Box);
+        if (!gm.AddItem(want, left, false)) gm.AddItem(want, left, true);
+        if (!gm.AddItem(swap, boxed, true)) gm.AddItem(swap, boxed, false);
+        swapped = true;
+      }
+    }
+    swapBack_.clear();
+    if (swapped) {
+      Settle(0.5);
+      return true;
+    }
     auto& db = DBManager::Instance();
     std::vector<std::pair<int, std::string>> dishes;
     for (const auto& e : gm.playerData.bagItemCountList) {
@@ -762,9 +793,15 @@ class Player {
       const ItemData* first = DBManager::Instance().GetItemData(parts[0]);
       const bool raw = first && first->type == UConst::ItemType_Met;
       // Keep a flask of water to drink and some wood for the bed and the fire.
+      // What the story's next quest asks for stays out of the pot, unless the dish itself is
+      // what it still lacks (bread for the inn before wheat for the baker).
+      const bool comfortable = Comfortable();
+      const bool dishWanted = gm.GetItemCount(recipe->itemid, false) < StoryWant(recipe->itemid);
       auto spare = [&](const std::string& id) {
         const int have = gm.GetItemCount(id, false);
-        const int keep = (id == "water") ? 6 : (id == "wood") ? (raw ? 2 : 6) : 0;
+        int keep = (id == "water") ? 6 : (id == "wood") ? (raw ? 2 : 6) : 0;
+        if (comfortable && !dishWanted && id != "water" && id != "wood") keep += StoryWant(id);
+        if (comfortable && StoryNeeds(id) > 0) keep += SeedKeep(id);
         return have - keep;
       };
       const int n = std::min({spare(parts[0]), spare(parts[1]), 5});
@@ -866,7 +903,7 @@ class Player {
     for (const auto& e : gm.playerData.bagItemCountList) {
       const ItemData* row = DBManager::Instance().GetItemData(e.bKey);
       if (!row || row->type != UConst::ItemType_Cooked || row->isdrink) continue;
-      const int spare = e.bValue - 2;
+      const int spare = e.bValue - std::max(2, StoryWant(row->id));
       if (spare <= 0) continue;
       offer.push_back({row->id, spare});
       value += spare * gf.GetValue(row->id);
@@ -907,6 +944,89 @@ class Player {
     return need;
   }
 
+  // The quests of the valley's story past the town, in order: the merchant, the baker's gold for
+  // the innkeeper, the inn's map to the two towns, the miners' way to the dungeon gate.
+  static bool StoryQuest(const std::string& id) {
+    static const std::set<std::string> story = {"trade", "bakeryOrder", "townRumor", "minerTale"};
+    return story.contains(id);
+  }
+
+  // The most of `id` one open story quest of an opened place asks for: what the bot keeps
+  // uneaten and out of the pot for it. A sale that may be made again and again (the baker buys
+  // wheat for gold) counts only while another story quest lacks what it pays.
+  int StoryWant(const std::string& id) {
+    GameManager& gm = Gm();
+    std::vector<const MissionData*> open;
+    for (const std::string& placeId : gm.playerData.placeList)
+      for (const MissionData* quest : OpenQuests(placeId))
+        if (StoryQuest(quest->id) && QuestRules::IsHandOver(QuestRules::TypeOf(*quest)))
+          open.push_back(quest);
+    auto& gf = GlobalFunction::Instance();
+    auto lacks = [&](const std::string& item, const MissionData* other) {
+      for (const MissionData* quest : open) {
+        if (quest == other) continue;
+        for (const auto& [want, count] : QuestRules::Want(*quest, 1))
+          if (want == item && gm.GetItemCount(item, false) < count) return true;
+      }
+      return false;
+    };
+    int most = 0;
+    for (const MissionData* quest : open) {
+      if (quest->forever) {
+        bool pays = false;
+        for (const auto& [item, count] : gf.SplitStringBrelkValue(quest->get))
+          pays = pays || lacks(item, quest);
+        if (!pays) continue;
+      }
+      for (const auto& [item, count] : QuestRules::Want(*quest, 1))
+        if (item == id) most = std::max(most, count);
+    }
+    return most;
+  }
+
+  // How many of `id` the story's open quests still lack, counting the ingredient of a lacking
+  // dish (wheat for the inn's bread).
+  int StoryNeeds(const std::string& id) {
+    GameManager& gm = Gm();
+    int need = std::max(0, StoryWant(id) - gm.GetItemCount(id, false));
+    for (const CookData* recipe : CookerRules::FormulaBook()) {
+      const int lack = StoryWant(recipe->itemid) - gm.GetItemCount(recipe->itemid, false);
+      if (lack <= 0) continue;
+      std::stringstream in(recipe->require);  // "wheat,water": one of each a dish
+      for (std::string part; std::getline(in, part, ',');)
+        if (part == id && id != "water" && id != "wood")
+          need = std::max(need, lack - std::max(0, gm.GetItemCount(id, false) - SeedKeep(id)));
+    }
+    return need;
+  }
+
+  // The seed the farm's free plots need for a sowing: a crop's seed stays out of the pot.
+  int SeedKeep(const std::string& id) const {
+    if (!Gm().HasBuilding(ProductionRules::kFarm) || Winter()) return 0;
+    for (const auto& kind : ProductionRules::Kinds(ProductionRules::kFarm)) {
+      for (const auto& [need, count] :
+           GlobalFunction::Instance().SplitStringBrelkValue(kind.require)) {
+        if (need == id && need != "water" && need != "fertilizer")
+          return count * ProductionRules::FreeSlots(ProductionRules::kFarm);
+      }
+    }
+    return 0;
+  }
+
+  // Whether the bot can afford to hold back food for the story: out of the winter and its last
+  // days, with two days of food and a day of water in bag and box.
+  bool Comfortable() const {
+    GameManager& gm = Gm();
+    if (Winter() || DaysToWinter() <= 12 || gm.GetItemCount("water", false) < 8) return false;
+    int food = 0;
+    auto& db = DBManager::Instance();
+    for (const auto* list : {&gm.playerData.bagItemCountList, &gm.playerData.bigBoxItemCountList})
+      for (const auto& e : *list)
+        if (const ItemData* row = db.GetItemData(e.bKey); row && row->canuse)
+          food += FoodValue(*row) * e.bValue;
+    return food >= 2 * gm.GetMaxState("full");
+  }
+
   // The hand-over quests at `placeId` that bag and box together can pay.
   std::vector<const MissionData*> PayableQuests(const std::string& placeId) {
     std::vector<const MissionData*> out;
@@ -922,13 +1042,40 @@ class Player {
 
   // Before a trip: what the quests there ask for goes from the box into the bag, as the box
   // sheet moves a stack.
-  void Pack(const std::string& placeId) {
+  // With the bag full, the box's whole stack changes places with a bag stack the trip can do
+  // without, as a player drags one onto the other.
+  void Pack(const std::string& placeId, bool swapStacks = false) {
     GameManager& gm = Gm();
     for (const MissionData* quest : PayableQuests(placeId)) {
+      std::set<std::string> wanted;
+      for (const auto& [want, count] : QuestRules::Want(*quest, 1)) wanted.insert(want);
       for (const auto& [want, count] : QuestRules::Want(*quest, 1)) {
         const int missing = count - gm.GetItemCount(want, true);
         if (missing <= 0) continue;
-        if (gm.AddItem(want, missing, true)) gm.UseItem(want, missing, ItemUseSource::Box);
+        if (gm.AddItem(want, missing, true)) {
+          gm.UseItem(want, missing, ItemUseSource::Box);
+          continue;
+        }
+        if (!swapStacks || gm.curPlaceId != PlaceRules::kHome || !gm.HasBuilding("bigBox"))
+          continue;
+        const int boxed = gm.GetItemCount(want, false) - gm.GetItemCount(want, true);
+        if (boxed < missing || gm.GetItemCount(want, true) > 0) continue;
+        std::string swap;
+        for (const auto& e : gm.playerData.bagItemCountList) {
+          const ItemData* row = DBManager::Instance().GetItemData(e.bKey);
+          if (!row || KeepInBag(*row) || e.bKey == "water" || wanted.contains(e.bKey)) continue;
+          swap = e.bKey;
+          break;
+        }
+        if (swap.empty()) continue;
+        const int n = gm.GetItemCount(swap, true);
+        gm.UseItem(want, boxed, ItemUseSource::Box);
+        gm.UseItem(swap, n, ItemUseSource::Bag);
+        const bool in = gm.AddItem(want, boxed, true);
+        const bool out = gm.AddItem(swap, n, false);
+        if (!in) gm.AddItem(want, boxed, false);
+        if (!out) gm.AddItem(swap, n, true);
+        if (in && out) swapBack_.push_back({want, swap});
       }
     }
   }
@@ -1110,6 +1257,8 @@ class Player {
         if (state == "moist" && StockNeeds(id) > 0) want += 20;
         if (state == "moist" && Share("moist") < 0.5) want += 30;
         if (state == "full" && Share("full") < 0.7) want += 10;
+        // Going hungry: food outweighs whatever the next building lacks.
+        if (state == "full" && Share("full") < 0.4) want += 40;
       }
     }
     return want;
@@ -1180,6 +1329,11 @@ class Player {
     if (gm.curPlaceId == PlaceRules::kHome) return false;
     if (gm.GetBagEmptyCount() <= 0) {
       if (!gm.HasBuilding("bigBox") && Discard()) return true;
+      // Thirsty with bag and box both full: going home frees no cell for water, so the least
+      // needed stack stays here.
+      if (gm.GetBigBoxEmptyCount() <= 0 && Share("moist") < 0.6 &&
+          gm.GetItemCount("water", false) < 1 && Discard())
+        return true;
       GoHome();
       return true;
     }
@@ -1247,6 +1401,11 @@ class Player {
     PlayerPlaceData* contents = PlaceRules::Contents(place.id);
     if (!contents) return 12;  // never seen: worth a look
     int worth = 0;
+    std::set<std::string> storyNeeds;
+    if (Comfortable()) {
+      for (const char* id : {"wheat", "bread", "wood", "fur", "torch", "iron"})
+        if (StoryNeeds(id) > 0) storyNeeds.insert(id);
+    }
     for (const auto& entry : contents->resList) {
       if (entry.bValue < 1) continue;
       const PlaceResourceData* res = DBManager::Instance().GetPlaceResourceData(entry.bKey);
@@ -1263,6 +1422,7 @@ class Player {
       for (const auto& [id, count] : gf.SplitStringBrelkValue(res->things)) {
         if (GoalNeeds(id) > 0) worth += 8;
         if (StockNeeds(id) > 0) worth += 8;
+        if (storyNeeds.contains(id)) worth += 8;
       }
     }
     if (!contents->thingsList.empty() && pickedDay_[place.id] != gm.day) worth += 6;
@@ -1321,7 +1481,9 @@ class Player {
       for (const MissionData* quest : PayableQuests(placeId)) {
         if (!SparesStock(WantText(*quest))) continue;
         errandDay_ = gm.day;
-        Pack(placeId);
+        Pack(placeId, true);
+        // What did not fit in the bag makes the trip pointless.
+        if (!QuestRules::CheckWant(*quest, 1).conform) continue;
         const std::string id = placeId;
         gm.UseTime(hours, [id] { UIPlace::Instance().Show(id); });
         SettleHours(hours);
@@ -1435,6 +1597,8 @@ class Player {
   int trampDay_ = -1;
   int upgradeTriedDay_ = -1;
   int errandDay_ = -100;
+  // The exchanges of an errand's packing: {box stack taken, bag stack boxed}.
+  std::vector<std::pair<std::string, std::string>> swapBack_;
   std::set<std::string> onceSeen_;
   std::set<std::string> tooStrong_;  // game the bot ran from or lost to
   std::set<std::string> sownSeen_;

@@ -47,7 +47,7 @@ void InstallCombat() {
     DungeonManager::Instance().ReleaseDungeon();
   };
 
-  auto& main = UICtrl::Instance().hooks;
+  auto& main = GameManager::Instance().hooks;
   main.inBattle = [] { return BattleManager::HasInstance() && BattleManager::Instance().inBattle; };
   main.inDungeon = [] {
     return DungeonManager::HasInstance() && DungeonManager::Instance().inDungeon;

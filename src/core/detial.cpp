@@ -181,7 +181,7 @@ void Detial::OnUseItem() {
     if (onEquip) {
       done = ItemUseRules::TakeOff(id, amount);
     } else if (!grids.IsOpen(ItemBelong::Equip)) {
-      if (UICtrl::Instance().hooks.InBattle()) {
+      if (GameManager::Instance().hooks.InBattle()) {
         GlobalFunction::Instance().ShowTip(
             Localization::Instance().GetString("tip_cant_use_equip_inbattle"), 2);
         return;

@@ -13,6 +13,19 @@
 #include <string>
 
 struct GameHooks {
+  // --- battle and dungeon state (filled by the combat installer; empty: not in one) ----------
+  std::function<bool()> inBattle;
+  std::function<bool()> inDungeon;
+  // Ends the dungeon run the character is in (a scroll was read).
+  std::function<void()> leaveDungeon;
+  // The running dungeon's name without its layer count.
+  std::function<std::string()> dungeonName;
+  bool InBattle() const { return inBattle && inBattle(); }
+  bool InDungeon() const { return inDungeon && inDungeon(); }
+
+  // --- screens opened by name ("equip", "placeList", ...), through the main screen's openers --
+  std::function<void(const std::string& name)> openScreen;
+
   // --- home screen attention marks (the building list) ------------------------------------
   // The mark on one building's entry ("toilet", "farm", "alco", "trap", ...).
   std::function<void(const std::string& buildingId, bool show)> showBuildingRedPoint;

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "app/localization.h"
-#include "core/ui_ctrl.h"
 #include "core/ui_services.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
@@ -35,9 +34,9 @@ void Use(const std::string& id, ItemUseSource source, int useAmount) {
   auto& game = GameManager::Instance();
   auto& gf = GlobalFunction::Instance();
   auto& loc = Localization::Instance();
-  // The battle and dungeon state, and the screens a use opens, come through the main screen's
-  // hooks and openers, which the combat and facility installers fill.
-  auto& hooks = UICtrl::Instance().hooks;
+  // The battle and dungeon state, and the screens a use opens, come through the game hooks,
+  // which the combat installer and the main screen fill.
+  auto& hooks = game.hooks;
 
   if (IsFood(item->type)) {
     BrelkCountList effect = gf.SplitStringBrelkValue(item->effect);
@@ -86,7 +85,7 @@ void Use(const std::string& id, ItemUseSource source, int useAmount) {
   }
   if (item->type == UConst::ItemType_Equip) {
     platform::log::Info("打开装备穿戴界面");
-    UICtrl::Instance().Open("equip");
+    if (hooks.openScreen) hooks.openScreen("equip");
     return;
   }
   if (item->type == UConst::ItemType_Special) {

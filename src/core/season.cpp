@@ -73,7 +73,7 @@ void Season::UpdateSeason() {
 void Season::UpdatePlace() {
   auto& game = GameManager::Instance();
   std::string name;
-  auto& hooks = UICtrl::Instance().hooks;
+  auto& hooks = GameManager::Instance().hooks;
   if (game.curPlaceId == UConst::Place_Dunguen && hooks.InDungeon() && hooks.dungeonName) {
     name = hooks.dungeonName();
   } else if (const PlaceData* place = game.GetCurPlaceData()) {

@@ -231,6 +231,7 @@ void InstallMainScreenHooks() {
   auto& hooks = GameManager::Instance().hooks;
   hooks.showMainScreen = [] { UICtrl::Instance().ShowUI(); };
   hooks.hideAllScreens = [] { UICtrl::Instance().HideAllUI(); };
+  hooks.openScreen = [](const std::string& name) { UICtrl::Instance().Open(name); };
   InstallWaitingAndGameOverHooks();
 }
 

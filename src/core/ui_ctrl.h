@@ -33,18 +33,6 @@ class MainPanel : public Screen {
   platform::Node& Parent() const override;
 };
 
-// What the main screen's panels ask of later subsystems (battle, dungeons). Empty: no.
-struct MainScreenHooks {
-  std::function<bool()> inBattle;
-  std::function<bool()> inDungeon;
-  // Ends the dungeon run the character is in (a scroll was read).
-  std::function<void()> leaveDungeon;
-  // The running dungeon's name without its layer count.
-  std::function<std::string()> dungeonName;
-  bool InBattle() const { return inBattle && inBattle(); }
-  bool InDungeon() const { return inDungeon && inDungeon(); }
-};
-
 class UICtrl : public Singleton<UICtrl>, public Screen {
  public:
   static constexpr float ScreenMiddleRate = 1.778f;
@@ -54,7 +42,6 @@ class UICtrl : public Singleton<UICtrl>, public Screen {
   platform::Color normalColor = platform::Color::FromHex("#EFE9DF");
   // The canvas adapter: 0 matches the screen width, 1 its height.
   float matchWidthOrHeight = 0;
-  MainScreenHooks hooks;
 
   // --- the main screen ------------------------------------------------------------------------
   // Sets the main screen up and shows it (whenever a game is brought up).

@@ -114,3 +114,26 @@ INSTANTIATE_TEST_SUITE_P(
                       EdgeCase{"bootstrap", "combat", true}, EdgeCase{"core", "bootstrap", false}));
 
 }  // namespace
+
+// Rule files (`*_rules.h`, `*_rules.cpp`) reach screens only through the hooks: none includes a
+// screen header (`ui_*.h`; `core/ui_services.h` is the tips-and-sounds service, not a screen).
+TEST(Layers, RulesIncludeNoScreenHeader) {
+  fs::path src = fs::path(SEASONS_TEST_FIXTURES) / ".." / ".." / "src";
+  const std::regex include(R"re(^\s*#\s*include\s*"[a-z_]+/(ui_[a-z_]+\.h)")re");
+  int rules = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(src)) {
+    std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file() || name.find("_rules.") == std::string::npos) continue;
+    ++rules;
+    std::ifstream in(entry.path());
+    std::string text;
+    for (int line = 1; std::getline(in, text); ++line) {
+      std::smatch m;
+      if (std::regex_search(text, m, include) && m[1].str() != "ui_services.h") {
+        ADD_FAILURE() << fs::relative(entry.path(), src).string() << ":" << line << ": " << m[0].str()
+                      << " — a rule includes a screen header";
+      }
+    }
+  }
+  EXPECT_GT(rules, 10) << "the scan found the rule files";
+}

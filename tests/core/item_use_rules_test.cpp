@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/localization.h"
-#include "core/ui_ctrl.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
 #include "support/test_context.h"
@@ -56,7 +55,9 @@ class ItemUseRulesTest : public ContextTest {
       tips.push_back({text, seconds});
     });
     game().hooks.playSound = [this](const std::string& name) { sounds.push_back(name); };
-    UICtrl::Instance().SetOpener("equip", [this](const std::string&) { ++equipOpened; });
+    game().hooks.openScreen = [this](const std::string& name) {
+      if (name == "equip") ++equipOpened;
+    };
     game().BringUpGame([](PlayerData& data) {
       data.playerStateAmountDic = {{"temp", 0.f}, {"full", 100.f}, {"moist", 100.f},
                                    {"hp", 100.f}, {"ps", 100.f},   {"san", 100.f}};
@@ -169,7 +170,7 @@ TEST_F(ItemUseRulesTest, AScrollTakesTheCharacterHomeOnlyFromADungeonAndNotInBat
 
   bool inBattle = true;
   int left = 0;
-  auto& hooks = UICtrl::Instance().hooks;
+  auto& hooks = GameManager::Instance().hooks;
   hooks.inBattle = [&] { return inBattle; };
   hooks.inDungeon = [] { return true; };
   hooks.leaveDungeon = [&] { ++left; };

@@ -184,7 +184,7 @@ TEST_F(MainScreenTest, ItemUseRulesForPoisonBooksRepairsAndScrolls) {
   HandleClickItem("scroll", ItemUseSource::Bag, 1);
   EXPECT_EQ(BagCount("scroll"), 2);
   bool left = false;
-  auto& hooks = UICtrl::Instance().hooks;
+  auto& hooks = GameManager::Instance().hooks;
   hooks.inDungeon = [] { return true; };
   hooks.leaveDungeon = [&] { left = true; };
   game().curPlaceId = "dunguen";

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/game_manager.h"
-#include "late_game.h"
 #include "data/db_manager.h"
+#include "late_game.h"
 #include "persistence/archive_manager.h"
 #include "platform/app_context.h"
 #include "platform/log.h"

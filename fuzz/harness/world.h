@@ -45,9 +45,9 @@ inline void Fail(const std::string& what) {
   std::abort();
 }
 
-#define FUZZ_CHECK(cond, detail)                                                       \
-  do {                                                                                 \
-    if (!(cond)) ::fuzzing::Fail(std::string(#cond) + ": " + std::string(detail));    \
+#define FUZZ_CHECK(cond, detail)                                                   \
+  do {                                                                             \
+    if (!(cond)) ::fuzzing::Fail(std::string(#cond) + ": " + std::string(detail)); \
   } while (0)
 
 inline std::string Text(const uint8_t* data, size_t size) {
@@ -64,10 +64,10 @@ inline std::string ReadFile(const std::filesystem::path& file) {
 // The twenty table names, in the order the database loads them.
 inline const std::vector<std::string>& TableNames() {
   static const std::vector<std::string> names = {
-      "AlchemyTable", "MagicTable", "MakeTable", "Building", "BuildingUpdate",
+      "AlchemyTable", "MagicTable", "MakeTable", "Building",      "BuildingUpdate",
       "Item",         "Mission",    "Place",     "PlaceResource", "Mst",
-      "ScienceTable", "Skill",      "Trade",     "Alco",     "Crop",
-      "Trap",         "Cook",       "Prefix",    "Dungeon",  "Tips"};
+      "ScienceTable", "Skill",      "Trade",     "Alco",          "Crop",
+      "Trap",         "Cook",       "Prefix",    "Dungeon",       "Tips"};
   return names;
 }
 

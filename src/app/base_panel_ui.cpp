@@ -26,7 +26,9 @@ platform::Node* BasePanelUI::root() {
   return curRectTransform;
 }
 
-void BasePanelUI::Init() { BtnEvent(); }
+void BasePanelUI::Init() {
+  BtnEvent();
+}
 
 void BasePanelUI::BtnEvent() {
   if (closeBtn) {
@@ -85,7 +87,9 @@ void BasePanelUI::SetAsLast() {
   if (curRectTransform) curRectTransform->SetAsLastSibling();
 }
 
-bool BasePanelUI::IsShow() const { return rootRect && rootRect->activeInHierarchy(); }
+bool BasePanelUI::IsShow() const {
+  return rootRect && rootRect->activeInHierarchy();
+}
 
 uint64_t BasePanelUI::After(double seconds, std::function<void()> fn) {
   return platform::AppContext::Current().loop().Schedule(seconds, std::move(fn), this);

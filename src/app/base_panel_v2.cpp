@@ -71,7 +71,9 @@ void BasePanelV2::Hide() {
   tween_->PlayForward();
 }
 
-bool BasePanelV2::IsShow() const { return mainRoot && mainRoot->activeInHierarchy(); }
+bool BasePanelV2::IsShow() const {
+  return mainRoot && mainRoot->activeInHierarchy();
+}
 
 void BasePanelV2::StopTween() {
   // The old tween may be the one whose end is running right now: keep it alive until the end of
@@ -86,4 +88,3 @@ void BasePanelV2::SetBgCloseEnabled(bool on) {
   if (!bgClose) return;
   if (auto* button = bgClose->GetComponent<platform::Button>()) button->SetInteractable(on);
 }
-

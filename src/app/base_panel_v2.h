@@ -36,7 +36,6 @@ class BasePanelV2 : public NodeHelpers {
   virtual platform::ui::NodeSpec Layout() const = 0;
   virtual platform::Node& Parent() const;
 
-
   BtnEventCallBack panelHideEvent;
   platform::Node* mainRoot = nullptr;
   platform::Node* aniRoot = nullptr;

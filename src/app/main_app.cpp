@@ -366,9 +366,13 @@ void Main::OpenUserAgreement() {
   OpenUrl(Setting(MainSettings::kUserAgreementUrl));
 }
 
-void Main::OpenMoreGames() { OpenUrl(Setting(MainSettings::kMoreGamesUrl)); }
+void Main::OpenMoreGames() {
+  OpenUrl(Setting(MainSettings::kMoreGamesUrl));
+}
 
-void Main::OpenCommunity() { OpenUrl(Setting(MainSettings::kCommunityUrl)); }
+void Main::OpenCommunity() {
+  OpenUrl(Setting(MainSettings::kCommunityUrl));
+}
 
 void Main::OpenPrivacy() {
   bool global = channelType == EChannelType::GooglePlay || channelType == EChannelType::AppleStore;

@@ -26,7 +26,8 @@ class PrivacyHyperText {
   static platform::ui::NodeSpec Layout(std::string name);
 
   // Adds an entry; an empty phrase or a missing action adds nothing.
-  void AddHyperLink(const std::string& phrase, platform::Color color, std::function<void()> onClick);
+  void AddHyperLink(const std::string& phrase, platform::Color color,
+                    std::function<void()> onClick);
   // Empties the list of entries (and their click areas).
   void RemoveAllListeners();
   // Sets the source text (rich text allowed) and rebuilds the click areas.

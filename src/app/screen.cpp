@@ -13,7 +13,9 @@ std::vector<Screen*>& AllScreens() {
 }
 }  // namespace
 
-Screen::Screen() { AllScreens().push_back(this); }
+Screen::Screen() {
+  AllScreens().push_back(this);
+}
 
 Screen::~Screen() {
   auto& all = AllScreens();
@@ -31,7 +33,9 @@ void Screen::RefreshShownScreens() {
   }
 }
 
-platform::Node& Screen::Parent() const { return platform::AppContext::Current().scene().uiRoot(); }
+platform::Node& Screen::Parent() const {
+  return platform::AppContext::Current().scene().uiRoot();
+}
 
 platform::Node* Screen::root() {
   if (!root_ && !building_) {
@@ -60,7 +64,9 @@ void Screen::Hide() {
   if (wasShown) OnHide();
 }
 
-bool Screen::IsShow() const { return root_ && root_->activeInHierarchy(); }
+bool Screen::IsShow() const {
+  return root_ && root_->activeInHierarchy();
+}
 
 uint64_t Screen::After(double seconds, std::function<void()> fn) {
   return platform::AppContext::Current().loop().Schedule(seconds, std::move(fn), this);

@@ -17,7 +17,9 @@ class Singleton {
   static T& Instance() {
     auto& context = platform::AppContext::Current();
     if (T* existing = context.singletons().Find<T>()) return *existing;
-    if (creating()) throw std::logic_error("Singleton of " + TypeName() + " asked for itself while being created");
+    if (creating())
+      throw std::logic_error("Singleton of " + TypeName() +
+                             " asked for itself while being created");
     creating() = true;
     std::unique_ptr<T> made;
     try {

@@ -28,8 +28,8 @@ void OpenConfigured(const char* key) {
 bool PlainFileName(const std::string& name) {
   if (name.empty() || name.size() > 128 || name.front() == '.') return false;
   return std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '-' || c == '.';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '.';
   });
 }
 }  // namespace
@@ -98,8 +98,8 @@ void UIManager::RepeatFlyTip() {
     view->ShowTip(data.tip, data.duration, [this, view] { messageTipList.push_back(view); });
     view->node().SetAsLastSibling();
   }
-  platform::AppContext::Current().loop().Schedule(kFlyTipInterval, [this] { RepeatFlyTip(); },
-                                                  this);
+  platform::AppContext::Current().loop().Schedule(
+      kFlyTipInterval, [this] { RepeatFlyTip(); }, this);
 }
 
 // --- message box ------------------------------------------------------------------------------

@@ -138,7 +138,8 @@ bool Prepare(std::string* problem) {
 }
 
 void OpenSaves() {
-  OpenSaves(platform::OpenSaveStore(platform::SaveStoreSettingsFrom(platform::AppContext::Current())));
+  OpenSaves(
+      platform::OpenSaveStore(platform::SaveStoreSettingsFrom(platform::AppContext::Current())));
 }
 
 void OpenSaves(platform::OpenedSaveStore opened) {

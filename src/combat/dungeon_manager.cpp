@@ -178,7 +178,8 @@ std::string DungeonManager::RopeGo() {
 }
 
 int DungeonManager::RopeHours() const {
-  const int chosen = std::clamp(ropeFloor, RopeMinFloor(), std::max(RopeMinFloor(), RopeMaxFloor()));
+  const int chosen =
+      std::clamp(ropeFloor, RopeMinFloor(), std::max(RopeMinFloor(), RopeMaxFloor()));
   return std::min(kMaxRopeHours, std::abs(stairCount - chosen) / 2);
 }
 

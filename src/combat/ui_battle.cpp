@@ -120,7 +120,8 @@ void UIBattle::UpdateCharacter() {
   for (auto it = m.prefixList.rbegin(); it != m.prefixList.rend(); ++it) {
     const PrefixData* p = DBManager::Instance().GetPrefixData(*it);
     const std::string prefix = p ? p->name : *it;
-    name = pattern.empty() ? prefix + " " + name : Localization::FormatText(pattern, {prefix, name});
+    name =
+        pattern.empty() ? prefix + " " + name : Localization::FormatText(pattern, {prefix, name});
   }
   SetText("Characters/Monster/Name", name);
   SetText("Characters/Monster/Hp",

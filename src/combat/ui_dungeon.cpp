@@ -1,5 +1,5 @@
-#include "core/ui_services.h"
 #include "combat/ui_dungeon.h"
+#include "core/ui_services.h"
 
 #include "app/event_manager.h"
 #include "app/localization.h"
@@ -148,8 +148,7 @@ void UIDungeon::OnHide() {
   BrelkEvent::EventManager::Instance().UnRegister(
       GameEvents::kUpdateBag, BrelkEvent::EventHandler::Of(this, &UIDungeon::OnUpdateBag));
   BrelkEvent::EventManager::Instance().UnRegister(
-      GameEvents::kStateChange,
-      BrelkEvent::EventHandler::Of(this, &UIDungeon::UpdateRopePreview));
+      GameEvents::kStateChange, BrelkEvent::EventHandler::Of(this, &UIDungeon::UpdateRopePreview));
 }
 
 // The key and rope buttons follow the bag (taking the key shows the way down).

@@ -372,8 +372,7 @@ int GameManager::GetEnviromentTempp(int forDay) const {
   return EnviromentTemppIn(forDay, curSeason);
 }
 
-int GameManager::WeatherAt(int forDay, const std::string& placeId,
-                           std::string_view season) const {
+int GameManager::WeatherAt(int forDay, const std::string& placeId, std::string_view season) const {
   const PlaceData* place = DBManager::Instance().GetPlaceData(placeId);
   return EnviromentTemppIn(forDay, season) + (place ? place->temp : 0);
 }

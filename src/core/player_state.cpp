@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "app/event_manager.h"
-#include "core/ui_services.h"
 #include "core/game_manager.h"
+#include "core/ui_services.h"
 #include "data/global_function.h"
 
 using namespace platform::ui;
@@ -27,13 +27,17 @@ NodeSpec TileSpec(const std::string& name) {
       });
 }
 
-float Channel(int v) { return std::clamp(v, 0, 255) / 255.0f; }
+float Channel(int v) {
+  return std::clamp(v, 0, 255) / 255.0f;
+}
 
 }  // namespace
 
 // --- one tile -------------------------------------------------------------------------------------
 
-platform::Node* PlayerStateItem::node() const { return owner_.Tile(nodeName_); }
+platform::Node* PlayerStateItem::node() const {
+  return owner_.Tile(nodeName_);
+}
 platform::Button* PlayerStateItem::btn() const {
   platform::Node* n = node();
   return n ? n->GetComponent<platform::Button>() : nullptr;
@@ -78,7 +82,8 @@ void PlayerStateItem::UpdateState() {
   auto& game = GameManager::Instance();
   int n = game.GetPlayerStateAmount(stateType);
   if (stateType == "temp") {
-    if (auto* t = amountText()) t->SetText(GlobalFunction::Instance().GetTempDataName(game.GetTempDesc()));
+    if (auto* t = amountText())
+      t->SetText(GlobalFunction::Instance().GetTempDataName(game.GetTempDesc()));
   } else {
     if (auto* t = amountText()) t->SetText(std::to_string(n));
     if (n <= 10) Blink();
@@ -104,7 +109,9 @@ void PlayerStateItem::Blink() {
   });
 }
 
-platform::Color PlayerStateItem::GetStateColor(int num) const { return StateColor(stateType, num, stateMax); }
+platform::Color PlayerStateItem::GetStateColor(int num) const {
+  return StateColor(stateType, num, stateMax);
+}
 
 platform::Color PlayerStateItem::StateColor(const std::string& type, int num, int max) {
   if (max <= 0) max = 1;
@@ -122,7 +129,8 @@ platform::Color PlayerStateItem::StateColor(const std::string& type, int num, in
 PlayerState::PlayerState() = default;
 
 NodeSpec PlayerState::Layout() const {
-  return Row("PlayerState", {TileSpec("Full"), TileSpec("Moist"), TileSpec("Hp"), TileSpec("Ps"), TileSpec("San"), TileSpec("Temp")})
+  return Row("PlayerState", {TileSpec("Full"), TileSpec("Moist"), TileSpec("Hp"), TileSpec("Ps"),
+                             TileSpec("San"), TileSpec("Temp")})
       .Style("statebar");
 }
 

@@ -14,7 +14,8 @@ class PlayerState;
 
 class PlayerStateItem {
  public:
-  PlayerStateItem(PlayerState& owner, std::string nodeName) : owner_(owner), nodeName_(std::move(nodeName)) {}
+  PlayerStateItem(PlayerState& owner, std::string nodeName)
+      : owner_(owner), nodeName_(std::move(nodeName)) {}
 
   // Binds the tile's tap (once, when the bar is built).
   void Bind();
@@ -58,7 +59,9 @@ class PlayerState : public Singleton<PlayerState>, public MainPanel {
   PlayerStateItem sanItem{*this, "San"};
   PlayerStateItem tempItem{*this, "Temp"};
 
-  std::array<PlayerStateItem*, 6> items() { return {&fullItem, &moistItem, &hpItem, &psItem, &sanItem, &tempItem}; }
+  std::array<PlayerStateItem*, 6> items() {
+    return {&fullItem, &moistItem, &hpItem, &psItem, &sanItem, &tempItem};
+  }
 
   // Routines of the tiles (the warning blink) belong to the bar: they stop when it hides.
   uint64_t Later(double seconds, std::function<void()> fn) { return After(seconds, std::move(fn)); }

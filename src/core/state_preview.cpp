@@ -87,9 +87,9 @@ std::string Text(const Result& result) {
   for (const char* key : kBarOrder) {
     if (!result.states.contains(key)) continue;
     if (!states.empty()) states += UConst::ListSeparator;
-    states += Localization::FormatText(
-        loc.GetString("preview_state"),
-        {fn.GetPlayerStateName(key), std::to_string(result.Amount(key))});
+    states +=
+        Localization::FormatText(loc.GetString("preview_state"),
+                                 {fn.GetPlayerStateName(key), std::to_string(result.Amount(key))});
   }
   std::string line = loc.Format("preview_after", states);
   if (result.dies) {

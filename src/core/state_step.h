@@ -50,8 +50,8 @@ void ForEachCountPiece(std::string_view text, Fn&& fn) {
 
 // The clamps of every state change: a missing key changes nothing (returns false), a value above
 // `max` is cut to it, and sanity never stays below 0 whatever key changed.
-inline bool ClampedStateChange(StateDic& states, std::string_view key, float value,
-                               bool isNegative, float max) {
+inline bool ClampedStateChange(StateDic& states, std::string_view key, float value, bool isNegative,
+                               float max) {
   auto it = states.find(key);
   if (it == states.end()) return false;
   float next = isNegative ? it->second - value : it->second + value;
@@ -97,8 +97,8 @@ inline const char* DeathReasonOf(const StateDic& states) {
 // What the state steps read besides the states.
 struct StateStepInput {
   float hours = 0;
-  float night = 0;    // night hours of the step, judged by its starting hour
-  int weather = 0;    // outdoor temperature of the day the step ends in, plus the place's own
+  float night = 0;  // night hours of the step, judged by its starting hour
+  int weather = 0;  // outdoor temperature of the day the step ends in, plus the place's own
   bool atHome = true;
   const std::vector<const ItemData*>* equip = nullptr;  // the worn items
 };

@@ -2,8 +2,8 @@
 
 #include "app/localization.h"
 #include "app/ui_manager.h"
-#include "core/ui_services.h"
 #include "core/game_manager.h"
+#include "core/ui_services.h"
 #include "platform/log.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <optional>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -405,8 +405,7 @@ void CheckAmounts(const GameTables& t, std::string R::*member, const char* colum
     for (auto piece : valuetext::Split(list, ',')) {
       std::string_view key, number;
       float n;
-      if (valuetext::SplitPiece(piece, key, number) && valuetext::ParseFloat(number, n) &&
-          n <= 0) {
+      if (valuetext::SplitPiece(piece, key, number) && valuetext::ParseFloat(number, n) && n <= 0) {
         p.push_back({s.FileName(), line, column,
                      std::string(key) + " has the amount " + std::string(number) +
                          "; an amount is above 0"});
@@ -461,9 +460,9 @@ void CheckItemUses(const GameTables& t, Problems& p) {
 
 void CheckResearchTypeNames(const GameTables& t, Problems& p) {
   static const std::set<std::string> known = {
-      "bagSizeBonus", "farmSizeBonus", "alcoSizeBonus", "trapSizeBonus", "trapChance",
-      "trapGet",      "durableUpdate", "magicDurableUpdate", "beaconMax", "collectDec",
-      "lockUpdate",   "securityBox",   "makeSpeed",     "unlock"};
+      "bagSizeBonus", "farmSizeBonus", "alcoSizeBonus",      "trapSizeBonus", "trapChance",
+      "trapGet",      "durableUpdate", "magicDurableUpdate", "beaconMax",     "collectDec",
+      "lockUpdate",   "securityBox",   "makeSpeed",          "unlock"};
   EachRecord<ScienceTableData>(t, [&](const TableSchema& s, int line, const ScienceTableData& r) {
     if (!known.count(r.type)) {
       p.push_back({s.FileName(), line, "type",
@@ -546,13 +545,15 @@ void CheckRowAmounts(const GameTables& t, Problems& p) {
     }
   });
   EachRecord<DungeonData>(t, [&](const TableSchema& s, int line, const DungeonData& r) {
-    if (valuetext::IsNone(r.mst)) p.push_back({s.FileName(), line, "mst", "a layer needs monsters"});
+    if (valuetext::IsNone(r.mst))
+      p.push_back({s.FileName(), line, "mst", "a layer needs monsters"});
   });
   EachRecord<SkillData>(t, [&](const TableSchema& s, int line, const SkillData& r) {
     if (r.buff < 0) p.push_back({s.FileName(), line, "buff", "a negative buff"});
   });
   EachRecord<TradeData>(t, [&](const TableSchema& s, int line, const TradeData& r) {
-    if (r.max <= 0) p.push_back({s.FileName(), line, "max", "an offer of nothing (max must be above 0)"});
+    if (r.max <= 0)
+      p.push_back({s.FileName(), line, "max", "an offer of nothing (max must be above 0)"});
   });
 }
 
@@ -618,11 +619,13 @@ void AssetValidator::CheckTableTexts(const GameTables& tables,
     const std::string fileName = "lang/tables." + language + ".txt";
     auto text = texts.find(language);
     if (text == texts.end()) {
-      report.problems.push_back({fileName, 0, "", "the translation of the tables' texts is missing"});
+      report.problems.push_back(
+          {fileName, 0, "", "the translation of the tables' texts is missing"});
       continue;
     }
     ParsedLanguageFile parsed = ParseLanguageFile(text->second);
-    for (const auto& prob : parsed.problems) report.problems.push_back({fileName, prob.line, "", prob.message});
+    for (const auto& prob : parsed.problems)
+      report.problems.push_back({fileName, prob.line, "", prob.message});
     const bool chinese = language == "Chinese" || language == "ChineseT";
     for (const auto& [key, want] : expected) {
       auto it = parsed.entries.find(key);
@@ -637,18 +640,21 @@ void AssetValidator::CheckTableTexts(const GameTables& tables,
       auto wantPh = LanguagePlaceholders(want.english);
       auto gotPh = LanguagePlaceholders(got);
       if (!gotPh) {
-        report.problems.push_back({fileName, 0, key, key + ": a stray brace (write a literal brace twice)"});
+        report.problems.push_back(
+            {fileName, 0, key, key + ": a stray brace (write a literal brace twice)"});
       } else if (wantPh && *wantPh != *gotPh) {
         report.problems.push_back({fileName, 0, key,
                                    key + ": placeholders " + PlaceholderText(*gotPh) +
                                        " differ from the English " + PlaceholderText(*wantPh)});
       }
       if (RichTags(got) != RichTags(want.english)) {
-        report.problems.push_back({fileName, 0, key, key + ": its rich-text tags differ from the English text"});
+        report.problems.push_back(
+            {fileName, 0, key, key + ": its rich-text tags differ from the English text"});
       }
       if (chinese) {
         if (auto word = LatinWord(got)) {
-          report.problems.push_back({fileName, 0, key, key + ": English left in the text (\"" + *word + "\")"});
+          report.problems.push_back(
+              {fileName, 0, key, key + ": English left in the text (\"" + *word + "\")"});
         }
       }
     }

@@ -38,8 +38,7 @@ class AssetValidator {
   static void CheckContent(const GameTables& tables, std::vector<TableProblem>& problems);
   // The four language files in `langDir`; `tables` adds the keys built from table data.
   static void CheckLanguages(const std::filesystem::path& langDir, const GameTables* tables,
-                             const std::vector<std::string>& extraKeys,
-                             ValidationReport& report,
+                             const std::vector<std::string>& extraKeys, ValidationReport& report,
                              const std::vector<CodeKey>& codeKeys = {});
 
   // The literal keys looked up in the .cpp and .h files under `sources` (path -> text for the
@@ -58,6 +57,7 @@ class AssetValidator {
   // English): each text present, the same placeholders and rich-text tags as the English one, no
   // English left in a Chinese text, and no entry for a text the tables do not have.
   // `texts` are the files by language name; a language missing from it is reported.
-  static void CheckTableTexts(const GameTables& tables, const std::map<std::string, std::string>& texts,
+  static void CheckTableTexts(const GameTables& tables,
+                              const std::map<std::string, std::string>& texts,
                               ValidationReport& report);
 };

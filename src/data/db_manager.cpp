@@ -69,14 +69,18 @@ void IndexByInt(const std::vector<R>& rows, std::unordered_map<int, const R*>& i
   for (const auto& r : rows) index.emplace(r.id, &r);
 }
 
-bool ParseIntId(const std::string& text, int& out) { return valuetext::ParseInt(text, out); }
+bool ParseIntId(const std::string& text, int& out) {
+  return valuetext::ParseInt(text, out);
+}
 
 }  // namespace
 
 DBManager::DBManager() : tables_(std::make_unique<GameTables>()) {}
 DBManager::~DBManager() = default;
 
-LoadResult DBManager::InitDateBase() { return InitDateBase(platform::AssetDir() / "tables"); }
+LoadResult DBManager::InitDateBase() {
+  return InitDateBase(platform::AssetDir() / "tables");
+}
 
 LoadResult DBManager::InitDateBase(const std::filesystem::path& folder) {
   auto out = TableLoader::FromFolder(folder);
@@ -102,7 +106,8 @@ LoadResult DBManager::Install(std::unique_ptr<GameTables> tables, LoadResult res
   tables_ = std::move(tables);
   BuildIndexes();
   englishTexts_.clear();
-  ForEachShownText(*tables_, [&](const std::string& key, std::string& text) { englishTexts_[key] = text; });
+  ForEachShownText(*tables_,
+                   [&](const std::string& key, std::string& text) { englishTexts_[key] = text; });
   itemByEnglishName_.clear();
   for (const auto& item : tables_->Rows<ItemData>()) itemByEnglishName_.emplace(item.name, &item);
   loaded_ = true;
@@ -224,7 +229,8 @@ const ItemData* DBManager::GetItemData(const std::string& id) const {
 const ItemData* DBManager::GetItemDataByName(const std::string& itemName) const {
   // The English name always finds the item (services name items that way), then the name in
   // the player's language.
-  if (auto it = itemByEnglishName_.find(itemName); it != itemByEnglishName_.end()) return it->second;
+  if (auto it = itemByEnglishName_.find(itemName); it != itemByEnglishName_.end())
+    return it->second;
   for (const auto& item : tables_->Rows<ItemData>()) {
     if (item.name == itemName) return &item;
   }
@@ -236,7 +242,8 @@ void DBManager::ApplyTableTexts() {
   ApplyTableTexts([&loc](const std::string& key) { return loc.TableText(key); });
 }
 
-void DBManager::ApplyTableTexts(const std::function<const std::string*(const std::string& key)>& translated) {
+void DBManager::ApplyTableTexts(
+    const std::function<const std::string*(const std::string& key)>& translated) {
   ForEachShownText(*tables_, [&](const std::string& key, std::string& text) {
     if (const std::string* t = translated ? translated(key) : nullptr) {
       text = *t;
@@ -374,5 +381,9 @@ const std::vector<CookData>& DBManager::GetCookDataArray() const { return tables
 const std::vector<TipsData>& DBManager::GetTipsDataArray() const { return tables_->Rows<TipsData>(); }
 // clang-format on
 
-int DBManager::ItemCount() const { return static_cast<int>(tables_->Rows<ItemData>().size()); }
-int DBManager::MstCount() const { return static_cast<int>(tables_->Rows<MstData>().size()); }
+int DBManager::ItemCount() const {
+  return static_cast<int>(tables_->Rows<ItemData>().size());
+}
+int DBManager::MstCount() const {
+  return static_cast<int>(tables_->Rows<MstData>().size());
+}

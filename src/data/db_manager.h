@@ -93,12 +93,18 @@ class DBManager : public Singleton<DBManager> {
   const std::vector<TipsData>& GetTipsDataArray() const;
 
   // Cook id -> its ingredient item ids, in the order written.
-  const std::unordered_map<int, std::vector<std::string>>& CookDataDic() const { return cookDataDic_; }
-  const std::unordered_map<std::string, const ItemData*>& ItemDataDic() const { return itemDataDic_; }
+  const std::unordered_map<int, std::vector<std::string>>& CookDataDic() const {
+    return cookDataDic_;
+  }
+  const std::unordered_map<std::string, const ItemData*>& ItemDataDic() const {
+    return itemDataDic_;
+  }
 
   // --- counts for the handbooks ---------------------------------------------------------------
   // Number of item rows per item type ("food" -> 12, ...), counted when the items load.
-  const std::unordered_map<std::string, int>& ItemHandbookClassCounts() const { return itemTypeCounts_; }
+  const std::unordered_map<std::string, int>& ItemHandbookClassCounts() const {
+    return itemTypeCounts_;
+  }
   int ItemCount() const;
   int MstCount() const;
   // Called after every successful load (the handbooks recount their classes here).

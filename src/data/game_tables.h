@@ -9,14 +9,13 @@
 #include "data/records.h"
 
 struct GameTables {
-  std::tuple<std::vector<AlchemyTableData>, std::vector<MagicTableData>,
-             std::vector<MakeTableData>, std::vector<BuildingData>,
-             std::vector<BuildingUpdateData>, std::vector<ItemData>, std::vector<MissionData>,
-             std::vector<PlaceData>, std::vector<PlaceResourceData>, std::vector<MstData>,
-             std::vector<ScienceTableData>, std::vector<SkillData>, std::vector<TradeData>,
-             std::vector<AlcoData>, std::vector<CropData>, std::vector<TrapData>,
-             std::vector<CookData>, std::vector<PrefixData>, std::vector<DungeonData>,
-             std::vector<TipsData>>
+  std::tuple<std::vector<AlchemyTableData>, std::vector<MagicTableData>, std::vector<MakeTableData>,
+             std::vector<BuildingData>, std::vector<BuildingUpdateData>, std::vector<ItemData>,
+             std::vector<MissionData>, std::vector<PlaceData>, std::vector<PlaceResourceData>,
+             std::vector<MstData>, std::vector<ScienceTableData>, std::vector<SkillData>,
+             std::vector<TradeData>, std::vector<AlcoData>, std::vector<CropData>,
+             std::vector<TrapData>, std::vector<CookData>, std::vector<PrefixData>,
+             std::vector<DungeonData>, std::vector<TipsData>>
       rows;
   // Table name -> the file line of each record, in record order.
   std::map<std::string, std::vector<int>> lines;

@@ -32,12 +32,9 @@ nlohmann::json ExportSchema(const std::vector<const TableSchema*>& tables) {
   for (const TableSchema* t : tables) {
     nlohmann::json columns = nlohmann::json::array();
     for (const ColumnInfo& c : t->columns) {
-      nlohmann::json col = {{"name", c.name},
-                            {"kind", FieldKindToken(c.kind)},
-                            {"required", c.required},
-                            {"default", c.defaultValue},
-                            {"refs", c.refs},
-                            {"shown", c.shown}};
+      nlohmann::json col = {{"name", c.name},         {"kind", FieldKindToken(c.kind)},
+                            {"required", c.required}, {"default", c.defaultValue},
+                            {"refs", c.refs},         {"shown", c.shown}};
       if (c.min > -kUnbounded) col["min"] = c.min;
       if (c.max < kUnbounded) col["max"] = c.max;
       columns.push_back(std::move(col));

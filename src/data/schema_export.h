@@ -19,7 +19,9 @@
 inline constexpr int kSchemaExportFormat = 1;
 
 nlohmann::json ExportSchema(const std::vector<const TableSchema*>& tables);
-inline nlohmann::json ExportSchema() { return ExportSchema(AllTableSchemas()); }
+inline nlohmann::json ExportSchema() {
+  return ExportSchema(AllTableSchemas());
+}
 
 // Reads an export back. Throws std::runtime_error naming the table and column of a malformed
 // entry.

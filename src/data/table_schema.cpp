@@ -6,30 +6,48 @@
 
 std::string_view FieldKindName(FieldKind kind) {
   switch (kind) {
-    case FieldKind::Text: return "text";
-    case FieldKind::Id: return "id";
-    case FieldKind::IdList: return "id list";
-    case FieldKind::CountList: return "count list";
-    case FieldKind::WeightList: return "weight list";
-    case FieldKind::RewardList: return "reward list";
-    case FieldKind::Int: return "integer";
-    case FieldKind::Float: return "number";
-    case FieldKind::Bool: return "true/false";
+    case FieldKind::Text:
+      return "text";
+    case FieldKind::Id:
+      return "id";
+    case FieldKind::IdList:
+      return "id list";
+    case FieldKind::CountList:
+      return "count list";
+    case FieldKind::WeightList:
+      return "weight list";
+    case FieldKind::RewardList:
+      return "reward list";
+    case FieldKind::Int:
+      return "integer";
+    case FieldKind::Float:
+      return "number";
+    case FieldKind::Bool:
+      return "true/false";
   }
   return "?";
 }
 
 std::string_view FieldKindToken(FieldKind kind) {
   switch (kind) {
-    case FieldKind::Text: return "text";
-    case FieldKind::Id: return "id";
-    case FieldKind::IdList: return "ids";
-    case FieldKind::CountList: return "counts";
-    case FieldKind::WeightList: return "weights";
-    case FieldKind::RewardList: return "rewards";
-    case FieldKind::Int: return "int";
-    case FieldKind::Float: return "float";
-    case FieldKind::Bool: return "bool";
+    case FieldKind::Text:
+      return "text";
+    case FieldKind::Id:
+      return "id";
+    case FieldKind::IdList:
+      return "ids";
+    case FieldKind::CountList:
+      return "counts";
+    case FieldKind::WeightList:
+      return "weights";
+    case FieldKind::RewardList:
+      return "rewards";
+    case FieldKind::Int:
+      return "int";
+    case FieldKind::Float:
+      return "float";
+    case FieldKind::Bool:
+      return "bool";
   }
   return "?";
 }
@@ -192,8 +210,10 @@ TableDecl<ItemData> MakeItem() {
   using R = ItemData;
   return Builder<R>("Item", false)
       .Key("id", &R::id)
-      .Shown("name", &R::name).Required()
-      .Text("type", &R::type).Required()
+      .Shown("name", &R::name)
+      .Required()
+      .Text("type", &R::type)
+      .Required()
       .Counts("effect", &R::effect, kState)
       .Bool("canuse", &R::canuse)
       .Id("upgrade", &R::upgrade, kSkill)
@@ -288,7 +308,8 @@ TableDecl<ScienceTableData> MakeScience() {
       .Id("building", &R::building, kBuilding)
       .Id("science", &R::science, kScience)
       .Id("requireevent", &R::requireevent, kMission)
-      .Shown("name", &R::name).Required()
+      .Shown("name", &R::name)
+      .Required()
       .Shown("desc", &R::desc)
       .Word("type", &R::type)
       .Done();
@@ -298,7 +319,8 @@ TableDecl<BuildingData> MakeBuilding() {
   using R = BuildingData;
   return Builder<R>("Building", false)
       .Key("id", &R::id)
-      .Shown("name", &R::name).Required()
+      .Shown("name", &R::name)
+      .Required()
       .Shown("desc", &R::desc)
       .Counts("require", &R::require, kItem)
       .Float("timeneed", &R::timeneed, 0)
@@ -311,8 +333,10 @@ TableDecl<BuildingUpdateData> MakeBuildingUpdate() {
   using R = BuildingUpdateData;
   return Builder<R>("BuildingUpdate", false)
       .Key("id", &R::id)
-      .Int("level", &R::level, 0).Required()
-      .Id("building", &R::building, kBuilding).Required()
+      .Int("level", &R::level, 0)
+      .Required()
+      .Id("building", &R::building, kBuilding)
+      .Required()
       .Float("timeneed", &R::timeneed, 0)
       .Counts("require", &R::require, kItem)
       .Shown("name", &R::name)
@@ -324,8 +348,10 @@ TableDecl<CookData> MakeCook() {
   using R = CookData;
   return Builder<R>("Cook", true)
       .Key("id", &R::id)
-      .Id("itemid", &R::itemid, kItem).Required()
-      .Ids("require", &R::require, kItem).Required()
+      .Id("itemid", &R::itemid, kItem)
+      .Required()
+      .Ids("require", &R::require, kItem)
+      .Required()
       .Id("requireevent", &R::requireevent, kMission)
       .Done();
 }
@@ -338,7 +364,8 @@ TableDecl<R> MakeGrowing(std::string name) {
       .Int("timemax", &R::timemax, 0)
       .Float("timeneed", &R::timeneed, 0)
       .Counts("require", &R::require, kItem)
-      .Id("itemget", &R::itemget, kItem).Required()
+      .Id("itemget", &R::itemget, kItem)
+      .Required()
       .Int("itemamount", &R::itemamount, 0)
       .Done();
 }
@@ -349,7 +376,8 @@ TableDecl<TrapData> MakeTrap() {
       .Key("id", &R::id)
       .Shown("desc", &R::desc)
       .Counts("require", &R::require, kItem)
-      .Counts("itemget", &R::itemget, kItem).Required()
+      .Counts("itemget", &R::itemget, kItem)
+      .Required()
       .Float("chance", &R::chance, 0, 1)
       .Id("science", &R::science, kScience)
       .Done();
@@ -359,7 +387,8 @@ TableDecl<PlaceData> MakePlace() {
   using R = PlaceData;
   return Builder<R>("Place", false)
       .Key("id", &R::id)
-      .Shown("name", &R::name).Required()
+      .Shown("name", &R::name)
+      .Required()
       .Weights("things", &R::things, kItem)
       .Shown("thingsdesc", &R::thingsdesc)
       .Counts("mst", &R::mst, kMst)
@@ -381,8 +410,10 @@ TableDecl<PlaceResourceData> MakePlaceResource() {
   using R = PlaceResourceData;
   return Builder<R>("PlaceResource", false)
       .Key("id", &R::id)
-      .Id("place", &R::place, kPlace).Required()
-      .Shown("name", &R::name).Required()
+      .Id("place", &R::place, kPlace)
+      .Required()
+      .Shown("name", &R::name)
+      .Required()
       .Counts("things", &R::things, kItem)
       .Float("circle", &R::circle, 0)
       .Float("timeneed", &R::timeneed, 0)
@@ -397,9 +428,11 @@ TableDecl<MstData> MakeMst() {
   using R = MstData;
   return Builder<R>("Mst", false)
       .Key("id", &R::id)
-      .Int("maxhp", &R::maxhp, 1).Required()
+      .Int("maxhp", &R::maxhp, 1)
+      .Required()
       .Int("hpmul", &R::hpmul)
-      .Shown("name", &R::name).Required()
+      .Shown("name", &R::name)
+      .Required()
       .Int("damage", &R::damage, 0)
       .Int("range", &R::range)
       .Counts("reward", &R::reward, kItem)
@@ -412,8 +445,10 @@ TableDecl<DungeonData> MakeDungeon() {
   using R = DungeonData;
   return Builder<R>("Dungeon", true)
       .Key("id", &R::id)
-      .Int("dungeontype", &R::dungeontype, 0, 5).Required()
-      .Int("level", &R::level, 0).Required()
+      .Int("dungeontype", &R::dungeontype, 0, 5)
+      .Required()
+      .Int("level", &R::level, 0)
+      .Required()
       .Weights("mst", &R::mst, kMst)
       .Rewards("reward", &R::reward, kItem)
       .Done();
@@ -424,7 +459,8 @@ TableDecl<SkillData> MakeSkill() {
   return Builder<R>("Skill", false)
       .Key("id", &R::id)
       .Bool("istalent", &R::istalent)
-      .Shown("name", &R::name).Required()
+      .Shown("name", &R::name)
+      .Required()
       .Shown("desc", &R::desc)
       .Float("buff", &R::buff)
       .Int("cost", &R::cost, 0)
@@ -438,7 +474,8 @@ TableDecl<TradeData> MakeTrade() {
   return Builder<R>("Trade", false)
       .Key("id", &R::id)
       .Shown("name", &R::name)
-      .Id("give", &R::give, kItem).Required()
+      .Id("give", &R::give, kItem)
+      .Required()
       .Int("max", &R::max, 0)
       .Int("time", &R::time, 0)
       .Int("day", &R::day, 0)
@@ -451,7 +488,8 @@ TableDecl<PrefixData> MakePrefix() {
   using R = PrefixData;
   return Builder<R>("Prefix", false)
       .Key("id", &R::id)
-      .Shown("name", &R::name).Required()
+      .Shown("name", &R::name)
+      .Required()
       .Float("buff", &R::buff)
       .Done();
 }
@@ -465,9 +503,11 @@ TableDecl<MissionData> MakeMission() {
   using R = MissionData;
   return Builder<R>("Mission", false)
       .Key("id", &R::id)
-      .Shown("name", &R::name).Required()
+      .Shown("name", &R::name)
+      .Required()
       .Shown("desc", &R::desc)
-      .Int("questtype", &R::questtype, 0, 15).Required()
+      .Int("questtype", &R::questtype, 0, 15)
+      .Required()
       .Counts("want", &R::want, kItemOrState)
       .Text("skill", &R::skill)
       .Counts("get", &R::get, kItem)
@@ -514,16 +554,16 @@ template <> const TableDecl<TipsData>& Decl<TipsData>() { static const auto d = 
 
 const std::vector<const TableSchema*>& AllTableSchemas() {
   static const std::vector<const TableSchema*> all = {
-      &Decl<AlchemyTableData>().schema, &Decl<MagicTableData>().schema,
-      &Decl<MakeTableData>().schema,    &Decl<BuildingData>().schema,
+      &Decl<AlchemyTableData>().schema,   &Decl<MagicTableData>().schema,
+      &Decl<MakeTableData>().schema,      &Decl<BuildingData>().schema,
       &Decl<BuildingUpdateData>().schema, &Decl<ItemData>().schema,
-      &Decl<MissionData>().schema,      &Decl<PlaceData>().schema,
-      &Decl<PlaceResourceData>().schema, &Decl<MstData>().schema,
-      &Decl<ScienceTableData>().schema, &Decl<SkillData>().schema,
-      &Decl<TradeData>().schema,        &Decl<AlcoData>().schema,
-      &Decl<CropData>().schema,         &Decl<TrapData>().schema,
-      &Decl<CookData>().schema,         &Decl<PrefixData>().schema,
-      &Decl<DungeonData>().schema,      &Decl<TipsData>().schema,
+      &Decl<MissionData>().schema,        &Decl<PlaceData>().schema,
+      &Decl<PlaceResourceData>().schema,  &Decl<MstData>().schema,
+      &Decl<ScienceTableData>().schema,   &Decl<SkillData>().schema,
+      &Decl<TradeData>().schema,          &Decl<AlcoData>().schema,
+      &Decl<CropData>().schema,           &Decl<TrapData>().schema,
+      &Decl<CookData>().schema,           &Decl<PrefixData>().schema,
+      &Decl<DungeonData>().schema,        &Decl<TipsData>().schema,
   };
   return all;
 }

@@ -26,6 +26,8 @@ bool ParseBool(std::string_view s, bool& out);
 bool SplitPiece(std::string_view piece, std::string_view& key, std::string_view& number);
 
 // "0" and the empty text mean none in id and list fields.
-inline bool IsNone(std::string_view s) { return s.empty() || s == "0"; }
+inline bool IsNone(std::string_view s) {
+  return s.empty() || s == "0";
+}
 
 }  // namespace valuetext

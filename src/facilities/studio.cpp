@@ -1,5 +1,5 @@
-#include "core/ui_services.h"
 #include "facilities/studio.h"
+#include "core/ui_services.h"
 
 #include <algorithm>
 

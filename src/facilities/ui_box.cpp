@@ -1,5 +1,5 @@
-#include "core/ui_services.h"
 #include "facilities/ui_box.h"
+#include "core/ui_services.h"
 
 #include "app/localization.h"
 #include "facilities/facility_util.h"

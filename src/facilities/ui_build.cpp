@@ -1,5 +1,5 @@
-#include "core/ui_services.h"
 #include "facilities/ui_build.h"
+#include "core/ui_services.h"
 
 #include "core/game_manager.h"
 #include "data/db_manager.h"

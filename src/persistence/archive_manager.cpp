@@ -373,14 +373,15 @@ platform::SaveResult ArchiveManager::SaveArchiveItem() {
   }
   if (!result) {
     platform::log::Error("slot {} was not saved: {}", curArchiveId + 1, result.message);
-    result.message = Said("store_slot_not_saved", "Slot {0} was not saved. {1}",
-                          {std::to_string(curArchiveId + 1),
-                           StoreCauseText(result.problem, result.message)});
+    result.message =
+        Said("store_slot_not_saved", "Slot {0} was not saved. {1}",
+             {std::to_string(curArchiveId + 1), StoreCauseText(result.problem, result.message)});
   }
   return result;
 }
 
-std::optional<std::string> ArchiveManager::ComposeSlotTitle(const platform::SaveReader& slot, int id) {
+std::optional<std::string> ArchiveManager::ComposeSlotTitle(const platform::SaveReader& slot,
+                                                            int id) {
   // The title from the slot's time and generation, worked out on the game manager in the
   // player's language and the game manager put back as it was.
   const std::string n = std::to_string(id);
@@ -388,8 +389,8 @@ std::optional<std::string> ArchiveManager::ComposeSlotTitle(const platform::Save
   auto pieces = valuetext::Split(time, ',');
   int d = 0, o = 0, g = 0;
   float h = 0;
-  if (pieces.size() < 3 || !sectiontext::ReadInt(pieces[0], d) || !sectiontext::ReadReal(pieces[1], h) ||
-      !sectiontext::ReadInt(pieces[2], o)) {
+  if (pieces.size() < 3 || !sectiontext::ReadInt(pieces[0], d) ||
+      !sectiontext::ReadReal(pieces[1], h) || !sectiontext::ReadInt(pieces[2], o)) {
     return std::nullopt;
   }
   std::string gen = slot.TryReadText(Format(kGeneration, n)).value_or("0");

@@ -205,8 +205,7 @@ void UISelectArchive::ShowEarlierSaves(int slotId) {
     }
     entry->SetActive(true);
     entry->GetComponent<platform::Button>()->SetInteractable(save.readable);
-    std::string title =
-        save.readable ? save.title : loc.GetString("archive_earlier_unreadable");
+    std::string title = save.readable ? save.title : loc.GetString("archive_earlier_unreadable");
     std::string when = loc.Format("archive_earlier_when", save.when);
     if (platform::Node* label = entry->Find("Text")) {
       label->GetComponent<platform::Text>()->SetText(title + "\n<size=20>" + when + "</size>");

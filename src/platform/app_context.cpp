@@ -59,7 +59,9 @@ AppContext& AppContext::Current() {
   return *g_current;
 }
 
-AppContext* AppContext::TryCurrent() { return g_current; }
+AppContext* AppContext::TryCurrent() {
+  return g_current;
+}
 
 std::string AppContext::Config(const std::string& key, const std::string& def) const {
   auto it = config_.find(key);

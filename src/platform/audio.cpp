@@ -31,8 +31,8 @@ bool Fail(std::string* problem, const char* why) {
 bool PlainName(std::string_view name) {
   if (name.empty() || name.size() > 64) return false;
   return std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '-';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
   });
 }
 
@@ -152,8 +152,8 @@ void EffectAudio::SetVolume(int channel, float volume) {
 }
 
 void EffectAudio::SetPitch(int channel, float pitch) {
-  AppContext::Current().effects().Push(KindOf(channel),
-                                       {{"action", "pitch"}, {"channel", channel}, {"pitch", pitch}});
+  AppContext::Current().effects().Push(
+      KindOf(channel), {{"action", "pitch"}, {"channel", channel}, {"pitch", pitch}});
 }
 
 // --- one player -------------------------------------------------------------------------------

@@ -39,9 +39,9 @@ struct WavInfo {
 std::optional<WavInfo> ReadWavInfo(std::string_view bytes, std::string* problem = nullptr);
 
 struct AudioClip {
-  std::string name;      // the effect name: "pick"
-  std::string url;       // relative to the asset folder: "sound/pick.wav"
-  double length = 0;     // seconds at pitch 1
+  std::string name;   // the effect name: "pick"
+  std::string url;    // relative to the asset folder: "sound/pick.wav"
+  double length = 0;  // seconds at pitch 1
 };
 
 class IAudio {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 
 #include "platform/app_context.h"
 #include "platform/log.h"
@@ -59,9 +59,8 @@ RootLoad MemorySaveStore::Load(const std::string& root) {
 }
 
 std::unique_ptr<MemorySaveStore> MemorySaveStore::StandIn(std::string problem, StoreProblem kind,
-                                                         std::string location) {
-  auto store =
-      std::make_unique<MemorySaveStore>(std::move(problem), kind, std::move(location));
+                                                          std::string location) {
+  auto store = std::make_unique<MemorySaveStore>(std::move(problem), kind, std::move(location));
   store->standIn_ = true;
   return store;
 }
@@ -72,8 +71,7 @@ void MemorySaveStore::KeepVersion(const std::string& root, int keep) {
   if (it->second.damage.empty() && it->second.values.empty()) return;
   std::vector<Version>& list = versions_[root];
   list.push_back(Version{nextVersion_++, static_cast<int64_t>(std::time(nullptr)), it->second});
-  if (list.size() > static_cast<size_t>(keep))
-    list.erase(list.begin(), list.end() - keep);
+  if (list.size() > static_cast<size_t>(keep)) list.erase(list.begin(), list.end() - keep);
 }
 
 SaveResult MemorySaveStore::DeleteKeepingVersion(const std::string& root, int keepVersions) {
@@ -123,16 +121,16 @@ SaveResult MemorySaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
   for (const RootChanges& c : batch) {
     if (c.fromVersion) {
       if (LoadVersion(c.root, *c.fromVersion).state != RootState::kReadable) {
-        return SaveResult::Fail("The earlier save of \"" + c.root +
-                                "\" cannot be read; nothing was written.",
-                                StoreProblem::kDamaged);
+        return SaveResult::Fail(
+            "The earlier save of \"" + c.root + "\" cannot be read; nothing was written.",
+            StoreProblem::kDamaged);
       }
       continue;
     }
     auto it = roots_.find(c.root);
     if (it != roots_.end() && !it->second.damage.empty() && c.mode != WriteMode::kReplaceDamaged) {
       return SaveResult::Fail("The save \"" + c.root + "\" is damaged (" + it->second.damage +
-                              "); it was left as it is and nothing was written.",
+                                  "); it was left as it is and nothing was written.",
                               StoreProblem::kDamaged);
     }
   }

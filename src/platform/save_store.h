@@ -218,8 +218,8 @@ class ISaveStore {
 class MemorySaveStore : public ISaveStore {
  public:
   MemorySaveStore() = default;
-  explicit MemorySaveStore(std::string openProblem,
-                           StoreProblem kind = StoreProblem::kOther, std::string location = "")
+  explicit MemorySaveStore(std::string openProblem, StoreProblem kind = StoreProblem::kOther,
+                           std::string location = "")
       : openProblem_(std::move(openProblem)), openKind_(kind), location_(std::move(location)) {}
   static std::unique_ptr<MemorySaveStore> StandIn(std::string problem,
                                                   StoreProblem kind = StoreProblem::kOther,
@@ -313,8 +313,8 @@ std::string InstallSaveStore(AppContext& context);
 class SqliteSaveStore;
 struct OpenedSaveStore {
   std::filesystem::path file;
-  std::unique_ptr<SqliteSaveStore> store;  // null when it could not be opened
-  std::string error;                       // why not
+  std::unique_ptr<SqliteSaveStore> store;      // null when it could not be opened
+  std::string error;                           // why not
   StoreProblem problem = StoreProblem::kNone;  // and its kind
   OpenedSaveStore();
   OpenedSaveStore(OpenedSaveStore&&) noexcept;

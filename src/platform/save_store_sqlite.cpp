@@ -121,8 +121,8 @@ bool Hkdf(const SqliteSaveStore::Key& master, const std::string& salt, const std
          EVP_MAC_init(ctx, prk.data(), prk.size(), nullptr) == 1 &&
          EVP_MAC_update(ctx, reinterpret_cast<const unsigned char*>(info.data()), info.size()) ==
              1 &&
-         EVP_MAC_update(ctx, &one, 1) == 1 &&
-         EVP_MAC_final(ctx, out.data(), &n, out.size()) == 1 && n == out.size();
+         EVP_MAC_update(ctx, &one, 1) == 1 && EVP_MAC_final(ctx, out.data(), &n, out.size()) == 1 &&
+         n == out.size();
 }
 
 std::string RootInfo(const std::string& root) {
@@ -564,9 +564,8 @@ struct SqliteSaveStore::Statements {
         "(SELECT id FROM root_versions WHERE root = ?1 ORDER BY id DESC LIMIT ?2)",
         versionPrune);
     prep("DELETE FROM root_versions WHERE root = ?1 AND id = ?2", versionDrop);
-    prep(
-        "SELECT format, salt, nonce, tag, sealed FROM root_versions WHERE root = ?1 AND id = ?2",
-        versionSelect);
+    prep("SELECT format, salt, nonce, tag, sealed FROM root_versions WHERE root = ?1 AND id = ?2",
+         versionSelect);
     prep("SELECT id, kept_at FROM root_versions WHERE root = ?1 ORDER BY id DESC", versionList);
   }
 };
@@ -574,18 +573,16 @@ struct SqliteSaveStore::Statements {
 SqliteSaveStore::SqliteSaveStore() : stmts_(std::make_unique<Statements>()) {}
 
 std::unique_ptr<SqliteSaveStore> SqliteSaveStore::Open(const SqliteSaveStoreOptions& options,
-                                                       std::string* error,
-                                                       StoreProblem* problem) {
+                                                       std::string* error, StoreProblem* problem) {
   std::unique_ptr<SqliteSaveStore> store(new SqliteSaveStore());
   std::string why;
   if (!store->Prepare(options, &why)) {
     if (error) *error = why;
     if (problem) {
-      *problem = store->prepareKind_ != StoreProblem::kNone
-                     ? store->prepareKind_
-                     : store->db_ ? ProblemOfSqlite(sqlite3_extended_errcode(store->db_),
-                                                    sqlite3_system_errno(store->db_))
-                                  : StoreProblem::kOther;
+      *problem = store->prepareKind_ != StoreProblem::kNone ? store->prepareKind_
+                 : store->db_ ? ProblemOfSqlite(sqlite3_extended_errcode(store->db_),
+                                                sqlite3_system_errno(store->db_))
+                              : StoreProblem::kOther;
     }
     log::Error("save store not opened: {}", why);
     return nullptr;
@@ -1055,8 +1052,7 @@ std::string SqliteSaveStore::KeepVersion(const MasterKey* master, const RootChan
                             (current.state == RootState::kReadable && !current.values.empty());
   if (c.keepVersions > 0 && worthKeeping) {
     Statement keep(db_, stmts_->versionKeep);
-    if (keep.Text(1, c.root).Int(2, static_cast<int64_t>(std::time(nullptr))).Step() !=
-        SQLITE_DONE)
+    if (keep.Text(1, c.root).Int(2, static_cast<int64_t>(std::time(nullptr))).Step() != SQLITE_DONE)
       return Described(db_, keep.code());
   }
   if (c.fromVersion) {
@@ -1135,8 +1131,8 @@ SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
     if (c.keepVersions > 0 || c.fromVersion) {
       if (std::string notKept = KeepVersion(master, c, current); !notKept.empty())
         return fail(notKept, current.state == RootState::kDamaged || c.fromVersion
-                             ? StoreProblem::kDamaged
-                             : StoreProblem::kNone);
+                                 ? StoreProblem::kDamaged
+                                 : StoreProblem::kNone);
     } else if (current.state == RootState::kDamaged) {
       if (c.mode != WriteMode::kReplaceDamaged) {
         return fail("the stored save " + Quote(c.root) + " cannot be read (" + current.problem +

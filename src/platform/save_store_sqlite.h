@@ -61,8 +61,7 @@ class SqliteSaveStore : public ISaveStore {
   // Opens (or creates) the database. On failure returns nullptr and sets `error`; the file, if
   // any, is left as it is.
   static std::unique_ptr<SqliteSaveStore> Open(const SqliteSaveStoreOptions& options,
-                                               std::string* error,
-                                               StoreProblem* problem = nullptr);
+                                               std::string* error, StoreProblem* problem = nullptr);
   ~SqliteSaveStore() override;
   SqliteSaveStore(const SqliteSaveStore&) = delete;
   SqliteSaveStore& operator=(const SqliteSaveStore&) = delete;

@@ -17,8 +17,8 @@ std::string TakeStolenReport() {
     text += item->name + ":" + std::to_string(count) + " ";
   }
   if (!stolen.empty()) {
-    GameManager::Instance().Note(Localization::Instance().Format(
-        "journal_stolen_back", Journal::ItemsText(stolen)));
+    GameManager::Instance().Note(
+        Localization::Instance().Format("journal_stolen_back", Journal::ItemsText(stolen)));
   }
   stolen.clear();
   return text;
@@ -43,13 +43,15 @@ ThiefView ChooseView(ThiefFlags& flags) {
 void GiveUpThief(ThiefFlags& flags) {
   flags.give = true;
   auto& game = GameManager::Instance();
-  if (!game.HasEvent(kThiefDone)) game.Note(Localization::Instance().GetString("journal_thief_let_go"));
+  if (!game.HasEvent(kThiefDone))
+    game.Note(Localization::Instance().GetString("journal_thief_let_go"));
   game.AddEvent(kThiefDone);
 }
 
 void ThiefBeaten() {
   auto& game = GameManager::Instance();
-  if (!game.HasEvent(kThiefDone)) game.Note(Localization::Instance().GetString("journal_thief_beaten"));
+  if (!game.HasEvent(kThiefDone))
+    game.Note(Localization::Instance().GetString("journal_thief_beaten"));
   game.AddEvent(kThiefDone);
 }
 

@@ -6,10 +6,10 @@ namespace web {
 
 const std::vector<std::string>& PageTextKeys() {
   static const std::vector<std::string> keys = {
-      "page_lang",       "page_window",          "page_dark_theme", "page_theme_hint",
-      "page_text_size",  "page_text_normal",     "page_text_large", "page_text_larger",
-      "page_sound_off",  "page_sound_hint",      "page_connecting", "page_connection_lost",
-      "page_ended",      "page_copied",          "page_empty_cell", "page_needs_js",
+      "page_lang",      "page_window",      "page_dark_theme", "page_theme_hint",
+      "page_text_size", "page_text_normal", "page_text_large", "page_text_larger",
+      "page_sound_off", "page_sound_hint",  "page_connecting", "page_connection_lost",
+      "page_ended",     "page_copied",      "page_empty_cell", "page_needs_js",
   };
   return keys;
 }
@@ -59,11 +59,20 @@ std::string WithPageTexts(std::string page, const std::string& textsJson) {
     std::string html;
     for (char c : texts["texts"]["page_needs_js"].get<std::string>()) {
       switch (c) {
-        case '<': html += "&lt;"; break;
-        case '>': html += "&gt;"; break;
-        case '&': html += "&amp;"; break;
-        case '"': html += "&quot;"; break;
-        default: html += c;
+        case '<':
+          html += "&lt;";
+          break;
+        case '>':
+          html += "&gt;";
+          break;
+        case '&':
+          html += "&amp;";
+          break;
+        case '"':
+          html += "&quot;";
+          break;
+        default:
+          html += c;
       }
     }
     size_t from = note + kNoScript.size();

@@ -372,7 +372,8 @@ void WebServer::AddRoutes() {
     if (req.has_param("token")) res.set_header("Set-Cookie", guard_->SetCookieValue());
     ServeStatic(options_.webDir / "index.html", res);
     std::string texts = broadcast_.texts();
-    if ((res.status == 200 || res.status == -1) && !texts.empty()) res.body = WithPageTexts(std::move(res.body), texts);
+    if ((res.status == 200 || res.status == -1) && !texts.empty())
+      res.body = WithPageTexts(std::move(res.body), texts);
     // The page's address carries the token: never keep it in a cache.
     if (res.status == 200 || res.status == -1) {
       res.headers.erase("Cache-Control");

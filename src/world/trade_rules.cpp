@@ -94,9 +94,9 @@ void TradeRules::EndOffer(const std::string& tradeId) {
 }
 
 OrderedDic<std::string, int> TradeRules::MarketDeal(const std::string& tradeId,
-                                                   const TradeQuote& quote,
-                                                   const std::string& giveId,
-                                                   const OrderedDic<std::string, int>& offered) {
+                                                    const TradeQuote& quote,
+                                                    const std::string& giveId,
+                                                    const OrderedDic<std::string, int>& offered) {
   OrderedDic<std::string, int> goods = Deal(quote, giveId);
   if (goods.empty()) return goods;
   EndOffer(tradeId);
@@ -106,7 +106,7 @@ OrderedDic<std::string, int> TradeRules::MarketDeal(const std::string& tradeId,
 }
 
 OrderedDic<std::string, int> TradeRules::MarketAdReward(const std::string& tradeId,
-                                                       const std::string& giveId, int amount) {
+                                                        const std::string& giveId, int amount) {
   OrderedDic<std::string, int> goods;
   if (amount > 0) goods[giveId] = amount;
   EndOffer(tradeId);

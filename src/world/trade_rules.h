@@ -58,8 +58,7 @@ class TradeRules {
   // A deal at the market: the goods the quote buys (as Deal), the offer ended, and the sale and
   // the purchase kept in the journal. `offered` is what the player gave.
   static OrderedDic<std::string, int> MarketDeal(const std::string& tradeId,
-                                                 const TradeQuote& quote,
-                                                 const std::string& giveId,
+                                                 const TradeQuote& quote, const std::string& giveId,
                                                  const OrderedDic<std::string, int>& offered);
   // The goods an advertising offer gives once the advert was watched: `amount` of `giveId`, the
   // offer ended, and the journal told.

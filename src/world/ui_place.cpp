@@ -1,5 +1,5 @@
-#include "core/ui_services.h"
 #include "world/ui_place.h"
+#include "core/ui_services.h"
 
 #include <algorithm>
 

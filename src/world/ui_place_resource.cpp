@@ -5,8 +5,8 @@
 #include "app/event_manager.h"
 #include "app/localization.h"
 #include "core/game_manager.h"
-#include "core/ui_time.h"
 #include "core/ui_services.h"
+#include "core/ui_time.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
 #include "data/u_const.h"
@@ -242,9 +242,9 @@ void UIPlaceResource::RepeatStep() {
     return;
   }
   const std::string stop =
-      placeResourceData_ ? PlaceRules::GatherRepeatStop(*placeResourceData_, ResourceAmount(),
-                                                        grid_.itemDic)
-                         : UIServices::Text("tip_total_count_not");
+      placeResourceData_
+          ? PlaceRules::GatherRepeatStop(*placeResourceData_, ResourceAmount(), grid_.itemDic)
+          : UIServices::Text("tip_total_count_not");
   if (!stop.empty()) {
     StopRepeat();
     UIServices::ShowTip(stop);

@@ -15,7 +15,8 @@ struct Listener {
   bool unregisterOnCall = false;
   void OnEvent(const void*, const Event&) {
     ++calls;
-    if (unregisterOnCall) EventManager::Instance().UnRegister(name, EventHandler::Of(this, &Listener::OnEvent));
+    if (unregisterOnCall)
+      EventManager::Instance().UnRegister(name, EventHandler::Of(this, &Listener::OnEvent));
   }
 };
 }  // namespace
@@ -58,11 +59,12 @@ TEST_F(EventManagerTest, NestedPushIsDispatchedAtOnce) {
   auto& bus = EventManager::Instance();
   int a = 0, b = 0;
   bus.Register("outer", EventHandler(&a, "outer", [&](const void*, const Event&) {
-    order.push_back("outer-start");
-    bus.PushEvent("inner");
-    order.push_back("outer-end");
-  }));
-  bus.Register("inner", EventHandler(&b, "inner", [&](const void*, const Event&) { order.push_back("inner"); }));
+                 order.push_back("outer-start");
+                 bus.PushEvent("inner");
+                 order.push_back("outer-end");
+               }));
+  bus.Register("inner", EventHandler(&b, "inner",
+                                     [&](const void*, const Event&) { order.push_back("inner"); }));
   bus.PushEvent("outer");
   EXPECT_EQ(order, (std::vector<std::string>{"outer-start", "inner", "outer-end"}));
 }

@@ -57,10 +57,11 @@ TEST(ParseLanguageFileTest, RepeatedKeyKeepsTheFirstValueAndIsReported) {
 }
 
 TEST(ParseLanguageFileTest, BadLinesAreReportedAndTheRestIsKept) {
-  auto parsed = ParseLanguageFile("= orphan value\n# note = with equals\nbad = \xff\xfe\nok = fine");
+  auto parsed =
+      ParseLanguageFile("= orphan value\n# note = with equals\nbad = \xff\xfe\nok = fine");
   EXPECT_EQ(parsed.entries.count(""), 0u);
   EXPECT_EQ(parsed.entries["ok"], "fine");
-  EXPECT_EQ(parsed.entries["bad"], "\xff\xfe");  // kept as it stands
+  EXPECT_EQ(parsed.entries["bad"], "\xff\xfe");   // kept as it stands
   EXPECT_EQ(parsed.entries.count("# note"), 1u);  // the format reads it as an entry
   std::vector<int> lines;
   for (auto& p : parsed.problems) lines.push_back(p.line);
@@ -68,7 +69,9 @@ TEST(ParseLanguageFileTest, BadLinesAreReportedAndTheRestIsKept) {
 }
 
 TEST(ParseLanguageFileTest, EmptyValueAndByteOrderMark) {
-  auto parsed = ParseLanguageFile("\xEF\xBB\xBF" "first = 1\nempty =   \n");
+  auto parsed = ParseLanguageFile(
+      "\xEF\xBB\xBF"
+      "first = 1\nempty =   \n");
   EXPECT_EQ(parsed.entries["first"], "1");
   EXPECT_EQ(parsed.entries["empty"], "");
 }

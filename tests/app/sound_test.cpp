@@ -278,7 +278,8 @@ std::string Wav(uint32_t rate, uint32_t dataBytes, bool extraChunk, bool oddChun
   std::string extra;
   if (extraChunk) {
     // An odd-sized chunk is followed by one pad byte.
-    extra = oddChunk ? "LIST" + Le(3, 4) + "abc" + std::string(1, '\0') : "LIST" + Le(4, 4) + "abcd";
+    extra =
+        oddChunk ? "LIST" + Le(3, 4) + "abc" + std::string(1, '\0') : "LIST" + Le(4, 4) + "abcd";
   }
   std::string data = "data" + Le(dataBytes, 4) + std::string(dataBytes, '\0');
   std::string body = "WAVE" + fmt + extra + data;

@@ -130,8 +130,8 @@ TEST(Layers, RulesIncludeNoScreenHeader) {
     for (int line = 1; std::getline(in, text); ++line) {
       std::smatch m;
       if (std::regex_search(text, m, include) && m[1].str() != "ui_services.h") {
-        ADD_FAILURE() << fs::relative(entry.path(), src).string() << ":" << line << ": " << m[0].str()
-                      << " — a rule includes a screen header";
+        ADD_FAILURE() << fs::relative(entry.path(), src).string() << ":" << line << ": "
+                      << m[0].str() << " — a rule includes a screen header";
       }
     }
   }

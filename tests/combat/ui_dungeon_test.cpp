@@ -137,8 +137,10 @@ TEST_F(UIDungeonTest, TheRopeShowsItsHoursAndTheStatesAtTheBottom) {
   ASSERT_TRUE(Press("UIDungeon/MoveButtons/RopeBtn"));
   EXPECT_EQ(dungeon().RopeHours(), 19);  // floor 1 to 40
   const StatePreview::Result preview = StatePreview::Run(19);
-  auto* label = probe::Find(top(), "UIRoot/UIDungeon/RopeArea/RopePreview")->GetComponent<platform::Text>();
-  EXPECT_EQ(label->text(), GlobalFunction::Instance().HoursText(19) + "\n" + StatePreview::Text(preview));
+  auto* label =
+      probe::Find(top(), "UIRoot/UIDungeon/RopeArea/RopePreview")->GetComponent<platform::Text>();
+  EXPECT_EQ(label->text(),
+            GlobalFunction::Instance().HoursText(19) + "\n" + StatePreview::Text(preview));
   auto* slider =
       probe::Find(top(), "UIRoot/UIDungeon/RopeArea/RopeSlider")->GetComponent<platform::Slider>();
   slider->SetValue(3);  // one hour: no preview, the hours alone

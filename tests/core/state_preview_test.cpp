@@ -25,7 +25,8 @@ class StatePreviewTest : public CoreTest {
   // The preview, then the real step: every state must come out bit for bit the same.
   void ExpectPreviewIsWhatHappens(float hours, const BrelkCountList& gains = {}) {
     const StatePreview::Result preview = StatePreview::Run(hours, gains);
-    for (const auto& g : gains) game().PlayerStateChange(g.bKey, static_cast<float>(g.bValue), false);
+    for (const auto& g : gains)
+      game().PlayerStateChange(g.bKey, static_cast<float>(g.bValue), false);
     game().AddTime(hours);
     ASSERT_EQ(preview.states.size(), data().playerStateAmountDic.size());
     for (const auto& [key, value] : data().playerStateAmountDic) {
@@ -70,15 +71,45 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StepCase{"an afternoon at home", "home", 3, 13, 3, {}, 0, 80, 70, 90, 60, 50},
         StepCase{"a night away", "forest", 3, 23, 5.5f, {}, 4, 80, 70, 90, 60, 50},
-        StepCase{"into the next season, two midnights", "forest", 14, 20, 30, {}, 0, 90, 90, 90,
-                 90, 40},
-        StepCase{"frost in the cave eats stamina, then health", "cave", 50, 10, 6, {}, -28, 90,
-                 90, 50, 3, 30},
+        StepCase{
+            "into the next season, two midnights", "forest", 14, 20, 30, {}, 0, 90, 90, 90, 90, 40},
+        StepCase{"frost in the cave eats stamina, then health",
+                 "cave",
+                 50,
+                 10,
+                 6,
+                 {},
+                 -28,
+                 90,
+                 90,
+                 50,
+                 3,
+                 30},
         StepCase{"heat in the desert dries", "desert", 22, 12, 4, {}, 35, 90, 90, 90, 90, 90},
-        StepCase{"worn items warm and restore", "cave", 50, 8, 7, {"coat", "ring", "furHat"}, -5,
-                 60, 60, 60, 60, 60},
-        StepCase{"a fraction of an hour", "forest", 5, 1.5f, 0.4f, {"ring"}, 2.5f, 33.3f, 12.1f,
-                 9.9f, 0.2f, 0.7f}));
+        StepCase{"worn items warm and restore",
+                 "cave",
+                 50,
+                 8,
+                 7,
+                 {"coat", "ring", "furHat"},
+                 -5,
+                 60,
+                 60,
+                 60,
+                 60,
+                 60},
+        StepCase{"a fraction of an hour",
+                 "forest",
+                 5,
+                 1.5f,
+                 0.4f,
+                 {"ring"},
+                 2.5f,
+                 33.3f,
+                 12.1f,
+                 9.9f,
+                 0.2f,
+                 0.7f}));
 
 TEST_F(StatePreviewTest, BedGainsComeFirstAndAreCapped) {
   SetState("ps", 95);

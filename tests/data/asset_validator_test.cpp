@@ -287,67 +287,112 @@ TEST_F(AssetValidatorTest, RowsThatCannotPlayAsWrittenAreNamed) {
     const char* fragment;
   } cases[] = {
       {{{"Item", "id\tname\ttype\n2axe\tAxe\ttool\naxe_2\tAxe\ttool\n"}},
-       "Item.tsv", 2, "'2axe' is not a plain id"},
-      {{{"Item", "id\tname\ttype\teffect\tcanuse\nstew\tStew\tfood\t0\ttrue\n"
-                 "soup\tSoup\tfood\tfull:5\ttrue\n"}},
-       "Item.tsv", 2, "food (stew) without an effect"},
+       "Item.tsv",
+       2,
+       "'2axe' is not a plain id"},
+      {{{"Item",
+         "id\tname\ttype\teffect\tcanuse\nstew\tStew\tfood\t0\ttrue\n"
+         "soup\tSoup\tfood\tfull:5\ttrue\n"}},
+       "Item.tsv",
+       2,
+       "food (stew) without an effect"},
       {{{"Item", "id\tname\ttype\tcanuse\tupgrade\nbook\tBook\tspecial\ttrue\t0\n"}},
-       "Item.tsv", 2, "a special item raises a skill; book names none"},
+       "Item.tsv",
+       2,
+       "a special item raises a skill; book names none"},
       {{{"Item", "id\tname\ttype\teffect\nberry\tBerry\tfood\tfull:1\n"}},
-       "Item.tsv", 2, "berry is used from the bag but has no use button"},
+       "Item.tsv",
+       2,
+       "berry is used from the bag but has no use button"},
       {{{"Item", "id\tname\ttype\tcanuse\nenergyBall\tBall\tart\ttrue\n"}},
-       "Item.tsv", 2, "energyBall repairs: it needs durablerec"},
+       "Item.tsv",
+       2,
+       "energyBall repairs: it needs durablerec"},
       {{{"Item", "id\tname\ttype\nwood\tWood\tart\n"},
         {"Building", "id\tname\trequire\nhut\tHut\twood:0\nshed\tShed\twood:2\n"}},
-       "Building.tsv", 2, "wood has the amount 0"},
+       "Building.tsv",
+       2,
+       "wood has the amount 0"},
       {{{"Item", "id\tname\ttype\nwood\tWood\tart\n"},
         {"MakeTable", "id\trequire\nplank\twood:1\nwood\twood:1\n"}},
-       "MakeTable.tsv", 2, "the recipe plank makes no item"},
+       "MakeTable.tsv",
+       2,
+       "the recipe plank makes no item"},
       {{{"ScienceTable", "id\tname\ttype\nfast\tFast\tquick\nkey\tKey\tunlock\n"}},
-       "ScienceTable.tsv", 2, "research type 'quick' is none the rules read"},
+       "ScienceTable.tsv",
+       2,
+       "research type 'quick' is none the rules read"},
       {{{"Building", "id\tname\nwell\tWell\n"},
         {"BuildingUpdate", "id\tlevel\tbuilding\nw1\t1\twell\nw3\t3\twell\n"}},
-       "BuildingUpdate.tsv", 0, "well has level 3 but no level 2"},
+       "BuildingUpdate.tsv",
+       0,
+       "well has level 3 but no level 2"},
       {{{"Item", "id\tname\ttype\na\tA\tart\nb\tB\tart\nc\tC\tfood\n"},
         {"Cook", "id\titemid\trequire\n1\tc\ta,a\n2\tc\ta,b\n3\tc\tb,a\n"}},
-       "Cook.tsv", 2, "two different ingredients"},
+       "Cook.tsv",
+       2,
+       "two different ingredients"},
       {{{"Item", "id\tname\ttype\na\tA\tart\nb\tB\tart\nc\tC\tfood\n"},
         {"Cook", "id\titemid\trequire\n1\tc\ta,b\n2\tc\tb,a\n"}},
-       "Cook.tsv", 3, "already make the recipe of row 2"},
+       "Cook.tsv",
+       3,
+       "already make the recipe of row 2"},
       {{{"Item", "id\tname\ttype\nwheat\tWheat\tart\n"},
         {"Crop", "id\ttimemax\titemget\titemamount\n1\t0\twheat\t2\n2\t3\twheat\t2\n"}},
-       "Crop.tsv", 2, "timemax must be above 0"},
+       "Crop.tsv",
+       2,
+       "timemax must be above 0"},
       {{{"Item", "id\tname\ttype\nmeat\tMeat\tart\n"},
         {"Trap", "id\titemget\tchance\n1\tmeat:1\t0\n2\tmeat:1\t0.5\n"}},
-       "Trap.tsv", 2, "a trap that never catches"},
+       "Trap.tsv",
+       2,
+       "a trap that never catches"},
       {{{"Item", "id\tname\ttype\tdurable\naxe\tAxe\ttool\t50\n"},
         {"Place", "id\tname\nwood\tWood\n"},
-        {"PlaceResource", "id\tplace\tname\trequire\tinitamount\n"
-                          "tree\twood\tTree\taxe:2\t3\nbush\twood\tBush\taxe:1\t3\n"}},
-       "PlaceResource.tsv", 2, "the tool axe is asked 2 times"},
+        {"PlaceResource",
+         "id\tplace\tname\trequire\tinitamount\n"
+         "tree\twood\tTree\taxe:2\t3\nbush\twood\tBush\taxe:1\t3\n"}},
+       "PlaceResource.tsv",
+       2,
+       "the tool axe is asked 2 times"},
       {{{"Place", "id\tname\nwood\tWood\n"},
         {"PlaceResource", "id\tplace\tname\tinitamount\ntree\twood\tTree\t0\n"}},
-       "PlaceResource.tsv", 2, "initamount must be above 0"},
+       "PlaceResource.tsv",
+       2,
+       "initamount must be above 0"},
       {{{"Dungeon", "id\tdungeontype\tlevel\tmst\n1\t0\t0\t0\n"}},
-       "Dungeon.tsv", 2, "a layer needs monsters"},
+       "Dungeon.tsv",
+       2,
+       "a layer needs monsters"},
       {{{"Skill", "id\tname\tbuff\nweak\tWeak\t-0.5\nstrong\tStrong\t0.5\n"}},
-       "Skill.tsv", 2, "a negative buff"},
+       "Skill.tsv",
+       2,
+       "a negative buff"},
       {{{"Item", "id\tname\ttype\nwood\tWood\tart\n"},
         {"Trade", "id\tgive\tmax\nnone\twood\t0\nsome\twood\t3\n"}},
-       "Trade.tsv", 2, "an offer of nothing"},
+       "Trade.tsv",
+       2,
+       "an offer of nothing"},
       {{{"Mission", "id\tname\tquesttype\nlost\tLost\t9\n"}},
-       "Mission.tsv", 2, "lost opens places but names none"},
+       "Mission.tsv",
+       2,
+       "lost opens places but names none"},
       {{{"Mission", "id\tname\tquesttype\nbeg\tBeg\t3\n"}},
-       "Mission.tsv", 2, "beg asks for things but wants nothing"},
+       "Mission.tsv",
+       2,
+       "beg asks for things but wants nothing"},
       {{{"Mission", "id\tname\tquesttype\nprize\tPrize\t8\n"}},
-       "Mission.tsv", 2, "prize rewards but gives nothing"},
+       "Mission.tsv",
+       2,
+       "prize rewards but gives nothing"},
   };
   for (const auto& c : cases) {
     auto out = TableLoader::FromTexts(c.tables);
     std::vector<TableProblem> p;
     AssetValidator::CheckContent(*out.tables, p);
-    EXPECT_TRUE(Has(p, c.file, c.fragment, c.row))
-        << c.fragment << "\n" << out.result.Summary() << "\n" << Dump(p);
+    EXPECT_TRUE(Has(p, c.file, c.fragment, c.row)) << c.fragment << "\n"
+                                                   << out.result.Summary() << "\n"
+                                                   << Dump(p);
     // The good twin on the row below (where there is one) raises nothing in that column.
     auto hit = std::find_if(p.begin(), p.end(), [&](const TableProblem& problem) {
       return problem.file == c.file && problem.row == c.row &&
@@ -356,8 +401,8 @@ TEST_F(AssetValidatorTest, RowsThatCannotPlayAsWrittenAreNamed) {
     if (c.row > 0 && hit != p.end()) {
       for (const auto& problem : p) {
         if (problem.file == c.file && problem.row == c.row + 1 && problem.column == hit->column) {
-          ADD_FAILURE() << c.fragment << ": the good row " << c.row + 1 << " is flagged too: "
-                        << problem.ToString();
+          ADD_FAILURE() << c.fragment << ": the good row " << c.row + 1
+                        << " is flagged too: " << problem.ToString();
         }
       }
     }

@@ -46,8 +46,8 @@ TEST_F(TableLoaderTest, EachFaultNamesFileRowAndColumn) {
        "unknown column"},
       {"bad integer", "Item", "id\tname\ttype\tvalueof\nwood\tWood\tmet\t2x\n", 2, "valueof",
        "not a whole number"},
-      {"bad number", "Item", "id\tname\ttype\tmovefaster\nwood\tWood\tmet\tfast\n", 2,
-       "movefaster", "not a number"},
+      {"bad number", "Item", "id\tname\ttype\tmovefaster\nwood\tWood\tmet\tfast\n", 2, "movefaster",
+       "not a number"},
       {"fraction in an int", "Item", "id\tname\ttype\tvalueof\nwood\tWood\tmet\t2.5\n", 2,
        "valueof", "not a whole number"},
       {"bad bool", "Item", "id\tname\ttype\tcanuse\nwood\tWood\tmet\tyes\n", 2, "canuse",
@@ -57,8 +57,7 @@ TEST_F(TableLoaderTest, EachFaultNamesFileRowAndColumn) {
       {"duplicate id", "Item", "id\tname\ttype\nwood\tWood\tmet\nwood\tMore wood\tmet\n", 3, "id",
        "duplicate id 'wood' (first at row 2)"},
       {"duplicate int id", "Tips", "id\ttip\n7\ta\n07\tb\n", 3, "id", "duplicate id '7'"},
-      {"required column missing", "Item", "id\tname\nwood\tWood\n", 1, "type",
-       "required column"},
+      {"required column missing", "Item", "id\tname\nwood\tWood\n", 1, "type", "required column"},
       {"required value empty", "Item", "id\tname\ttype\nwood\t\tmet\n", 2, "name",
        "value is required"},
       {"out of order", "Item", "id\ttype\tname\nwood\tmet\tWood\n", 1, "name",
@@ -71,8 +70,8 @@ TEST_F(TableLoaderTest, EachFaultNamesFileRowAndColumn) {
        "id\tname\ttype\teffect\nwood\tWood\tmet\tfull:2,hp\n", 2, "effect", "has no ':'"},
       {"stray comma", "Item", "id\tname\ttype\teffect\nwood\tWood\tmet\tfull:2,\n", 2, "effect",
        "empty piece"},
-      {"reward triple", "Dungeon", "id\tdungeontype\tlevel\treward\n1\t0\t0\twood:2\n", 2,
-       "reward", "item:amount:chance"},
+      {"reward triple", "Dungeon", "id\tdungeontype\tlevel\treward\n1\t0\t0\twood:2\n", 2, "reward",
+       "item:amount:chance"},
       {"range", "Dungeon", "id\tdungeontype\tlevel\n1\t9\t0\n", 2, "dungeontype", "out of range"},
       {"empty file", "Tips", "", 1, "", "no header"},
   };
@@ -81,19 +80,23 @@ TEST_F(TableLoaderTest, EachFaultNamesFileRowAndColumn) {
     if (c.table != "Item") texts["Item"] = kItems;
     auto out = TableLoader::FromTexts(texts);
     EXPECT_TRUE(Has(out.result, c.table + ".tsv", c.row, c.column, c.fragment))
-        << c.what << "\n" << out.result.Summary();
+        << c.what << "\n"
+        << out.result.Summary();
   }
 }
 
 TEST_F(TableLoaderTest, CrossReferencesAreResolved) {
   Texts texts{{"Item", kItems},
-              {"Place", "id\tname\tthings\tmst\tscience\thaveevent\n"
-                        "forest\tForest\twood:2,gold:1\twolf:2\tfire\tgrave,0x\n"},
-              {"PlaceResource", "id\tplace\tname\trequire\n"
-                                "r1\tforest\tTrees\tiron:1,ps:3,mana:2\n"},
+              {"Place",
+               "id\tname\tthings\tmst\tscience\thaveevent\n"
+               "forest\tForest\twood:2,gold:1\twolf:2\tfire\tgrave,0x\n"},
+              {"PlaceResource",
+               "id\tplace\tname\trequire\n"
+               "r1\tforest\tTrees\tiron:1,ps:3,mana:2\n"},
               // A malformed reward still names its item; "0" names nothing.
-              {"Dungeon", "id\tdungeontype\tlevel\tmst\treward\n"
-                          "1\t0\t0\t0\tgold:1:0.5,ruby:2, wood :1:0.1\n"}};
+              {"Dungeon",
+               "id\tdungeontype\tlevel\tmst\treward\n"
+               "1\t0\t0\t0\tgold:1:0.5,ruby:2, wood :1:0.1\n"}};
   auto r = TableLoader::FromTexts(texts).result;
   EXPECT_TRUE(Has(r, "Dungeon.tsv", 2, "reward", "'gold' is not an id of Item"));
   EXPECT_TRUE(Has(r, "Dungeon.tsv", 2, "reward", "'ruby' is not an id of Item"));
@@ -106,14 +109,14 @@ TEST_F(TableLoaderTest, CrossReferencesAreResolved) {
   EXPECT_TRUE(Has(r, "Place.tsv", 2, "haveevent", "'grave' is not an id of Mission"));
   EXPECT_TRUE(Has(r, "Place.tsv", 2, "haveevent", "'0x' is not an id of Mission"));
   // Player states are fine where a requirement may name them; other unknown keys are not.
-  EXPECT_TRUE(Has(r, "PlaceResource.tsv", 2, "require", "'mana' is not an id of Item or a player state"));
+  EXPECT_TRUE(
+      Has(r, "PlaceResource.tsv", 2, "require", "'mana' is not an id of Item or a player state"));
   EXPECT_FALSE(Has(r, "PlaceResource.tsv", 2, "require", "'ps'"));
   EXPECT_FALSE(Has(r, "PlaceResource.tsv", 2, "require", "'iron'"));
 }
 
 TEST_F(TableLoaderTest, CollectsEveryProblemNotJustTheFirst) {
-  Texts texts{{"Item",
-               "id\tname\ttype\tvalueof\tbogus\n"},
+  Texts texts{{"Item", "id\tname\ttype\tvalueof\tbogus\n"},
               {"Tips", "id\ttip\nx\tA\n2\tB\n2\tC\n"},
               {"Trade", "id\tname\tgive\nt1\tT\tnothing\n"}};
   auto r = TableLoader::FromTexts(texts).result;
@@ -124,9 +127,10 @@ TEST_F(TableLoaderTest, CollectsEveryProblemNotJustTheFirst) {
 }
 
 TEST_F(TableLoaderTest, ConsistencyRules) {
-  Texts texts{{"Item", std::string(kItems) + "cloak\tCloak\tequip\t0\n" + "gizmo\tGizmo\tthing\t0\n"},
-              {"Cook", "id\titemid\trequire\n1\twood\twood\n2\twood\twood,iron\n"},
-              {"Trap", "id\tdesc\titemget\n1\tSnare\twood:1,iron:1,wood:2\n"}};
+  Texts texts{
+      {"Item", std::string(kItems) + "cloak\tCloak\tequip\t0\n" + "gizmo\tGizmo\tthing\t0\n"},
+      {"Cook", "id\titemid\trequire\n1\twood\twood\n2\twood\twood,iron\n"},
+      {"Trap", "id\tdesc\titemget\n1\tSnare\twood:1,iron:1,wood:2\n"}};
   auto r = TableLoader::FromTexts(texts).result;
   EXPECT_TRUE(Has(r, "Item.tsv", 4, "equiptype", "needs a slot")) << r.Summary();
   EXPECT_TRUE(Has(r, "Item.tsv", 5, "type", "unknown item type 'thing'"));
@@ -146,7 +150,8 @@ TEST_F(TableLoaderTest, OptionalColumnsTakeTheirDefaults) {
 }
 
 TEST_F(TableLoaderTest, WindowsLineEndsAndAByteOrderMarkAreRead) {
-  auto out = TableLoader::FromTexts({{"Item", "\xEF\xBB\xBFid\tname\ttype\r\nwood\tWood\tmet\r\n"}});
+  auto out =
+      TableLoader::FromTexts({{"Item", "\xEF\xBB\xBFid\tname\ttype\r\nwood\tWood\tmet\r\n"}});
   ASSERT_TRUE(out.result.ok()) << out.result.Summary();
   EXPECT_EQ(out.tables->Rows<ItemData>().at(0).type, "met");
 }

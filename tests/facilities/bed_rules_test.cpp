@@ -26,9 +26,9 @@ TEST_F(BedRulesTest, GainsFollowTheLevelAndAreRoundedDown) {
   struct Case {
     int level, hours, ps, hp, san;
   };
-  for (const Case c : {Case{0, 8, 80, 4, 4}, Case{1, 3, 45, 2, 2}, Case{2, 8, 160, 8, 8},
-                       Case{3, 1, 25, 1, 1}, Case{4, 2, 60, 3, 3}, Case{5, 2, 20, 1, 1},
-                       Case{-1, 2, 20, 1, 1}, Case{0, 0, 0, 0, 0}}) {
+  for (const Case c :
+       {Case{0, 8, 80, 4, 4}, Case{1, 3, 45, 2, 2}, Case{2, 8, 160, 8, 8}, Case{3, 1, 25, 1, 1},
+        Case{4, 2, 60, 3, 3}, Case{5, 2, 20, 1, 1}, Case{-1, 2, 20, 1, 1}, Case{0, 0, 0, 0, 0}}) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << ", " << c.hours << " h");
     const BrelkCountList gains = BedRules::Gains(c.level, c.hours);
     ASSERT_EQ(gains.size(), 3u);

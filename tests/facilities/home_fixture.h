@@ -102,7 +102,6 @@ class HomeTest : public GameTest {
     BringUpNewGame();
   }
 
-
   void Box(const std::string& id, int count) { data().bigBoxItemCountList.emplace_back(id, count); }
   void Built(const std::string& id, int level = 0) { data().buildingUpdateDic[id] = level; }
   void SetState(const std::string& state, float value) {

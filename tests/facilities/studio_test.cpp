@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/state_preview.h"
 #include "facilities/research_rules.h"
 #include "facilities/studio_handle.h"
-#include "core/state_preview.h"
 #include "home_fixture.h"
 
 namespace {
@@ -339,7 +339,6 @@ TEST_F(StudioTest, OpeningAnotherTableClosesTheDialogOfTheLastOne) {
   EXPECT_FALSE(IsShown("Studio/StudioHandle"));
   EXPECT_EQ(EntryNames(), (std::vector<std::string>{"Wand"}));
 }
-
 
 // The states as they are, in the form of a preview (to compare what a screen announced with what
 // came of it).

@@ -185,7 +185,6 @@ TEST_F(UIBedTest, TheTopLevelShowsNoUpgradeArea) {
   EXPECT_TRUE(IsShown("UIBed/Upgrade"));
 }
 
-
 // The states as they are, in the form of a preview (to compare what a screen announced with what
 // came of it).
 StatePreview::Result NowAsPreview() {
@@ -234,15 +233,17 @@ TEST_F(UIBedTest, ASleepThatKillsSaysSoAndAnHourShowsNoPreview) {
   SetState("moist", 9);
   bed().Show();
   EXPECT_FALSE(IsShown("UIBed/SleepArea/Preview"));  // one hour: nothing to foresee
-  HourSlider()->SetValue(8);                          // the longest the states allow
+  HourSlider()->SetValue(8);                         // the longest the states allow
   EXPECT_EQ(bed().sleepTime, 8);
   EXPECT_EQ(TextOf("UIBed/SleepArea/Preview").find("dies"), std::string::npos);
   // Hot weather dries the sleeper: the same hours now kill.
   SetState("temp", 60);
   HourSlider()->SetValue(7);
   HourSlider()->SetValue(8);
-  EXPECT_NE(Node("UIBed/SleepArea/Preview")->GetComponent<platform::Text>()->text().find(
-                "<color=#FF0000>dies</color>"),
+  EXPECT_NE(Node("UIBed/SleepArea/Preview")
+                ->GetComponent<platform::Text>()
+                ->text()
+                .find("<color=#FF0000>dies</color>"),
             std::string::npos);
   ASSERT_TRUE(Press("UIBed/SleepArea/SleepBtn"));
   WaitAll();

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/state_preview.h"
 #include "core/ui_ctrl.h"
 #include "facilities/cooker_rules.h"
-#include "core/state_preview.h"
 #include "production_fixture.h"
 
 namespace {
@@ -212,7 +212,7 @@ TEST_F(UICookerTest, ThePreviewIsTheStatesWhenTheDishesAreDone) {
   SetState("full", 30);
   SetState("san", 20);
   UICooker::Instance().Show();
-  EXPECT_FALSE(IsShown("UICooker/Recipe/Preview"));  // one dish: 0.4 hours
+  EXPECT_FALSE(IsShown("UICooker/Recipe/Preview"));          // one dish: 0.4 hours
   ASSERT_TRUE(Press("UICooker/Recipe/CountRow/Plus10Btn"));  // 10 dishes, 4 hours
   ASSERT_TRUE(IsShown("UICooker/Recipe/Preview"));
   const std::string shown = TextOf("UICooker/Recipe/Preview");

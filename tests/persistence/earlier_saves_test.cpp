@@ -46,8 +46,8 @@ class EarlierSavesTest : public PersistenceTest, public ::testing::WithParamInte
   // Bytes of a root (or of its newest kept version) made unreadable.
   void DamageSlot(int slot) {
     if (!OnDisk()) return store_->Damage(keys::SlotRoot(slot), "it does not authenticate");
-    Raw("UPDATE roots SET sealed = zeroblob(length(sealed)) WHERE name = '" +
-        keys::SlotRoot(slot) + "'");
+    Raw("UPDATE roots SET sealed = zeroblob(length(sealed)) WHERE name = '" + keys::SlotRoot(slot) +
+        "'");
   }
   void DamageVersion(int slot, int64_t id) {
     if (!OnDisk()) return store_->DamageVersion(keys::SlotRoot(slot), id, "damaged bytes");

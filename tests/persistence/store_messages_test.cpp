@@ -82,9 +82,7 @@ TEST_F(StoreMessagesTest, AFileThatCanOnlyBeReadIsNamedOnTheSlotScreen) {
             "No se guardan las partidas. Solo lectura: " + options.file.string());
   // A database that cannot be opened at all is named by its kind too.
   fs::remove(options.file);
-  {
-    std::ofstream(options.file) << std::string(4096, 'x');
-  }
+  { std::ofstream(options.file) << std::string(4096, 'x'); }
   StoreProblem kind = StoreProblem::kNone;
   options.readOnly = false;
   EXPECT_FALSE(platform::SqliteSaveStore::Open(options, &error, &kind));

@@ -255,7 +255,6 @@ TEST_F(UISelectArchiveTest, ASavedTitleIsShownInTheLanguageOfNow) {
   EXPECT_EQ(TitleOf(1), stored);
 }
 
-
 // --- earlier saves -----------------------------------------------------------------------------
 
 class EarlierSavesScreenTest : public UISelectArchiveTest {
@@ -296,8 +295,9 @@ TEST_F(EarlierSavesScreenTest, AnEarlierSaveIsListedAndPutBackAfterAQuestion) {
   EXPECT_FALSE(Shown("List/UISelectArchiveEarlier0"));
   EXPECT_FALSE(Shown("List/UISelectArchiveEarlier2"));  // one save: nothing earlier yet
   ASSERT_TRUE(Shown("List/UISelectArchiveEarlier1"));
-  EXPECT_EQ(probe::TextOf(scene().top(), "UIRoot/UISelectArchive/List/UISelectArchiveEarlier1/Text"),
-            "Earlier saves (2)");
+  EXPECT_EQ(
+      probe::TextOf(scene().top(), "UIRoot/UISelectArchive/List/UISelectArchiveEarlier1/Text"),
+      "Earlier saves (2)");
 
   ASSERT_TRUE(probe::Press(scene().top(), "UIRoot/UISelectArchive/List/UISelectArchiveEarlier1"));
   EXPECT_FALSE(Shown("List"));
@@ -306,9 +306,9 @@ TEST_F(EarlierSavesScreenTest, AnEarlierSaveIsListedAndPutBackAfterAQuestion) {
   const std::string oldest = probe::TextOf(scene().top(), Earlier("/Versions/Version1/Text"));
   EXPECT_EQ(oldest.rfind("[Gen 3][]Day 10", 0), 0u) << oldest;
   EXPECT_NE(oldest.find("saved "), std::string::npos) << oldest;
-  EXPECT_EQ(probe::TextOf(scene().top(), Earlier("/Versions/Version0/Text")).rfind(
-                "[Gen 3][]Day 20", 0),
-            0u);
+  EXPECT_EQ(
+      probe::TextOf(scene().top(), Earlier("/Versions/Version0/Text")).rfind("[Gen 3][]Day 20", 0),
+      0u);
 
   auto& box = UIManager::Instance().messageBoxUI();
   ASSERT_TRUE(probe::Press(scene().top(), Earlier("/Versions/Version1")));
@@ -324,9 +324,9 @@ TEST_F(EarlierSavesScreenTest, AnEarlierSaveIsListedAndPutBackAfterAQuestion) {
   EXPECT_EQ(TitleOf(1).rfind("[Gen 3][]Day 10", 0), 0u) << TitleOf(1);
   // The save it replaced is listed first now.
   ASSERT_TRUE(probe::Press(scene().top(), "UIRoot/UISelectArchive/List/UISelectArchiveEarlier1"));
-  EXPECT_EQ(probe::TextOf(scene().top(), Earlier("/Versions/Version0/Text")).rfind(
-                "[Gen 3][]Day 30", 0),
-            0u);
+  EXPECT_EQ(
+      probe::TextOf(scene().top(), Earlier("/Versions/Version0/Text")).rfind("[Gen 3][]Day 30", 0),
+      0u);
   ASSERT_TRUE(probe::Press(scene().top(), Earlier("/CloseBtn")));
   EXPECT_TRUE(Shown("List"));
 

@@ -22,7 +22,8 @@ TEST(FrameLoop, RepeatingAndCancelByOwner) {
   FrameLoop loop;
   int ticks = 0;
   int owner = 0;
-  loop.ScheduleRepeating(0.5, [&] { ++ticks; }, &owner);
+  loop.ScheduleRepeating(
+      0.5, [&] { ++ticks; }, &owner);
   loop.Advance(2.0);
   EXPECT_EQ(ticks, 4);
   loop.CancelOwner(&owner);

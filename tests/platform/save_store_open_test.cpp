@@ -200,8 +200,8 @@ TEST(SaveStoreOpen, AFileFromBeforeEarlierVersionsKeepsWorking) {
   auto store = OpenStore(StoreOptions(file));
   ASSERT_TRUE(store);
   EXPECT_TRUE(store->Versions("archive0").empty());
-  ASSERT_TRUE(store->ApplyAll({RootChanges{"archive0", {{"save:0bag", std::string("axe:2,")}},
-                                           WriteMode::kKeepExisting, 3}}));
+  ASSERT_TRUE(store->ApplyAll({RootChanges{
+      "archive0", {{"save:0bag", std::string("axe:2,")}}, WriteMode::kKeepExisting, 3}}));
   ASSERT_EQ(store->Versions("archive0").size(), 1u);
   platform::RootLoad kept = store->LoadVersion("archive0", store->Versions("archive0")[0].id);
   ASSERT_EQ(kept.state, RootState::kReadable);
@@ -223,12 +223,13 @@ TEST(SaveStoreOpen, AVersionIsTheSealedRowAsItWasAndOpensOnlyAsItsOwnRoot) {
     sqlite3_close(db);
     return out;
   };
-  const std::string before = column("SELECT salt || nonce || tag || sealed FROM roots "
-                                    "WHERE name = 'archive0'");
+  const std::string before = column(
+      "SELECT salt || nonce || tag || sealed FROM roots "
+      "WHERE name = 'archive0'");
   auto store = OpenStore(StoreOptions(file));
   ASSERT_TRUE(store);
-  ASSERT_TRUE(store->ApplyAll({RootChanges{"archive0", {{"save:0bag", std::string("axe:2,")}},
-                                           WriteMode::kKeepExisting, 3}}));
+  ASSERT_TRUE(store->ApplyAll({RootChanges{
+      "archive0", {{"save:0bag", std::string("axe:2,")}}, WriteMode::kKeepExisting, 3}}));
   store.reset();
   // The old row is kept byte for byte (copied, not sealed again) ...
   EXPECT_EQ(column("SELECT salt || nonce || tag || sealed FROM root_versions"), before);
@@ -238,8 +239,8 @@ TEST(SaveStoreOpen, AVersionIsTheSealedRowAsItWasAndOpensOnlyAsItsOwnRoot) {
   auto versions = store->Versions("archive1");
   ASSERT_EQ(versions.size(), 1u);
   EXPECT_EQ(store->LoadVersion("archive1", versions[0].id).state, RootState::kDamaged);
-  EXPECT_FALSE(store->ApplyAll({RootChanges{"archive1", {}, WriteMode::kReplaceDamaged, 3,
-                                            versions[0].id}}));
+  EXPECT_FALSE(store->ApplyAll(
+      {RootChanges{"archive1", {}, WriteMode::kReplaceDamaged, 3, versions[0].id}}));
   EXPECT_FALSE(store->Exists("archive1"));
 }
 

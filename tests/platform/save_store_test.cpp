@@ -161,7 +161,8 @@ TEST(SqliteSaveStore, EveryCommitSealsWithAFreshNonce) {
     sqlite3_bind_text(stmt, 1, "r", 1, SQLITE_STATIC);
     std::string row;
     if (sqlite3_step(stmt) == SQLITE_ROW) {
-      row.assign(static_cast<const char*>(sqlite3_column_blob(stmt, 0)), sqlite3_column_bytes(stmt, 0));
+      row.assign(static_cast<const char*>(sqlite3_column_blob(stmt, 0)),
+                 sqlite3_column_bytes(stmt, 0));
     }
     sqlite3_finalize(stmt);
     sqlite3_close(db);
@@ -340,7 +341,8 @@ TEST(SqliteSaveStore, AWriterKilledMidCommitLeavesTheOldOrTheNewRoot) {
     close(acks[1]);
     long acked = generation;
     long g = 0;
-    ASSERT_EQ(read(acks[0], &g, sizeof g), static_cast<ssize_t>(sizeof g)) << "writer did not start";
+    ASSERT_EQ(read(acks[0], &g, sizeof g), static_cast<ssize_t>(sizeof g))
+        << "writer did not start";
     acked = g;
     std::this_thread::sleep_for(
         std::chrono::microseconds(std::uniform_int_distribution<int>(0, 4000)(rng)));

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "../../tools/soak/soak_player.h"
-#include "data/global_function.h"
 #include "data/db_manager.h"
+#include "data/global_function.h"
 #include "persistence/section_text.h"
 #include "support/test_context.h"
 
@@ -77,11 +77,19 @@ TEST_F(Invariants, BrokenStatesAreNamed) {
     const char* expect;
   };
   const Case cases[] = {
-      {"count 0", [](GameManager& g) { g.playerData.bagItemCountList.push_back({"axe", 0}); }, "has count 0"},
-      {"unknown item", [](GameManager& g) { g.playerData.bigBoxItemCountList.push_back({"nosuch", 2}); },
+      {"count 0",
+       [](GameManager& g) {
+         g.playerData.bagItemCountList.push_back({"axe", 0});
+       },
+       "has count 0"},
+      {"unknown item",
+       [](GameManager& g) {
+         g.playerData.bigBoxItemCountList.push_back({"nosuch", 2});
+       },
        "unknown item nosuch"},
       {"bag over size", [](GameManager& g) { g.bagSize = 0; }, "stacks, size 0"},
-      {"state not finite", [](GameManager& g) { g.playerData.playerStateAmountDic["hp"] = INFINITY; },
+      {"state not finite",
+       [](GameManager& g) { g.playerData.playerStateAmountDic["hp"] = INFINITY; },
        "state hp is not finite"},
       {"hour", [](GameManager& g) { g.hour = 24; }, "outside 0..24"},
       {"unknown place", [](GameManager& g) { g.playerData.placeList.push_back("nowhere"); },
@@ -95,7 +103,8 @@ TEST_F(Invariants, BrokenStatesAreNamed) {
     std::vector<std::string> broken = gamecheck::CheckState(gm(), {});
     ASSERT_FALSE(broken.empty()) << c.what;
     bool named = false;
-    for (const std::string& line : broken) named = named || line.find(c.expect) != std::string::npos;
+    for (const std::string& line : broken)
+      named = named || line.find(c.expect) != std::string::npos;
     EXPECT_TRUE(named) << c.what << ": " << broken.front();
   }
 }

@@ -51,7 +51,8 @@ TEST_F(ItemTapTest, TheBagAlwaysShowsItsSizeInCellsWithTheEmptyOnesLast) {
   game().bagSize = 3;
   Bag::Instance().UpdateBag();
   EXPECT_EQ(cells.size(), 3u);
-  EXPECT_EQ(UICtrl::Instance().PooledCount(UIItem::kTemplateName), pooledAtStart + cellsAtStart - 3);
+  EXPECT_EQ(UICtrl::Instance().PooledCount(UIItem::kTemplateName),
+            pooledAtStart + cellsAtStart - 3);
 }
 
 TEST_F(ItemTapTest, WithTheLockOnABagTapOnlyShowsTheDetailsEvenWithTheBoxOpen) {

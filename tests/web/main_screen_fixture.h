@@ -30,20 +30,22 @@ inline std::string Tsv(std::initializer_list<std::string> lines) {
 
 inline std::map<std::string, std::string> Tables() {
   return {
-      {"Item", Tsv({
-                   "id\tname\ttype\teffect\tcanuse\tupgrade\tisdrink\tsound\tdurablerec\tdesc\tequiptype\tweapontype\tdurable",
-                   "axe\tAxe\ttool\t0\tfalse\t0\tfalse\t0\t0\tAn axe.\t0\t0\t10",
-                   "water\tWater\tfood\tmoist:25\ttrue\t0\ttrue\t0\t0\tClean water.\t0\t0\t0",
-                   "bread\tBread\tcooked\tfull:30\ttrue\t0\tfalse\t0\t0\tDark bread.\t0\t0\t0",
-                   "poison\tPoison\tpoizon\thp:-20,san:5\ttrue\t0\ttrue\t0\t0\tBitter.\t0\t0\t0",
-                   "book\tBook\tspecial\t0\ttrue\tread\tfalse\t0\t0\tA book.\t0\t0\t0",
-                   "scroll\tScroll\ttool\t0\ttrue\t0\tfalse\t0\t0\tGo home.\t0\t0\t0",
-                   "durableBall\tRepair kit\ttool\t0\ttrue\t0\tfalse\tpick\tnormal\tMends.\t0\t0\t0",
-                   "staff\tStaff\tweapon\t0\tfalse\t0\tfalse\t0\t0\tMagic.\t0\tmagic\t10",
-                   "coat\tCoat\tequip\t0\tfalse\t0\tfalse\t0\t0\tWarm.\tbody\t0\t0",
-                   "fertilizer\tFertilizer\tart\t0\tfalse\t0\tfalse\t0\t0\tRotted.\t0\t0\t0",
-                   "stone\tStone\tart\t0\tfalse\t0\tfalse\t0\t0\tA stone.\t0\t0\t0",
-               })},
+      {"Item",
+       Tsv({
+           "id\tname\ttype\teffect\tcanuse\tupgrade\tisdrink\tsound\tdurablerec\tdesc\tequiptype\tw"
+           "eapontype\tdurable",
+           "axe\tAxe\ttool\t0\tfalse\t0\tfalse\t0\t0\tAn axe.\t0\t0\t10",
+           "water\tWater\tfood\tmoist:25\ttrue\t0\ttrue\t0\t0\tClean water.\t0\t0\t0",
+           "bread\tBread\tcooked\tfull:30\ttrue\t0\tfalse\t0\t0\tDark bread.\t0\t0\t0",
+           "poison\tPoison\tpoizon\thp:-20,san:5\ttrue\t0\ttrue\t0\t0\tBitter.\t0\t0\t0",
+           "book\tBook\tspecial\t0\ttrue\tread\tfalse\t0\t0\tA book.\t0\t0\t0",
+           "scroll\tScroll\ttool\t0\ttrue\t0\tfalse\t0\t0\tGo home.\t0\t0\t0",
+           "durableBall\tRepair kit\ttool\t0\ttrue\t0\tfalse\tpick\tnormal\tMends.\t0\t0\t0",
+           "staff\tStaff\tweapon\t0\tfalse\t0\tfalse\t0\t0\tMagic.\t0\tmagic\t10",
+           "coat\tCoat\tequip\t0\tfalse\t0\tfalse\t0\t0\tWarm.\tbody\t0\t0",
+           "fertilizer\tFertilizer\tart\t0\tfalse\t0\tfalse\t0\t0\tRotted.\t0\t0\t0",
+           "stone\tStone\tart\t0\tfalse\t0\tfalse\t0\t0\tA stone.\t0\t0\t0",
+       })},
       {"Building", Tsv({
                        "id\tname\tdesc\trequire\ttimeneed\tbuilding\ttip",
                        "build\tBuild\tPlan.\t0\t0\t0\t0",
@@ -63,19 +65,35 @@ class MainScreenTest : public ContextTest {
     LoadResult loaded = DBManager::Instance().InitDateBaseFromTexts(Tables());
     ASSERT_TRUE(loaded.ok()) << loaded.Summary();
     Localization::Instance().SetTexts({
-        {"btn_eat", "Eat"},           {"btn_drink", "Drink"},       {"btn_use", "Use"},
-        {"btn_equip", "Equip"},       {"btn_unequip", "Take off"},  {"btn_use_all", "Use all"},
-        {"use_up", "No {0} left."},   {"no_need_use_item", "No need for {0}."},
-        {"durable_cant_use", "Nothing to mend."}, {"tip_bag_full", "Bag full"},
-        {"full_name", "Satiety"},     {"moist_name", "Hydration"},  {"hp_name", "Health"},
-        {"ps_name", "Stamina"},       {"san_name", "Sanity"},       {"temp_name", "Temp"},
-        {"season_day", "Day {0}, {1}"}, {"generation", "[Gen {0}] "}, {"spring", "Spring"},
-        {"time_10", "morning"},       {"cooked", "Dish"},           {"tool", "Tool"},
-        {"equip", "Equipment"},       {"equip_body", "Body"},
+        {"btn_eat", "Eat"},
+        {"btn_drink", "Drink"},
+        {"btn_use", "Use"},
+        {"btn_equip", "Equip"},
+        {"btn_unequip", "Take off"},
+        {"btn_use_all", "Use all"},
+        {"use_up", "No {0} left."},
+        {"no_need_use_item", "No need for {0}."},
+        {"durable_cant_use", "Nothing to mend."},
+        {"tip_bag_full", "Bag full"},
+        {"full_name", "Satiety"},
+        {"moist_name", "Hydration"},
+        {"hp_name", "Health"},
+        {"ps_name", "Stamina"},
+        {"san_name", "Sanity"},
+        {"temp_name", "Temp"},
+        {"season_day", "Day {0}, {1}"},
+        {"generation", "[Gen {0}] "},
+        {"spring", "Spring"},
+        {"time_10", "morning"},
+        {"cooked", "Dish"},
+        {"tool", "Tool"},
+        {"equip", "Equipment"},
+        {"equip_body", "Body"},
     });
     InstallMainScreenHooks();
     InstallBuildingListHooks();
-    UICtrl::Instance().SetOpener("quest", [this](const std::string& id) { opened.push_back("quest:" + id); });
+    UICtrl::Instance().SetOpener(
+        "quest", [this](const std::string& id) { opened.push_back("quest:" + id); });
     NewGame();
   }
 
@@ -116,7 +134,9 @@ class MainScreenTest : public ContextTest {
     }
     return nullptr;
   }
-  std::string Line(int n) { return probe::TextOf(top(), "UIRoot/UIMain/Detial/Line" + std::to_string(n)); }
+  std::string Line(int n) {
+    return probe::TextOf(top(), "UIRoot/UIMain/Detial/Line" + std::to_string(n));
+  }
   bool Played(const std::string& clip) {
     for (auto& e : context_.effects().Since(0)) {
       if (e.kind == "sound" && e.data.value("clip", "") == clip) return true;

@@ -69,11 +69,13 @@ TEST(PageTexts, TheNoScriptNoteIsWrittenAsText) {
     return key == "page_needs_js" ? std::string("Hace falta <b>JavaScript</b> & más.") : "";
   });
   std::string out = web::WithPageTexts(page, texts);
-  EXPECT_NE(out.find("<noscript><p>Hace falta &lt;b&gt;JavaScript&lt;/b&gt; &amp; más.</p></noscript>"),
-            std::string::npos)
+  EXPECT_NE(
+      out.find("<noscript><p>Hace falta &lt;b&gt;JavaScript&lt;/b&gt; &amp; más.</p></noscript>"),
+      std::string::npos)
       << out;
   // Without that text the note stays as the page has it.
-  std::string none = web::WithPageTexts(page, web::PageTextsJson([](const std::string&) { return ""; }));
+  std::string none =
+      web::WithPageTexts(page, web::PageTextsJson([](const std::string&) { return ""; }));
   EXPECT_NE(none.find("<noscript><p>Seasons needs JavaScript.</p></noscript>"), std::string::npos);
 }
 

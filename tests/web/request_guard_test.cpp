@@ -10,10 +10,16 @@ TEST(RequestGuard, HostMustBeALoopbackNameWithTheServersPort) {
     const char* host;
     bool allowed;
   } cases[] = {
-      {"127.0.0.1:8123", true},  {"localhost:8123", true},   {"LOCALHOST:8123", true},
-      {"[::1]:8123", true},      {"127.0.0.1:8124", false},  {"127.0.0.1", false},
-      {"evil.example:8123", false}, {"localhost.evil.example:8123", false},
-      {"", false},               {"127.0.0.2:8123", false},
+      {"127.0.0.1:8123", true},
+      {"localhost:8123", true},
+      {"LOCALHOST:8123", true},
+      {"[::1]:8123", true},
+      {"127.0.0.1:8124", false},
+      {"127.0.0.1", false},
+      {"evil.example:8123", false},
+      {"localhost.evil.example:8123", false},
+      {"", false},
+      {"127.0.0.2:8123", false},
   };
   for (auto& c : cases) EXPECT_EQ(guard.HostAllowed(c.host), c.allowed) << c.host;
 }

@@ -932,12 +932,13 @@ TEST_F(LanTest, TheHostCheckAcceptsTheNetworkAddressAndNoOther) {
     std::string host;
     int status;
   } cases[] = {
-      {"127.0.0.2" + port, 200},     {"127.0.0.1" + port, 200},  {"localhost" + port, 200},
-      {"127.0.0.3" + port, 403},     {"192.168.1.9" + port, 403}, {"rebound.example" + port, 403},
-      {"127.0.0.2:1", 403},          {"127.0.0.2", 403},
+      {"127.0.0.2" + port, 200}, {"127.0.0.1" + port, 200},   {"localhost" + port, 200},
+      {"127.0.0.3" + port, 403}, {"192.168.1.9" + port, 403}, {"rebound.example" + port, 403},
+      {"127.0.0.2:1", 403},      {"127.0.0.2", 403},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(StatusWithHost(kNetworkAddress, c.host), c.status) << c.host << " at the network address";
+    EXPECT_EQ(StatusWithHost(kNetworkAddress, c.host), c.status)
+        << c.host << " at the network address";
     EXPECT_EQ(StatusWithHost("127.0.0.1", c.host), c.status) << c.host << " at loopback";
   }
 }
@@ -954,8 +955,8 @@ TEST_F(WebServerTest, WithoutLanNothingListensOnANetworkAddress) {
 TEST(LanAddressTest, OnlyOneNumericAddressBeyondLoopbackIsServed) {
   EXPECT_EQ(web::LanAddressProblem("192.168.1.20"), "");
   EXPECT_EQ(web::LanAddressProblem("fd00::5"), "");
-  for (const char* bad : {"0.0.0.0", "::", "127.0.0.1", "127.9.9.9", "::1", "phone.local", "",
-                          "192.168.1.300"}) {
+  for (const char* bad :
+       {"0.0.0.0", "::", "127.0.0.1", "127.9.9.9", "::1", "phone.local", "", "192.168.1.300"}) {
     EXPECT_NE(web::LanAddressProblem(bad), "") << bad;
   }
   if (auto found = web::FindLanAddress()) {

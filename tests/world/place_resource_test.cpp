@@ -249,7 +249,8 @@ TEST_F(HoldTest, StopsBeforeTheBagCouldNotTakeTheGrid) {
     Bag("rod", 1);
     Bag("bait", 9);
     if (fishInBag) Bag("fish", 1);
-    while (game().GetBagEmptyCount() > 0) Bag("filler" + std::to_string(game().GetBagEmptyCount()), 1);
+    while (game().GetBagEmptyCount() > 0)
+      Bag("filler" + std::to_string(game().GetBagEmptyCount()), 1);
     tips_.clear();
     ui().Show("camp", "pond");
     Hold();

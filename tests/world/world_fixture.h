@@ -126,7 +126,6 @@ class WorldTest : public GameTest {
   }
   void Learn(const std::string& scienceId) { data().scienceList.push_back(scienceId); }
 
-
   // Lets every waiting screen run out.
   void WaitAll() { loop().Advance(60); }
 

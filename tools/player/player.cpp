@@ -30,17 +30,17 @@
 #include "bootstrap/headless_game.h"
 #include "combat/battle_manager.h"
 #include "core/game_manager.h"
+#include "core/item_use_rules.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
 #include "data/u_const.h"
 #include "data/value_text.h"
-#include "core/item_use_rules.h"
 #include "facilities/cooker_rules.h"
 #include "facilities/production_rules.h"
-#include "facilities/trap_rules.h"
 #include "facilities/studio.h"
 #include "facilities/studio_handle.h"
 #include "facilities/studio_item.h"
+#include "facilities/trap_rules.h"
 #include "facilities/ui_bed.h"
 #include "facilities/ui_big_box.h"
 #include "facilities/ui_build.h"
@@ -53,8 +53,8 @@
 #include "platform/scene/components.h"
 #include "story/quest_rules.h"
 #include "story/tramp_rules.h"
-#include "story/ui_tramp.h"
 #include "story/ui_quest.h"
+#include "story/ui_tramp.h"
 #include "world/place_rules.h"
 #include "world/ui_place.h"
 #include "world/ui_place_resource.h"
@@ -168,7 +168,8 @@ class Player {
     // What the next steps of the story ask for most (the inn wants bread and gold).
     out << ". Holds at the end (bag and box):";
     for (const char* id : {"bread", "wheat", "gold", "fur", "wood"})
-      out << " " << id << " " << gm.GetItemCount(id, false) << (std::string(id) == "wood" ? "" : ",");
+      out << " " << id << " " << gm.GetItemCount(id, false)
+          << (std::string(id) == "wood" ? "" : ",");
     out << ".\n";
     return out.str();
   }
@@ -241,9 +242,8 @@ class Player {
       return;
     }
     if (gm.curPlaceId == PlaceRules::kHome &&
-        (Store() || Harvest() || Traps() || (!Owns("axe") && Craft()) || Build() || UpgradeBox() || Research() ||
-         Craft() || Wear() ||
-         Cook() || Farm()))
+        (Store() || Harvest() || Traps() || (!Owns("axe") && Craft()) || Build() || UpgradeBox() ||
+         Research() || Craft() || Wear() || Cook() || Farm()))
       return;
     if (Quests() || Tramp()) return;
     if (PickUp()) return;
@@ -265,31 +265,31 @@ class Player {
     // water and not near the winter): only when nothing else in reach gives `state`.
     const bool keepStory = Comfortable() && Share(state.c_str()) >= 0.35;
     for (const bool story : {false, true}) {
-    for (const auto& row : db.GetItemDataArray()) {
-      if (!row.canuse || !gm.CheckItem(row.id, 1, !box)) continue;
-      if (!story && keepStory && row.id != "water" &&
-          gm.GetItemCount(row.id, false) <= StoryWant(row.id))
-        continue;
-      int gain = 0;
-      bool harms = false;
-      for (const auto& [id, count] : gf.SplitStringBrelkValue(row.effect)) {
-        if (id == state) gain += count;
-        if ((id == "hp" || id == "san") && count < 0) harms = true;
+      for (const auto& row : db.GetItemDataArray()) {
+        if (!row.canuse || !gm.CheckItem(row.id, 1, !box)) continue;
+        if (!story && keepStory && row.id != "water" &&
+            gm.GetItemCount(row.id, false) <= StoryWant(row.id))
+          continue;
+        int gain = 0;
+        bool harms = false;
+        for (const auto& [id, count] : gf.SplitStringBrelkValue(row.effect)) {
+          if (id == state) gain += count;
+          if ((id == "hp" || id == "san") && count < 0) harms = true;
+        }
+        // Starving, the mushroom that dims the mind still beats an empty stomach.
+        if (harms && Share(state.c_str()) < 0.25) harms = false;
+        if (harms || gain <= 0) continue;
+        if (gain > bestGain) {
+          bestGain = gain;
+          best = row.id;
+        }
       }
-      // Starving, the mushroom that dims the mind still beats an empty stomach.
-      if (harms && Share(state.c_str()) < 0.25) harms = false;
-      if (harms || gain <= 0) continue;
-      if (gain > bestGain) {
-        bestGain = gain;
-        best = row.id;
-      }
-    }
-    if (!best.empty()) break;
+      if (!best.empty()) break;
     }
     if (best.empty()) return false;
     // At home the big box's sheet eats from the box as the bag's does from the bag.
-    gm.HandleClickItem(best, gm.GetItemCount(best, true) > 0 ? ItemUseSource::Bag : ItemUseSource::Box,
-                       1);
+    gm.HandleClickItem(
+        best, gm.GetItemCount(best, true) > 0 ? ItemUseSource::Bag : ItemUseSource::Box, 1);
     Settle(0.5);
     return true;
   }
@@ -310,7 +310,6 @@ class Player {
     SettleHours(static_cast<float>(hours));
     if (bed.IsShow()) bed.Hide();
   }
-
 
   bool Winter() const { return Gm().curSeason == "winter"; }
 
@@ -343,9 +342,12 @@ class Player {
     if (gm.HasScience("heatedBed") || gm.HasEvent("woodsmanGrave")) {
       // A winter in the heated bed burns a log an hour: laid in from the summer on.
       const int days = DaysToWinter();
-      if (Winter()) want = 40;
-      else if (days <= 12) want = 80;
-      else if (days <= 25) want = 40;
+      if (Winter())
+        want = 40;
+      else if (days <= 12)
+        want = 80;
+      else if (days <= 25)
+        want = 40;
     }
     return want;
   }
@@ -483,8 +485,7 @@ class Player {
       // than one with fewer logs.
       const bool forBed = item->id == "scienceTable" && !Gm().HasScience("heatedBed");
       const bool firstHome = BasePriority(item->id) <= 4;
-      if (item->buildingData && !forBed && !firstHome &&
-          !SparesStock(item->buildingData->require))
+      if (item->buildingData && !forBed && !firstHome && !SparesStock(item->buildingData->require))
         continue;
       // The first home goes up in order (bed, make table, cooker, box, science table): a farm
       // or a trap shed bought first leaves the cooker or the box unpaid for days.
@@ -689,8 +690,8 @@ class Player {
     GameManager& gm = Gm();
     if (!gm.HasBuilding("makeTable")) return false;
     static const std::vector<std::string> wanted = {
-        "axe",    "pickaxe", "grassCloak", "stoneSpear", "furBoots", "furHat",
-        "furCoat", "sling",  "strawHat",   "shovel",     "sickle",   "summerShirt"};
+        "axe",     "pickaxe", "grassCloak", "stoneSpear", "furBoots", "furHat",
+        "furCoat", "sling",   "strawHat",   "shovel",     "sickle",   "summerShirt"};
     Studio& studio = Studio::Instance();
     studio.Show(UConst::StudioType_Make);
     studio.UpdateUI();
@@ -747,8 +748,8 @@ class Player {
     GameManager& gm = Gm();
     const std::string word = gm.GetTempDesc();
     const bool hot = word == "hot" || word == "veryHot";
-    const bool cold = word == "cold" || word == "veryCold" || word == "cool" || Winter() ||
-                      DaysToWinter() <= 3;
+    const bool cold =
+        word == "cold" || word == "veryCold" || word == "cool" || Winter() || DaysToWinter() <= 3;
     if (!hot && !cold) return false;
     auto& data = gm.playerData;
     // Off first: what works against the weather.
@@ -1167,15 +1168,14 @@ class Player {
     return need > Gm().GetItemCount("fur", false);
   }
 
-
   // How many of a material the bot keeps (bag and box): what its buildings, tools, research and
   // winter ask for. More of it is left lying, so the bag and the box stay free for food.
   int Cap(const ItemData& row) const {
     static const std::map<std::string, int> caps = {
-        {"wood", 120}, {"stone", 40}, {"grass", 30}, {"rope", 12}, {"fur", 12},
-        {"hide", 6},   {"iron", 24},  {"coal", 10},  {"salt", 6},  {"gold", 999},
-        {"feather", 4}, {"leather", 8}, {"paper", 8}, {"cloth", 8}, {"crystal", 10},
-        {"gem", 10},    {"part", 12},  {"wheat", 20}, {"potato", 12}, {"carrot", 12}};
+        {"wood", 120},  {"stone", 40},  {"grass", 30}, {"rope", 12},   {"fur", 12},
+        {"hide", 6},    {"iron", 24},   {"coal", 10},  {"salt", 6},    {"gold", 999},
+        {"feather", 4}, {"leather", 8}, {"paper", 8},  {"cloth", 8},   {"crystal", 10},
+        {"gem", 10},    {"part", 12},   {"wheat", 20}, {"potato", 12}, {"carrot", 12}};
     if (auto it = caps.find(row.id); it != caps.end()) return it->second;
     if (row.type == UConst::ItemType_Quest || row.type == UConst::ItemType_Special) return 999;
     // Other materials only when a building, the axe or a quest here asks for them.
@@ -1300,7 +1300,8 @@ class Player {
       if (row->type == UConst::ItemType_Art && Cap(*row) > 0) continue;
       if (row->id == "water") continue;
       int score = 0;
-      if (GoalNeeds(row->id) > 0 || QuestNeeds(row->id) > 0 || StockNeeds(row->id) > 0) score += 100;
+      if (GoalNeeds(row->id) > 0 || QuestNeeds(row->id) > 0 || StockNeeds(row->id) > 0)
+        score += 100;
       if (row->id == "water") score += 80;
       score += FoodValue(*row) * 2;
       if (Useful(row->id)) score += 20;
@@ -1352,8 +1353,7 @@ class Player {
       int goal = 0;
       for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(res->things))
         goal += (GoalNeeds(id) > 0 ? 15 : 0) + (QuestNeeds(id) > 0 ? 12 : 0) +
-                (StockNeeds(id) > 0 ? 14 : 0) +
-                (id == "grass" && GoalNeeds("rope") > 0 ? 15 : 0);
+                (StockNeeds(id) > 0 ? 14 : 0) + (id == "grass" && GoalNeeds("rope") > 0 ? 15 : 0);
       order.push_back({Scarcity(*res) - Want(*res) - goal, entry.bKey});
     }
     std::sort(order.begin(), order.end());
@@ -1471,7 +1471,8 @@ class Player {
   bool Errand() {
     GameManager& gm = Gm();
     if (gm.curPlaceId != PlaceRules::kHome) return false;
-    if (Winter() || DaysToWinter() <= 12 || Share("full") < 0.7 || Share("moist") < 0.7) return false;
+    if (Winter() || DaysToWinter() <= 12 || Share("full") < 0.7 || Share("moist") < 0.7)
+      return false;
     if (gm.day - errandDay_ < 3 || gm.hour > 10) return false;
     for (const std::string& placeId : gm.playerData.placeList) {
       const PlaceData* place = DBManager::Instance().GetPlaceData(placeId);
@@ -1569,7 +1570,8 @@ class Player {
         gm.GetItemCount("grass", false), gm.GetItemCount("rope", false));
     if (trace_) {
       std::printf("  bag:");
-      for (const auto& e : gm.playerData.bagItemCountList) std::printf(" %s:%d", e.bKey.c_str(), e.bValue);
+      for (const auto& e : gm.playerData.bagItemCountList)
+        std::printf(" %s:%d", e.bKey.c_str(), e.bValue);
       if (PlayerPlaceData* camp = PlaceRules::Contents("camp")) {
         std::printf("\n  camp:");
         for (const auto& e : camp->resList) std::printf(" %s:%.1f", e.bKey.c_str(), e.bValue);

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/game_manager.h"
 #include "core/game_hooks.h"
+#include "core/game_manager.h"
 #include "data/db_manager.h"
 #include "persistence/archive_manager.h"
 
@@ -29,16 +29,21 @@ struct Options {
 
 namespace detail {
 
-inline void Add(std::vector<std::string>& out, std::string line) { out.push_back(std::move(line)); }
+inline void Add(std::vector<std::string>& out, std::string line) {
+  out.push_back(std::move(line));
+}
 
-inline bool Finite(float v) { return std::isfinite(v); }
+inline bool Finite(float v) {
+  return std::isfinite(v);
+}
 
 template <class List>
 void CheckStacks(const List& list, const char* where, std::vector<std::string>& out) {
   const DBManager& db = DBManager::Instance();
   for (const auto& entry : list) {
     if (entry.bValue <= 0) {
-      Add(out, std::string(where) + ": " + entry.bKey + " has count " + std::to_string(entry.bValue));
+      Add(out,
+          std::string(where) + ": " + entry.bKey + " has count " + std::to_string(entry.bValue));
     }
     if (!db.GetItemData(entry.bKey)) Add(out, std::string(where) + ": unknown item " + entry.bKey);
   }
@@ -64,29 +69,30 @@ inline std::vector<std::string> CheckState(const GameManager& gm, const Options&
     Add(out, "bag holds " + std::to_string(data.bagItemCountList.size()) + " stacks, size " +
                  std::to_string(gm.bagSize));
   }
-  if (options.bagWithinSize &&
-      static_cast<int>(data.bigBoxItemCountList.size()) > gm.bigBoxSize) {
-    Add(out, "big box holds " + std::to_string(data.bigBoxItemCountList.size()) +
-                 " stacks, size " + std::to_string(gm.bigBoxSize));
+  if (options.bagWithinSize && static_cast<int>(data.bigBoxItemCountList.size()) > gm.bigBoxSize) {
+    Add(out, "big box holds " + std::to_string(data.bigBoxItemCountList.size()) + " stacks, size " +
+                 std::to_string(gm.bigBoxSize));
   }
   detail::CheckStacks(data.bagItemCountList, "bag", out);
   detail::CheckStacks(data.bigBoxItemCountList, "big box", out);
 
   if (options.fromPlay) {
-  for (const auto& [id, amount] : data.robberData.stoledDic) {
-    if (amount <= 0) Add(out, "stolen " + id + " has count " + std::to_string(amount));
-    if (!db.GetItemData(id)) Add(out, "stolen: unknown item " + id);
-  }
-  for (const auto& [slot, item] : data.equipDic) {
-    if (item.bValue <= 0) Add(out, "equipped " + item.bKey + " has count " + std::to_string(item.bValue));
-    if (!db.GetItemData(item.bKey)) Add(out, "equipped: unknown item " + item.bKey);
-  }
-  for (const auto* kv : {&data.cookerData.material1KV, &data.cookerData.material2KV,
-                         &data.cookerData.finishKV}) {
-    if (kv->bKey == "0") continue;
-    if (kv->bValue <= 0) Add(out, "cooker " + kv->bKey + " has count " + std::to_string(kv->bValue));
-    if (!db.GetItemData(kv->bKey)) Add(out, "cooker: unknown item " + kv->bKey);
-  }
+    for (const auto& [id, amount] : data.robberData.stoledDic) {
+      if (amount <= 0) Add(out, "stolen " + id + " has count " + std::to_string(amount));
+      if (!db.GetItemData(id)) Add(out, "stolen: unknown item " + id);
+    }
+    for (const auto& [slot, item] : data.equipDic) {
+      if (item.bValue <= 0)
+        Add(out, "equipped " + item.bKey + " has count " + std::to_string(item.bValue));
+      if (!db.GetItemData(item.bKey)) Add(out, "equipped: unknown item " + item.bKey);
+    }
+    for (const auto* kv :
+         {&data.cookerData.material1KV, &data.cookerData.material2KV, &data.cookerData.finishKV}) {
+      if (kv->bKey == "0") continue;
+      if (kv->bValue <= 0)
+        Add(out, "cooker " + kv->bKey + " has count " + std::to_string(kv->bValue));
+      if (!db.GetItemData(kv->bKey)) Add(out, "cooker: unknown item " + kv->bKey);
+    }
   }
 
   for (const auto& [id, amount] : data.playerStateAmountDic) {
@@ -157,7 +163,8 @@ inline bool Near(float a, float b, float step) {
 inline void CompareWeights(const BrelkWeightList& a, const BrelkWeightList& b, float step,
                            const std::string& where, std::vector<std::string>& out) {
   if (a.size() != b.size()) {
-    Add(out, where + ": " + std::to_string(a.size()) + " entries became " + std::to_string(b.size()));
+    Add(out,
+        where + ": " + std::to_string(a.size()) + " entries became " + std::to_string(b.size()));
     return;
   }
   for (size_t i = 0; i < a.size(); ++i) {
@@ -209,7 +216,8 @@ inline std::vector<std::string> CompareArchived(const PlayerData& a, const Playe
     Same(a.trampValue, b.trampValue, "tramp value", out);
   }
   auto toilet = a.buildingUpdateDic.find("toilet");
-  if (toilet != a.buildingUpdateDic.end() && toilet->second > 1) Same(a.marshGasTank, b.marshGasTank, "marsh-gas tank", out);
+  if (toilet != a.buildingUpdateDic.end() && toilet->second > 1)
+    Same(a.marshGasTank, b.marshGasTank, "marsh-gas tank", out);
 
   // Offers at 0 hours are over and are not written.
   OrderedDic<std::string, int> openTrades;
@@ -234,20 +242,20 @@ inline std::vector<std::string> CompareArchived(const PlayerData& a, const Playe
     detail::Add(out, "cooldowns: entry count changed");
   }
   for (const std::string& place : a.placeList) {
-    const PlayerPlaceData* pa = a.placeDataDic.find(place) != a.placeDataDic.end()
-                                    ? &a.placeDataDic.at(place)
-                                    : nullptr;
-    const PlayerPlaceData* pb = b.placeDataDic.find(place) != b.placeDataDic.end()
-                                    ? &b.placeDataDic.at(place)
-                                    : nullptr;
+    const PlayerPlaceData* pa =
+        a.placeDataDic.find(place) != a.placeDataDic.end() ? &a.placeDataDic.at(place) : nullptr;
+    const PlayerPlaceData* pb =
+        b.placeDataDic.find(place) != b.placeDataDic.end() ? &b.placeDataDic.at(place) : nullptr;
     if (!pa || !pb) {
       if (pa != pb) detail::Add(out, "place " + place + " contents appeared or went");
       continue;
     }
-    if (pa->isNew != pb->isNew && !pa->isNew.empty()) detail::Add(out, "place " + place + " flag changed");
+    if (pa->isNew != pb->isNew && !pa->isNew.empty())
+      detail::Add(out, "place " + place + " flag changed");
     detail::CompareWeights(pa->resList, pb->resList, 0.f, "place " + place + " resources", out);
     detail::CompareWeights(pa->mstList, pb->mstList, 0.01f, "place " + place + " monsters", out);
-    detail::CompareWeights(pa->thingsList, pb->thingsList, 0.01f, "place " + place + " things", out);
+    detail::CompareWeights(pa->thingsList, pb->thingsList, 0.01f, "place " + place + " things",
+                           out);
   }
   return out;
 }
@@ -279,7 +287,8 @@ inline std::vector<std::string> CheckArchiveRoundTrip() {
                   std::to_string(gm.hour) + "," + std::to_string(gm.seasonOffset));
   }
   const std::string again = archive.GetGameArchiveString();
-  if (again != text) out.push_back("the save text changed on reading it back:\n  " + text + "\n  " + again);
+  if (again != text)
+    out.push_back("the save text changed on reading it back:\n  " + text + "\n  " + again);
   for (const std::string& problem : archive.lastLoadProblems()) {
     out.push_back("reading the game's own save text reported: " + problem);
   }

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "bootstrap/game_bootstrap.h"
-#include "bootstrap/headless_game.h"
 #include "app/localization.h"
 #include "app/sound_manager.h"
 #include "app/ui_manager.h"
+#include "bootstrap/game_bootstrap.h"
+#include "bootstrap/headless_game.h"
 #include "core/game_manager.h"
 #include "data/db_manager.h"
 #include "game_invariants.h"
@@ -125,19 +125,36 @@ class Soak {
       std::ofstream(dir / target / name, std::ios::binary) << bytes;
     };
     put("fuzz_archive_text", "soak-" + tag, ArchiveManager::Instance().GetGameArchiveString());
-    const std::string texts[] = {
-        s.GetItemHandbookDataArchiveString(), s.GetMstHandbookDataArchiveString(),
-        s.GetGenerationStr(), s.GetCampArchiveString(), s.GetCurTimeArchiveString(),
-        s.GetPlayerStateAmountArchiveString(), s.GetBuildingDataArchiveString(),
-        s.GetBagDataArchiveString(), s.GetBigBoxArchiveString(), s.GetTrapDataArchiveString(),
-        s.GetCropArchiveString(), s.GetAlcoDataArchiveString(), s.GetScienceArchiveString(),
-        s.GetEventArchiveString(), s.GetPlaceOpenDataArchiveString(), s.GetDurableArchiveString(),
-        s.GetSkillArchiveString(), s.GetTradeArchiveString(), s.GetEquipArchiveString(),
-        s.GetCoolDownArchiveString(), s.GetToiletArchiveString(), s.GetCookerDataArchiveString(),
-        s.GetDefaultWeaponArchiveString(), s.GetDungeonDeepsetArchiveString(),
-        s.GetThiefBoolListArchiveString(), s.GetRobberArchiveString(),
-        s.GetTrampValueArchiveString(), s.GetMarshGasTankArchiveString(),
-        s.GetSevenDayGiftArchiveString(), s.GetWellWaterAmountArchiveString()};
+    const std::string texts[] = {s.GetItemHandbookDataArchiveString(),
+                                 s.GetMstHandbookDataArchiveString(),
+                                 s.GetGenerationStr(),
+                                 s.GetCampArchiveString(),
+                                 s.GetCurTimeArchiveString(),
+                                 s.GetPlayerStateAmountArchiveString(),
+                                 s.GetBuildingDataArchiveString(),
+                                 s.GetBagDataArchiveString(),
+                                 s.GetBigBoxArchiveString(),
+                                 s.GetTrapDataArchiveString(),
+                                 s.GetCropArchiveString(),
+                                 s.GetAlcoDataArchiveString(),
+                                 s.GetScienceArchiveString(),
+                                 s.GetEventArchiveString(),
+                                 s.GetPlaceOpenDataArchiveString(),
+                                 s.GetDurableArchiveString(),
+                                 s.GetSkillArchiveString(),
+                                 s.GetTradeArchiveString(),
+                                 s.GetEquipArchiveString(),
+                                 s.GetCoolDownArchiveString(),
+                                 s.GetToiletArchiveString(),
+                                 s.GetCookerDataArchiveString(),
+                                 s.GetDefaultWeaponArchiveString(),
+                                 s.GetDungeonDeepsetArchiveString(),
+                                 s.GetThiefBoolListArchiveString(),
+                                 s.GetRobberArchiveString(),
+                                 s.GetTrampValueArchiveString(),
+                                 s.GetMarshGasTankArchiveString(),
+                                 s.GetSevenDayGiftArchiveString(),
+                                 s.GetWellWaterAmountArchiveString()};
     for (size_t i = 0; i < std::size(texts); ++i) {
       if (texts[i].empty()) continue;
       put("fuzz_section_readers", "soak-" + tag + "-" + std::to_string(i),
@@ -221,7 +238,8 @@ class Soak {
   }
 
   bool Broken(uint64_t index, const std::string& what, const std::vector<std::string>& broken) {
-    if (last_.empty() || last_.back().rfind(std::to_string(index) + ":", 0) != 0) Remember(index, what);
+    if (last_.empty() || last_.back().rfind(std::to_string(index) + ":", 0) != 0)
+      Remember(index, what);
     std::cerr << "seasons_soak: a rule broke at input " << index << " (seed " << seed_ << ")\n"
               << "last inputs:\n";
     for (const std::string& line : last_) std::cerr << "  " << line << "\n";

@@ -29,7 +29,9 @@ Color Color::FromHex(std::string_view hex) {
 }
 
 std::string Color::ToHex() const {
-  auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  auto byte = [](float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+  };
   char buf[10];
   std::snprintf(buf, sizeof buf, "#%02X%02X%02X%02X", byte(r), byte(g), byte(b), byte(a));
   return buf;
@@ -273,7 +275,9 @@ void InputField::SetTextWithoutNotify(std::string text) {
   text_ = std::move(text);
   Changed();
 }
-void InputField::EndEdit() { onEnd_.Invoke(text_); }
+void InputField::EndEdit() {
+  onEnd_.Invoke(text_);
+}
 void InputField::SetCharacterLimit(int limit) {
   if (limit == limit_) return;
   limit_ = limit;
@@ -307,10 +311,14 @@ void Layout::SetColumns(int c) {
 }
 std::string_view Layout::KindName(Kind k) {
   switch (k) {
-    case Kind::Vertical: return "vertical";
-    case Kind::Horizontal: return "horizontal";
-    case Kind::Grid: return "grid";
-    case Kind::Scroll: return "scroll";
+    case Kind::Vertical:
+      return "vertical";
+    case Kind::Horizontal:
+      return "horizontal";
+    case Kind::Grid:
+      return "grid";
+    case Kind::Scroll:
+      return "scroll";
   }
   return "vertical";
 }

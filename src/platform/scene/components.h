@@ -222,9 +222,7 @@ class InputField : public Component {
 class ProgressBar : public Component {
  public:
   std::string_view kind() const override { return "progress"; }
-  std::unique_ptr<Component> Clone() const override {
-    return std::make_unique<ProgressBar>(*this);
-  }
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<ProgressBar>(*this); }
   float value() const { return value_; }
   void SetValue(float v);  // clamped to 0..1
 

@@ -76,7 +76,7 @@ soak-smoke: build-asan
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  SEASONS_ASSET_DIR=assets $(ASAN_BUILD)/seasons_soak --inputs $(SOAK_SMOKE_INPUTS) --seed 20261223
 
-test: unit-test validate asan-test tsan-test soak-smoke playthrough-smoke e2e
+test: format-check unit-test validate asan-test tsan-test soak-smoke playthrough-smoke e2e
 	@echo "make test: all suites passed"
 
 bench: build
@@ -119,7 +119,7 @@ format:
 	@find src tests tools bench fuzz -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs clang-format -i
 
 # Fails on a tracked C++ file that `make format` would change.
-format-check:
+format-check: deps
 	@scripts/check-format.sh
 
 # clang-tidy (.clang-tidy) over the game's sources, from the build's compile_commands.json;

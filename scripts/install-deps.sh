@@ -8,7 +8,7 @@ packages=(
   libsqlite3-dev libssl-dev libcurl4-openssl-dev
   nlohmann-json3-dev libcpp-httplib-dev libspdlog-dev libcli11-dev libqrencode-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   nodejs chromium sox python3
   python3-fonttools python3-brotli fonts-noto-cjk fonts-noto-core
 )

@@ -38,21 +38,18 @@ std::string GlobalFunction::GetRequireItemDesc(const BrelkCountList& kvList, boo
       held = gm.GetPlayerStateAmount(key);
       met = held >= n;
     }
-    std::string count = Localization::FormatText(met ? UConst::Conform_Str : UConst::NotConform_Str,
-                                                 {std::to_string(n)});
-    if (needTotalCount) count += "/" + std::to_string(held);
-    std::string entry = ListItem(name, count);
-    if (!wroteEntry) {
-      out = std::move(entry);
-    } else if (newLine) {
-      out += "\n" + entry;
-    } else {
-      out = ListJoin(out, entry);
-    }
+    if (wroteEntry) out += newLine ? std::string("\n") : UConst::ListSeparator;
     wroteEntry = true;
+    out += name;
+    out += Localization::FormatText(met ? UConst::Conform_Str : UConst::NotConform_Str,
+                                    {std::to_string(n)});
     if (!met) {
       conform = false;
       notConformTip = loc.Format("tip_not_conform_2", name);
+    }
+    if (needTotalCount) {
+      out += '/';
+      out += std::to_string(held);
     }
   }
   return out;

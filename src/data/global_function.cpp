@@ -411,18 +411,6 @@ std::string GlobalFunction::HoursTextOneDecimal(double hours) const {
   return Localization::Instance().Format("hours_value", std::string(buf));
 }
 
-std::string GlobalFunction::ListItem(const std::string& name, const std::string& count) {
-  const std::string& format = Localization::Instance().GetString("list_item");
-  return Localization::FormatText(format.empty() ? "{0} {1}" : format, {name, count});
-}
-
-std::string GlobalFunction::ListJoin(const std::string& head, const std::string& next) {
-  if (head.empty()) return next;
-  const std::string& format = Localization::Instance().GetString("list_join");
-  if (format.empty()) return head + UConst::ListSeparator + next;
-  return Localization::FormatText(format, {head, next});
-}
-
 std::string GlobalFunction::GetGetDesc(const BrelkCountList& kvList, bool needColor) const {
   const auto& items = DBManager::Instance().ItemDataDic();
   std::string out;
@@ -434,12 +422,9 @@ std::string GlobalFunction::GetGetDesc(const BrelkCountList& kvList, bool needCo
       name = GetPlayerStateName(key);
       if (name.empty()) continue;
     }
-    if (needColor) {
-      out = ListJoin(
-          out, ListItem(name, Localization::FormatText(UConst::Conform_Str, {std::to_string(n)})));
-    } else {
-      out += Localization::FormatText("{0}:{1} ", {name, std::to_string(n)});
-    }
+    if (needColor && !out.empty()) out += UConst::ListSeparator;
+    out += Localization::FormatText(needColor ? "{0}<color=#12C31C>{1}</color>" : "{0}:{1} ",
+                                    {name, std::to_string(n)});
   }
   return out;
 }

@@ -108,10 +108,6 @@ class GlobalFunction : public Singleton<GlobalFunction> {
   std::string GetItemAmountDescAll(const BrelkWeightList& amountList) const;
   std::string GetMstAmountDescAll(const BrelkWeightList& amountList) const;
   std::string GetMstAmountDescAll(const BrelkCountList& amountList) const;
-  // One entry of a list of things and counts ("Wood 3", the language's "list_item") and two
-  // parts of such a list joined ("Wood 3 · Stone 2", the language's "list_join").
-  static std::string ListItem(const std::string& name, const std::string& count);
-  static std::string ListJoin(const std::string& head, const std::string& next);
   std::string GetGetDesc(const BrelkCountList& kvList, bool needColor) const;
   std::string GetGetDesc(const std::string& getStr) const;
   std::string GetCookDataString(const CookData& cookData) const;

@@ -22,19 +22,19 @@ class RequirementTest : public CoreTest {
 TEST_F(RequirementTest, AMetListIsGreenWithNoTip) {
   data().bagItemCountList = {{"wood", 7}};
   EXPECT_EQ(Desc("wood:3,ps:5", true, false),
-            "Wood <color=#12C31C>3</color> · Stamina <color=#12C31C>5</color>");
+            "Wood<color=#12C31C>3</color> · Stamina<color=#12C31C>5</color>");
   EXPECT_TRUE(conform_);
   EXPECT_EQ(tip_, "");
 }
 
 TEST_F(RequirementTest, TotalsShowWhatIsHeld) {
   data().bagItemCountList = {{"wood", 7}};
-  EXPECT_EQ(Desc("wood:3", true, true), "Wood <color=#12C31C>3</color>/7");
+  EXPECT_EQ(Desc("wood:3", true, true), "Wood<color=#12C31C>3</color>/7");
   SetState("ps", 4.2f);
-  EXPECT_EQ(Desc("ps:5", true, true), "Stamina <color=#12C31C>5</color>/5");  // 4.2 reads as 5
+  EXPECT_EQ(Desc("ps:5", true, true), "Stamina<color=#12C31C>5</color>/5");  // 4.2 reads as 5
   EXPECT_TRUE(conform_);
   SetState("ps", 3.9f);
-  EXPECT_EQ(Desc("ps:5", true, true), "Stamina <color=#FF0000>5</color>/4");
+  EXPECT_EQ(Desc("ps:5", true, true), "Stamina<color=#FF0000>5</color>/4");
   EXPECT_FALSE(conform_);
 }
 
@@ -44,34 +44,22 @@ TEST_F(RequirementTest, TheLastUnmetEntryNamesTheTip) {
   SetState("hp", 2);
   std::string text = Desc("wood:3,iron:2,hp:5", true, false);
   EXPECT_EQ(text,
-            "Wood <color=#FF0000>3</color> · Iron <color=#FF0000>2</color> · "
-            "Health <color=#FF0000>5</color>");
+            "Wood<color=#FF0000>3</color> · Iron<color=#FF0000>2</color> · "
+            "Health<color=#FF0000>5</color>");
   EXPECT_FALSE(conform_);
   EXPECT_EQ(tip_, "Need more Health");
   // Bag and box together hold enough wood.
-  EXPECT_EQ(Desc("wood:3", false, true), "Wood <color=#12C31C>3</color>/6");
+  EXPECT_EQ(Desc("wood:3", false, true), "Wood<color=#12C31C>3</color>/6");
   EXPECT_TRUE(conform_);
 }
 
 TEST_F(RequirementTest, UnknownKeysAreSkippedAndLinesAreSeparatedWhenAsked) {
   data().bagItemCountList = {{"wood", 7}, {"iron", 7}};
   EXPECT_EQ(Desc("nothing:1,wood:1,iron:2", true, false, true),
-            "Wood <color=#12C31C>1</color>\nIron <color=#12C31C>2</color>");
+            "Wood<color=#12C31C>1</color>\nIron<color=#12C31C>2</color>");
   EXPECT_TRUE(conform_);
   EXPECT_EQ(Desc("0", true, false), "");
   EXPECT_TRUE(conform_);
-}
-
-TEST_F(RequirementTest, TheListIsWrittenInTheLanguagesListFormat) {
-  data().bagItemCountList = {{"wood", 7}};
-  Localization::Instance().SetText("list_item", "{0}×{1}");
-  Localization::Instance().SetText("list_join", "{0}、{1}");
-  EXPECT_EQ(Desc("wood:3,ps:5,hp:1", true, false),
-            "Wood×<color=#12C31C>3</color>、Stamina×<color=#12C31C>5</color>、"
-            "Health×<color=#12C31C>1</color>");
-  EXPECT_EQ(Desc("wood:3", true, true), "Wood×<color=#12C31C>3</color>/7");
-  EXPECT_EQ(GlobalFunction::Instance().GetGetDesc("wood:2,ps:1"),
-            "Wood×<color=#12C31C>2</color>、Stamina×<color=#12C31C>1</color>");
 }
 
 TEST_F(RequirementTest, ListFormTakesParsedPairs) {
@@ -79,7 +67,7 @@ TEST_F(RequirementTest, ListFormTakesParsedPairs) {
   bool conform = true;
   std::string tip;
   EXPECT_EQ(GlobalFunction::Instance().GetRequireItemDesc(list, true, false, conform, tip),
-            "Wood <color=#FF0000>2</color>");
+            "Wood<color=#FF0000>2</color>");
   EXPECT_FALSE(conform);
   EXPECT_EQ(tip, "Need more Wood");
 }

@@ -156,9 +156,9 @@ TEST_F(GlobalFunctionTest, CompositeAmountTexts) {
 TEST_F(GlobalFunctionTest, GetDescNamesItemsAndStatesAndSkipsTheRest) {
   BrelkCountList list{{"wood", 3}, {"hp", 5}, {"nothing", 2}};
   EXPECT_EQ(g().GetGetDesc(list, true),
-            "Wood <color=#12C31C>3</color> · Health <color=#12C31C>5</color>");
+            "Wood<color=#12C31C>3</color> · Health<color=#12C31C>5</color>");
   EXPECT_EQ(g().GetGetDesc(list, false), "Wood:3 Health:5 ");
-  EXPECT_EQ(g().GetGetDesc("ps:2"), "Stamina <color=#12C31C>2</color>");
+  EXPECT_EQ(g().GetGetDesc("ps:2"), "Stamina<color=#12C31C>2</color>");
   EXPECT_EQ(g().GetGetDesc("0"), "");
 }
 

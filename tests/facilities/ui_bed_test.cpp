@@ -120,7 +120,7 @@ TEST_F(UIBedTest, WinterWithTheHeatedBedBurnsAWoodAnHour) {
   EXPECT_EQ(TextOf("UIBed/WinterTip"), "");
   HourSlider()->SetValue(6);
   EXPECT_TRUE(bed().canSleep);
-  EXPECT_EQ(TextOf("UIBed/SleepArea/GetCost"), "Get: Stamina:60  Health:3  Sanity:3 \nCost:Wood 6");
+  EXPECT_EQ(TextOf("UIBed/SleepArea/GetCost"), "Get: Stamina:60  Health:3  Sanity:3 \nCost:Wood6");
 
   HourSlider()->SetValue(8);
   EXPECT_FALSE(bed().canSleep);
@@ -155,7 +155,7 @@ TEST_F(UIBedTest, UpgradingRaisesTheLevelAndShowsTheNextRow) {
   Bag("wood", 6);
   bed().Show();
   EXPECT_EQ(TextOf("UIBed/Upgrade/Name"), "Straw mat");
-  EXPECT_EQ(TextOf("UIBed/Upgrade/Require"), "Wood 5");
+  EXPECT_EQ(TextOf("UIBed/Upgrade/Require"), "Wood5");
   ASSERT_TRUE(Press("UIBed/Upgrade/UpgradeBtn"));
   EXPECT_EQ(game().GetBuindingLevel("sleepPlace"), 1);
   EXPECT_EQ(BagCount("wood"), 1);

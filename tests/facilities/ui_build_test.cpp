@@ -38,7 +38,7 @@ TEST_F(UIBuildTest, OffersWhatIsNotBuiltAndWhosePrerequisiteExists) {
   EXPECT_EQ(Offered(), (std::vector<std::string>{"sleepPlace", "bigBox", "scienceTable"}));
   EXPECT_EQ(TextOf(EntryPath("scienceTable") + "/Head/Time"), "3 h");
   EXPECT_EQ(TextOf(EntryPath("scienceTable") + "/Head/Name"), "Science table");
-  EXPECT_EQ(TextOf(EntryPath("scienceTable") + "/Require"), "Wood 5 · Stone 2");
+  EXPECT_EQ(TextOf(EntryPath("scienceTable") + "/Require"), "Wood5 · Stone2");
   EXPECT_EQ(TextOf(EntryPath("scienceTable") + "/BuildBtn"), "Build");
 }
 

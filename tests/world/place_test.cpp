@@ -173,7 +173,7 @@ TEST_F(PlaceTest, ResourceEntryScalesTheCostByResearch) {
   Learn("cd2");  // 0.8^2: ps 5 -> 3.2 -> 3; axe 1 -> 0.64 -> 1
   Arrive("camp");
   UIPlaceItem* tree = Item(Kind::Resource, "tree");
-  EXPECT_EQ(ItemText(tree, "RequireRow/Require"), "Axe 1 · Stamina 3");
+  EXPECT_EQ(ItemText(tree, "RequireRow/Require"), "Axe1 · Stamina3");
   EXPECT_EQ(ItemText(tree, "Numbers/Total"), "10");
   EXPECT_EQ(ItemText(tree, "Numbers/Grow"), "Full stand");  // at its balance, not "None"
   EXPECT_TRUE(tree->actConform());

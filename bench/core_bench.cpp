@@ -87,10 +87,7 @@ void BM_HourStepHomeListening(benchmark::State& state) {
   uint64_t before = game.scene().revision();
   for (auto _ : state) {
     state.PauseTiming();
-    // The same living character every hour: the step never meets death or midnight.
-    gm.hour = 9;
-    gm.playerData.playerStateAmountDic = {{"temp", -2.5f}, {"full", 61.5f}, {"moist", 44.f},
-                                          {"hp", 88.f},    {"ps", 73.1f},   {"san", 59.f}};
+    bench::LateGame::ResetLivingHour();
     state.ResumeTiming();
     gm.AddTime(1);
     auto start = Clock::now();

@@ -9,6 +9,7 @@
 #include "bootstrap/game_bootstrap.h"
 #include "core/bag.h"
 #include "core/game_manager.h"
+#include "core/state_step.h"
 #include "core/ui_item.h"
 #include "data/db_manager.h"
 #include "data/u_const.h"
@@ -36,8 +37,7 @@ class LateGame {
     gm.BringUpGame([&](PlayerData& d) {
       d.generation = 4;
       d.camp = "1";
-      d.playerStateAmountDic = {{"temp", -2.5f}, {"full", 61.5f}, {"moist", 44.f},
-                                {"hp", 88.f},    {"ps", 73.1f},   {"san", 59.f}};
+      d.playerStateAmountDic = LivingStates();
       d.dungeonDeepsetList = {9, 6, 3, 12, 2, 5};
       for (const auto& b : db.GetBuildingDataArray()) d.buildingUpdateDic[b.id] = 2;
       for (const auto& s : db.GetScienceTableDataArray()) d.scienceList.push_back(s.id);
@@ -77,6 +77,18 @@ class LateGame {
   static std::string BagCell(size_t k) {
     return "UIRoot/UIMain/Bag/Grid/UIItem#" + std::to_string(k);
   }
+  // The late game's states: alive, neither starving nor frozen, so an hour never meets death.
+  static core::StateDic LivingStates() {
+    return {{"temp", -2.5f}, {"full", 61.5f}, {"moist", 44.f},
+            {"hp", 88.f},    {"ps", 73.1f},   {"san", 59.f}};
+  }
+  // The same living character at 9 in the morning: an hour step meets neither death nor midnight.
+  static void ResetLivingHour() {
+    auto& gm = GameManager::Instance();
+    gm.hour = 9;
+    gm.playerData.playerStateAmountDic = LivingStates();
+  }
+
   size_t bagStacks() const { return GameManager::Instance().playerData.bagItemCountList.size(); }
 
  private:

@@ -42,9 +42,7 @@ void BM_HourStepPlaceListOpen(benchmark::State& state) {
   std::vector<double> us;
   for (auto _ : state) {
     state.PauseTiming();
-    gm.hour = 9;
-    gm.playerData.playerStateAmountDic = {{"temp", -2.5f}, {"full", 61.5f}, {"moist", 44.f},
-                                          {"hp", 88.f},    {"ps", 73.1f},   {"san", 59.f}};
+    bench::LateGame::ResetLivingHour();
     state.ResumeTiming();
     const auto start = Clock::now();
     gm.AddTime(1);

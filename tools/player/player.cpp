@@ -35,6 +35,7 @@
 #include "data/global_function.h"
 #include "data/u_const.h"
 #include "data/value_text.h"
+#include "dungeon_run.h"
 #include "facilities/cooker_rules.h"
 #include "facilities/production_rules.h"
 #include "facilities/studio.h"
@@ -72,7 +73,13 @@ struct Milestone {
 
 class Player {
  public:
-  explicit Player(uint64_t seed, bool hunt = true) : seed_(seed), hunt_(hunt) {}
+  explicit Player(uint64_t seed, bool hunt = true)
+      : seed_(seed),
+        hunt_(hunt),
+        dungeon_(DungeonRunHooks{[this](double s) { Settle(s); },
+                                 [this](const std::string& state) { return Eat(state); },
+                                 [this](const std::string& what) { Mark(what); },
+                                 [this](const std::string& id) { return Useful(id); }}) {}
 
   // A new game, or with `archive` the game of that archive text (as the settings screen copies
   // it), brought up through the loader the automation route uses. False with `problem` when the
@@ -99,9 +106,11 @@ class Player {
     int idle = 0;
     while (!gm.isDeath && gm.day <= days) {
       const int before = ActionsStamp();
+      // A battle turn in a dungeon moves no clock: the run counts as doing something.
+      const bool inRun = dungeon_.Busy();
       Act();
       Notice();
-      if (ActionsStamp() == before) {
+      if (ActionsStamp() == before && !inRun) {
         // Nothing changed: let an hour pass at home, so the world moves on.
         if (++idle > 3) {
           // Nothing the bot knows helps now (no food to gather, no bed to sleep in): it
@@ -139,7 +148,7 @@ class Player {
       out << "| Day | Milestone |\n|---|---|\n";
       for (const Milestone& m : milestones_) out << "| " << m.day << " | " << m.what << " |\n";
       if (!stuck_.empty()) out << "\nStuck: " << stuck_ << "\n";
-      out << "\n" << OpenEnds() << "\n";
+      out << "\n" << OpenEnds() << "\n" << dungeon_.Summary() << "\n\n";
       return;
     }
     out << "seasons_player: seed " << seed_ << ": day " << gm.day
@@ -147,6 +156,7 @@ class Player {
         << " hours waited\n";
     for (const Milestone& m : milestones_) out << "  day " << m.day << ": " << m.what << "\n";
     if (!stuck_.empty()) out << "  stuck: " << stuck_ << "\n";
+    out << "  " << dungeon_.Summary() << "\n";
   }
 
   // Where the run stopped short: the quests the opened places still offer, with what they ask.
@@ -216,6 +226,11 @@ class Player {
       std::printf("  [d%d %05.2f %s full %d moist %d ps %d]\n", gm.day, gm.hour,
                   gm.curPlaceId.c_str(), State("full"), State("moist"), State("ps"));
     }
+    // A dungeon run under way plays itself out (it eats and drinks on its own).
+    if (dungeon_.Busy()) {
+      dungeon_.Step();
+      return;
+    }
     if (Share("full") < 0.6 && Eat("full")) return;
     if (Share("moist") < 0.6 && Eat("moist")) return;
     if (Share("hp") < 0.5 && Eat("hp")) return;
@@ -255,6 +270,7 @@ class Player {
         (Store() || Harvest() || Traps() || (!Owns("axe") && Craft()) || Build() || UpgradeBox() ||
          Research() || Craft() || Wear() || Cook() || Farm()))
       return;
+    if (gm.curPlaceId == PlaceRules::kHome && dungeon_.Start()) return;
     if (Quests() || Tramp()) return;
     if (PickUp()) return;
     if (Hunt()) return;
@@ -1306,6 +1322,8 @@ class Player {
       if (!row || row->type == UConst::ItemType_Tool || row->type == UConst::ItemType_Weaapon ||
           row->type == UConst::ItemType_Quest)
         continue;
+      // Nor the ammunition and the healing potions the dungeons need.
+      if (row->type == UConst::ItemType_Bullet || row->type == UConst::ItemType_Potion) continue;
       // Building materials and water never: the next building and the winter need them.
       if (row->type == UConst::ItemType_Art && Cap(*row) > 0) continue;
       if (row->id == "water") continue;
@@ -1596,6 +1614,7 @@ class Player {
 
   uint64_t seed_;
   bool hunt_;
+  DungeonRun dungeon_;
   bool trace_ = std::getenv("SEASONS_PLAYER_TRACE") != nullptr;
   std::unique_ptr<platform::AppContext> context_;
   std::vector<Milestone> milestones_;

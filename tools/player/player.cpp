@@ -167,9 +167,9 @@ class Player {
     if (n == 0) out << " none";
     // What the next steps of the story ask for most (the inn wants bread and gold).
     out << ". Holds at the end (bag and box):";
-    for (const char* id : {"bread", "wheat", "gold", "fur", "wood"})
+    for (const char* id : {"bread", "wheat", "gold", "fur", "wood", "torch", "iron", "coal"})
       out << " " << id << " " << gm.GetItemCount(id, false)
-          << (std::string(id) == "wood" ? "" : ",");
+          << (std::string(id) == "coal" ? "" : ",");
     out << ".\n";
     return out.str();
   }
@@ -243,8 +243,8 @@ class Player {
     }
     if (Tidy()) return;
     if (gm.curPlaceId == PlaceRules::kHome &&
-        (Store() || ClearBox() || Harvest() || Traps() || (!Owns("axe") && Craft()) || Build() || UpgradeBox() ||
-         Research() || Craft() || Wear() || Cook() || Farm()))
+        (Store() || ClearBox() || Harvest() || Traps() || (!Owns("axe") && Craft()) || Build() ||
+         UpgradeBox() || Research() || Craft() || Wear() || Cook() || Farm()))
       return;
     if (Quests() || Tramp()) return;
     if (PickUp()) return;
@@ -264,7 +264,9 @@ class Player {
     const bool box = gm.curPlaceId == PlaceRules::kHome && gm.HasBuilding("bigBox");
     // What the story's next quest asks for is eaten last (only with a safe margin of food and
     // water and not near the winter): only when nothing else in reach gives `state`.
-    const bool keepStory = Comfortable() && Share(state.c_str()) >= 0.35;
+    // Out of the calm seasons too, as long as something else in reach feeds: bread kept through
+    // a lean winter is bread the inn and the miners need not wait a season for.
+    const bool keepStory = Share(state.c_str()) >= 0.35;
     for (const bool story : {false, true}) {
       for (const auto& row : db.GetItemDataArray()) {
         if (!row.canuse || !gm.CheckItem(row.id, 1, !box)) continue;
@@ -716,6 +718,12 @@ class Player {
       pick = "rope";
       count = std::max(1, std::min(6, gm.GetItemCount("grass", false) / 3));
     }
+    // Torches when the story's next step asks for them (the miners' tale): wood and grass.
+    if (pick.empty() && payable.contains("torch") && StoryNeeds("torch") > 0) {
+      pick = "torch";
+      count = std::max(1, std::min({StoryNeeds("torch"), gm.GetItemCount("grass", false) / 3,
+                                    gm.GetItemCount("wood", false) - 2}));
+    }
     for (const std::string& id : wanted) {
       if (!pick.empty()) break;
       // The spade and the sickle wait for the big box: without it they take bag cells the
@@ -1032,13 +1040,40 @@ class Player {
   bool Comfortable() const {
     GameManager& gm = Gm();
     if (Winter() || DaysToWinter() <= 12 || gm.GetItemCount("water", false) < 8) return false;
+    return FoodInHand() >= 2 * gm.GetMaxState("full");
+  }
+
+  // The satiety bag and box hold, all food counted.
+  int FoodInHand() const {
+    GameManager& gm = Gm();
     int food = 0;
     auto& db = DBManager::Instance();
     for (const auto* list : {&gm.playerData.bagItemCountList, &gm.playerData.bigBoxItemCountList})
       for (const auto& e : *list)
         if (const ItemData* row = db.GetItemData(e.bKey); row && row->canuse)
           food += FoodValue(*row) * e.bValue;
-    return food >= 2 * gm.GetMaxState("full");
+    return food;
+  }
+
+  // Whether the larder is short for the season: from two weeks before the winter and through
+  // its first half, when the ground gives little, the bot lays in six days of food (a day's is
+  // about a stomach and a half), else two.
+  bool LarderShort() const {
+    const int days = DaysToWinter();
+    const bool lean = (days > 0 && days <= 14) || (Winter() && WinterDaysLeft() > 6);
+    return FoodInHand() < (lean ? 9 : 3) * Gm().GetMaxState("full");
+  }
+  int WinterDaysLeft() const {
+    GameManager& gm = Gm();
+    if (!Winter()) return 0;
+    for (int d = gm.day + 1; d < gm.day + 40; ++d) {
+      if (gm.GetSeason(d) != "winter") {
+        gm.GetSeason(gm.day);  // puts the season fields back
+        return d - gm.day;
+      }
+    }
+    gm.GetSeason(gm.day);
+    return 0;
   }
 
   // The hand-over quests at `placeId` that bag and box together can pay.
@@ -1104,7 +1139,7 @@ class Player {
     if (!gm.HasBuilding(CookerRules::kBuilding)) return false;
     const int room = gm.GetBagEmptyCount() + (gm.HasBuilding("bigBox") ? 2 : 0);
     if (room < 3) return false;
-    if (Share("full") > 0.75 && !WantsFur()) return false;
+    if (Share("full") > 0.75 && !WantsFur() && !LarderShort()) return false;
     if (huntedDay_[gm.curPlaceId] >= gm.day) return false;  // one hunt a day a place
     const PlaceData* place = DBManager::Instance().GetPlaceData(gm.curPlaceId);
     if (!place || valuetext::IsNone(place->mst)) return false;
@@ -1272,6 +1307,7 @@ class Player {
         if (state == "moist" && StockNeeds(id) > 0) want += 20;
         if (state == "moist" && Share("moist") < 0.5) want += 30;
         if (state == "full" && Share("full") < 0.7) want += 10;
+        if (state == "full" && LarderShort()) want += 12;
         // Going hungry: food outweighs whatever the next building lacks.
         if (state == "full" && Share("full") < 0.4) want += 40;
       }
@@ -1324,9 +1360,9 @@ class Player {
     if (row->type == UConst::ItemType_Equip) return 500;
     if (StoryWant(id) > 0 || StoryNeeds(id) > 0 || GoalNeeds(id) > 0 || StockTarget(id) > 0)
       return 400;
-    static const std::set<std::string> core = {
-        "wood",  "stone", "grass", "rope",  "fur",  "iron",  "coal",    "gold",
-        "torch", "wheat", "bread", "leather", "cloth", "paper", "crystal", "gem"};
+    static const std::set<std::string> core = {"wood",  "stone",   "grass", "rope",  "fur",
+                                               "iron",  "coal",    "gold",  "torch", "wheat",
+                                               "bread", "leather", "cloth", "paper", "crystal"};
     if (core.contains(id)) return 300;
     int food = 0;
     for (const auto& [state, gain] : GlobalFunction::Instance().SplitStringBrelkValue(row->effect))
@@ -1385,8 +1421,24 @@ class Player {
       toLeave_.erase(id);
     }
     if (gm.GetBagEmptyCount() > 1) return false;
+    // Nearly full: junk goes. Full (and the box full too, or it would have taken the stack): the
+    // thinnest food or a spare material goes, or the bag shuttles home and back with nothing.
     const auto [id, rank] = LeastKept(false);
+    const bool stuck =
+        gm.GetBagEmptyCount() <= 0 && (!gm.HasBuilding("bigBox") || gm.GetBigBoxEmptyCount() <= 0);
     if (!id.empty() && rank < 100) return LeaveHere(id);
+    // Stuck: a spare material the box also holds none of goes (never food: the bag's food is
+    // what the day is eaten from).
+    if (stuck) {
+      std::pair<std::string, int> spare{"", 1 << 30};
+      for (const auto& e : gm.playerData.bagItemCountList) {
+        const ItemData* row = DBManager::Instance().GetItemData(e.bKey);
+        const int r = KeepRank(e.bKey);
+        if (row && row->type == UConst::ItemType_Art && r < 400 && r < spare.second)
+          spare = {e.bKey, r};
+      }
+      if (!spare.first.empty()) return LeaveHere(spare.first);
+    }
     return false;
   }
 

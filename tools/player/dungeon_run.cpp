@@ -36,7 +36,7 @@ constexpr int kDaysBetweenRuns = 2;
 // Game hours a run lasts at most before it heads home.
 constexpr float kLongestRun = 60.f;
 // What a fight on a floor the bot goes down to may cost at most, as a share of the hit points.
-constexpr double kBandShare = 0.45;
+constexpr double kBandShare = 0.25;
 constexpr double kKeeperShare = 0.7;
 
 GameManager& Gm() {
@@ -166,7 +166,7 @@ FightOutlook DungeonRun::Outlook(const MonsterData& monster, bool consumables) {
   return best;
 }
 
-bool DungeonRun::CanTake(int type, int floor) {
+bool DungeonRun::CanTake(int type, int floor) const {
   auto& db = DBManager::Instance();
   const int layer = GlobalFunction::Instance().GetDungeonLayer(type);
   if (floor < 1 || floor > layer) return false;
@@ -175,6 +175,7 @@ bool DungeonRun::CanTake(int type, int floor) {
   for (int b = keeper ? 0 : DungeonManager::Band(floor); b >= 0 && !row; --b)
     row = db.GetDungeonData(b, type);
   if (!row) return false;
+  if (hooks_.ready && !hooks_.ready(type, keeper ? 0 : DungeonManager::Band(floor))) return false;
   const int maxHp = Gm().GetMaxState("hp");
   // Deeper into a band the monsters carry more prefixes: a margin that grows with the floor.
   const double margin = keeper ? 1.0 : 1.0 + 0.08 * (floor % 10);
@@ -188,7 +189,7 @@ bool DungeonRun::CanTake(int type, int floor) {
   return true;
 }
 
-int DungeonRun::ReachableFloor(int type) {
+int DungeonRun::ReachableFloor(int type) const {
   const int layer = GlobalFunction::Instance().GetDungeonLayer(type);
   int floor = 0;
   while (floor < layer && CanTake(type, floor + 1)) ++floor;
@@ -222,6 +223,8 @@ bool DungeonRun::Start() {
   if (std::find(places.begin(), places.end(), PlaceRules::kDungeonGate) == places.end())
     return false;
   if (gm.day < lastRunDay_ + kDaysBetweenRuns) return false;
+  // Not in the winter: the nights away from the heated bed and the wood stock are too costly.
+  if (gm.curSeason == "winter") return false;
   // Rested (the morning after a night in bed), healthy and fed.
   if (gm.hour < 5 || gm.hour > 11) return false;
   if (Share("hp") < 0.85 || Share("ps") < 0.8 || Share("full") < 0.4 || Share("moist") < 0.4 ||
@@ -241,14 +244,33 @@ bool DungeonRun::Start() {
   if (food < 2 * maxFull || gm.GetItemCount("water", false) < 4) return false;
   const int type = ChooseDungeon();
   if (type < 0) {
-    if (onceSeen_.insert("no dungeon within reach").second && hooks_.mark)
-      hooks_.mark("dungeon: no dungeon within reach of the kit");
+    // Once, with what stands in the way: the first floor of the Sky against the bag's weapons.
+    if (onceSeen_.insert("no dungeon within reach").second && hooks_.mark) {
+      std::ostringstream why;
+      why << "dungeon: no dungeon within reach of the kit (weapons:";
+      for (const std::string& w : gm.GetAllWeaponsIdInBag()) why << " " << w;
+      why << "; Sky floor 1:";
+      if (const ParseDungeonData* row = db.GetDungeonData(1, 0)) {
+        for (const auto& [mstId, weight] : row->mstList) {
+          if (const MstData* mst = db.GetMstData(mstId)) {
+            const FightOutlook o = Outlook(MonsterData(*mst), false);
+            why << " " << mstId << " costs "
+                << (o.weapon.empty() ? std::string("all")
+                                     : std::to_string(static_cast<int>(o.hpLost)))
+                << " hp";
+          }
+        }
+      }
+      why << ")";
+      hooks_.mark(why.str());
+    }
     return false;
   }
   // A full stomach and a drink before the walk.
   if (hooks_.eat && Share("full") < 0.85 && hooks_.eat("full")) return true;
   if (hooks_.eat && Share("moist") < 0.85 && hooks_.eat("moist")) return true;
   type_ = type;
+  if (hooks_.gearUp) hooks_.gearUp();
   Pack();
   // A cell for the keys and one for what the rooms hold, or the run is not worth the walk.
   if (gm.GetBagEmptyCount() < 2) {
@@ -440,7 +462,7 @@ bool DungeonRun::WantsToLeave() const {
   GameManager& gm = Gm();
   const bool scroll = gm.GetItemCount("scroll", true) > 0;
   // Without a scroll the way home has to be found first: it turns back earlier.
-  const double edge = scroll ? 0.0 : 0.2;
+  const double edge = scroll ? 0.0 : 0.25;
   const int maxFull = gm.GetMaxState("full");
   const int maxMoist = gm.GetMaxState("moist");
   const float hours = (gm.day - runStartDay_) * 24.f + (gm.hour - runStartHour_);
@@ -449,7 +471,7 @@ bool DungeonRun::WantsToLeave() const {
   if (Share("ps") < 0.25 + edge) return true;
   if (Share("full") + BagValue("full") / std::max(1.0, 1.0 * maxFull) < 0.5 + edge) return true;
   if (Share("moist") + BagValue("moist") / std::max(1.0, 1.0 * maxMoist) < 0.5 + edge) return true;
-  if (Share("san") < 0.2 + edge) return true;
+  if (Share("san") < 0.25 + edge) return true;
   if (hours > kLongestRun * (scroll ? 1.f : 0.6f)) return true;
   // A full bag with no key to go deeper: nothing more to win on this floor.
   return gm.GetBagEmptyCount() <= 0 && gm.GetItemCount(UConst::ItemId_Key, true) == 0;
@@ -473,7 +495,13 @@ bool DungeonRun::Leave() {
     gm.HandleClickItem("scroll", ItemUseSource::Bag, 1);
     if (!dm.inDungeon) return done();
   }
-  // No scroll: on through the rooms as quietly as it can, looking for the way home.
+  // No scroll: on through the rooms as quietly as it can, looking for the way home. A floor
+  // searched to its end shows no more ways home: the stairs down start a fresh one.
+  if (dm.roomCount >= DungeonManager::kRoomScale * 2 / 3 && dm.CanGoDown() &&
+      Press(screen, "MoveButtons/DownStairBtn")) {
+    if (hooks_.settle) hooks_.settle(GameManager::GetShowTime(UConst::Dungeon_Step_Time) + 0.5);
+    return true;
+  }
   if (Press(screen, "MoveButtons/SneakBtn")) {
     if (hooks_.settle) hooks_.settle(GameManager::GetShowTime(UConst::Dungeon_Step_Time) + 0.5);
     return true;
@@ -510,6 +538,9 @@ bool DungeonRun::Room() {
       break;
     case DungeonUIState::DungeonUseKey:
       if (Press(screen, "RoomButtons/ActBtn")) return true;
+      break;
+    case DungeonUIState::DungeonSeller:
+      if (Trade()) return true;
       break;
     case DungeonUIState::DungeonTrap: {
       // The worst a trap on this floor can do, against the hit points left.
@@ -640,6 +671,69 @@ bool DungeonRun::Fight() {
       hooks_.mark(std::string("dungeon ") + kTypeNames[dm.dungeonType] + " keeper beaten (" +
                   foeId + ")");
   }
+  return true;
+}
+
+// How many of a dungeon seller's goods the run would buy now.
+int DungeonRun::Wants(const std::string& id) const {
+  GameManager& gm = Gm();
+  const int have = gm.GetItemCount(id, true);
+  if (id == "scroll") return std::max(0, 2 - have);
+  if (id == "healPotion") return std::max(0, 3 - have);
+  if (id == UConst::ItemId_DungeonRope) return have > 0 ? 0 : 1;
+  if (id == "psPotion") return Share("ps") < 0.6 ? std::max(0, 2 - have) : 0;
+  if (id == "bread") return BagValue("full") < gm.GetMaxState("full") ? 4 : 0;
+  if (id == "arrow") return gm.GetItemCount("bow", true) > 0 ? std::max(0, 40 - have) : 0;
+  return 0;
+}
+
+// What a seller may have of the bag: the rooms' plunder the home and the story do not use.
+static bool Spare(const ItemData& row) {
+  static const std::set<std::string> keep = {
+      "gold",  "crystal",  "gem",   "iron",       "coal",        "paper",      "candle",
+      "torch", "wood",     "stone", "rope",       "dragonScale", "dragonBone", "fireCore",
+      "wheat", "seaPearl", "fur",   "skyFeather", "bone",        "sulfur"};
+  if (keep.contains(row.id)) return false;
+  if (std::find(std::begin(kStones), std::end(kStones), row.id) != std::end(kStones)) return false;
+  return row.type == UConst::ItemType_Met || row.type == UConst::ItemType_Art;
+}
+
+// A seller with goods the run wants: the spare stacks offered a piece at a time, the cheapest
+// first, until the offer buys what is wanted; then the deal.
+bool DungeonRun::Trade() {
+  GameManager& gm = Gm();
+  DungeonManager& dm = DungeonManager::Instance();
+  const std::string mark = std::to_string(dm.stairCount) + "/" + std::to_string(dm.roomCount);
+  if (tradedRoom_ == mark) return false;
+  tradedRoom_ = mark;
+  const int want = std::min(Wants(dm.sellerGive), dm.sellerMax);
+  if (want <= 0) return false;
+  auto& db = DBManager::Instance();
+  auto& gf = GlobalFunction::Instance();
+  for (int guard = 0; guard < 200 && dm.quote.amount < want; ++guard) {
+    std::string pick;
+    int pickValue = 0;
+    for (const auto& e : gm.playerData.bagItemCountList) {
+      const ItemData* row = db.GetItemData(e.bKey);
+      const int value = gf.GetValue(e.bKey);
+      if (!row || !Spare(*row) || value <= 0) continue;
+      if (pick.empty() || value < pickValue) {
+        pick = e.bKey;
+        pickValue = value;
+      }
+    }
+    if (pick.empty()) break;
+    // The bag cell tapped onto the seller's grid.
+    gm.UseItem(pick, 1, ItemUseSource::Bag);
+    dm.AddItem(pick, 1);
+  }
+  platform::Node* screen = UIDungeon::Instance().root();
+  if (dm.quote.CanDeal() && Press(screen, "RoomButtons/DealBtn")) {
+    if (hooks_.mark && onceSeen_.insert("bought " + dm.sellerGive).second)
+      hooks_.mark("dungeon: bought " + dm.sellerGive + " from a seller");
+    return true;
+  }
+  Press(screen, "RoomButtons/WithdrawBtn");
   return true;
 }
 

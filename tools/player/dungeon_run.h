@@ -35,6 +35,11 @@ struct DungeonRunHooks {
   std::function<void(const std::string& what)> mark;
   // Whether a loot item is worth a bag cell (nothing given: everything is).
   std::function<bool(const std::string& id)> useful;
+  // The armourer's answer whether the kit is ready for band `band` of dungeon type `type`
+  // (band 0: the keeper's floor); nothing given: the run's own judgement alone decides.
+  std::function<bool(int type, int band)> ready;
+  // Before a run, at home: the armourer puts on the battle armour and packs the kit.
+  std::function<void()> gearUp;
 };
 
 // What the bot expects of a fight with one monster, with the weapons in its bag now.
@@ -65,9 +70,9 @@ class DungeonRun {
   static FightOutlook Outlook(const MonsterData& monster, bool consumables);
   // Whether the kit can take floor `floor` of `type`: every monster of its band beaten for at
   // most a share of the hit points (the keeper's floor: with the potions in the bag).
-  static bool CanTake(int type, int floor);
+  bool CanTake(int type, int floor) const;
   // The deepest floor of `type` the kit can take, from 1 (0: not even the first).
-  static int ReachableFloor(int type);
+  int ReachableFloor(int type) const;
   // The dungeon the next run goes to, or -1.
   int ChooseDungeon() const;
 
@@ -81,6 +86,8 @@ class DungeonRun {
   void Unpack();
   void NoteDepth();
   void TakeLoot();
+  bool Trade();
+  int Wants(const std::string& id) const;
   // Taps the cells of a room or loot grid into the bag (what fits and is worth a cell).
   bool TakeCells(const OrderedDic<std::string, int>& cells,
                  const std::function<void(const std::string&, int)>& remove);
@@ -93,6 +100,7 @@ class DungeonRun {
   int lastRunDay_ = -100;
   int runs_ = 0;
   std::string lastMonster_;
+  std::string tradedRoom_;
   bool keeperFight_ = false;
   std::map<int, int> deepestNoted_;  // dungeon type -> deepest floor recorded as a milestone
   std::set<std::string> keepersBeaten_;

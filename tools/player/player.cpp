@@ -74,12 +74,7 @@ struct Milestone {
 class Player {
  public:
   explicit Player(uint64_t seed, bool hunt = true)
-      : seed_(seed),
-        hunt_(hunt),
-        dungeon_(DungeonRunHooks{[this](double s) { Settle(s); },
-                                 [this](const std::string& state) { return Eat(state); },
-                                 [this](const std::string& what) { Mark(what); },
-                                 [this](const std::string& id) { return Useful(id); }}) {}
+      : seed_(seed), hunt_(hunt), dungeon_(DungeonHooks()) {}
 
   // A new game, or with `archive` the game of that archive text (as the settings screen copies
   // it), brought up through the loader the automation route uses. False with `problem` when the
@@ -137,6 +132,16 @@ class Player {
       }
     }
     if (gm.isDeath && !quiet) ProgressLine(gm.day);
+  }
+
+  // What the dungeon runs use of the bot: its frames, its eating, its milestones, its loot choice.
+  DungeonRunHooks DungeonHooks() {
+    DungeonRunHooks hooks;
+    hooks.settle = [this](double s) { Settle(s); };
+    hooks.eat = [this](const std::string& state) { return Eat(state); };
+    hooks.mark = [this](const std::string& what) { Mark(what); };
+    hooks.useful = [this](const std::string& id) { return Useful(id); };
+    return hooks;
   }
 
   void Report(std::ostream& out, bool markdown) const {

@@ -184,10 +184,11 @@ const EVP_CIPHER* Aes256Gcm() {
   return fetched ? fetched : EVP_aes_256_gcm();
 }
 
+// Seals under a fresh nonce the caller drew (kNonceSize random bytes).
 std::optional<Sealed> Seal(const SqliteSaveStore::Key& key, const std::string& aad,
-                           const std::string& plaintext) {
+                           const std::string& plaintext, std::string nonce) {
   Sealed out;
-  out.nonce = RandomBytes(kNonceSize);
+  out.nonce = std::move(nonce);
   if (out.nonce.size() != kNonceSize) return std::nullopt;
   out.ciphertext.resize(plaintext.size());
   out.tag.resize(kTagSize);
@@ -343,6 +344,12 @@ class Statement {
   Statement& Blob(int i, const std::string& s) {
     if (ok())
       rc_ = sqlite3_bind_blob(stmt_, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  // Binds the bytes without copying them: `s` must outlive the statement's next step.
+  Statement& BlobInPlace(int i, const std::string& s) {
+    if (ok())
+      rc_ = sqlite3_bind_blob(stmt_, i, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
     return *this;
   }
   Statement& Int(int i, int64_t v) {
@@ -914,7 +921,8 @@ SaveResult SqliteSaveStore::Delete(const std::string& root) {
 }
 
 // Reads and opens one root row.
-RootLoad SqliteSaveStore::ReadRoot(const MasterKey* master, const std::string& root) {
+RootLoad SqliteSaveStore::ReadRoot(const MasterKey* master, const std::string& root,
+                                   bool takeCached) {
   RootLoad load;
   Statement get(db_, stmts_->select);
   int step = get.Text(1, root).Step();
@@ -937,7 +945,12 @@ RootLoad SqliteSaveStore::ReadRoot(const MasterKey* master, const std::string& r
       get.ColumnView(4) == it->second.ciphertext) {
     // Byte for byte the row this store last wrote or opened: no need to open it again.
     load.state = RootState::kReadable;
-    load.values = it->second.values;
+    if (takeCached) {
+      load.values = std::move(it->second.values);
+      cache_.erase(it);
+    } else {
+      load.values = it->second.values;
+    }
     return load;
   }
   std::string salt = get.ColumnBytes(1);
@@ -1125,9 +1138,13 @@ SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
   std::string why;
   Transaction tx(db_, stmts_->begin, stmts_->commit, stmts_->rollback);
   if (!tx.Begin(&why)) return fail(Described(db_, sqlite3_extended_errcode(db_)));
+  // Every root's salt and nonce from one draw of the generator (each draw takes its locks).
+  constexpr size_t kFreshSize = kSaltSize + kNonceSize;
+  const std::string fresh = RandomBytes(batch.size() * kFreshSize);
+  if (fresh.size() != batch.size() * kFreshSize) return fail("no random bytes");
   std::vector<std::pair<std::string, Cached>> stored;
   for (const RootChanges& c : batch) {
-    RootLoad current = ReadRoot(master, c.root);
+    RootLoad current = ReadRoot(master, c.root, /*takeCached=*/true);
     if (c.keepVersions > 0 || c.fromVersion) {
       if (std::string notKept = KeepVersion(master, c, current); !notKept.empty())
         return fail(notKept, current.state == RootState::kDamaged || c.fromVersion
@@ -1146,19 +1163,22 @@ SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
 
     SecretBytes plain;
     Serialise(current.values, plain.bytes);
-    std::string salt = RandomBytes(kSaltSize);
-    if (salt.size() != kSaltSize) return fail("no random bytes");
+    const size_t at = stored.size() * kFreshSize;
+    std::string salt = fresh.substr(at, kSaltSize);
     Key key{};
     KeyWiper wipe{key};
     if (!Hkdf(master->key, salt, RootInfo(c.root), key))
       return fail("the key could not be derived");
-    std::optional<Sealed> sealed = Seal(key, c.root, plain.bytes);
+    std::optional<Sealed> sealed =
+        Seal(key, c.root, plain.bytes, fresh.substr(at + kSaltSize, kNonceSize));
     if (!sealed) return fail("it could not be encrypted");
 
-    Statement put(db_, stmts_->upsert);
-    put.Text(1, c.root).Int(2, kRowFormat).Blob(3, salt).Blob(4, sealed->nonce);
-    put.Blob(5, sealed->tag).Blob(6, sealed->ciphertext);
-    if (put.Step() != SQLITE_DONE) return fail(Described(db_, put.code()));
+    {
+      Statement put(db_, stmts_->upsert);
+      put.Text(1, c.root).Int(2, kRowFormat).Blob(3, salt).Blob(4, sealed->nonce);
+      put.Blob(5, sealed->tag).BlobInPlace(6, sealed->ciphertext);
+      if (put.Step() != SQLITE_DONE) return fail(Described(db_, put.code()));
+    }
     if (c.keepVersions > 0) {
       Statement prune(db_, stmts_->versionPrune);
       if (prune.Text(1, c.root).Int(2, c.keepVersions).Step() != SQLITE_DONE)

@@ -102,7 +102,9 @@ class SqliteSaveStore : public ISaveStore {
   bool Prepare(const SqliteSaveStoreOptions& options, std::string* error);
   const MasterKey* Master();
   std::string WriteRefusal();
-  RootLoad ReadRoot(const MasterKey* master, const std::string& root);
+  // With `takeCached` the kept plaintext is moved out rather than copied and the store forgets
+  // it (a commit about to replace the root puts its own back).
+  RootLoad ReadRoot(const MasterKey* master, const std::string& root, bool takeCached = false);
   // Inside a commit's transaction: keeps `current` (the root as it stands) as a version when
   // `c` asks for it, and for a restore puts the version's contents in `current`. "" or why not.
   std::string KeepVersion(const MasterKey* master, const RootChanges& c, RootLoad& current);

@@ -74,9 +74,19 @@ class Player {
  public:
   explicit Player(uint64_t seed, bool hunt = true) : seed_(seed), hunt_(hunt) {}
 
-  bool Start(std::string* problem) {
+  // A new game, or with `archive` the game of that archive text (as the settings screen copies
+  // it), brought up through the loader the automation route uses. False with `problem` when the
+  // tables do not load or the text does not read.
+  bool Start(std::string* problem, const std::string* archive = nullptr) {
     context_ = GameBootstrap::StartHeadlessGame(seed_, problem);
     if (!context_) return false;
+    if (archive) {
+      const GameBootstrap::ArchiveTextLoad loaded = GameBootstrap::LoadArchiveText(*archive, 0);
+      if (loaded.status != 200) {
+        if (problem) *problem = "the archive does not read: " + loaded.problem;
+        return false;
+      }
+    }
     Settle(1.0);
     Notice();
     return true;
@@ -1651,6 +1661,12 @@ int main(int argc, char** argv) {
   app.add_flag("--quiet,-q", quiet, "No progress lines");
   app.add_flag("--markdown", markdown, "Print only the report, as markdown");
   bool noHunt = false;
+  std::string archivePath, saveArchivePath;
+  app.add_option("--from-archive", archivePath,
+                 "Play on from this archive text (as the settings screen copies it and POST "
+                 "/api/archive loads it) instead of a new game; for developing the later stages");
+  app.add_option("--save-archive", saveArchivePath,
+                 "At the end, write the game as an archive text to this file");
   app.add_flag("--no-hunt", noHunt, "Never hunt the places' game (gathering, traps and farm only)");
   std::vector<std::string> expect;
   app.add_option("--expect", expect,
@@ -1669,15 +1685,44 @@ int main(int argc, char** argv) {
           << " --out docs/balance.md`): a bot plays a new game per seed through the game's own "
              "screens, "
           << "headless, and the table gives the day it first reached each milestone.\n\n";
+  std::string archive;
+  if (!archivePath.empty()) {
+    std::ifstream in(archivePath, std::ios::binary);
+    if (!in) {
+      std::cerr << "seasons_player: cannot read " << archivePath << "\n";
+      return 2;
+    }
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    archive = buf.str();
+    // A file saved by an editor ends with a line break the archive text does not have.
+    while (!archive.empty() && (archive.back() == '\n' || archive.back() == '\r'))
+      archive.pop_back();
+    if (seeds.size() > 1) {
+      std::cerr << "seasons_player: --from-archive plays one game (give --seed, not --seeds)\n";
+      return 2;
+    }
+  }
   if (seeds.size() == 1) {
     Player player(seeds[0], hunt);
     std::string problem;
-    if (!player.Start(&problem)) {
-      std::cerr << "seasons_player: " << problem << "\n";
+    if (!player.Start(&problem, archivePath.empty() ? nullptr : &archive)) {
+      std::cerr << "seasons_player: " << (archivePath.empty() ? "" : archivePath + ": ") << problem
+                << "\n";
       return 2;
     }
-    player.Play(days, quiet || markdown);
+    // From an archive the days count from the archive's day.
+    player.Play(archivePath.empty() ? days : GameManager::Instance().day + days - 1,
+                quiet || markdown);
     player.Report(std::cout, markdown);
+    if (!saveArchivePath.empty()) {
+      std::ofstream out(saveArchivePath, std::ios::binary);
+      out << ArchiveManager::Instance().GetGameArchiveString() << "\n";
+      if (!out) {
+        std::cerr << "seasons_player: cannot write " << saveArchivePath << "\n";
+        return 2;
+      }
+    }
     player.Report(section, true);
     if (!expect.empty()) {
       int missing = 0;

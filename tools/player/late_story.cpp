@@ -9,6 +9,7 @@
 #include "core/ui_generation_item.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
+#include "data/u_const.h"
 #include "data/value_text.h"
 #include "platform/app_context.h"
 #include "platform/clock.h"
@@ -23,7 +24,9 @@
 
 namespace {
 
-GameManager& Gm() { return GameManager::Instance(); }
+GameManager& Gm() {
+  return GameManager::Instance();
+}
 
 // The late places lie far out (the gate seven hours, the temple nine): the bot sets out by this
 // hour so that it arrives before the night.
@@ -37,7 +40,24 @@ const std::vector<std::string>& TalentOrder() {
   return order;
 }
 
-int Hearts(bool bagOnly) { return Gm().GetItemCount(StoneRules::kHeart, bagOnly); }
+int Hearts(bool bagOnly) {
+  return Gm().GetItemCount(StoneRules::kHeart, bagOnly);
+}
+
+// What a trip never leaves at home: tools, weapons and their ammunition, food, drink, potions.
+bool Carried(const ItemData& row) {
+  return row.type == UConst::ItemType_Tool || row.type == UConst::ItemType_Weaapon ||
+         row.type == UConst::ItemType_Bullet || row.type == UConst::ItemType_Cooked ||
+         row.type == UConst::ItemType_Food || row.type == UConst::ItemType_Potion ||
+         row.id == "water";
+}
+
+int Satiety(const ItemData& row) {
+  int gain = 0;
+  for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(row.effect))
+    if (id == "full") gain += count;
+  return gain;
+}
 
 bool HoldsStones(bool bagOnly) {
   for (const char* stone : StoneRules::kStones)
@@ -48,10 +68,17 @@ bool HoldsStones(bool bagOnly) {
 }  // namespace
 
 const std::vector<std::string>& LateStory::Chain() {
-  static const std::vector<std::string> chain = {
-      "dungeonGuide", "stoneScroll1", "stoneScroll2", StoneRules::kScrollQuest,
-      StoneRules::kAltarQuest, "sealHeart1", "sealHeart2", "sealHeart3", "sealHeart4",
-      StoneRules::kSealQuest, "reincarnation"};
+  static const std::vector<std::string> chain = {"dungeonGuide",
+                                                 "stoneScroll1",
+                                                 "stoneScroll2",
+                                                 StoneRules::kScrollQuest,
+                                                 StoneRules::kAltarQuest,
+                                                 "sealHeart1",
+                                                 "sealHeart2",
+                                                 "sealHeart3",
+                                                 "sealHeart4",
+                                                 StoneRules::kSealQuest,
+                                                 "reincarnation"};
   return chain;
 }
 
@@ -61,8 +88,8 @@ std::string LateStory::ChooseTalent(const std::vector<std::pair<std::string, boo
       if (id == want && affordable) return id;
   // A talent the order does not know: the first the bag pays for, in the altar's order.
   for (const auto& [id, affordable] : offered)
-    if (affordable && std::find(TalentOrder().begin(), TalentOrder().end(), id) ==
-                          TalentOrder().end())
+    if (affordable &&
+        std::find(TalentOrder().begin(), TalentOrder().end(), id) == TalentOrder().end())
       return id;
   return "";
 }
@@ -90,12 +117,26 @@ bool LateStory::Holds(const std::string& questId) const {
   GameManager& gm = Gm();
   if (questId == StoneRules::kAltarQuest) return HoldsStones(false);
   if (questId == StoneRules::kSealQuest) return Hearts(false) >= 1;
-  if (questId == "reincarnation") return Hearts(false) >= std::max(1, CheapestTalent());
+  // The altar of generations wakes with the seal (which takes the hearts laid in it).
+  if (questId == "reincarnation")
+    return StoneRules::IsSealed() && Hearts(false) >= std::max(1, CheapestTalent());
   const MissionData* quest = QuestRules::Find(questId);
   if (!quest) return false;
   if (!QuestRules::IsHandOver(QuestRules::TypeOf(*quest))) return true;
   for (const auto& [want, count] : QuestRules::Want(*quest, 1))
     if (gm.GetItemCount(want, false) < count) return false;
+  return true;
+}
+
+bool LateStory::CarriesFor(const std::string& questId) const {
+  GameManager& gm = Gm();
+  if (questId == StoneRules::kAltarQuest) return HoldsStones(true);
+  if (questId == StoneRules::kSealQuest) return Hearts(true) >= 1;
+  if (questId == "reincarnation") return Hearts(true) >= std::max(1, CheapestTalent());
+  const MissionData* quest = QuestRules::Find(questId);
+  if (!quest || !QuestRules::IsHandOver(QuestRules::TypeOf(*quest))) return true;
+  for (const auto& [want, count] : QuestRules::Want(*quest, 1))
+    if (gm.GetItemCount(want, true) < count) return false;
   return true;
 }
 
@@ -161,7 +202,53 @@ void LateStory::Pack(const std::string& questId) {
     const int boxed = gm.GetItemCount(id, false) - gm.GetItemCount(id, true);
     const int n = std::min(missing, boxed);
     if (n <= 0) return;
-    if (gm.AddItem(id, n, true)) gm.UseItem(id, n, ItemUseSource::Box);
+    if (gm.AddItem(id, n, true)) {
+      gm.UseItem(id, n, ItemUseSource::Box);
+      return;
+    }
+    // A full bag: the box's stack changes places with a bag stack the trip can do without, as
+    // a player drags one onto the other.
+    if (gm.GetItemCount(id, true) > 0) return;
+    // Anything the trip does not use first; else the dish stack that feeds least, while
+    // another dish stays in the bag. Tools, weapons, ammunition and water stay.
+    std::string swap;
+    int swapScore = 1 << 30;
+    int dishes = 0;
+    for (const auto& e : gm.playerData.bagItemCountList) {
+      const ItemData* row = DBManager::Instance().GetItemData(e.bKey);
+      if (row && (row->type == UConst::ItemType_Cooked || row->type == UConst::ItemType_Food))
+        ++dishes;
+    }
+    for (const auto& e : gm.playerData.bagItemCountList) {
+      const ItemData* row = DBManager::Instance().GetItemData(e.bKey);
+      if (!row || row->id == "water" || row->id == id || Keep(e.bKey) > 0) continue;
+      int score = 0;
+      if (row->type == UConst::ItemType_Cooked || row->type == UConst::ItemType_Food) {
+        if (dishes < 2) continue;
+        score = 1000 + Satiety(*row) * e.bValue;
+      } else if (row->type == UConst::ItemType_Tool) {
+        score = 500;  // the gathering tools wait at home for the walk's length
+      } else if (Carried(*row)) {
+        continue;
+      }
+      if (score < swapScore) {
+        swapScore = score;
+        swap = e.bKey;
+      }
+    }
+    if (swap.empty()) return;
+    // The box must take the bag's stack once the wanted one has left it.
+    const bool leaves = n == boxed;
+    const bool joins = gm.GetItemCount(swap, false) == gm.GetItemCount(swap, true);
+    if (gm.GetBigBoxEmptyCount() + (leaves ? 1 : 0) - (joins ? 1 : 0) < 0) return;
+    const int bagged = gm.GetItemCount(swap, true);
+    gm.UseItem(id, n, ItemUseSource::Box);
+    gm.UseItem(swap, bagged, ItemUseSource::Bag);
+    const bool in = gm.AddItem(id, n, true);
+    const bool out = gm.AddItem(swap, bagged, false);
+    if (!in) gm.AddItem(id, n, false);
+    if (!out) gm.AddItem(swap, bagged, true);
+    if (in && out) boxedForTrip_.push_back(swap);
   };
   auto box = [&](const std::string& id, int keepInBag) {
     const int extra = gm.GetItemCount(id, true) - keepInBag;
@@ -274,7 +361,15 @@ bool LateStory::Trip() {
   // One long trip every other day at most (a new life starts its days again).
   if (gm.day >= tripDay_ && gm.day - tripDay_ < 2) return false;
   if (hooks_.calm && !hooks_.calm()) return false;
-  for (const std::string& placeId : {std::string(PlaceRules::kDungeonGate), std::string("temple")}) {
+  // A day's walk there and back: the bot sets out fed and watered.
+  for (const char* state : {"full", "moist"}) {
+    const int max = gm.GetMaxState(state);
+    const double share = max > 0 ? static_cast<double>(gm.GetPlayerStateAmount(state)) / max : 1;
+    if (share < 0.8 && hooks_.eat && hooks_.eat(state)) return true;
+    if (share < 0.5) return false;
+  }
+  for (const std::string& placeId :
+       {std::string(PlaceRules::kDungeonGate), std::string("temple")}) {
     if (std::find(gm.playerData.placeList.begin(), gm.playerData.placeList.end(), placeId) ==
         gm.playerData.placeList.end())
       continue;
@@ -283,7 +378,10 @@ bool LateStory::Trip() {
     const PlaceData* place = DBManager::Instance().GetPlaceData(placeId);
     if (!place) continue;
     tripDay_ = gm.day;
-    Pack(step);
+    // Everything the place's steps ask for goes along (the scroll first, then the altar).
+    for (const std::string& id : Chain())
+      if (PlaceOf(id) == placeId && (id == step || Holds(id))) Pack(id);
+    if (!CarriesFor(step)) continue;  // what did not fit in the bag makes the trip pointless
     const float hours = GlobalFunction::Instance().GetTimeNeedOnWay(place->timeneed);
     const std::string id = placeId;
     gm.UseTime(hours, [id] { UIPlace::Instance().Show(id); });
@@ -293,14 +391,28 @@ bool LateStory::Trip() {
   return false;
 }
 
+bool LateStory::Unpack() {
+  GameManager& gm = Gm();
+  if (boxedForTrip_.empty()) return false;
+  // Back home: what made room for the trip's goods goes back into the bag, where it fits.
+  for (const std::string& id : boxedForTrip_) {
+    const int boxed = gm.GetItemCount(id, false) - gm.GetItemCount(id, true);
+    if (boxed > 0 && gm.AddItem(id, boxed, true)) gm.UseItem(id, boxed, ItemUseSource::Box);
+  }
+  boxedForTrip_.clear();
+  hooks_.settle(0.5);
+  return true;
+}
+
 bool LateStory::Act() {
   GameManager& gm = Gm();
-  if (gm.curPlaceId == PlaceRules::kHome) return Trip();
-  if (PlaceOf(StoneRules::kAltarQuest) != gm.curPlaceId) return false;
+  if (gm.curPlaceId == PlaceRules::kHome) return Unpack() || Trip();
   const std::string step = StepAt(gm.curPlaceId);
+  if (step.empty()) return false;
   if (step == StoneRules::kScrollQuest) return ReadScroll();
   if (step == StoneRules::kAltarQuest) return LayStones();
   if (step == StoneRules::kSealQuest) return SealHeart();
   if (step == "reincarnation") return UseAltar();
-  return false;
+  // A talk or a hand-over of the chain: taken before anything calls the bot home.
+  return hooks_.quests && hooks_.quests();
 }

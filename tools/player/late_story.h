@@ -22,6 +22,10 @@ class LateStory {
     std::function<void(const std::string& what)> mark;
     // Whether a long trip is safe now: fed, watered, out of the winter.
     std::function<bool()> calm;
+    // Eats or drinks for the state ("full", "moist") from the bag; false when nothing helps.
+    std::function<bool(const std::string& state)> eat;
+    // Takes the quests the bot can do where it stands (the talks and hand-overs of the chain).
+    std::function<bool()> quests;
   };
 
   explicit LateStory(Hooks hooks) : hooks_(std::move(hooks)) {}
@@ -55,11 +59,15 @@ class LateStory {
   static std::string PlaceOf(const std::string& questId);
   // Whether bag and box hold what `questId` asks for.
   bool Holds(const std::string& questId) const;
+  // Whether the bag (alone) holds it, ready for the trip.
+  bool CarriesFor(const std::string& questId) const;
   // Whether the place screen shows the entry of `questId` (and presses it when `press`).
   bool PressEntry(const std::string& questId);
   // Moves from the box into the bag what the step asks for.
   void Pack(const std::string& questId);
 
+  // At home after a trip: the stacks boxed to make room go back into the bag.
+  bool Unpack();
   bool ReadScroll();
   bool LayStones();
   bool SealHeart();
@@ -67,6 +75,7 @@ class LateStory {
   bool Trip();
 
   Hooks hooks_;
+  std::vector<std::string> boxedForTrip_;
   int tripDay_ = -100;
   int scrollDay_ = -1;
   int altarDay_ = -1;

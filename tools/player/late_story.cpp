@@ -360,7 +360,20 @@ bool LateStory::Trip() {
   if (gm.curPlaceId != PlaceRules::kHome || gm.hour > kLeaveBy) return false;
   // One long trip every other day at most (a new life starts its days again).
   if (gm.day >= tripDay_ && gm.day - tripDay_ < 2) return false;
-  if (hooks_.calm && !hooks_.calm()) return false;
+  std::string placeId, step;
+  for (const char* id : {PlaceRules::kDungeonGate, "temple"}) {
+    if (std::find(gm.playerData.placeList.begin(), gm.playerData.placeList.end(), id) ==
+        gm.playerData.placeList.end())
+      continue;
+    step = StepAt(id);
+    if (!step.empty()) {
+      placeId = id;
+      break;
+    }
+  }
+  if (placeId.empty()) return false;
+  const PlaceData* place = DBManager::Instance().GetPlaceData(placeId);
+  if (!place || (hooks_.calm && !hooks_.calm())) return false;
   // A day's walk there and back: the bot sets out fed and watered.
   for (const char* state : {"full", "moist"}) {
     const int max = gm.GetMaxState(state);
@@ -368,27 +381,15 @@ bool LateStory::Trip() {
     if (share < 0.8 && hooks_.eat && hooks_.eat(state)) return true;
     if (share < 0.5) return false;
   }
-  for (const std::string& placeId :
-       {std::string(PlaceRules::kDungeonGate), std::string("temple")}) {
-    if (std::find(gm.playerData.placeList.begin(), gm.playerData.placeList.end(), placeId) ==
-        gm.playerData.placeList.end())
-      continue;
-    const std::string step = StepAt(placeId);
-    if (step.empty()) continue;
-    const PlaceData* place = DBManager::Instance().GetPlaceData(placeId);
-    if (!place) continue;
-    tripDay_ = gm.day;
-    // Everything the place's steps ask for goes along (the scroll first, then the altar).
-    for (const std::string& id : Chain())
-      if (PlaceOf(id) == placeId && (id == step || Holds(id))) Pack(id);
-    if (!CarriesFor(step)) continue;  // what did not fit in the bag makes the trip pointless
-    const float hours = GlobalFunction::Instance().GetTimeNeedOnWay(place->timeneed);
-    const std::string id = placeId;
-    gm.UseTime(hours, [id] { UIPlace::Instance().Show(id); });
-    hooks_.settle(GameManager::GetShowTime(hours) + 0.5);
-    return true;
-  }
-  return false;
+  tripDay_ = gm.day;
+  // Everything the place's steps ask for goes along (the scroll first, then the altar).
+  for (const std::string& id : Chain())
+    if (PlaceOf(id) == placeId && (id == step || Holds(id))) Pack(id);
+  if (!CarriesFor(step)) return false;  // what did not fit in the bag makes the trip pointless
+  const float hours = GlobalFunction::Instance().GetTimeNeedOnWay(place->timeneed);
+  gm.UseTime(hours, [placeId] { UIPlace::Instance().Show(placeId); });
+  hooks_.settle(GameManager::GetShowTime(hours) + 0.5);
+  return true;
 }
 
 bool LateStory::Unpack() {

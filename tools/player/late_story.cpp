@@ -164,23 +164,30 @@ std::string LateStory::StepAt(const std::string& placeId) const {
 int LateStory::Keep(const std::string& id) const {
   GameManager& gm = Gm();
   if (!gm.HasEvent("minerTale")) return 0;
-  // The stones until they lie on the altar, the hearts always (the seal, then the altar).
-  if (!gm.HasEvent(StoneRules::kAltarQuest))
-    for (const char* stone : StoneRules::kStones)
-      if (id == stone) return 1;
-  if (id == StoneRules::kHeart) return Hearts(false);
-  int most = 0;
-  const platform::LocalDateTime today = platform::AppContext::Current().clock().Local();
-  for (const std::string& questId : Chain()) {
-    const MissionData* quest = QuestRules::Find(questId);
-    if (!quest || QuestRules::IsDone(questId)) continue;
-    if (!QuestRules::IsHandOver(QuestRules::TypeOf(*quest))) continue;
-    if (!valuetext::IsNone(quest->requireevent) && !gm.HasEvent(quest->requireevent)) continue;
-    if (!PlaceRules::OfferEventEntry(questId, today)) continue;
-    for (const auto& [want, count] : QuestRules::Want(*quest, 1))
-      if (want == id) most = std::max(most, count);
+  // Asked for every item many times an action: worked out once an hour and after each event.
+  const long stamp = static_cast<long>(gm.day * 100 + gm.hour * 2) * 1000 +
+                     static_cast<long>(gm.playerData.eventList.size());
+  if (stamp != keepStamp_) {
+    keepStamp_ = stamp;
+    keep_.clear();
+    // The stones until they lie on the altar.
+    if (!gm.HasEvent(StoneRules::kAltarQuest))
+      for (const char* stone : StoneRules::kStones) keep_[stone] = 1;
+    // What the open hand-overs of the chain ask for.
+    const platform::LocalDateTime today = platform::AppContext::Current().clock().Local();
+    for (const std::string& questId : Chain()) {
+      const MissionData* quest = QuestRules::Find(questId);
+      if (!quest || QuestRules::IsDone(questId)) continue;
+      if (!QuestRules::IsHandOver(QuestRules::TypeOf(*quest))) continue;
+      if (!PlaceRules::OfferEventEntry(questId, today)) continue;
+      for (const auto& [want, count] : QuestRules::Want(*quest, 1))
+        keep_[want] = std::max(keep_[want], count);
+    }
   }
-  return most;
+  // The hearts always: the seal, then the generation altar.
+  if (id == StoneRules::kHeart) return Hearts(false);
+  auto it = keep_.find(id);
+  return it == keep_.end() ? 0 : it->second;
 }
 
 bool LateStory::PressEntry(const std::string& questId) {

@@ -9,6 +9,7 @@
 // chain (the gate keeper, the hermit, the monks) are ordinary quests: the Player's quest loop
 // hands them in where the bot stands; this class brings the bot there with what they ask.
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,8 @@ class LateStory {
 
   Hooks hooks_;
   std::vector<std::string> boxedForTrip_;
+  mutable long keepStamp_ = -1;
+  mutable std::map<std::string, int> keep_;
   int tripDay_ = -100;
   int scrollDay_ = -1;
   int altarDay_ = -1;

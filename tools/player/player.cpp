@@ -230,9 +230,9 @@ class Player {
     if (n == 0) out << " none";
     // What the next steps of the story ask for most (the inn wants bread and gold).
     out << ". Holds at the end (bag and box):";
-    for (const char* id : {"bread", "wheat", "gold", "fur", "wood"})
+    for (const char* id : {"bread", "wheat", "gold", "fur", "wood", "torch", "iron", "coal"})
       out << " " << id << " " << gm.GetItemCount(id, false)
-          << (std::string(id) == "wood" ? "" : ",");
+          << (std::string(id) == "coal" ? "" : ",");
     out << ".\n";
     return out.str();
   }
@@ -306,8 +306,9 @@ class Player {
       GoHome();
       return;
     }
+    if (Tidy()) return;
     if (gm.curPlaceId == PlaceRules::kHome &&
-        (Store() || Harvest() || Traps() ||
+        (Store() || ClearBox() || Harvest() || Traps() ||
          (!Owns("axe") && gm.HasBuilding("sleepPlace") && Craft()) || Build() || UpgradeBox() ||
          Research() || Craft() || Wear() || Cook() || Farm()))
       return;
@@ -329,7 +330,9 @@ class Player {
     const bool box = gm.curPlaceId == PlaceRules::kHome && gm.HasBuilding("bigBox");
     // What the story's next quest asks for is eaten last (only with a safe margin of food and
     // water and not near the winter): only when nothing else in reach gives `state`.
-    const bool keepStory = Comfortable() && Share(state.c_str()) >= 0.35;
+    // Out of the calm seasons too, as long as something else in reach feeds: bread kept through
+    // a lean winter is bread the inn and the miners need not wait a season for.
+    const bool keepStory = Share(state.c_str()) >= 0.35;
     for (const bool story : {false, true}) {
       for (const auto& row : db.GetItemDataArray()) {
         if (!row.canuse || !gm.CheckItem(row.id, 1, !box)) continue;
@@ -679,7 +682,7 @@ class Player {
     for (const auto& row : db.GetItemDataArray()) {
       const bool tool = row.type == UConst::ItemType_Tool || row.type == UConst::ItemType_Weaapon ||
                         row.type == UConst::ItemType_Bullet || row.type == UConst::ItemType_Potion;
-      if (tool || row.id == "water" || keep.contains(row.id)) continue;
+      if (tool || row.id == "water" || keep.contains(row.id) || toLeave_.contains(row.id)) continue;
       const int n = gm.GetItemCount(row.id, true);
       if (n <= 0) continue;
       if (gm.GetBigBoxEmptyCount() <= 0 && gm.GetItemCount(row.id, false) == n) continue;
@@ -781,6 +784,12 @@ class Player {
     if (gm.GetItemCount("rope", false) < 6 && payable.contains("rope")) {
       pick = "rope";
       count = std::max(1, std::min(6, gm.GetItemCount("grass", false) / 3));
+    }
+    // Torches when the story's next step asks for them (the miners' tale): wood and grass.
+    if (pick.empty() && payable.contains("torch") && StoryNeeds("torch") > 0) {
+      pick = "torch";
+      count = std::max(1, std::min({StoryNeeds("torch"), gm.GetItemCount("grass", false) / 3,
+                                    gm.GetItemCount("wood", false) - 2}));
     }
     for (const std::string& id : wanted) {
       if (!pick.empty()) break;
@@ -1023,6 +1032,18 @@ class Player {
   // uneaten and out of the pot for it. A sale that may be made again and again (the baker buys
   // wheat for gold) counts only while another story quest lacks what it pays.
   int StoryWant(const std::string& id) {
+    // Asked for every item many times an action: worked out for all items once an hour (and
+    // again when a quest is done).
+    const long stamp = static_cast<long>(Gm().day * 100 + Gm().hour * 2) * 1000 +
+                       static_cast<long>(Gm().playerData.eventList.size());
+    if (stamp != storyStamp_) {
+      storyStamp_ = stamp;
+      storyWants_ = WorkOutStoryWants();
+    }
+    auto it = storyWants_.find(id);
+    return std::max(it == storyWants_.end() ? 0 : it->second, late_.Keep(id));
+  }
+  std::map<std::string, int> WorkOutStoryWants() {
     GameManager& gm = Gm();
     std::vector<const MissionData*> open;
     for (const std::string& placeId : gm.playerData.placeList)
@@ -1038,7 +1059,7 @@ class Player {
       }
       return false;
     };
-    int most = 0;
+    std::map<std::string, int> most;
     for (const MissionData* quest : open) {
       if (quest->forever) {
         bool pays = false;
@@ -1047,9 +1068,9 @@ class Player {
         if (!pays) continue;
       }
       for (const auto& [item, count] : QuestRules::Want(*quest, 1))
-        if (item == id) most = std::max(most, count);
+        most[item] = std::max(most[item], count);
     }
-    return std::max(most, late_.Keep(id));
+    return most;
   }
 
   // How many of `id` the story's open quests still lack, counting the ingredient of a lacking
@@ -1086,13 +1107,40 @@ class Player {
   bool Comfortable() const {
     GameManager& gm = Gm();
     if (Winter() || DaysToWinter() <= 12 || gm.GetItemCount("water", false) < 8) return false;
+    return FoodInHand() >= 2 * gm.GetMaxState("full");
+  }
+
+  // The satiety bag and box hold, all food counted.
+  int FoodInHand() const {
+    GameManager& gm = Gm();
     int food = 0;
     auto& db = DBManager::Instance();
     for (const auto* list : {&gm.playerData.bagItemCountList, &gm.playerData.bigBoxItemCountList})
       for (const auto& e : *list)
         if (const ItemData* row = db.GetItemData(e.bKey); row && row->canuse)
           food += FoodValue(*row) * e.bValue;
-    return food >= 2 * gm.GetMaxState("full");
+    return food;
+  }
+
+  // Whether the larder is short for the season: from two weeks before the winter and through
+  // its first half, when the ground gives little, the bot lays in six days of food (a day's is
+  // about a stomach and a half), else two.
+  bool LarderShort() const {
+    const int days = DaysToWinter();
+    const bool lean = (days > 0 && days <= 14) || (Winter() && WinterDaysLeft() > 6);
+    return FoodInHand() < (lean ? 9 : 3) * Gm().GetMaxState("full");
+  }
+  int WinterDaysLeft() const {
+    GameManager& gm = Gm();
+    if (!Winter()) return 0;
+    for (int d = gm.day + 1; d < gm.day + 40; ++d) {
+      if (gm.GetSeason(d) != "winter") {
+        gm.GetSeason(gm.day);  // puts the season fields back
+        return d - gm.day;
+      }
+    }
+    gm.GetSeason(gm.day);
+    return 0;
   }
 
   // The hand-over quests at `placeId` that bag and box together can pay.
@@ -1158,7 +1206,7 @@ class Player {
     if (!gm.HasBuilding(CookerRules::kBuilding)) return false;
     const int room = gm.GetBagEmptyCount() + (gm.HasBuilding("bigBox") ? 2 : 0);
     if (room < 3) return false;
-    if (Share("full") > 0.75 && !WantsFur()) return false;
+    if (Share("full") > 0.75 && !WantsFur() && !LarderShort()) return false;
     if (huntedDay_[gm.curPlaceId] >= gm.day) return false;  // one hunt a day a place
     const PlaceData* place = DBManager::Instance().GetPlaceData(gm.curPlaceId);
     if (!place || valuetext::IsNone(place->mst)) return false;
@@ -1257,6 +1305,8 @@ class Player {
     const ItemData* row = DBManager::Instance().GetItemData(id);
     if (!row) return false;
     if (id == "water") return Gm().GetItemCount(id, false) < 40;
+    if (dropped_.contains(id) && Gm().GetItemCount(id, false) == 0)
+      return GoalNeeds(id) > 0 || StoryNeeds(id) > 0;
     if (Gm().GetItemCount(id, false) < Cap(*row)) return true;
     return GoalNeeds(id) > 0 || QuestNeeds(id) > 0;
   }
@@ -1324,6 +1374,7 @@ class Player {
         if (state == "moist" && StockNeeds(id) > 0) want += 20;
         if (state == "moist" && Share("moist") < 0.5) want += 30;
         if (state == "full" && Share("full") < 0.7) want += 10;
+        if (state == "full" && LarderShort()) want += 12;
         // Going hungry: food outweighs whatever the next building lacks.
         if (state == "full" && Share("full") < 0.4) want += 40;
       }
@@ -1349,6 +1400,129 @@ class Player {
     for (const auto& [id, count] : QuestRules::Want(quest, 1))
       out += (out.empty() ? "" : ",") + id + ":" + std::to_string(count);
     return out;
+  }
+
+  // How much the bot wants to keep a kind it holds, for the cell its stack takes (stacks are
+  // unbounded, cells are not): 0 is junk, below 100 is a kind it can do without.
+  int KeepRank(const std::string& id) {
+    // The ranks change with the hour's needs, not within an hour: asked again and again by
+    // the tidying, they are worked out once an hour.
+    const int stamp = static_cast<int>(Gm().day * 100 + Gm().hour * 2) * 1000 +
+                      static_cast<int>(Gm().playerData.eventList.size());
+    if (stamp != rankStamp_) {
+      rankStamp_ = stamp;
+      ranks_.clear();
+    }
+    if (auto it = ranks_.find(id); it != ranks_.end()) return it->second;
+    return ranks_[id] = WorkOutKeepRank(id);
+  }
+  int WorkOutKeepRank(const std::string& id) {
+    const ItemData* row = DBManager::Instance().GetItemData(id);
+    if (!row) return 0;
+    if (id == "water" || row->type == UConst::ItemType_Tool ||
+        row->type == UConst::ItemType_Weaapon || row->type == UConst::ItemType_Bullet ||
+        row->type == UConst::ItemType_Potion || row->type == UConst::ItemType_Quest ||
+        row->type == UConst::ItemType_Special)
+      return 1000;
+    if (row->type == UConst::ItemType_Equip) return 500;
+    if (StoryWant(id) > 0 || StoryNeeds(id) > 0 || GoalNeeds(id) > 0 || StockTarget(id) > 0)
+      return 400;
+    static const std::set<std::string> core = {"wood",  "stone",   "grass", "rope",  "fur",
+                                               "iron",  "coal",    "gold",  "torch", "wheat",
+                                               "bread", "leather", "cloth", "paper", "crystal"};
+    if (core.contains(id)) return 300;
+    int food = 0;
+    for (const auto& [state, gain] : GlobalFunction::Instance().SplitStringBrelkValue(row->effect))
+      if ((state == "full" || state == "moist") && gain > 0) food += gain;
+    if (row->canuse && food > 0)
+      return 100 + std::min(150, food * Gm().GetItemCount(id, false) / 20);
+    if (QuestNeeds(id) > 0) return 80;
+    if (dropped_.contains(id)) return 0;
+    return Cap(*row) > 0 ? 40 : 0;
+  }
+
+  // The bag stack (or, at home, the box stack) the bot would part with first, and its rank.
+  std::pair<std::string, int> LeastKept(bool box) {
+    GameManager& gm = Gm();
+    const auto& list = box ? gm.playerData.bigBoxItemCountList : gm.playerData.bagItemCountList;
+    std::pair<std::string, int> worst{"", 1 << 30};
+    for (const auto& e : list) {
+      const int rank = KeepRank(e.bKey);
+      if (rank < worst.second) worst = {e.bKey, rank};
+    }
+    return worst;
+  }
+
+  // Leaves the bag stack `id` at this place, as a player drops it into a gathering grid and
+  // walks away from it. Its kind is picked up again only when something asks for it.
+  bool LeaveHere(const std::string& id) {
+    GameManager& gm = Gm();
+    PlayerPlaceData* contents = PlaceRules::Contents(gm.curPlaceId);
+    if (gm.curPlaceId == PlaceRules::kHome || !contents || contents->resList.empty()) return false;
+    const int n = gm.GetItemCount(id, true);
+    if (n <= 0) return false;
+    UIPlaceResource& screen = UIPlaceResource::Instance();
+    screen.Show(gm.curPlaceId, contents->resList.front().bKey);
+    gm.UseItem(id, n, ItemUseSource::Bag);
+    screen.AddItem(id, n);
+    screen.BackBtnPress();
+    Settle(0.5);
+    if (screen.IsShow()) screen.Hide();
+    dropped_.insert(id);
+    toLeave_.erase(id);
+    MarkOnce("left behind " + id);
+    return true;
+  }
+
+  // Keeps cells free for the day's gathering: away from home, what was taken from the box to
+  // be left goes first, then junk whenever the bag is nearly full.
+  bool Tidy() {
+    GameManager& gm = Gm();
+    if (gm.curPlaceId == PlaceRules::kHome) return false;
+    for (const std::string& id : std::vector<std::string>(toLeave_.begin(), toLeave_.end())) {
+      if (gm.GetItemCount(id, true) <= 0) {
+        toLeave_.erase(id);
+        continue;
+      }
+      if (KeepRank(id) < 100 && LeaveHere(id)) return true;
+      toLeave_.erase(id);
+    }
+    if (gm.GetBagEmptyCount() > 1) return false;
+    // Nearly full: junk goes. Full (and the box full too, or it would have taken the stack): the
+    // thinnest food or a spare material goes, or the bag shuttles home and back with nothing.
+    const auto [id, rank] = LeastKept(false);
+    const bool stuck =
+        gm.GetBagEmptyCount() <= 0 && (!gm.HasBuilding("bigBox") || gm.GetBigBoxEmptyCount() <= 0);
+    if (!id.empty() && rank < 100) return LeaveHere(id);
+    // Stuck: a spare material the box also holds none of goes (never food: the bag's food is
+    // what the day is eaten from).
+    if (stuck) {
+      std::pair<std::string, int> spare{"", 1 << 30};
+      for (const auto& e : gm.playerData.bagItemCountList) {
+        const ItemData* row = DBManager::Instance().GetItemData(e.bKey);
+        const int r = KeepRank(e.bKey);
+        if (row && row->type == UConst::ItemType_Art && r < 400 && r < spare.second)
+          spare = {e.bKey, r};
+      }
+      if (!spare.first.empty()) return LeaveHere(spare.first);
+    }
+    return false;
+  }
+
+  // At home with the box full: its least kept stack (junk only) goes into the bag, to be left at
+  // the next place, so the box has a cell for what the bag brings home.
+  bool ClearBox() {
+    GameManager& gm = Gm();
+    if (!gm.HasBuilding("bigBox") || gm.curPlaceId != PlaceRules::kHome) return false;
+    if (gm.GetBigBoxEmptyCount() > 1 || gm.GetBagEmptyCount() < 1) return false;
+    const auto [id, rank] = LeastKept(true);
+    if (id.empty() || rank >= 100 || toLeave_.contains(id)) return false;
+    const int n = gm.GetItemCount(id, false) - gm.GetItemCount(id, true);
+    if (n <= 0 || !gm.AddItem(id, n, true)) return false;
+    gm.UseItem(id, n, ItemUseSource::Box);
+    toLeave_.insert(id);
+    Settle(0.5);
+    return true;
   }
 
   // With a full bag and no box: the stack the bot needs least is left at this place, as a player
@@ -1714,6 +1888,12 @@ class Player {
   // The exchanges of an errand's packing: {box stack taken, bag stack boxed}.
   std::vector<std::pair<std::string, std::string>> swapBack_;
   std::set<std::string> onceSeen_;
+  std::set<std::string> dropped_;  // kinds left behind as junk, not picked up unasked
+  std::set<std::string> toLeave_;  // box junk carried out to be left at the next place
+  std::map<std::string, int> ranks_;
+  int rankStamp_ = -1;
+  std::map<std::string, int> storyWants_;
+  long storyStamp_ = -1;
   std::set<std::string> tooStrong_;  // game the bot ran from or lost to
   std::set<std::string> sownSeen_;
   bool harvested_ = false;

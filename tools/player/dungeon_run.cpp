@@ -13,9 +13,13 @@
 #include "combat/ui_dungeon.h"
 #include "core/game_manager.h"
 #include "core/item_use_rules.h"
+#include "core/ui_ctrl.h"
+#include "core/ui_item.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
 #include "data/u_const.h"
+#include "facilities/ui_well.h"
+#include "facilities/well_rules.h"
 #include "platform/scene/components.h"
 #include "world/place_rules.h"
 #include "world/ui_place.h"
@@ -241,7 +245,14 @@ bool DungeonRun::Start() {
         food += std::max(0, StateGain(*row, "full")) * e.bValue;
     }
   }
-  if (food < 2 * maxFull || gm.GetItemCount("water", false) < 4) return false;
+  // Short of water: the well's water cell, tapped into the bag.
+  if (gm.GetItemCount("water", false) < 8 && DrawWell()) return true;
+  if (food < 2 * maxFull || gm.GetItemCount("water", false) < 4) {
+    if (Tracing())
+      std::printf("  [dungeon: stays home, food %d water %d]\n", food,
+                  gm.GetItemCount("water", false));
+    return false;
+  }
   const int type = ChooseDungeon();
   if (type < 0) {
     // Once, with what stands in the way: the first floor of the Sky against the bag's weapons.
@@ -291,6 +302,24 @@ bool DungeonRun::Start() {
   gm.UseTime(hours, [id] { UIPlace::Instance().Show(id); });
   if (hooks_.settle) hooks_.settle(GameManager::GetShowTime(hours) + 0.5);
   return true;
+}
+
+// Draws the well's water into the bag with the well screen open; false when there is none.
+bool DungeonRun::DrawWell() {
+  GameManager& gm = Gm();
+  if (!gm.HasBuilding(WellRules::kBuilding) || WellRules::IsFrozen() ||
+      gm.playerData.wellWaterAmount <= 0)
+    return false;
+  UIWell& well = UIWell::Instance();
+  well.Show();
+  const int before = gm.GetItemCount("water", true);
+  UIItem* cell = UICtrl::Instance().GetUIItem();
+  cell->Init("water", gm.playerData.wellWaterAmount, ItemBelong::Well, false);
+  cell->OnTap();
+  UICtrl::Instance().Recycle(cell->node());
+  well.Hide();
+  if (hooks_.settle) hooks_.settle(0.3);
+  return gm.GetItemCount("water", true) > before;
 }
 
 // Bag cells a run keeps free for what the rooms hold.

@@ -83,6 +83,7 @@ class DungeonRun {
   bool WantsToLeave() const;
   bool KeepUp();
   void Pack();
+  bool DrawWell();
   void Unpack();
   void NoteDepth();
   void TakeLoot();

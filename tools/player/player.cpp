@@ -388,13 +388,31 @@ class Player {
       }
     }
     if (TrapRules::FreeSlots() <= 0) return did;
-    // Bait the bot can spare: never the meat it would eat, nor the wheat the farm needs.
+    // The traps whose catch the bot wants most first: fur while the story or the warm clothes
+    // lack it, food, and nothing for a catch that is all junk.
+    auto& gf = GlobalFunction::Instance();
+    std::vector<std::pair<int, const TrapData*>> ranked;
     for (const TrapData* trap : TrapRules::ListedTraps()) {
+      int score = 0;
+      for (const auto& [got, count] : gf.SplitStringBrelkValue(trap->itemget)) {
+        const ItemData* row = DBManager::Instance().GetItemData(got);
+        if (!row) continue;
+        if (got == "fur") score += (WantsFur() || StoryNeeds("fur") > 0) ? 10 : 3;
+        else if (StoryNeeds(got) > 0) score += 10;
+        else if (row->type == UConst::ItemType_Met || FoodValue(*row) > 0) score += 3;
+      }
+      if (score > 0) ranked.push_back({-score, trap});
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Bait the bot can spare: never the meat it would eat, nor the wheat the farm or the
+    // story's bread needs.
+    for (const auto& [score, trap] : ranked) {
       if (TrapRules::FreeSlots() <= 0) break;
       bool spare = true;
-      for (const auto& [need, count] :
-           GlobalFunction::Instance().SplitStringBrelkValue(trap->require)) {
-        const int keep = (need == "rope") ? 3 : (need == "wheat") ? 4 : (need == "meat") ? 0 : 0;
+      for (const auto& [need, count] : gf.SplitStringBrelkValue(trap->require)) {
+        int keep = (need == "rope") ? 3 : (need == "wheat") ? 4 : 0;
+        keep = std::max(keep, StoryWant(need) + SeedKeep(need));
         if (gm.GetItemCount(need, false) < count + keep) spare = false;
       }
       if (!spare) continue;
@@ -1020,7 +1038,10 @@ class Player {
   // dish (wheat for the inn's bread).
   int StoryNeeds(const std::string& id) {
     GameManager& gm = Gm();
-    int need = std::max(0, StoryWant(id) - gm.GetItemCount(id, false));
+    // Beyond the winter stock: the errand spends only what lies above it.
+    const int stock = StockTarget(id) > 12 ? StockTarget(id) : 0;
+    const int want = StoryWant(id);
+    int need = want > 0 ? std::max(0, want + stock - gm.GetItemCount(id, false)) : 0;
     for (const CookData* recipe : CookerRules::FormulaBook()) {
       const int lack = StoryWant(recipe->itemid) - gm.GetItemCount(recipe->itemid, false);
       if (lack <= 0) continue;
@@ -1028,6 +1049,14 @@ class Player {
       for (std::string part; std::getline(in, part, ',');)
         if (part == id && id != "water" && id != "wood")
           need = std::max(need, lack - std::max(0, gm.GetItemCount(id, false) - SeedKeep(id)));
+    }
+    // And the make table's inputs of a lacking tool (the grass and wood of the miners' torches).
+    for (const char* made : {"torch"}) {
+      const int lack = StoryWant(made) - gm.GetItemCount(made, false);
+      const MakeTableData* row = lack > 0 ? DBManager::Instance().GetMakeTableData(made) : nullptr;
+      if (!row) continue;
+      for (const auto& [part, count] : GlobalFunction::Instance().SplitStringBrelkValue(row->require))
+        if (part == id) need = std::max(need, count * lack - gm.GetItemCount(id, false));
     }
     return need;
   }
@@ -1149,7 +1178,8 @@ class Player {
     if (!gm.HasBuilding(CookerRules::kBuilding)) return false;
     const int room = gm.GetBagEmptyCount() + (gm.HasBuilding("bigBox") ? 2 : 0);
     if (room < 3) return false;
-    if (Share("full") > 0.75 && !WantsFur() && !LarderShort()) return false;
+    if (Share("full") > 0.75 && !WantsFur() && !LarderShort() && StoryNeeds("fur") <= 0)
+      return false;
     if (huntedDay_[gm.curPlaceId] >= gm.day) return false;  // one hunt a day a place
     const PlaceData* place = DBManager::Instance().GetPlaceData(gm.curPlaceId);
     if (!place || valuetext::IsNone(place->mst)) return false;
@@ -1398,7 +1428,7 @@ class Player {
 
   // Leaves the bag stack `id` at this place, as a player drops it into a gathering grid and
   // walks away from it. Its kind is picked up again only when something asks for it.
-  bool LeaveHere(const std::string& id) {
+  bool LeaveHere(const std::string& id, bool junk = true) {
     GameManager& gm = Gm();
     PlayerPlaceData* contents = PlaceRules::Contents(gm.curPlaceId);
     if (gm.curPlaceId == PlaceRules::kHome || !contents || contents->resList.empty()) return false;
@@ -1411,7 +1441,7 @@ class Player {
     screen.BackBtnPress();
     Settle(0.5);
     if (screen.IsShow()) screen.Hide();
-    dropped_.insert(id);
+    if (junk) dropped_.insert(id);
     toLeave_.erase(id);
     MarkOnce("left behind " + id);
     return true;
@@ -1447,7 +1477,7 @@ class Player {
         if (row && row->type == UConst::ItemType_Art && r < 400 && r < spare.second)
           spare = {e.bKey, r};
       }
-      if (!spare.first.empty()) return LeaveHere(spare.first);
+      if (!spare.first.empty()) return LeaveHere(spare.first, false);
     }
     return false;
   }
@@ -1537,7 +1567,8 @@ class Player {
       int goal = 0;
       for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(res->things))
         goal += (GoalNeeds(id) > 0 ? 15 : 0) + (QuestNeeds(id) > 0 ? 12 : 0) +
-                (StockNeeds(id) > 0 ? 14 : 0) + (id == "grass" && GoalNeeds("rope") > 0 ? 15 : 0);
+                (StockNeeds(id) > 0 ? 14 : 0) + (id == "grass" && GoalNeeds("rope") > 0 ? 15 : 0) +
+                (StoryNeeds(id) > 0 ? 12 : 0);
       order.push_back({Scarcity(*res) - Want(*res) - goal, entry.bKey});
     }
     std::sort(order.begin(), order.end());
@@ -1587,7 +1618,7 @@ class Player {
     int worth = 0;
     std::set<std::string> storyNeeds;
     if (Comfortable()) {
-      for (const char* id : {"wheat", "bread", "wood", "fur", "torch", "iron"})
+      for (const char* id : {"wheat", "bread", "wood", "fur", "torch", "iron", "grass", "coal"})
         if (StoryNeeds(id) > 0) storyNeeds.insert(id);
     }
     for (const auto& entry : contents->resList) {
@@ -1655,9 +1686,19 @@ class Player {
   bool Errand() {
     GameManager& gm = Gm();
     if (gm.curPlaceId != PlaceRules::kHome) return false;
-    if (Winter() || DaysToWinter() <= 12 || Share("full") < 0.7 || Share("moist") < 0.7)
-      return false;
+    if (Winter() || DaysToWinter() <= 12) return false;
     if (gm.day - errandDay_ < 3 || gm.hour > 10) return false;
+    // A long walk starts on a full stomach and with the flasks drunk: the bot eats and drinks
+    // up first when it has an errand to run.
+    if (Share("full") < 0.7 || Share("moist") < 0.7) {
+      bool errand = false;
+      for (const std::string& placeId : gm.playerData.placeList)
+        errand = errand || (placeId != PlaceRules::kHome && !PayableQuests(placeId).empty());
+      if (!errand) return false;
+      if (Share("full") < 0.7 && Eat("full")) return true;
+      if (Share("moist") < 0.7 && Eat("moist")) return true;
+      return false;
+    }
     for (const std::string& placeId : gm.playerData.placeList) {
       const PlaceData* place = DBManager::Instance().GetPlaceData(placeId);
       if (!place || placeId == PlaceRules::kHome) continue;

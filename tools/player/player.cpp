@@ -56,8 +56,10 @@
 #include "story/ui_quest.h"
 #include "story/ui_tramp.h"
 #include "world/place_rules.h"
+#include "world/trade_rules.h"
 #include "world/ui_place.h"
 #include "world/ui_place_resource.h"
+#include "world/ui_trade.h"
 #include "world/world_hooks.h"
 
 namespace {
@@ -253,8 +255,8 @@ class Player {
     }
     if (Tidy()) return;
     if (gm.curPlaceId == PlaceRules::kHome &&
-        (Store() || ClearBox() || Harvest() || Traps() || (!Owns("axe") && Craft()) || Build() ||
-         UpgradeBox() || Research() || Craft() || Wear() || Cook() || Farm()))
+        (Store() || ClearBox() || Market() || Harvest() || Traps() || (!Owns("axe") && Craft()) ||
+         Build() || UpgradeBox() || Research() || Craft() || Wear() || Cook() || Farm()))
       return;
     if (Quests() || Tramp()) return;
     if (PickUp()) return;
@@ -397,9 +399,12 @@ class Player {
       for (const auto& [got, count] : gf.SplitStringBrelkValue(trap->itemget)) {
         const ItemData* row = DBManager::Instance().GetItemData(got);
         if (!row) continue;
-        if (got == "fur") score += (WantsFur() || StoryNeeds("fur") > 0) ? 10 : 3;
-        else if (StoryNeeds(got) > 0) score += 10;
-        else if (row->type == UConst::ItemType_Met || FoodValue(*row) > 0) score += 3;
+        if (got == "fur")
+          score += (WantsFur() || StoryNeeds("fur") > 0) ? 10 : 3;
+        else if (StoryNeeds(got) > 0)
+          score += 10;
+        else if (row->type == UConst::ItemType_Met || FoodValue(*row) > 0)
+          score += 3;
       }
       if (score > 0) ranked.push_back({-score, trap});
     }
@@ -925,6 +930,95 @@ class Player {
     return false;
   }
 
+  // How many of `id` the bot would buy at the market now: food for a short larder or an empty
+  // stomach, what the story, the next building or the winter stock still lack.
+  int MarketWant(const std::string& id) {
+    const ItemData* row = DBManager::Instance().GetItemData(id);
+    if (!row) return 0;
+    int want = std::max({StoryNeeds(id), GoalNeeds(id), StockNeeds(id)});
+    const int value = FoodValue(*row);
+    if (value > 0 && (LarderShort() || Share("full") < 0.4)) {
+      const int lean = (DaysToWinter() <= 14 || Winter()) ? 9 : 3;
+      want = std::max(want, (lean * Gm().GetMaxState("full") - FoodInHand()) / value + 1);
+    }
+    return want;
+  }
+
+  // How many of `id` the bot can part with at the market: junk, and what lies beyond its needs
+  // of gold, fur and iron.
+  int MarketSpare(const std::string& id) {
+    GameManager& gm = Gm();
+    const int have = gm.GetItemCount(id, false);
+    if (have <= 0 || GlobalFunction::Instance().GetValue(id) <= 0) return 0;
+    if (id == "gold") return have - StoryWant("gold") - 2;
+    if (id == "fur") return have - std::max(12, StoryWant("fur"));
+    if (id == "iron") return have - std::max(12, StoryWant("iron"));
+    const ItemData* row = DBManager::Instance().GetItemData(id);
+    if (row && row->type == UConst::ItemType_Art && KeepRank(id) < 100) return have;
+    return 0;
+  }
+
+  // Trades at the home market, as its list and offer screens do: for the offer of something it
+  // wants, the bot taps its spare goods into the grid, the cheapest first, until the reply buys
+  // what it wants (or the deal's cap), makes the deal and takes the goods.
+  bool Market() {
+    GameManager& gm = Gm();
+    if (gm.curPlaceId != PlaceRules::kHome || !QuestRules::IsDone("trade")) return false;
+    const int stamp = gm.day * 24 + static_cast<int>(gm.hour);
+    if (stamp - marketStamp_ < 6) return false;
+    marketStamp_ = stamp;
+    auto& gf = GlobalFunction::Instance();
+    for (const TradeData* offer : TradeRules::Offers()) {
+      if (TradeRules::IsAdOffer(*offer)) continue;
+      const int want = std::min(MarketWant(offer->give), TradeRules::Cap(*offer));
+      if (want <= 0) continue;
+      const int unit = gf.GetValue(offer->give);
+      if (unit <= 0) continue;
+      // The spare goods, cheapest first, and whether they buy the want.
+      std::vector<std::pair<int, std::string>> spare;
+      for (const auto* list : {&gm.playerData.bagItemCountList, &gm.playerData.bigBoxItemCountList})
+        for (const auto& e : *list)
+          if (e.bKey != offer->give && MarketSpare(e.bKey) > 0)
+            spare.push_back({gf.GetValue(e.bKey), e.bKey});
+      std::sort(spare.begin(), spare.end());
+      spare.erase(std::unique(spare.begin(), spare.end()), spare.end());
+      OrderedDic<std::string, int> grid;
+      TradeQuote quote;
+      for (const auto& [value, id] : spare) {
+        for (int n = MarketSpare(id); n > 0 && quote.amount < want; --n) {
+          grid[id] += 1;
+          quote = TradeRules::Quote(grid, offer->give, TradeRules::Cap(*offer));
+        }
+        if (quote.amount >= want) break;
+      }
+      if (!quote.CanDeal()) continue;
+      // The goods come into the bag: a cell for them, and the box's stacks go into the bag
+      // first, as the box sheet beside the offer moves them.
+      if (gm.GetBagEmptyCount() < 1 + static_cast<int>(grid.size())) continue;
+      UITrade& screen = UITrade::Instance();
+      screen.Show(offer->id);
+      if (!screen.IsShow()) continue;
+      for (const auto& [id, n] : grid) {
+        const int inBag = gm.GetItemCount(id, true);
+        if (inBag < n) {
+          gm.UseItem(id, n - inBag, ItemUseSource::Box);
+          gm.AddItem(id, n - inBag, true);
+        }
+        gm.UseItem(id, n, ItemUseSource::Bag);
+        screen.AddItem(id, n);
+      }
+      screen.UpdateUI();
+      screen.Deal();
+      Settle(0.5);
+      screen.GetAll();
+      Settle(0.5);
+      if (screen.IsShow()) screen.Hide();
+      MarkOnce("bought at the market: " + offer->give);
+      return true;
+    }
+    return false;
+  }
+
   // The tramp under the meadow bridge: fed enough (a running total of food worth), he shows the
   // way to town. The bot gives him the dishes it has to spare, a unit at a time into his grid as
   // the tramp's sheet takes them, and never its last two.
@@ -1055,7 +1149,8 @@ class Player {
       const int lack = StoryWant(made) - gm.GetItemCount(made, false);
       const MakeTableData* row = lack > 0 ? DBManager::Instance().GetMakeTableData(made) : nullptr;
       if (!row) continue;
-      for (const auto& [part, count] : GlobalFunction::Instance().SplitStringBrelkValue(row->require))
+      for (const auto& [part, count] :
+           GlobalFunction::Instance().SplitStringBrelkValue(row->require))
         if (part == id) need = std::max(need, count * lack - gm.GetItemCount(id, false));
     }
     return need;
@@ -1831,6 +1926,7 @@ class Player {
   std::set<std::string> toLeave_;  // box junk carried out to be left at the next place
   std::map<std::string, int> ranks_;
   int rankStamp_ = -1;
+  int marketStamp_ = -100;
   std::map<std::string, int> storyWants_;
   long storyStamp_ = -1;
   std::set<std::string> tooStrong_;  // game the bot ran from or lost to

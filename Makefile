@@ -117,6 +117,12 @@ playthrough-smoke: build
 	@# The developer archive of the dungeon stage still reads with the current tables.
 	@SEASONS_ASSET_DIR=assets $(BUILD)/seasons_player --from-archive tools/player/fixtures/dungeon-gate.txt \
 	  --days 2 --quiet --expect "place dunguen" >/dev/null
+	@# The temple's screens from archives of the late game: the five stones laid on the altar,
+	@# then a dark heart sealed and the generation altar starting the next life, played on.
+	@SEASONS_ASSET_DIR=assets $(BUILD)/seasons_player --from-archive tools/player/fixtures/temple-stones.txt \
+	  --days 2 --quiet --expect "read the stone scroll,event stone,event sealHeart1" >/dev/null
+	@SEASONS_ASSET_DIR=assets $(BUILD)/seasons_player --from-archive tools/player/fixtures/temple-hearts.txt \
+	  --days 20 --quiet --expect "event sealHeart5,generation 1 begins" >/dev/null
 
 format:
 	@find src tests tools bench fuzz -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs clang-format -i

@@ -62,6 +62,8 @@
 #include "world/ui_trade.h"
 #include "world/world_hooks.h"
 
+#include "late_story.h"
+
 namespace {
 
 // The hour the bot wants to be home by (the game's night starts later).
@@ -70,11 +72,12 @@ constexpr float kNightStarts = 21.5f;
 struct Milestone {
   int day;
   std::string what;
+  int generation = 0;  // the life it happened in: 0 for the first character
 };
 
 class Player {
  public:
-  explicit Player(uint64_t seed, bool hunt = true) : seed_(seed), hunt_(hunt) {}
+  explicit Player(uint64_t seed, bool hunt = true) : seed_(seed), hunt_(hunt), late_(LateHooks()) {}
 
   // A new game, or with `archive` the game of that archive text (as the settings screen copies
   // it), brought up through the loader the automation route uses. False with `problem` when the
@@ -99,7 +102,7 @@ class Player {
     GameManager& gm = GameManager::Instance();
     int lastDay = gm.day;
     int idle = 0;
-    while (!gm.isDeath && gm.day <= days) {
+    while (!gm.isDeath && pastDays_ + gm.day <= days) {
       const int before = ActionsStamp();
       Act();
       Notice();
@@ -134,21 +137,71 @@ class Player {
 
   void Report(std::ostream& out, bool markdown) const {
     const GameManager& gm = GameManager::Instance();
+    // A run that reached the generation altar tells the lives apart.
+    const bool lives =
+        generation_ > 0 || std::any_of(milestones_.begin(), milestones_.end(),
+                                       [](const Milestone& m) { return m.generation > 0; });
     if (markdown) {
       out << "### Seed " << seed_ << "\n\n";
-      out << "Played to day " << gm.day << (gm.isDeath ? " (dead)" : "") << ", " << actions_
-          << " bot actions, " << waited_ << " hours waited at home with nothing useful to do.\n\n";
-      out << "| Day | Milestone |\n|---|---|\n";
-      for (const Milestone& m : milestones_) out << "| " << m.day << " | " << m.what << " |\n";
+      out << "Played to day " << gm.day;
+      if (lives)
+        out << " of generation " << generation_ << " (" << pastDays_ + gm.day << " days in all)";
+      out << (gm.isDeath ? " (dead)" : "") << ", " << actions_ << " bot actions, " << waited_
+          << " hours waited at home with nothing useful to do.\n\n";
+      out << (lives ? "| Generation | Day | Milestone |\n|---|---|---|\n"
+                    : "| Day | Milestone |\n|---|---|\n");
+      for (const Milestone& m : milestones_) {
+        out << "| ";
+        if (lives) out << m.generation << " | ";
+        out << m.day << " | " << m.what << " |\n";
+      }
       if (!stuck_.empty()) out << "\nStuck: " << stuck_ << "\n";
-      out << "\n" << OpenEnds() << "\n";
+      out << "\n" << LateLine() << "\n\n" << OpenEnds() << "\n";
       return;
     }
-    out << "seasons_player: seed " << seed_ << ": day " << gm.day
-        << (gm.isDeath ? ", dead" : ", alive") << ", " << actions_ << " actions, " << waited_
+    out << "seasons_player: seed " << seed_ << ": day " << gm.day;
+    if (lives) out << " of generation " << generation_ << " (" << pastDays_ + gm.day << " in all)";
+    out << (gm.isDeath ? ", dead" : ", alive") << ", " << actions_ << " actions, " << waited_
         << " hours waited\n";
-    for (const Milestone& m : milestones_) out << "  day " << m.day << ": " << m.what << "\n";
+    for (const Milestone& m : milestones_) {
+      out << "  ";
+      if (lives) out << "gen " << m.generation << " ";
+      out << "day " << m.day << ": " << m.what << "\n";
+    }
+    out << "  " << LateLine() << "\n";
     if (!stuck_.empty()) out << "  stuck: " << stuck_ << "\n";
+  }
+
+  // The story past the town in one line: the first day (and life) of each of its steps, and how
+  // many generations the run began.
+  std::string LateLine() const {
+    static const std::vector<std::pair<std::string, std::string>> steps = {
+        {"event minerTale", "gate open"},      {"event dungeonGuide", "gate keeper"},
+        {"event stoneScroll1", "temple open"}, {"event stoneScroll2", "scroll copied"},
+        {"event stone", "stones laid"},        {"event sealHeart1", "Dark open"},
+        {"event sealHeart4", "seal ready"},    {"event sealHeart5", "heart sealed"},
+    };
+    std::ostringstream out;
+    out << "Late story:";
+    int n = 0;
+    for (const auto& [what, name] : steps) {
+      for (const Milestone& m : milestones_) {
+        if (m.what != what) continue;
+        out << (n++ ? ", " : " ") << name << " day " << m.day;
+        if (m.generation > 0) out << " (generation " << m.generation << ")";
+        break;
+      }
+    }
+    int altar = 0;
+    for (const Milestone& m : milestones_) {
+      if (m.what.rfind("generation altar", 0) != 0) continue;
+      out << (n++ ? ", " : " ") << "altar day " << m.day << " of generation " << m.generation;
+      ++altar;
+    }
+    if (n == 0) out << " not reached";
+    out << "; " << generation_ + 1 << (generation_ ? " generations" : " generation") << " played ("
+        << altar << " begun at the altar here).";
+    return out.str();
   }
 
   // Where the run stopped short: the quests the opened places still offer, with what they ask.
@@ -248,6 +301,8 @@ class Player {
       if (WaterRun()) return;
       if (gm.curPlaceId != PlaceRules::kHome && Gather()) return;
     }
+    // The story past the dungeon gate: its screens at the temple, its long trips from home.
+    if (late_.Act()) return;
     // Something new can be built: back home to build it.
     if (gm.curPlaceId != PlaceRules::kHome && CanBuildSomething()) {
       GoHome();
@@ -255,8 +310,9 @@ class Player {
     }
     if (Tidy()) return;
     if (gm.curPlaceId == PlaceRules::kHome &&
-        (Store() || ClearBox() || Market() || Harvest() || Traps() || (!Owns("axe") && Craft()) ||
-         Build() || UpgradeBox() || Research() || Craft() || Wear() || Cook() || Farm()))
+        (Store() || ClearBox() || Market() || Harvest() || Traps() ||
+         (!Owns("axe") && gm.HasBuilding("sleepPlace") && Craft()) || Build() || UpgradeBox() ||
+         Research() || Craft() || Wear() || Cook() || Farm()))
       return;
     if (Quests() || Tramp()) return;
     if (PickUp()) return;
@@ -584,8 +640,9 @@ class Player {
         }
       }
     }
-    // The axe before more buildings: the pines are the wood for the rest of the year.
-    if (gm.HasBuilding("makeTable") && !Owns("axe")) {
+    // The axe before more buildings: the pines are the wood for the rest of the year. A new
+    // generation starts without one: the bed comes first there, or the stamina runs out.
+    if (gm.HasBuilding("makeTable") && gm.HasBuilding("sleepPlace") && !Owns("axe")) {
       if (const MakeTableData* axe = DBManager::Instance().GetMakeTableData("axe")) {
         for (const auto& [need, count] :
              GlobalFunction::Instance().SplitStringBrelkValue(axe->require)) {
@@ -1096,7 +1153,7 @@ class Player {
       storyWants_ = WorkOutStoryWants();
     }
     auto it = storyWants_.find(id);
-    return it == storyWants_.end() ? 0 : it->second;
+    return std::max(it == storyWants_.end() ? 0 : it->second, late_.Keep(id));
   }
   std::map<std::string, int> WorkOutStoryWants() {
     GameManager& gm = Gm();
@@ -1842,7 +1899,9 @@ class Player {
     SettleHours(hours);
   }
 
-  void Mark(const std::string& what) { milestones_.push_back({Gm().day, what}); }
+  void Mark(const std::string& what) {
+    milestones_.push_back({Gm().day, what, Gm().playerData.generation});
+  }
   // A milestone that may happen again and again: only its first time is noted.
   void MarkOnce(const std::string& what) {
     if (onceSeen_.insert(what).second) Mark(what);
@@ -1851,6 +1910,8 @@ class Player {
   // Records every first: a building, a place opened, an event or quest done, the death.
   void Notice() {
     GameManager& gm = Gm();
+    if (gm.playerData.generation != generation_) NewLife();
+    lifeDay_ = gm.day;
     for (const auto& row : DBManager::Instance().GetBuildingDataArray()) {
       if (gm.HasBuilding(row.id) && seenBuildings_.insert(row.id).second)
         Mark("building " + row.id);
@@ -1904,8 +1965,49 @@ class Player {
     std::fflush(stdout);
   }
 
+  // What the late story asks of the Player.
+  LateStory::Hooks LateHooks() {
+    LateStory::Hooks hooks;
+    hooks.settle = [this](double seconds) { Settle(seconds); };
+    hooks.mark = [this](const std::string& what) { MarkOnce(what); };
+    hooks.calm = [this] { return !Winter() && DaysToWinter() > 12 && Comfortable(); };
+    hooks.eat = [this](const std::string& state) { return Eat(state); };
+    hooks.quests = [this] { return Quests(); };
+    return hooks;
+  }
+
+  // The generation altar began a new life on the slot: its day count starts again, and the
+  // firsts of this life are noted as they come (the report keeps the earlier life's).
+  void NewLife() {
+    GameManager& gm = Gm();
+    pastDays_ += lifeDay_;
+    generation_ = gm.playerData.generation;
+    seenBuildings_.clear();
+    seenPlaces_.clear();
+    seenEvents_.clear();
+    onceSeen_.clear();
+    madeSeen_.clear();
+    wornSeen_.clear();
+    trapsSeen_.clear();
+    sownSeen_.clear();
+    pickedDay_.clear();
+    huntedDay_.clear();
+    triedQuest_.clear();
+    swapBack_.clear();
+    harvested_ = false;
+    trampDay_ = -1;
+    upgradeTriedDay_ = -1;
+    errandDay_ = -100;
+    noSleepDay_ = -1;
+    Mark("generation " + std::to_string(generation_) + " begins");
+  }
+
   uint64_t seed_;
   bool hunt_;
+  LateStory late_;
+  int generation_ = 0;  // the life being played
+  int lifeDay_ = 1;     // its day at the last look
+  int pastDays_ = 0;    // the days of the lives before it
   bool trace_ = std::getenv("SEASONS_PLAYER_TRACE") != nullptr;
   std::unique_ptr<platform::AppContext> context_;
   std::vector<Milestone> milestones_;

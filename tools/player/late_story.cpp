@@ -210,6 +210,14 @@ int LateStory::Keep(const std::string& id) const {
   return it == keep_.end() ? 0 : it->second;
 }
 
+bool LateStory::Spares(const std::string& require) const {
+  for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(require)) {
+    const int keep = Keep(id);
+    if (keep > 0 && Gm().GetItemCount(id, false) - count < keep) return false;
+  }
+  return true;
+}
+
 int LateStory::Lacks(const std::string& id) const {
   if (id == StoneRules::kHeart) return 0;
   for (const char* stone : StoneRules::kStones)

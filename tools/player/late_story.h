@@ -40,6 +40,10 @@ class LateStory {
   // the stones, the dark hearts, and what the next hand-over of the chain asks for.
   int Keep(const std::string& id) const;
 
+  // Whether bag and box can pay `require` ("paper:2,wood:5") and still hold what the late story
+  // keeps (the research table's paper is the monks' paper too).
+  bool Spares(const std::string& require) const;
+
   // How many of `id` bag and box lack for the chain's next hand-overs (what draws the bot's
   // gathering): not the stones nor the hearts, which the dungeons hold.
   int Lacks(const std::string& id) const;

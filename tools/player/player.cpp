@@ -763,7 +763,7 @@ class Player {
       StudioRecipe recipe;
       if (item->id != "heatedBed" &&
           StudioRecipe::Find(UConst::StudioType_Science, item->id, recipe) &&
-          !SparesStock(recipe.require))
+          (!SparesStock(recipe.require) || !late_.Spares(recipe.require)))
         continue;
       // The heated bed first; the survey next while stone is short (it opens the quarry).
       if (pick.empty() || item->id == "heatedBed" || (item->id == "survey" && pick != "heatedBed"))

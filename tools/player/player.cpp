@@ -35,6 +35,7 @@
 #include "data/global_function.h"
 #include "data/u_const.h"
 #include "data/value_text.h"
+#include "dungeon_run.h"
 #include "facilities/cooker_rules.h"
 #include "facilities/production_rules.h"
 #include "facilities/studio.h"
@@ -56,8 +57,10 @@
 #include "story/ui_quest.h"
 #include "story/ui_tramp.h"
 #include "world/place_rules.h"
+#include "world/trade_rules.h"
 #include "world/ui_place.h"
 #include "world/ui_place_resource.h"
+#include "world/ui_trade.h"
 #include "world/world_hooks.h"
 
 #include "late_story.h"
@@ -75,7 +78,8 @@ struct Milestone {
 
 class Player {
  public:
-  explicit Player(uint64_t seed, bool hunt = true) : seed_(seed), hunt_(hunt), late_(LateHooks()) {}
+  explicit Player(uint64_t seed, bool hunt = true)
+      : seed_(seed), hunt_(hunt), dungeon_(DungeonHooks()), late_(LateHooks()) {}
 
   // A new game, or with `archive` the game of that archive text (as the settings screen copies
   // it), brought up through the loader the automation route uses. False with `problem` when the
@@ -102,9 +106,11 @@ class Player {
     int idle = 0;
     while (!gm.isDeath && pastDays_ + gm.day <= days) {
       const int before = ActionsStamp();
+      // A battle turn in a dungeon moves no clock: the run counts as doing something.
+      const bool inRun = dungeon_.Busy();
       Act();
       Notice();
-      if (ActionsStamp() == before) {
+      if (ActionsStamp() == before && !inRun) {
         // Nothing changed: let an hour pass at home, so the world moves on.
         if (++idle > 3) {
           // Nothing the bot knows helps now (no food to gather, no bed to sleep in): it
@@ -133,6 +139,16 @@ class Player {
     if (gm.isDeath && !quiet) ProgressLine(gm.day);
   }
 
+  // What the dungeon runs use of the bot: its frames, its eating, its milestones, its loot choice.
+  DungeonRunHooks DungeonHooks() {
+    DungeonRunHooks hooks;
+    hooks.settle = [this](double s) { Settle(s); };
+    hooks.eat = [this](const std::string& state) { return Eat(state); };
+    hooks.mark = [this](const std::string& what) { Mark(what); };
+    hooks.useful = [this](const std::string& id) { return Useful(id); };
+    return hooks;
+  }
+
   void Report(std::ostream& out, bool markdown) const {
     const GameManager& gm = GameManager::Instance();
     // A run that reached the generation altar tells the lives apart.
@@ -154,7 +170,7 @@ class Player {
         out << m.day << " | " << m.what << " |\n";
       }
       if (!stuck_.empty()) out << "\nStuck: " << stuck_ << "\n";
-      out << "\n" << LateLine() << "\n\n" << OpenEnds() << "\n";
+      out << "\n" << LateLine() << "\n\n" << OpenEnds() << "\n" << dungeon_.Summary() << "\n\n";
       return;
     }
     out << "seasons_player: seed " << seed_ << ": day " << gm.day;
@@ -168,6 +184,7 @@ class Player {
     }
     out << "  " << LateLine() << "\n";
     if (!stuck_.empty()) out << "  stuck: " << stuck_ << "\n";
+    out << "  " << dungeon_.Summary() << "\n";
   }
 
   // The story past the town in one line: the first day (and life) of each of its steps, and how
@@ -269,6 +286,11 @@ class Player {
       std::printf("  [d%d %05.2f %s full %d moist %d ps %d]\n", gm.day, gm.hour,
                   gm.curPlaceId.c_str(), State("full"), State("moist"), State("ps"));
     }
+    // A dungeon run under way plays itself out (it eats and drinks on its own).
+    if (dungeon_.Busy()) {
+      dungeon_.Step();
+      return;
+    }
     if (Share("full") < 0.6 && Eat("full")) return;
     if (Share("moist") < 0.6 && Eat("moist")) return;
     if (Share("hp") < 0.5 && Eat("hp")) return;
@@ -308,10 +330,11 @@ class Player {
     }
     if (Tidy()) return;
     if (gm.curPlaceId == PlaceRules::kHome &&
-        (Store() || ClearBox() || Harvest() || Traps() ||
+        (Store() || ClearBox() || Market() || Harvest() || Traps() ||
          (!Owns("axe") && gm.HasBuilding("sleepPlace") && Craft()) || Build() || UpgradeBox() ||
          Research() || Craft() || Wear() || Cook() || Farm()))
       return;
+    if (gm.curPlaceId == PlaceRules::kHome && dungeon_.Start()) return;
     if (Quests() || Tramp()) return;
     if (PickUp()) return;
     if (Hunt()) return;
@@ -444,13 +467,34 @@ class Player {
       }
     }
     if (TrapRules::FreeSlots() <= 0) return did;
-    // Bait the bot can spare: never the meat it would eat, nor the wheat the farm needs.
+    // The traps whose catch the bot wants most first: fur while the story or the warm clothes
+    // lack it, food, and nothing for a catch that is all junk.
+    auto& gf = GlobalFunction::Instance();
+    std::vector<std::pair<int, const TrapData*>> ranked;
     for (const TrapData* trap : TrapRules::ListedTraps()) {
+      int score = 0;
+      for (const auto& [got, count] : gf.SplitStringBrelkValue(trap->itemget)) {
+        const ItemData* row = DBManager::Instance().GetItemData(got);
+        if (!row) continue;
+        if (got == "fur")
+          score += (WantsFur() || StoryNeeds("fur") > 0) ? 10 : 3;
+        else if (StoryNeeds(got) > 0)
+          score += 10;
+        else if (row->type == UConst::ItemType_Met || FoodValue(*row) > 0)
+          score += 3;
+      }
+      if (score > 0) ranked.push_back({-score, trap});
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Bait the bot can spare: never the meat it would eat, nor the wheat the farm or the
+    // story's bread needs.
+    for (const auto& [score, trap] : ranked) {
       if (TrapRules::FreeSlots() <= 0) break;
       bool spare = true;
-      for (const auto& [need, count] :
-           GlobalFunction::Instance().SplitStringBrelkValue(trap->require)) {
-        const int keep = (need == "rope") ? 3 : (need == "wheat") ? 4 : (need == "meat") ? 0 : 0;
+      for (const auto& [need, count] : gf.SplitStringBrelkValue(trap->require)) {
+        int keep = (need == "rope") ? 3 : (need == "wheat") ? 4 : 0;
+        keep = std::max(keep, StoryWant(need) + SeedKeep(need));
         if (gm.GetItemCount(need, false) < count + keep) spare = false;
       }
       if (!spare) continue;
@@ -964,6 +1008,95 @@ class Player {
     return false;
   }
 
+  // How many of `id` the bot would buy at the market now: food for a short larder or an empty
+  // stomach, what the story, the next building or the winter stock still lack.
+  int MarketWant(const std::string& id) {
+    const ItemData* row = DBManager::Instance().GetItemData(id);
+    if (!row) return 0;
+    int want = std::max({StoryNeeds(id), GoalNeeds(id), StockNeeds(id)});
+    const int value = FoodValue(*row);
+    if (value > 0 && (LarderShort() || Share("full") < 0.4)) {
+      const int lean = (DaysToWinter() <= 14 || Winter()) ? 9 : 3;
+      want = std::max(want, (lean * Gm().GetMaxState("full") - FoodInHand()) / value + 1);
+    }
+    return want;
+  }
+
+  // How many of `id` the bot can part with at the market: junk, and what lies beyond its needs
+  // of gold, fur and iron.
+  int MarketSpare(const std::string& id) {
+    GameManager& gm = Gm();
+    const int have = gm.GetItemCount(id, false);
+    if (have <= 0 || GlobalFunction::Instance().GetValue(id) <= 0) return 0;
+    if (id == "gold") return have - StoryWant("gold") - 2;
+    if (id == "fur") return have - std::max(12, StoryWant("fur"));
+    if (id == "iron") return have - std::max(12, StoryWant("iron"));
+    const ItemData* row = DBManager::Instance().GetItemData(id);
+    if (row && row->type == UConst::ItemType_Art && KeepRank(id) < 100) return have;
+    return 0;
+  }
+
+  // Trades at the home market, as its list and offer screens do: for the offer of something it
+  // wants, the bot taps its spare goods into the grid, the cheapest first, until the reply buys
+  // what it wants (or the deal's cap), makes the deal and takes the goods.
+  bool Market() {
+    GameManager& gm = Gm();
+    if (gm.curPlaceId != PlaceRules::kHome || !QuestRules::IsDone("trade")) return false;
+    const int stamp = gm.day * 24 + static_cast<int>(gm.hour);
+    if (stamp - marketStamp_ < 6) return false;
+    marketStamp_ = stamp;
+    auto& gf = GlobalFunction::Instance();
+    for (const TradeData* offer : TradeRules::Offers()) {
+      if (TradeRules::IsAdOffer(*offer)) continue;
+      const int want = std::min(MarketWant(offer->give), TradeRules::Cap(*offer));
+      if (want <= 0) continue;
+      const int unit = gf.GetValue(offer->give);
+      if (unit <= 0) continue;
+      // The spare goods, cheapest first, and whether they buy the want.
+      std::vector<std::pair<int, std::string>> spare;
+      for (const auto* list : {&gm.playerData.bagItemCountList, &gm.playerData.bigBoxItemCountList})
+        for (const auto& e : *list)
+          if (e.bKey != offer->give && MarketSpare(e.bKey) > 0)
+            spare.push_back({gf.GetValue(e.bKey), e.bKey});
+      std::sort(spare.begin(), spare.end());
+      spare.erase(std::unique(spare.begin(), spare.end()), spare.end());
+      OrderedDic<std::string, int> grid;
+      TradeQuote quote;
+      for (const auto& [value, id] : spare) {
+        for (int n = MarketSpare(id); n > 0 && quote.amount < want; --n) {
+          grid[id] += 1;
+          quote = TradeRules::Quote(grid, offer->give, TradeRules::Cap(*offer));
+        }
+        if (quote.amount >= want) break;
+      }
+      if (!quote.CanDeal()) continue;
+      // The goods come into the bag: a cell for them, and the box's stacks go into the bag
+      // first, as the box sheet beside the offer moves them.
+      if (gm.GetBagEmptyCount() < 1 + static_cast<int>(grid.size())) continue;
+      UITrade& screen = UITrade::Instance();
+      screen.Show(offer->id);
+      if (!screen.IsShow()) continue;
+      for (const auto& [id, n] : grid) {
+        const int inBag = gm.GetItemCount(id, true);
+        if (inBag < n) {
+          gm.UseItem(id, n - inBag, ItemUseSource::Box);
+          gm.AddItem(id, n - inBag, true);
+        }
+        gm.UseItem(id, n, ItemUseSource::Bag);
+        screen.AddItem(id, n);
+      }
+      screen.UpdateUI();
+      screen.Deal();
+      Settle(0.5);
+      screen.GetAll();
+      Settle(0.5);
+      if (screen.IsShow()) screen.Hide();
+      MarkOnce("bought at the market: " + offer->give);
+      return true;
+    }
+    return false;
+  }
+
   // The tramp under the meadow bridge: fed enough (a running total of food worth), he shows the
   // way to town. The bot gives him the dishes it has to spare, a unit at a time into his grid as
   // the tramp's sheet takes them, and never its last two.
@@ -1077,7 +1210,10 @@ class Player {
   // dish (wheat for the inn's bread).
   int StoryNeeds(const std::string& id) {
     GameManager& gm = Gm();
-    int need = std::max(0, StoryWant(id) - gm.GetItemCount(id, false));
+    // Beyond the winter stock: the errand spends only what lies above it.
+    const int stock = StockTarget(id) > 12 ? StockTarget(id) : 0;
+    const int want = StoryWant(id);
+    int need = want > 0 ? std::max(0, want + stock - gm.GetItemCount(id, false)) : 0;
     for (const CookData* recipe : CookerRules::FormulaBook()) {
       const int lack = StoryWant(recipe->itemid) - gm.GetItemCount(recipe->itemid, false);
       if (lack <= 0) continue;
@@ -1085,6 +1221,15 @@ class Player {
       for (std::string part; std::getline(in, part, ',');)
         if (part == id && id != "water" && id != "wood")
           need = std::max(need, lack - std::max(0, gm.GetItemCount(id, false) - SeedKeep(id)));
+    }
+    // And the make table's inputs of a lacking tool (the grass and wood of the miners' torches).
+    for (const char* made : {"torch"}) {
+      const int lack = StoryWant(made) - gm.GetItemCount(made, false);
+      const MakeTableData* row = lack > 0 ? DBManager::Instance().GetMakeTableData(made) : nullptr;
+      if (!row) continue;
+      for (const auto& [part, count] :
+           GlobalFunction::Instance().SplitStringBrelkValue(row->require))
+        if (part == id) need = std::max(need, count * lack - gm.GetItemCount(id, false));
     }
     return need;
   }
@@ -1206,7 +1351,8 @@ class Player {
     if (!gm.HasBuilding(CookerRules::kBuilding)) return false;
     const int room = gm.GetBagEmptyCount() + (gm.HasBuilding("bigBox") ? 2 : 0);
     if (room < 3) return false;
-    if (Share("full") > 0.75 && !WantsFur() && !LarderShort()) return false;
+    if (Share("full") > 0.75 && !WantsFur() && !LarderShort() && StoryNeeds("fur") <= 0)
+      return false;
     if (huntedDay_[gm.curPlaceId] >= gm.day) return false;  // one hunt a day a place
     const PlaceData* place = DBManager::Instance().GetPlaceData(gm.curPlaceId);
     if (!place || valuetext::IsNone(place->mst)) return false;
@@ -1308,7 +1454,7 @@ class Player {
     if (dropped_.contains(id) && Gm().GetItemCount(id, false) == 0)
       return GoalNeeds(id) > 0 || StoryNeeds(id) > 0;
     if (Gm().GetItemCount(id, false) < Cap(*row)) return true;
-    return GoalNeeds(id) > 0 || QuestNeeds(id) > 0;
+    return GoalNeeds(id) > 0 || QuestNeeds(id) > 0 || late_.Lacks(id) > 0;
   }
 
   // Takes from a loot or gathering grid what the bot has a use for, a cell at a time, as a
@@ -1455,7 +1601,7 @@ class Player {
 
   // Leaves the bag stack `id` at this place, as a player drops it into a gathering grid and
   // walks away from it. Its kind is picked up again only when something asks for it.
-  bool LeaveHere(const std::string& id) {
+  bool LeaveHere(const std::string& id, bool junk = true) {
     GameManager& gm = Gm();
     PlayerPlaceData* contents = PlaceRules::Contents(gm.curPlaceId);
     if (gm.curPlaceId == PlaceRules::kHome || !contents || contents->resList.empty()) return false;
@@ -1468,7 +1614,7 @@ class Player {
     screen.BackBtnPress();
     Settle(0.5);
     if (screen.IsShow()) screen.Hide();
-    dropped_.insert(id);
+    if (junk) dropped_.insert(id);
     toLeave_.erase(id);
     MarkOnce("left behind " + id);
     return true;
@@ -1504,7 +1650,7 @@ class Player {
         if (row && row->type == UConst::ItemType_Art && r < 400 && r < spare.second)
           spare = {e.bKey, r};
       }
-      if (!spare.first.empty()) return LeaveHere(spare.first);
+      if (!spare.first.empty()) return LeaveHere(spare.first, false);
     }
     return false;
   }
@@ -1537,6 +1683,8 @@ class Player {
       if (!row || row->type == UConst::ItemType_Tool || row->type == UConst::ItemType_Weaapon ||
           row->type == UConst::ItemType_Quest)
         continue;
+      // Nor the ammunition and the healing potions the dungeons need.
+      if (row->type == UConst::ItemType_Bullet || row->type == UConst::ItemType_Potion) continue;
       // Building materials and water never: the next building and the winter need them.
       if (row->type == UConst::ItemType_Art && Cap(*row) > 0) continue;
       if (row->id == "water") continue;
@@ -1594,7 +1742,8 @@ class Player {
       int goal = 0;
       for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(res->things))
         goal += (GoalNeeds(id) > 0 ? 15 : 0) + (QuestNeeds(id) > 0 ? 12 : 0) +
-                (StockNeeds(id) > 0 ? 14 : 0) + (id == "grass" && GoalNeeds("rope") > 0 ? 15 : 0);
+                (StockNeeds(id) > 0 ? 14 : 0) + (id == "grass" && GoalNeeds("rope") > 0 ? 15 : 0) +
+                (StoryNeeds(id) > 0 || late_.Lacks(id) > 0 ? 12 : 0);
       order.push_back({Scarcity(*res) - Want(*res) - goal, entry.bKey});
     }
     std::sort(order.begin(), order.end());
@@ -1644,7 +1793,7 @@ class Player {
     int worth = 0;
     std::set<std::string> storyNeeds;
     if (Comfortable()) {
-      for (const char* id : {"wheat", "bread", "wood", "fur", "torch", "iron"})
+      for (const char* id : {"wheat", "bread", "wood", "fur", "torch", "iron", "grass", "coal"})
         if (StoryNeeds(id) > 0) storyNeeds.insert(id);
     }
     for (const auto& entry : contents->resList) {
@@ -1664,6 +1813,7 @@ class Player {
         if (GoalNeeds(id) > 0) worth += 8;
         if (StockNeeds(id) > 0) worth += 8;
         if (storyNeeds.contains(id)) worth += 8;
+        if (late_.Lacks(id) > 0) worth += 8;
       }
     }
     if (!contents->thingsList.empty() && pickedDay_[place.id] != gm.day) worth += 6;
@@ -1712,9 +1862,19 @@ class Player {
   bool Errand() {
     GameManager& gm = Gm();
     if (gm.curPlaceId != PlaceRules::kHome) return false;
-    if (Winter() || DaysToWinter() <= 12 || Share("full") < 0.7 || Share("moist") < 0.7)
-      return false;
+    if (Winter() || DaysToWinter() <= 12) return false;
     if (gm.day - errandDay_ < 3 || gm.hour > 10) return false;
+    // A long walk starts on a full stomach and with the flasks drunk: the bot eats and drinks
+    // up first when it has an errand to run.
+    if (Share("full") < 0.7 || Share("moist") < 0.7) {
+      bool errand = false;
+      for (const std::string& placeId : gm.playerData.placeList)
+        errand = errand || (placeId != PlaceRules::kHome && !PayableQuests(placeId).empty());
+      if (!errand) return false;
+      if (Share("full") < 0.7 && Eat("full")) return true;
+      if (Share("moist") < 0.7 && Eat("moist")) return true;
+      return false;
+    }
     for (const std::string& placeId : gm.playerData.placeList) {
       const PlaceData* place = DBManager::Instance().GetPlaceData(placeId);
       if (!place || placeId == PlaceRules::kHome) continue;
@@ -1868,6 +2028,7 @@ class Player {
 
   uint64_t seed_;
   bool hunt_;
+  DungeonRun dungeon_;
   LateStory late_;
   int generation_ = 0;  // the life being played
   int lifeDay_ = 1;     // its day at the last look
@@ -1892,6 +2053,7 @@ class Player {
   std::set<std::string> toLeave_;  // box junk carried out to be left at the next place
   std::map<std::string, int> ranks_;
   int rankStamp_ = -1;
+  int marketStamp_ = -100;
   std::map<std::string, int> storyWants_;
   long storyStamp_ = -1;
   std::set<std::string> tooStrong_;  // game the bot ran from or lost to

@@ -769,7 +769,7 @@ class Player {
       StudioRecipe recipe;
       if (item->id != "heatedBed" &&
           StudioRecipe::Find(UConst::StudioType_Science, item->id, recipe) &&
-          !SparesStock(recipe.require))
+          (!SparesStock(recipe.require) || !late_.Spares(recipe.require)))
         continue;
       // The heated bed first; the survey next while stone is short (it opens the quarry).
       if (pick.empty() || item->id == "heatedBed" || (item->id == "survey" && pick != "heatedBed"))
@@ -1460,7 +1460,7 @@ class Player {
     if (dropped_.contains(id) && Gm().GetItemCount(id, false) == 0)
       return GoalNeeds(id) > 0 || StoryNeeds(id) > 0;
     if (Gm().GetItemCount(id, false) < Cap(*row)) return true;
-    return GoalNeeds(id) > 0 || QuestNeeds(id) > 0;
+    return GoalNeeds(id) > 0 || QuestNeeds(id) > 0 || late_.Lacks(id) > 0;
   }
 
   // Takes from a loot or gathering grid what the bot has a use for, a cell at a time, as a
@@ -1749,7 +1749,7 @@ class Player {
       for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(res->things))
         goal += (GoalNeeds(id) > 0 ? 15 : 0) + (QuestNeeds(id) > 0 ? 12 : 0) +
                 (StockNeeds(id) > 0 ? 14 : 0) + (id == "grass" && GoalNeeds("rope") > 0 ? 15 : 0) +
-                (StoryNeeds(id) > 0 ? 12 : 0);
+                (StoryNeeds(id) > 0 || late_.Lacks(id) > 0 ? 12 : 0);
       order.push_back({Scarcity(*res) - Want(*res) - goal, entry.bKey});
     }
     std::sort(order.begin(), order.end());
@@ -1819,6 +1819,7 @@ class Player {
         if (GoalNeeds(id) > 0) worth += 8;
         if (StockNeeds(id) > 0) worth += 8;
         if (storyNeeds.contains(id)) worth += 8;
+        if (late_.Lacks(id) > 0) worth += 8;
       }
     }
     if (!contents->thingsList.empty() && pickedDay_[place.id] != gm.day) worth += 6;

@@ -480,6 +480,13 @@ bool LateStory::Unpack() {
   return true;
 }
 
+void LateStory::NewLife() {
+  tripDay_ = -100;
+  makeDay_ = scrollDay_ = altarDay_ = sealDay_ = generationDay_ = -1;
+  boxedForTrip_.clear();
+  keepStamp_ = -1;
+}
+
 bool LateStory::Act() {
   GameManager& gm = Gm();
   if (gm.curPlaceId == PlaceRules::kHome) return Unpack() || Make() || Trip();

@@ -58,6 +58,9 @@ class LateStory {
   // The least "sauronHeart2" any talent costs now.
   static int CheapestTalent();
 
+  // A new generation began: the steps of this life start again (the scroll is read anew).
+  void NewLife();
+
   // The generation altar was used this many times by this bot.
   int altars() const { return altars_; }
 

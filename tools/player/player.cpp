@@ -204,24 +204,22 @@ class Player {
     };
     std::ostringstream out;
     out << "Late story:";
-    int n = 0;
-    for (const auto& [what, name] : steps) {
-      for (const Milestone& m : milestones_) {
-        if (m.what != what) continue;
-        out << (n++ ? ", " : " ") << name << " day " << m.day;
-        if (m.generation > 0) out << " (generation " << m.generation << ")";
-        break;
+    for (int life = 0; life <= generation_; ++life) {
+      if (generation_ > 0) out << (life ? "; " : " ") << "generation " << life << ":";
+      int n = 0;
+      for (const auto& [what, name] : steps) {
+        for (const Milestone& m : milestones_) {
+          if (m.generation != life || m.what != what) continue;
+          out << (n++ ? ", " : " ") << name << " day " << m.day;
+          break;
+        }
       }
+      for (const Milestone& m : milestones_)
+        if (m.generation == life && m.what.rfind("generation altar", 0) == 0)
+          out << (n++ ? ", " : " ") << "generation altar day " << m.day;
+      if (n == 0) out << " not reached";
     }
-    int altar = 0;
-    for (const Milestone& m : milestones_) {
-      if (m.what.rfind("generation altar", 0) != 0) continue;
-      out << (n++ ? ", " : " ") << "altar day " << m.day << " of generation " << m.generation;
-      ++altar;
-    }
-    if (n == 0) out << " not reached";
-    out << "; " << generation_ + 1 << (generation_ ? " generations" : " generation") << " played ("
-        << altar << " begun at the altar here).";
+    out << " (" << generation_ + 1 << (generation_ ? " generations" : " generation") << " played).";
     return out.str();
   }
 
@@ -2029,6 +2027,13 @@ class Player {
     upgradeTriedDay_ = -1;
     errandDay_ = -100;
     noSleepDay_ = -1;
+    dropped_.clear();
+    toLeave_.clear();
+    rankStamp_ = -1;
+    marketStamp_ = -100;
+    storyStamp_ = -1;
+    dungeon_ = DungeonRun(DungeonHooks());
+    late_.NewLife();
     Mark("generation " + std::to_string(generation_) + " begins");
   }
 

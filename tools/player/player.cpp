@@ -146,6 +146,12 @@ class Player {
     hooks.eat = [this](const std::string& state) { return Eat(state); };
     hooks.mark = [this](const std::string& what) { Mark(what); };
     hooks.useful = [this](const std::string& id) { return Useful(id); };
+    hooks.spares = [this](const std::string& require) {
+      if (!SparesStock(require)) return false;
+      for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(require))
+        if (Gm().GetItemCount(id, false) - count < StoryWant(id)) return false;
+      return true;
+    };
     return hooks;
   }
 

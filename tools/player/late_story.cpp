@@ -203,6 +203,23 @@ int LateStory::Keep(const std::string& id) const {
         more[part] = std::max(more[part], n * lack);
     }
     for (const auto& [id2, n] : more) keep_[id2] = std::max(keep_[id2], n);
+    // The tool a lacking good's stand asks for at an opened place (the torch that lights the
+    // cave's crystal vein and smokes out the wild hive's wax): made, not hoarded.
+    tools_.clear();
+    for (const auto& [want, count] : keep_) {
+      if (!drawn_ || count - gm.GetItemCount(want, false) <= 0) continue;
+      for (const PlaceResourceData& res : DBManager::Instance().GetPlaceResourceDataArray()) {
+        if (!PlaceRules::Contents(res.place) || valuetext::IsNone(res.require)) continue;
+        bool yields = false;
+        for (const auto& [thing, n] : gf.SplitStringBrelkValue(res.things))
+          yields = yields || thing == want;
+        if (!yields) continue;
+        for (const auto& [tool, n] : gf.SplitStringBrelkValue(res.require)) {
+          const ItemData* row = DBManager::Instance().GetItemData(tool);
+          if (row && row->type == UConst::ItemType_Tool) tools_[tool] = std::max(tools_[tool], n);
+        }
+      }
+    }
   }
   // The hearts always: the seal, then the generation altar.
   if (id == StoneRules::kHeart) return Hearts(false);
@@ -230,7 +247,9 @@ bool LateStory::Make() {
   GameManager& gm = Gm();
   if (!gm.HasBuilding("makeTable") || makeDay_ == gm.day || gm.GetBagEmptyCount() < 1) return false;
   (void)Keep("");  // brings the wants up to date
-  for (const auto& [id, count] : keep_) {
+  std::map<std::string, int> make = keep_;
+  for (const auto& [tool, n] : tools_) make[tool] = std::max(make[tool], n);
+  for (const auto& [id, count] : make) {
     const int lack = count - gm.GetItemCount(id, false);
     StudioRecipe recipe;
     if (lack <= 0 || !StudioRecipe::Find(UConst::StudioType_Make, id, recipe)) continue;

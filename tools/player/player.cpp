@@ -60,6 +60,8 @@
 #include "world/ui_place_resource.h"
 #include "world/world_hooks.h"
 
+#include "outfitter.h"
+
 namespace {
 
 // The hour the bot wants to be home by (the game's night starts later).
@@ -77,6 +79,7 @@ class Player {
   bool Start(std::string* problem) {
     context_ = GameBootstrap::StartHeadlessGame(seed_, problem);
     if (!context_) return false;
+    outfitter_ = std::make_unique<Outfitter>(OutfitterHooks());
     Settle(1.0);
     Notice();
     return true;
@@ -175,6 +178,7 @@ class Player {
   }
 
   bool dead() const { return GameManager::Instance().isDeath; }
+  Outfitter& outfitter() { return *outfitter_; }
   const std::vector<Milestone>& milestones() const { return milestones_; }
 
  private:
@@ -243,7 +247,7 @@ class Player {
     }
     if (gm.curPlaceId == PlaceRules::kHome &&
         (Store() || Harvest() || Traps() || (!Owns("axe") && Craft()) || Build() || UpgradeBox() ||
-         Research() || Craft() || Wear() || Cook() || Farm()))
+         Research() || Craft() || outfitter_->Act() || Wear() || Cook() || Farm()))
       return;
     if (Quests() || Tramp()) return;
     if (PickUp()) return;
@@ -1584,8 +1588,32 @@ class Player {
     std::fflush(stdout);
   }
 
+  // What the armourer needs of the Player: frames, milestones, the stock and the story's wants
+  // it must leave, whether the first home stands, the weather the Player dresses for.
+  Outfitter::Hooks OutfitterHooks() {
+    Outfitter::Hooks hooks;
+    hooks.settle = [this](double seconds) { Settle(seconds); };
+    hooks.mark = [this](const std::string& what) { MarkOnce(what); };
+    hooks.spares = [this](const std::string& require) {
+      if (!SparesStock(require)) return false;
+      for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(require))
+        if (Gm().GetItemCount(id, false) - count < StoryWant(id)) return false;
+      return true;
+    };
+    hooks.settled = [this] { return FirstHomeStands() && Owns("axe"); };
+    hooks.weather = [this] {
+      const std::string word = Gm().GetTempDesc();
+      const bool cold =
+          word == "cold" || word == "veryCold" || word == "cool" || Winter() || DaysToWinter() <= 3;
+      const bool hot = word == "hot" || word == "veryHot";
+      return (cold ? Outfitter::kCold : 0) | (hot ? Outfitter::kHot : 0);
+    };
+    return hooks;
+  }
+
   uint64_t seed_;
   bool hunt_;
+  std::unique_ptr<Outfitter> outfitter_;
   bool trace_ = std::getenv("SEASONS_PLAYER_TRACE") != nullptr;
   std::unique_ptr<platform::AppContext> context_;
   std::vector<Milestone> milestones_;

@@ -41,6 +41,8 @@ constexpr int kReadyHealing = 2;
 // Rounds a shooting weapon needs to count in the kit, and the stock the outfitter keeps.
 constexpr int kMinRounds = 10;
 constexpr int kRounds = 25;
+// Free bag cells the outfitter leaves when it starts a new stack.
+constexpr int kBagRoom = 3;
 
 const char* const kSlots[] = {"head", "body", "hand", "foot", "neck"};
 const char* const kClasses[] = {"melee", "shoot", "magic"};
@@ -321,6 +323,8 @@ std::string Outfitter::BattleWeapon() {
 }
 
 int Outfitter::Keep(const std::string& id) const {
+  // Before the dungeons the home's needs come first: the armourer makes from what is at hand.
+  if (!DungeonsOpen()) return 0;
   auto it = keep_.find(id);
   return it == keep_.end() ? 0 : it->second;
 }
@@ -342,7 +346,7 @@ std::string Outfitter::KitKey(int type, int band) const {
     double score = 0;
     for (const auto& row : DBManager::Instance().GetItemDataArray()) {
       if (row.equiptype != slot || Held(row.id) < 1) continue;
-      const double s = WearScore(row.id, true);
+      const double s = WearScore(row.id);
       if (s > score) {
         score = s;
         best = row.id;
@@ -395,7 +399,7 @@ Outfitter::Readiness Outfitter::ReadyFor(int type, int band) {
         double score = 0;
         for (const auto& row : DBManager::Instance().GetItemDataArray()) {
           if (row.equiptype != slot || Held(row.id) < 1) continue;
-          const double s = WearScore(row.id, true);
+          const double s = WearScore(row.id);
           if (s > score) {
             score = s;
             best = row.id;
@@ -463,6 +467,9 @@ bool Outfitter::Act() {
   mainKind_ = MainKind();
   if (ReadBooks()) return true;
   if (hooks_.settled && !hooks_.settled()) return false;
+  // Before the dungeon gate opens the Player's own crafting is enough for its hunts, and the
+  // iron and leather are the story's and the home's.
+  if (!DungeonsOpen()) return false;
   static const bool trace = std::getenv("SEASONS_OUTFITTER_TRACE") != nullptr;
   // Nothing to do an hour ago and nothing new since: the tables and the bag are not looked
   // through again within the hour.
@@ -471,6 +478,7 @@ bool Outfitter::Act() {
                        gm.playerData.bigBoxItemCountList.size() * 104729 +
                        gm.playerData.scienceList.size() * 31 + gm.playerData.eventList.size();
   if (idleHour_ == hour && idleStamp_ == stamp) return false;
+  if (Stow()) return true;
   if (Research()) return true;
   if (MakeSomething()) return true;
   if (Dress(false)) {
@@ -484,6 +492,28 @@ bool Outfitter::Act() {
   }
   idleHour_ = hour;
   idleStamp_ = stamp;
+  return false;
+}
+
+// The weapons past use go into the box: all but the best of each kind, and a shooting weapon
+// with no rounds held (they come back with GearUp, or when the rounds are made).
+bool Outfitter::Stow() {
+  GameManager& gm = Gm();
+  if (!gm.HasBuilding("bigBox") || gm.GetBigBoxEmptyCount() < 1) return false;
+  std::set<std::string> carried;
+  for (const char* kind : kClasses) carried.insert(BestOwned(kind));
+  for (const auto& e : std::vector(gm.playerData.bagItemCountList)) {
+    const ItemData* row = Item(e.bKey);
+    if (!row || !IsWeapon(*row) || !Durable(*row)) continue;
+    const std::string rounds = Rounds(*row);
+    const bool fed = rounds.empty() || gm.GetItemCount(rounds, true) > 0;
+    if (carried.contains(row->id) && fed) continue;
+    const int n = gm.GetItemCount(row->id, true);
+    if (n <= 0 || !gm.AddItem(row->id, n, false)) continue;
+    gm.UseItem(row->id, n, ItemUseSource::Bag);
+    if (hooks_.settle) hooks_.settle(0.5);
+    return true;
+  }
   return false;
 }
 
@@ -519,7 +549,7 @@ bool Outfitter::Research() {
     for (const auto& row : db.GetItemDataArray()) {
       const bool kit = IsWeapon(row) || row.type == UConst::ItemType_Bullet ||
                        row.type == UConst::ItemType_Potion ||
-                       (row.type == UConst::ItemType_Equip && WearScore(row.id, true) > 0);
+                       (row.type == UConst::ItemType_Equip && WearScore(row.id) > 0);
       Recipe r;
       if (kit && FindRecipe(row.id, r) && !valuetext::IsNone(r.science)) gear.insert(r.science);
     }
@@ -582,6 +612,12 @@ std::vector<Outfitter::Want> Outfitter::Wants() const {
       if (!IsWeapon(row) || !Durable(row) || row.weapontype != kind) continue;
       Recipe r;
       if (WeaponValue(row) <= have || !FindRecipe(row.id, r) || !Unlocked(r)) continue;
+      // A shooting weapon only with rounds to fire: held, or made here.
+      const std::string rounds = Rounds(row);
+      Recipe rr;
+      if (!rounds.empty() && Held(rounds) < kMinRounds &&
+          !(FindRecipe(rounds, rr) && Unlocked(rr)))
+        continue;
       better.push_back({-WeaponValue(row), row.id});
     }
     std::sort(better.begin(), better.end());
@@ -605,14 +641,14 @@ std::vector<Outfitter::Want> Outfitter::Wants() const {
   for (const char* slot : kSlots) {
     double have = 0;
     for (const auto& row : db.GetItemDataArray())
-      if (row.equiptype == slot && Held(row.id) > 0) have = std::max(have, WearScore(row.id, true));
+      if (row.equiptype == slot && Held(row.id) > 0) have = std::max(have, WearScore(row.id));
     std::string pick;
     double score = have + 0.05;
     for (const auto& row : db.GetItemDataArray()) {
       if (row.equiptype != slot) continue;
       Recipe r;
       if (!FindRecipe(row.id, r) || !Unlocked(r)) continue;
-      const double s = WearScore(row.id, true);
+      const double s = WearScore(row.id);
       if (s > score) {
         score = s;
         pick = row.id;
@@ -640,14 +676,32 @@ std::vector<Outfitter::Want> Outfitter::Wants() const {
 
 bool Outfitter::MakeSomething() {
   keep_.clear();
-  for (const Want& want : Wants()) {
-    Recipe r;
-    if (!FindRecipe(want.id, r)) continue;
-    // The materials of the next pieces are held back from the Player's other uses.
-    for (const auto& [id, count] : Split(r.require))
-      keep_[id] = std::max(keep_[id], std::min(count * want.count, Held(id)));
-    if (MakeOrMaterial(want, 0)) return true;
+  static const bool trace = std::getenv("SEASONS_OUTFITTER_TRACE") != nullptr;
+  if (trace) {
+    std::fprintf(stderr, "outfitter d%d %.2f wants:", Gm().day, Gm().hour);
+      for (const Want& want : Wants())
+      std::fprintf(stderr, " %s:%d", want.id.c_str(), want.count);
+    std::fprintf(stderr, "\n");
   }
+  const std::vector<Want> wants = Wants();
+  // The materials of the first few pieces wanted, and of the made materials they lack: what the
+  // Player keeps and picks up for them.
+  for (size_t i = 0; i < wants.size() && i < 4; ++i) {
+    Recipe r;
+    if (!FindRecipe(wants[i].id, r)) continue;
+    for (const auto& [id, count] : Split(r.require)) {
+      if (!IsItem(id)) continue;
+      const int need = count * wants[i].count;
+      keep_[id] = std::max(keep_[id], need);
+      Recipe m;
+      const int lack = need - Gm().GetItemCount(id, false);
+      if (lack <= 0 || !FindRecipe(id, m) || !Unlocked(m)) continue;
+      for (const auto& [sub, n] : Split(m.require))
+        if (IsItem(sub)) keep_[sub] = std::max(keep_[sub], n * lack);
+    }
+  }
+  for (const Want& want : wants)
+    if (MakeOrMaterial(want, 0)) return true;
   return false;
 }
 
@@ -682,7 +736,8 @@ bool Outfitter::Make(int mode, const std::string& id, int count) {
   GameManager& gm = Gm();
   Recipe r;
   if (!FindRecipe(id, r)) return false;
-  if (gm.GetItemCount(id, true) == 0 && gm.GetBagEmptyCount() < 1) {
+  // A new stack only with room to spare: the day's gathering and the food need the bag.
+  if (gm.GetItemCount(id, true) == 0 && gm.GetBagEmptyCount() < kBagRoom) {
     failedDay_[id] = gm.day;
     return false;
   }
@@ -724,10 +779,9 @@ bool Outfitter::Make(int mode, const std::string& id, int count) {
 
 // --- wearing -------------------------------------------------------------------------------------
 
-// What a piece is worth in its slot: protection, speed, the help to the main weapon's kind, the
-// recovery an amulet gives; out of battle also the weather the Player dresses for (in the cold
-// the warmth outweighs all, nothing that cools; in the heat the reverse).
-double Outfitter::WearScore(const std::string& id, bool battle) const {
+// What a piece is worth in a battle and on the way: protection, speed, the help to the main
+// weapon's kind, the recovery an amulet gives.
+double Outfitter::WearScore(const std::string& id) const {
   const ItemData* row = Item(id);
   if (!row || valuetext::IsNone(row->equiptype)) return 0;
   double s = 0;
@@ -752,35 +806,53 @@ double Outfitter::WearScore(const std::string& id, bool battle) const {
   if (row->movefaster > 0) s += (1.0 - row->movefaster) * 1.5;
   s += row->collectspeed;
   if (row->rewardchancemul > 0) s += (1.0 - row->rewardchancemul) * 0.5;
-  if (battle || !hooks_.weather) return s;
-  const int weather = hooks_.weather();
-  const bool cold = (weather & kCold) != 0;
-  const bool hot = (weather & kHot) != 0;
-  // Too warm in the cold of winter (a fur coat in bed): nothing for either goes on.
-  if ((cold && row->tempbuff < 0) || (hot && row->tempbuff > 0)) return -1e6;
-  if (cold && !hot) return s + row->tempbuff;
-  if (hot && !cold) return s - row->tempbuff;
-  return s - std::abs(row->tempbuff) * 0.01;
+  return s;
 }
 
 // Changes one worn piece for a better one owned (bag, or box at home). True when it did.
+// Out of battle the clothes for the weather are the Player's: the armourer wears only pieces
+// that neither warm nor cool, in a slot the weather leaves free, and takes its piece off again
+// when the cold or the heat wants that slot for a piece the character owns.
 bool Outfitter::Dress(bool battle) {
   GameManager& gm = Gm();
   auto& db = DBManager::Instance();
   auto& equip = gm.playerData.equipDic;
   const bool home = gm.curPlaceId == PlaceRules::kHome;
+  const int weather = (battle || !hooks_.weather) ? 0 : hooks_.weather();
+  const bool cold = (weather & kCold) != 0;
+  const bool hot = (weather & kHot) != 0;
+  auto reach = [&](const std::string& id) {
+    return home ? gm.GetItemCount(id, false) : gm.GetItemCount(id, true);
+  };
   for (const char* slot : kSlots) {
     auto at = equip.find(slot);
     const std::string worn = (at != equip.end()) ? at->second.bKey : "";
-    const double wornScore = worn.empty() ? 0 : WearScore(worn, battle);
+    const ItemData* wornRow = worn.empty() ? nullptr : Item(worn);
+    if (!battle) {
+      bool weatherWants = false;
+      for (const auto& row : db.GetItemDataArray()) {
+        if (row.equiptype != slot || row.tempbuff == 0 || reach(row.id) < 1) continue;
+        if ((cold && !hot && row.tempbuff > 0) || (hot && !cold && row.tempbuff < 0))
+          weatherWants = true;
+      }
+      if (weatherWants) {
+        if (wornRow && wornRow->tempbuff == 0 &&
+            ItemUseRules::TakeOff(worn, std::max(1, at->second.bValue)) ==
+                ItemUseRules::WearResult::Done) {
+          if (hooks_.settle) hooks_.settle(0.5);
+          return true;  // the Player's dressing puts the weather's piece on
+        }
+        continue;
+      }
+      if (wornRow && wornRow->tempbuff != 0) continue;
+    }
+    const double wornScore = worn.empty() ? 0 : WearScore(worn);
     std::string best;
     double score = std::max(0.0, wornScore) + 0.05;
-    if (!worn.empty() && wornScore < 0) score = 0.05;
     for (const auto& row : db.GetItemDataArray()) {
-      if (row.equiptype != slot || row.id == worn) continue;
-      const int reach = home ? gm.GetItemCount(row.id, false) : gm.GetItemCount(row.id, true);
-      if (reach < 1) continue;
-      const double s = WearScore(row.id, battle);
+      if (row.equiptype != slot || row.id == worn || reach(row.id) < 1) continue;
+      if (!battle && row.tempbuff != 0) continue;
+      const double s = WearScore(row.id);
       if (s > score) {
         score = s;
         best = row.id;
@@ -789,7 +861,7 @@ bool Outfitter::Dress(bool battle) {
     if (best.empty()) continue;
     // Room in the bag for the piece coming off and the one coming from the box.
     const bool fromBox = gm.GetItemCount(best, true) < 1;
-    if (fromBox && gm.GetItemCount(best, true) == 0 && gm.GetBagEmptyCount() < 1) continue;
+    if (fromBox && gm.GetBagEmptyCount() < 1) continue;
     if (fromBox && FromBox(best, 1) < 1) continue;
     if (!worn.empty() &&
         ItemUseRules::TakeOff(worn, std::max(1, at->second.bValue)) !=

@@ -70,8 +70,8 @@ class Outfitter {
   // from the box into the bag as far as the bag has room. True when anything changed.
   bool GearUp();
 
-  // How many of `id` the outfitter holds back for its next piece (the Player may leave them
-  // uneaten and unsold).
+  // How many of `id` the next pieces wanted take in all, their made materials' inputs counted
+  // (the Player picks them up, and may leave them uneaten and unsold).
   int Keep(const std::string& id) const;
 
  private:
@@ -82,12 +82,13 @@ class Outfitter {
   };
   std::vector<Want> Wants() const;
   bool ReadBooks();
+  bool Stow();
   bool Research();
   bool MakeSomething();
   bool MakeOrMaterial(const Want& want, int depth);
   bool Make(int mode, const std::string& id, int count);
   bool Dress(bool battle);
-  double WearScore(const std::string& id, bool battle) const;
+  double WearScore(const std::string& id) const;
   std::string KitKey(int type, int band) const;
 
   Hooks hooks_;

@@ -1,10 +1,11 @@
 #include "outfitter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cmath>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <sstream>
 
@@ -28,7 +29,9 @@
 
 namespace {
 
-GameManager& Gm() { return GameManager::Instance(); }
+GameManager& Gm() {
+  return GameManager::Instance();
+}
 
 // Battles simulated for one readiness answer.
 constexpr int kBattles = 120;
@@ -102,7 +105,9 @@ int Worn(const std::string& id) {
 }
 
 // Everything the character holds of `id`: bag, box and worn.
-int Held(const std::string& id) { return Gm().GetItemCount(id, false) + Worn(id); }
+int Held(const std::string& id) {
+  return Gm().GetItemCount(id, false) + Worn(id);
+}
 
 BrelkCountList Split(const std::string& text) {
   if (valuetext::IsNone(text)) return {};
@@ -117,7 +122,9 @@ std::string Times(const std::string& require, int n) {
   return out;
 }
 
-bool IsItem(const std::string& id) { return DBManager::Instance().GetItemData(id) != nullptr; }
+bool IsItem(const std::string& id) {
+  return DBManager::Instance().GetItemData(id) != nullptr;
+}
 
 // How many pieces bag and box pay for (states are checked, not counted).
 int Affordable(const std::string& require) {
@@ -134,12 +141,16 @@ int Affordable(const std::string& require) {
   return most;
 }
 
-const ItemData* Item(const std::string& id) { return DBManager::Instance().GetItemData(id); }
+const ItemData* Item(const std::string& id) {
+  return DBManager::Instance().GetItemData(id);
+}
 
 bool IsWeapon(const ItemData& row) {
   return row.type == UConst::ItemType_Weaapon && row.id != PlayerData::kNoWeapon;
 }
-bool Durable(const ItemData& row) { return row.durable > 0; }
+bool Durable(const ItemData& row) {
+  return row.durable > 0;
+}
 
 // A weapon's worth within its kind: its damage, and what the special ones add in a battle.
 double WeaponValue(const ItemData& w) {
@@ -433,6 +444,22 @@ Outfitter::Readiness Outfitter::ReadyFor(int type, int band) {
   return out;
 }
 
+void Outfitter::PrintReadiness(std::ostream& out) {
+  static const char* const names[] = {"Sky", "Fire", "Water", "Deep", "Soul", "Dark"};
+  out << "readiness (" << kBattles << " simulated battles a band; kit " << KitKey(0, 0) << "):\n";
+  for (int type = 0; type < 6; ++type) {
+    for (int band = 1; band <= Bands(type) + 1; ++band) {
+      const int b = band > Bands(type) ? 0 : band;
+      const Readiness r = ReadyFor(type, b);
+      out << "  " << names[type] << " band " << b << (b == 0 ? " (keeper)" : "") << ": "
+          << (r.ready ? "ready" : "not ready") << ", wins "
+          << static_cast<int>(std::lround(r.winRate * 100)) << " %, loses "
+          << static_cast<int>(std::lround(r.hpLost)) << " hp"
+          << (r.lacks.empty() ? "" : " (" + r.lacks + ")") << "\n";
+    }
+  }
+}
+
 bool Outfitter::GearUp() {
   mainKind_ = MainKind();
   bool changed = false;
@@ -527,9 +554,8 @@ bool Outfitter::ReadBooks() {
     const int held = gm.GetItemCount(row.id, false);
     if (held < 1) continue;
     const int before = gm.GetSkillLevel(row.upgrade);
-    gm.HandleClickItem(row.id,
-                       gm.GetItemCount(row.id, true) > 0 ? ItemUseSource::Bag : ItemUseSource::Box,
-                       1);
+    gm.HandleClickItem(
+        row.id, gm.GetItemCount(row.id, true) > 0 ? ItemUseSource::Bag : ItemUseSource::Box, 1);
     if (hooks_.settle) hooks_.settle(0.5);
     if (gm.GetSkillLevel(row.upgrade) > before || gm.GetItemCount(row.id, false) < held) {
       if (hooks_.mark) hooks_.mark("read " + row.id);
@@ -615,8 +641,7 @@ std::vector<Outfitter::Want> Outfitter::Wants() const {
       // A shooting weapon only with rounds to fire: held, or made here.
       const std::string rounds = Rounds(row);
       Recipe rr;
-      if (!rounds.empty() && Held(rounds) < kMinRounds &&
-          !(FindRecipe(rounds, rr) && Unlocked(rr)))
+      if (!rounds.empty() && Held(rounds) < kMinRounds && !(FindRecipe(rounds, rr) && Unlocked(rr)))
         continue;
       better.push_back({-WeaponValue(row), row.id});
     }
@@ -661,10 +686,14 @@ std::vector<Outfitter::Want> Outfitter::Wants() const {
   if (!DungeonsOpen()) return out;
   // Consumables for the dungeons: small stocks.
   const bool magic = !BestOwned(UConst::WeaponType_Magic).empty();
-  const std::vector<std::pair<std::string, int>> stocks = {
-      {"healPotion", 4},  {"bighpPotion", 2}, {"flyKnife", 10},    {"fireBumb", 3},
-      {"iceBumb", 2},     {"psPotion", 2},    {"smallSanPotion", magic ? 2 : 0},
-      {"bigSanPotion", magic ? 1 : 0}};
+  const std::vector<std::pair<std::string, int>> stocks = {{"healPotion", 4},
+                                                           {"bighpPotion", 2},
+                                                           {"flyKnife", 10},
+                                                           {"fireBumb", 3},
+                                                           {"iceBumb", 2},
+                                                           {"psPotion", 2},
+                                                           {"smallSanPotion", magic ? 2 : 0},
+                                                           {"bigSanPotion", magic ? 1 : 0}};
   for (const auto& [id, target] : stocks) {
     Recipe r;
     if (target <= 0 || !FindRecipe(id, r) || !Unlocked(r)) continue;
@@ -679,8 +708,7 @@ bool Outfitter::MakeSomething() {
   static const bool trace = std::getenv("SEASONS_OUTFITTER_TRACE") != nullptr;
   if (trace) {
     std::fprintf(stderr, "outfitter d%d %.2f wants:", Gm().day, Gm().hour);
-      for (const Want& want : Wants())
-      std::fprintf(stderr, " %s:%d", want.id.c_str(), want.count);
+    for (const Want& want : Wants()) std::fprintf(stderr, " %s:%d", want.id.c_str(), want.count);
     std::fprintf(stderr, "\n");
   }
   const std::vector<Want> wants = Wants();
@@ -798,10 +826,8 @@ double Outfitter::WearScore(const std::string& id) const {
     if (state == "san" || state == "ps") s += 0.3 * amount;
     if (state == "moist") s += 0.2 * amount;
   }
-  for (const auto& [state, share] :
-       GlobalFunction::Instance().SplitStringBrelkValueFloat(valuetext::IsNone(row->dmgto)
-                                                                 ? std::string()
-                                                                 : row->dmgto))
+  for (const auto& [state, share] : GlobalFunction::Instance().SplitStringBrelkValueFloat(
+           valuetext::IsNone(row->dmgto) ? std::string() : row->dmgto))
     if (state == "hp") s += share * 10.0;
   if (row->movefaster > 0) s += (1.0 - row->movefaster) * 1.5;
   s += row->collectspeed;
@@ -863,9 +889,8 @@ bool Outfitter::Dress(bool battle) {
     const bool fromBox = gm.GetItemCount(best, true) < 1;
     if (fromBox && gm.GetBagEmptyCount() < 1) continue;
     if (fromBox && FromBox(best, 1) < 1) continue;
-    if (!worn.empty() &&
-        ItemUseRules::TakeOff(worn, std::max(1, at->second.bValue)) !=
-            ItemUseRules::WearResult::Done)
+    if (!worn.empty() && ItemUseRules::TakeOff(worn, std::max(1, at->second.bValue)) !=
+                             ItemUseRules::WearResult::Done)
       continue;
     if (ItemUseRules::PutOn(best, 1) != ItemUseRules::WearResult::Done) {
       if (!worn.empty()) ItemUseRules::PutOn(worn, 1);

@@ -13,6 +13,7 @@
 // does) with the weapons the character owns, its worn armour and its skills, on a copy of the
 // game's state and with a random source of its own: the game and its draws are left as they were.
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <string>
 #include <vector>
@@ -57,6 +58,9 @@ class Outfitter {
   // Answers are kept until the kit changes.
   Readiness ReadyFor(int type, int band);
 
+  // The readiness for every band of every dungeon type, a line each (for the developer).
+  void PrintReadiness(std::ostream& out);
+
   // The number of bands of `type`, the keeper's not counted.
   static int Bands(int type);
 
@@ -97,6 +101,6 @@ class Outfitter {
   std::map<std::string, Readiness> readiness_;
   std::map<std::string, int> keep_;
   std::map<std::string, int> failedDay_;
-  int idleHour_ = -1;  // the hour of the last call that found nothing to do, and its bag
+  int idleHour_ = -1;     // the hour of the last call that found nothing to do, and its bag
   size_t idleStamp_ = 0;  // want id -> day it could not be made
 };

@@ -2139,6 +2139,9 @@ int main(int argc, char** argv) {
                  "Write the reports as the \"Playthrough\" section of this markdown file");
   app.add_flag("--quiet,-q", quiet, "No progress lines");
   app.add_flag("--markdown", markdown, "Print only the report, as markdown");
+  bool gearReport = false;
+  app.add_flag("--gear-report", gearReport,
+               "After the run, print the armourer's readiness for every dungeon band");
   bool noHunt = false;
   std::string archivePath, saveArchivePath;
   app.add_option("--from-archive", archivePath,
@@ -2194,6 +2197,7 @@ int main(int argc, char** argv) {
     player.Play(archivePath.empty() ? days : GameManager::Instance().day + days - 1,
                 quiet || markdown);
     player.Report(std::cout, markdown);
+    if (gearReport) player.outfitter().PrintReadiness(std::cout);
     if (!saveArchivePath.empty()) {
       std::ofstream out(saveArchivePath, std::ios::binary);
       out << ArchiveManager::Instance().GetGameArchiveString() << "\n";

@@ -18,6 +18,9 @@
 #include "data/db_manager.h"
 #include "data/global_function.h"
 #include "data/u_const.h"
+#include "facilities/studio.h"
+#include "facilities/studio_handle.h"
+#include "facilities/studio_item.h"
 #include "facilities/ui_well.h"
 #include "facilities/well_rules.h"
 #include "platform/scene/components.h"
@@ -38,9 +41,9 @@ const char* const kStones[kTypes - 1] = {"stoneSky", "stoneFire", "stoneWater", 
 // Days between two runs: the home, the farm and the winter stock need the bot too.
 constexpr int kDaysBetweenRuns = 2;
 // Game hours a run lasts at most before it heads home.
-constexpr float kLongestRun = 60.f;
+constexpr float kLongestRun = 40.f;
 // What a fight on a floor the bot goes down to may cost at most, as a share of the hit points.
-constexpr double kBandShare = 0.25;
+constexpr double kBandShare = 0.33;
 constexpr double kKeeperShare = 0.7;
 
 GameManager& Gm() {
@@ -182,7 +185,7 @@ bool DungeonRun::CanTake(int type, int floor) const {
   if (hooks_.ready && !hooks_.ready(type, keeper ? 0 : DungeonManager::Band(floor))) return false;
   const int maxHp = Gm().GetMaxState("hp");
   // Deeper into a band the monsters carry more prefixes: a margin that grows with the floor.
-  const double margin = keeper ? 1.0 : 1.0 + 0.08 * (floor % 10);
+  const double margin = keeper ? 1.0 : 1.0 + 0.05 * (floor % 10);
   const double budget = keeper ? kKeeperShare * maxHp + 0.8 * PotionHp() : kBandShare * maxHp;
   for (const auto& [mstId, weight] : row->mstList) {
     const MstData* mst = db.GetMstData(mstId);
@@ -226,14 +229,20 @@ bool DungeonRun::Start() {
   const auto& places = gm.playerData.placeList;
   if (std::find(places.begin(), places.end(), PlaceRules::kDungeonGate) == places.end())
     return false;
+  // The mind worn by the nights down there: what lifts it, eaten at home (the bed does the rest).
+  if (Share("san") < 0.6 && hooks_.eat && hooks_.eat("san")) return true;
   if (gm.day < lastRunDay_ + kDaysBetweenRuns) return false;
   // Not in the winter: the nights away from the heated bed and the wood stock are too costly.
   if (gm.curSeason == "winter") return false;
   // Rested (the morning after a night in bed), healthy and fed.
   if (gm.hour < 5 || gm.hour > 11) return false;
-  if (Share("hp") < 0.85 || Share("ps") < 0.8 || Share("full") < 0.4 || Share("moist") < 0.4 ||
-      Share("san") < 0.4)
+  if (Share("hp") < 0.6 || Share("ps") < 0.8 || Share("full") < 0.4 || Share("moist") < 0.4 ||
+      Share("san") < 0.4) {
+    if (Tracing())
+      std::printf("  [dungeon: stays home, hp %.2f ps %.2f full %.2f moist %.2f san %.2f]\n",
+                  Share("hp"), Share("ps"), Share("full"), Share("moist"), Share("san"));
     return false;
+  }
   // Food and water for the run and for the days after it at home.
   const int maxFull = gm.GetMaxState("full");
   int food = 0;
@@ -280,6 +289,17 @@ bool DungeonRun::Start() {
   // A full stomach and a drink before the walk.
   if (hooks_.eat && Share("full") < 0.85 && hooks_.eat("full")) return true;
   if (hooks_.eat && Share("moist") < 0.85 && hooks_.eat("moist")) return true;
+  // The way back and the way down: a return scroll from the magic table, a rope from the make
+  // table once the deepest floor lies a few floors down, when the stock can spare them.
+  if (gm.GetItemCount("scroll", false) == 0 && gm.HasBuilding("magicTable") &&
+      Make(UConst::StudioType_Magic, "scroll"))
+    return true;
+  if (gm.GetItemCount(UConst::ItemId_DungeonRope, false) == 0 && gm.GetDungeonDeepset(type) >= 4) {
+    // The rope's own six ropes first, twisted from grass.
+    const int ropes = 6 - gm.GetItemCount("rope", false);
+    if (ropes > 0 && Make(UConst::StudioType_Make, "rope", ropes)) return true;
+    if (Make(UConst::StudioType_Make, UConst::ItemId_DungeonRope)) return true;
+  }
   type_ = type;
   if (hooks_.gearUp) hooks_.gearUp();
   Pack();
@@ -302,6 +322,44 @@ bool DungeonRun::Start() {
   gm.UseTime(hours, [id] { UIPlace::Instance().Show(id); });
   if (hooks_.settle) hooks_.settle(GameManager::GetShowTime(hours) + 0.5);
   return true;
+}
+
+// Makes one `id` at the workshop table of `mode` through its recipe sheet, when the recipe is
+// open, paid for and leaves the stock the Player keeps.
+bool DungeonRun::Make(int mode, const std::string& id, int count) {
+  GameManager& gm = Gm();
+  if (gm.GetBagEmptyCount() <= 0) return false;
+  if (makeTried_[id] == gm.day) return false;  // once a day
+  makeTried_[id] = gm.day;
+  Studio& studio = Studio::Instance();
+  studio.Show(mode);
+  studio.UpdateUI();
+  bool conform = false;
+  for (StudioItem* item : studio.ShownItems()) {
+    item->Init(item->id, mode);
+    if (item->id == id) conform = item->conform;
+  }
+  StudioRecipe recipe;
+  if (conform && hooks_.spares && StudioRecipe::Find(mode, id, recipe) &&
+      !hooks_.spares(recipe.require))
+    conform = false;
+  if (Tracing())
+    std::printf("  [dungeon make %s x%d: %s]\n", id.c_str(), count, conform ? "yes" : "no");
+  bool made = false;
+  if (conform) {
+    const int before = gm.GetItemCount(id, false);
+    StudioHandle& handle = StudioHandle::Instance();
+    handle.Open(mode, id);
+    if (count > 1) handle.OnSliderValueChange(static_cast<float>(count));
+    handle.Handle();
+    if (hooks_.settle) hooks_.settle(4.0);
+    if (handle.IsShow()) handle.Hide();
+    made = gm.GetItemCount(id, false) > before;
+    if (made && hooks_.mark && onceSeen_.insert("made " + id).second)
+      hooks_.mark("dungeon: made " + id);
+  }
+  if (studio.IsShow()) studio.Hide();
+  return made;
 }
 
 // Draws the well's water into the bag with the well screen open; false when there is none.
@@ -401,6 +459,19 @@ void DungeonRun::Pack() {
     if (have >= want) break;
     take(id, (want - have + (-negGain) - 1) / (-negGain), 1);
   }
+  // What lifts the mind through a night away (nights below cost sanity by the hour).
+  std::string lift;
+  int liftGain = 0;
+  for (const auto& [id, n] : boxed) {
+    const ItemData* row = db.GetItemData(id);
+    if (!row || !row->canuse) continue;
+    const int gain = StateGain(*row, "san");
+    if (gain > liftGain) {
+      lift = id;
+      liftGain = gain;
+    }
+  }
+  if (!lift.empty()) take(lift, (gm.GetMaxState("san") + liftGain - 1) / liftGain, 1);
   // The rest of the tools, while the box has room.
   for (const auto& tool : tools) stow(tool);
   if (Tracing()) {
@@ -448,7 +519,7 @@ bool DungeonRun::Step() {
     if (!place.IsShow()) place.Show(PlaceRules::kDungeonGate);
     // The walk may have tired or starved the character: eat first, or give up for today.
     if (KeepUp()) return true;
-    if (Share("hp") < 0.7 || Share("ps") < 0.6 || Share("full") < 0.4 || Share("moist") < 0.4) {
+    if (Share("hp") < 0.55 || Share("ps") < 0.6 || Share("full") < 0.4 || Share("moist") < 0.4) {
       headingOut_ = false;
       lastRunDay_ = gm.day;
       place.GoHome();
@@ -483,25 +554,30 @@ bool DungeonRun::KeepUp() {
   if (Share("full") < 0.5 && hooks_.eat("full")) return true;
   if (Share("moist") < 0.5 && hooks_.eat("moist")) return true;
   if (Share("hp") < 0.6 && hooks_.eat("hp")) return true;
-  if (Share("san") < 0.3 && hooks_.eat("san")) return true;
+  if (Share("san") < 0.5 && hooks_.eat("san")) return true;
   return false;
 }
 
 bool DungeonRun::WantsToLeave() const {
   GameManager& gm = Gm();
   const bool scroll = gm.GetItemCount("scroll", true) > 0;
-  // Without a scroll the way home has to be found first: it turns back earlier.
-  const double edge = scroll ? 0.0 : 0.25;
+  // Without a scroll the way home has to be found first (a day and more of rooms, a fight or
+  // two on the way): it turns back much earlier.
+  const double edge = scroll ? 0.0 : 0.3;
   const int maxFull = gm.GetMaxState("full");
   const int maxMoist = gm.GetMaxState("moist");
   const float hours = (gm.day - runStartDay_) * 24.f + (gm.hour - runStartHour_);
+  // The keeper beaten: its floor holds nothing more.
+  const DungeonManager& dm = DungeonManager::Instance();
+  if (dm.stairCount >= dm.GetDungeonLayer() && keepersBeaten_.contains(kTypeNames[dm.dungeonType]))
+    return true;
   if (Share("hp") + PotionHp() / std::max(1.0, 1.0 * gm.GetMaxState("hp")) < 0.4 + edge)
     return true;
   if (Share("ps") < 0.25 + edge) return true;
   if (Share("full") + BagValue("full") / std::max(1.0, 1.0 * maxFull) < 0.5 + edge) return true;
   if (Share("moist") + BagValue("moist") / std::max(1.0, 1.0 * maxMoist) < 0.5 + edge) return true;
-  if (Share("san") < 0.25 + edge) return true;
-  if (hours > kLongestRun * (scroll ? 1.f : 0.6f)) return true;
+  if (Share("san") < 0.3 + edge) return true;
+  if (hours > kLongestRun * (scroll ? 1.f : 0.5f)) return true;
   // A full bag with no key to go deeper: nothing more to win on this floor.
   return gm.GetBagEmptyCount() <= 0 && gm.GetItemCount(UConst::ItemId_Key, true) == 0;
 }

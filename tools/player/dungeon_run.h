@@ -38,6 +38,9 @@ struct DungeonRunHooks {
   // The armourer's answer whether the kit is ready for band `band` of dungeon type `type`
   // (band 0: the keeper's floor); nothing given: the run's own judgement alone decides.
   std::function<bool(int type, int band)> ready;
+  // Whether paying `require` ("rope:6,iron:2") leaves what the Player keeps (the winter's stock,
+  // the story's wants); nothing given: anything the bag and box pay may be spent.
+  std::function<bool(const std::string& require)> spares;
   // Before a run, at home: the armourer puts on the battle armour and packs the kit.
   std::function<void()> gearUp;
 };
@@ -84,6 +87,7 @@ class DungeonRun {
   bool KeepUp();
   void Pack();
   bool DrawWell();
+  bool Make(int mode, const std::string& id, int count = 1);
   void Unpack();
   void NoteDepth();
   void TakeLoot();
@@ -107,5 +111,6 @@ class DungeonRun {
   std::set<std::string> keepersBeaten_;
   std::set<std::string> stonesWon_;
   std::set<std::string> onceSeen_;
+  std::map<std::string, int> makeTried_;             // item -> the day it was last tried
   std::vector<std::pair<std::string, int>> stowed_;  // the home's tools boxed for the run
 };

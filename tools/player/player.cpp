@@ -153,6 +153,12 @@ class Player {
     hooks.useful = [this](const std::string& id) { return Useful(id); };
     hooks.ready = [this](int type, int band) { return outfitter_.ReadyFor(type, band).ready; };
     hooks.gearUp = [this] { outfitter_.GearUp(); };
+    hooks.spares = [this](const std::string& require) {
+      if (!SparesStock(require)) return false;
+      for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(require))
+        if (Gm().GetItemCount(id, false) - count < StoryWant(id)) return false;
+      return true;
+    };
     return hooks;
   }
 
@@ -205,24 +211,22 @@ class Player {
     };
     std::ostringstream out;
     out << "Late story:";
-    int n = 0;
-    for (const auto& [what, name] : steps) {
-      for (const Milestone& m : milestones_) {
-        if (m.what != what) continue;
-        out << (n++ ? ", " : " ") << name << " day " << m.day;
-        if (m.generation > 0) out << " (generation " << m.generation << ")";
-        break;
+    for (int life = 0; life <= generation_; ++life) {
+      if (generation_ > 0) out << (life ? "; " : " ") << "generation " << life << ":";
+      int n = 0;
+      for (const auto& [what, name] : steps) {
+        for (const Milestone& m : milestones_) {
+          if (m.generation != life || m.what != what) continue;
+          out << (n++ ? ", " : " ") << name << " day " << m.day;
+          break;
+        }
       }
+      for (const Milestone& m : milestones_)
+        if (m.generation == life && m.what.rfind("generation altar", 0) == 0)
+          out << (n++ ? ", " : " ") << "generation altar day " << m.day;
+      if (n == 0) out << " not reached";
     }
-    int altar = 0;
-    for (const Milestone& m : milestones_) {
-      if (m.what.rfind("generation altar", 0) != 0) continue;
-      out << (n++ ? ", " : " ") << "altar day " << m.day << " of generation " << m.generation;
-      ++altar;
-    }
-    if (n == 0) out << " not reached";
-    out << "; " << generation_ + 1 << (generation_ ? " generations" : " generation") << " played ("
-        << altar << " begun at the altar here).";
+    out << " (" << generation_ + 1 << (generation_ ? " generations" : " generation") << " played).";
     return out.str();
   }
 
@@ -771,7 +775,7 @@ class Player {
       StudioRecipe recipe;
       if (item->id != "heatedBed" &&
           StudioRecipe::Find(UConst::StudioType_Science, item->id, recipe) &&
-          !SparesStock(recipe.require))
+          (!SparesStock(recipe.require) || !late_.Spares(recipe.require)))
         continue;
       // The heated bed first; the survey next while stone is short (it opens the quarry).
       if (pick.empty() || item->id == "heatedBed" || (item->id == "survey" && pick != "heatedBed"))
@@ -1462,8 +1466,9 @@ class Player {
     if (dropped_.contains(id) && Gm().GetItemCount(id, false) == 0)
       return GoalNeeds(id) > 0 || StoryNeeds(id) > 0;
     if (Gm().GetItemCount(id, false) < Cap(*row)) return true;
-    return GoalNeeds(id) > 0 || QuestNeeds(id) > 0 ||
-           outfitter_.Keep(id) > Gm().GetItemCount(id, false);
+    // The armourer's materials only while the bag has room to spare.
+    return GoalNeeds(id) > 0 || QuestNeeds(id) > 0 || late_.Lacks(id) > 0 ||
+           (outfitter_.Keep(id) > Gm().GetItemCount(id, false) && Gm().GetBagEmptyCount() > 4);
   }
 
   // Takes from a loot or gathering grid what the bot has a use for, a cell at a time, as a
@@ -1752,7 +1757,7 @@ class Player {
       for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(res->things))
         goal += (GoalNeeds(id) > 0 ? 15 : 0) + (QuestNeeds(id) > 0 ? 12 : 0) +
                 (StockNeeds(id) > 0 ? 14 : 0) + (id == "grass" && GoalNeeds("rope") > 0 ? 15 : 0) +
-                (StoryNeeds(id) > 0 ? 12 : 0);
+                (StoryNeeds(id) > 0 || late_.Lacks(id) > 0 ? 12 : 0);
       order.push_back({Scarcity(*res) - Want(*res) - goal, entry.bKey});
     }
     std::sort(order.begin(), order.end());
@@ -1822,6 +1827,7 @@ class Player {
         if (GoalNeeds(id) > 0) worth += 8;
         if (StockNeeds(id) > 0) worth += 8;
         if (storyNeeds.contains(id)) worth += 8;
+        if (late_.Lacks(id) > 0) worth += 8;
       }
     }
     if (!contents->thingsList.empty() && pickedDay_[place.id] != gm.day) worth += 6;
@@ -2057,6 +2063,13 @@ class Player {
     upgradeTriedDay_ = -1;
     errandDay_ = -100;
     noSleepDay_ = -1;
+    dropped_.clear();
+    toLeave_.clear();
+    rankStamp_ = -1;
+    marketStamp_ = -100;
+    storyStamp_ = -1;
+    dungeon_ = DungeonRun(DungeonHooks());
+    late_.NewLife();
     Mark("generation " + std::to_string(generation_) + " begins");
   }
 

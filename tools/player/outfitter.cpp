@@ -36,9 +36,14 @@ GameManager& Gm() {
 // Battles simulated for one readiness answer.
 constexpr int kBattles = 120;
 // A band counts as ready from this share of battles won, losing at most this share of the
-// health in a battle won (the floors between battles give little time to heal).
+// health in a battle won (the floors between battles give little time to heal), half the health
+// of the potions in the bag added.
 constexpr double kReadyWinRate = 0.95;
 constexpr double kReadyHpShare = 0.45;
+// The keeper is one fight, begun with full health: more of it may go, and a win a little less
+// sure (a lost keeper fight is run from).
+constexpr double kKeeperWinRate = 0.9;
+constexpr double kKeeperHpShare = 0.75;
 // Healing potions the bag should hold for a band once the alchemy table can brew them.
 constexpr int kReadyHealing = 2;
 // Rounds a shooting weapon needs to count in the kit, and the stock the outfitter keeps.
@@ -202,16 +207,21 @@ bool DungeonsOpen() {
   return gm.HasEvent("minerTale") || gm.HasEvent("dungeonGuide");
 }
 
-// Healing potions in the bag.
-int HealingInBag() {
+// Healing potions in the bag, and the health they give in all.
+int HealingInBag(int* health = nullptr) {
   int n = 0;
+  int hp = 0;
   GameManager& gm = Gm();
   for (const auto& e : gm.playerData.bagItemCountList) {
     const ItemData* row = Item(e.bKey);
     if (!row || row->type != UConst::ItemType_Potion) continue;
-    for (const auto& [state, amount] : Split(row->effect))
-      if (state == "hp" && amount > 0) n += e.bValue;
+    for (const auto& [state, amount] : Split(row->effect)) {
+      if (state != "hp" || amount <= 0) continue;
+      n += e.bValue;
+      hp += amount * e.bValue;
+    }
   }
+  if (health) *health = hp;
   return n;
 }
 
@@ -427,11 +437,15 @@ Outfitter::Readiness Outfitter::ReadyFor(int type, int band) {
   }
   out.winRate = cached->second.winRate;
   out.hpLost = cached->second.hpLost;
-  out.healing = HealingInBag();
+  int potionHp = 0;
+  out.healing = HealingInBag(&potionHp);
+  // Half the potions' health counts: they are drunk when a fight turns, not before.
+  const double budget =
+      (band == 0 ? kKeeperHpShare : kReadyHpShare) * gm.GetMaxState("hp") + potionHp / 2.0;
   std::ostringstream lacks;
-  if (out.winRate < kReadyWinRate) {
+  if (out.winRate < (band == 0 ? kKeeperWinRate : kReadyWinRate)) {
     lacks << "wins " << static_cast<int>(std::lround(out.winRate * 100)) << " % of its battles";
-  } else if (out.hpLost > kReadyHpShare * gm.GetMaxState("hp")) {
+  } else if (out.hpLost > budget) {
     lacks << "loses " << static_cast<int>(std::lround(out.hpLost)) << " health a battle";
   }
   Recipe heal;

@@ -322,8 +322,15 @@ bool DungeonRun::Start() {
     if (ropes > 0 && Make(UConst::StudioType_Make, "rope", ropes)) return true;
     if (Make(UConst::StudioType_Make, UConst::ItemId_DungeonRope)) return true;
   }
-  // No scroll at all: the peddler at the crossroads first, if the gold can be spared.
-  if (gm.GetItemCount("scroll", false) == 0 && ScrollErrand()) return true;
+  // No scroll at all: the peddler at the crossroads first, if the gold can be spared. Without
+  // one the bot stays home: the way home a room shows comes about one room in eighteen, none at
+  // all once a floor is searched out, and runs that counted on it wandered for days.
+  if (gm.GetItemCount("scroll", false) == 0) {
+    if (ScrollErrand()) return true;
+    if (onceSeen_.insert("no scroll").second && hooks_.mark)
+      hooks_.mark("dungeon: no return scroll for a run (the peddler wants 2 gold)");
+    return false;
+  }
   type_ = type;
   if (hooks_.gearUp) hooks_.gearUp();
   Pack();
@@ -396,12 +403,13 @@ bool DungeonRun::ScrollErrand() {
   if (!peddler) return false;
   const auto& places = gm.playerData.placeList;
   if (std::find(places.begin(), places.end(), kCrossroads) == places.end()) return false;
+  // Two scrolls when the stock spares the gold; one in any case: a run brings more gold home
+  // (the monsters' and the rooms') than the scroll costs, the story's gold included.
   int gold = 0;
-  for (int n = 2; n >= 1 && gold == 0; --n) {
-    const std::string require = "gold:" + std::to_string(2 * n);
-    if (gm.GetItemCount("gold", false) >= 2 * n && (!hooks_.spares || hooks_.spares(require)))
-      gold = 2 * n;
-  }
+  if (gm.GetItemCount("gold", false) >= 4 && (!hooks_.spares || hooks_.spares("gold:4")))
+    gold = 4;
+  else if (gm.GetItemCount("gold", false) >= 2)
+    gold = 2;
   if (gold == 0) return false;
   FromBox("gold", gold - gm.GetItemCount("gold", true));
   if (gm.GetItemCount("gold", true) < 2 || gm.GetBagEmptyCount() < 1) return false;

@@ -122,8 +122,7 @@ bool WebServer::Start(std::string* error) {
   auto makeGate = [&] {
     return std::make_unique<HttpGate>(
         gate,
-        [this](ResponseStream& stream, const RequestHead& head, std::string_view body,
-               bool close) {
+        [this](ResponseStream& stream, const RequestHead& head, std::string_view body, bool close) {
           std::string_view path = std::string_view(head.target).substr(0, head.target.find('?'));
           if (head.method == "GET" && path == "/api/events") {
             ServeEvents(stream);

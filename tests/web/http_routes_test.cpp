@@ -58,9 +58,8 @@ class RoutesTest : public ::testing::Test {
       res.SetHeader("Cache-Control", "no-store");  // replaces, whatever the letter case
       res.SetContent(std::string(req.body), "application/json");
     });
-    routes_.Get("/api/fails", [](const HttpRequest&, HttpResponse&) {
-      throw std::runtime_error("broken");
-    });
+    routes_.Get("/api/fails",
+                [](const HttpRequest&, HttpResponse&) { throw std::runtime_error("broken"); });
     routes_.Get("/api/gone", [](const HttpRequest&, HttpResponse& res) {
       res.status = 409;
       res.SetHeader("Connection", "close");
@@ -115,9 +114,9 @@ TEST_F(RoutesTest, FailuresAnswerWithAStatusAndAJsonReason) {
   };
   for (const Case& c : std::vector<Case>{
            {"GET", "/nowhere", 404, "not found"},
-           {"POST", "/api/info", 404, "not found"},    // a GET route only
-           {"GET", "/api/input", 404, "not found"},    // a POST route only
-           {"PUT", "/api/input", 404, "not found"},    // the gate refuses it before
+           {"POST", "/api/info", 404, "not found"},  // a GET route only
+           {"GET", "/api/input", 404, "not found"},  // a POST route only
+           {"PUT", "/api/input", 404, "not found"},  // the gate refuses it before
            {"GET", "/api/fails", 500, "internal error"},
            {"GET", "/api/gone", 409, "bad request"},
        }) {

@@ -118,6 +118,10 @@ playthrough-smoke: build
 	@# sets out from it, enters the Sky and goes down a floor.
 	@SEASONS_ASSET_DIR=assets $(BUILD)/seasons_player --from-archive tools/player/fixtures/dungeon-gate.txt \
 	  --days 5 --quiet --expect "place dunguen,dungeon Sky entered,dungeon Sky floor 2" >/dev/null
+	@# Known to the Sky's last floor with a mithril sword and potions: down the rope to the keeper,
+	@# beaten, and its stone taken.
+	@SEASONS_ASSET_DIR=assets $(BUILD)/seasons_player --from-archive tools/player/fixtures/dungeon-keeper.txt \
+	  --days 5 --quiet --expect "dungeon Sky keeper beaten (skyLord),stone won: stoneSky" >/dev/null
 	@# The story past the gate from archives of the late game: the hermit paid at the gate, the
 	@# monks' paper and candles made and handed in, the five stones laid on the altar, then a
 	@# dark heart sealed and the generation altar starting the next life, played on.

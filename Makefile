@@ -135,7 +135,7 @@ playthrough-smoke: build
 	@SEASONS_ASSET_DIR=assets $(BUILD)/seasons_player --from-archive tools/player/fixtures/temple-dark.txt \
 	  --days 14 --quiet --expect "event sealHeart2,event sealHeart3,event sealHeart4,event sealHeart5,generation 1 begins" >/dev/null
 	@SEASONS_ASSET_DIR=assets $(BUILD)/seasons_player --from-archive tools/player/fixtures/temple-hearts.txt \
-	  --days 20 --quiet --expect "event sealHeart5,generation 1 begins" >/dev/null
+	  --days 20 --quiet --expect "event sealHeart5,generation 1 begins,gen 1: building sleepPlace,gen 1: building cooker,gen 1: building bigBox" >/dev/null
 
 format:
 	@find src tests tools bench fuzz -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs clang-format -i

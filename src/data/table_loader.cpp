@@ -1,10 +1,15 @@
 #include "data/table_loader.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <set>
 #include <unordered_map>
-#include <unordered_set>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "data/table_schema.h"
 #include "data/value_text.h"
@@ -16,34 +21,94 @@ using valuetext::IsNone;
 using valuetext::Split;
 using valuetext::Trim;
 
-// A parsed file before it becomes records. Cells are views into the file text (or into a
-// column's default), one per declared column and row, row after row.
+// The hash of an id, worked out once per id and used for every table it is looked up in.
+uint64_t HashId(std::string_view s) {
+  uint64_t h = 1469598103934665603ull;  // FNV-1a
+  for (unsigned char c : s) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+// A table's ids -> the file line of the first row with each: open addressing over a
+// power-of-two array of slots, the keys views into the file text. Ids are short and a table has
+// a few hundred at most, so a probe is a comparison or two in one cache line.
+class KeyIndex {
+ public:
+  void Reserve(size_t count) {
+    size_t capacity = 16;
+    while (capacity < count * 2) capacity *= 2;
+    if (capacity > slots_.size()) Rehash(capacity);
+  }
+  // Adds `key` at `line` when it is new and returns 0; otherwise returns the line it has.
+  int Insert(std::string_view key, uint64_t hash, int line) {
+    if ((size_ + 1) * 2 > slots_.size()) Rehash(std::max<size_t>(16, slots_.size() * 2));
+    Slot& slot = Find(key, hash);
+    if (slot.line) return slot.line;
+    slot = {key.data(), key.size(), hash, line};
+    ++size_;
+    return 0;
+  }
+  bool Contains(std::string_view key, uint64_t hash) const {
+    if (slots_.empty()) return false;
+    return const_cast<KeyIndex*>(this)->Find(key, hash).line != 0;
+  }
+
+ private:
+  struct Slot {
+    const char* data = nullptr;
+    size_t size = 0;
+    uint64_t hash = 0;
+    int line = 0;  // 0: empty (file lines start at 1)
+  };
+  Slot& Find(std::string_view key, uint64_t hash) {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      Slot& slot = slots_[i];
+      if (!slot.line) return slot;
+      if (slot.hash == hash && slot.size == key.size() &&
+          std::memcmp(slot.data, key.data(), key.size()) == 0) {
+        return slot;
+      }
+    }
+  }
+  void Rehash(size_t capacity) {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(capacity, Slot{});
+    for (const Slot& s : old) {
+      if (!s.line) continue;
+      size_t i = s.hash & (capacity - 1);
+      while (slots_[i].line) i = (i + 1) & (capacity - 1);
+      slots_[i] = s;
+    }
+  }
+  std::vector<Slot> slots_;
+  size_t size_ = 0;
+};
+
+// What the references and the consistency rules need of a parsed file once its rows are records.
 struct RawTable {
   const TableSchema* schema = nullptr;
   bool present = false;
-  size_t width = 0;
-  std::vector<int> lines;               // file line of each row
-  std::vector<std::string_view> cells;  // lines.size() x width
-  std::vector<double> numbers;          // the value of each number or yes/no cell, else 0
-  std::unordered_map<std::string_view, int> keys;  // id -> file line of its first row
+  KeyIndex keys;  // id -> file line of its first row
   // The ids each reference column names, gathered while its cells were checked: per declared
   // column, (file line, id) in row order.
   std::vector<std::vector<std::pair<int, std::string_view>>> named;
-
-  size_t size() const { return lines.size(); }
-  std::string_view Cell(size_t row, size_t column) const { return cells[row * width + column]; }
-  double Number(size_t row, size_t column) const { return numbers[row * width + column]; }
+  // What the consistency rules found in the rows, reported after the references.
+  std::vector<TableProblem> later;
 };
 
 class Collector {
  public:
-  explicit Collector(LoadResult& result) : result_(result) {}
+  explicit Collector(LoadResult& result) : problems_(result.problems) {}
+  explicit Collector(std::vector<TableProblem>& problems) : problems_(problems) {}
   void Add(const TableSchema& t, int row, std::string column, std::string message) {
-    result_.problems.push_back({t.FileName(), row, std::move(column), std::move(message)});
+    problems_.push_back({t.FileName(), row, std::move(column), std::move(message)});
   }
 
  private:
-  LoadResult& result_;
+  std::vector<TableProblem>& problems_;
 };
 
 std::string Quote(std::string_view s) {
@@ -210,24 +275,174 @@ void CheckCell(const ColumnInfo& c, std::string_view v, std::vector<std::string>
   }
 }
 
-// --- phase 1: one file ----------------------------------------------------------------------
+// --- the consistency rules, one record at a time --------------------------------------------
 
-std::vector<std::string_view> Lines(std::string_view text) {
-  if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  auto lines = Split(text, '\n');
-  for (auto& l : lines) {
-    if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+bool OneOf(const std::string& v, std::initializer_list<const char*> words) {
+  for (const char* w : words) {
+    if (v == w) return true;
   }
-  return lines;
+  return false;
 }
 
-// One row's fields at its tabs. Cells are short, so a plain scan beats a library search per
-// field.
+// Scratch space for the rules' splits.
+thread_local std::vector<std::string_view> tRulePieces;
+
+void CheckChances(Collector& p, const TableSchema& s, int line, const char* column,
+                  const std::string& list) {
+  if (IsNone(list)) return;
+  valuetext::SplitInto(list, ',', tRulePieces);
+  for (auto piece : tRulePieces) {
+    std::string_view key, number;
+    float f;
+    if (valuetext::SplitPiece(piece, key, number) && valuetext::ParseFloat(number, f) && f > 1) {
+      p.Add(s, line, column, "chance " + Quote(number) + " of " + Quote(key) + " is above 1");
+    }
+  }
+}
+
+size_t PieceCount(const std::string& list) {
+  if (IsNone(list)) return 0;
+  size_t n = 0;
+  valuetext::SplitInto(list, ',', tRulePieces);
+  for (auto piece : tRulePieces) {
+    std::string_view key, number;
+    if (valuetext::SplitPiece(piece, key, number)) ++n;
+  }
+  return n;
+}
+
+const std::initializer_list<const char*> kSeasons = {"0", "spring", "summer", "autumn", "winter"};
+
+// Most tables have no rule beyond their cells and references.
+template <class R>
+void CheckRecord(Collector&, const TableSchema&, int, const R&) {}
+
+void CheckRecord(Collector& p, const TableSchema& s, int line, const ItemData& r) {
+  if (!OneOf(r.type, {"food", "cooked", "met", "poizon", "tool", "weapon", "bullet", "equip",
+                      "special", "quest", "art"})) {
+    p.Add(s, line, "type", "unknown item type " + Quote(r.type));
+  }
+  if (!OneOf(r.equiptype, {"0", "head", "body", "hand", "foot", "neck"})) {
+    p.Add(s, line, "equiptype", "unknown equipment slot " + Quote(r.equiptype));
+  }
+  if (r.type == "equip" && r.equiptype == "0") {
+    p.Add(s, line, "equiptype", "equipment needs a slot (head, body, hand, foot or neck)");
+  }
+  if (!OneOf(r.weapontype, {"0", "melee", "shoot", "magic"})) {
+    p.Add(s, line, "weapontype", "unknown weapon class " + Quote(r.weapontype));
+  }
+  if (r.type == "weapon" && r.weapontype == "0") {
+    p.Add(s, line, "weapontype", "a weapon needs a class (melee, shoot or magic)");
+  }
+  if (r.upgrade != "0" && r.type != "special") {
+    p.Add(s, line, "upgrade", "only \"special\" items raise a skill");
+  }
+}
+
+void CheckRecord(Collector& p, const TableSchema& s, int line, const CookData& r) {
+  valuetext::SplitInto(r.require, ',', tRulePieces);
+  if (tRulePieces.size() != 2 || tRulePieces[0].empty() || tRulePieces[1].empty()) {
+    p.Add(s, line, "require", "a recipe has exactly two ingredients, got " + Quote(r.require));
+  }
+}
+
+void CheckRecord(Collector& p, const TableSchema& s, int line, const TrapData& r) {
+  size_t n = PieceCount(r.itemget);
+  if (n < 1 || n > 2) p.Add(s, line, "itemget", "a trap catches one or two kinds of item");
+}
+
+void CheckRecord(Collector& p, const TableSchema& s, int line, const PlaceData& r) {
+  if (!OneOf(r.season, kSeasons)) p.Add(s, line, "season", "unknown season " + Quote(r.season));
+}
+
+void CheckRecord(Collector& p, const TableSchema& s, int line, const TradeData& r) {
+  if (!OneOf(r.season, kSeasons)) p.Add(s, line, "season", "unknown season " + Quote(r.season));
+  if (!OneOf(r.type, {"0", "ad", "upgrade", "dungeon"})) {
+    p.Add(s, line, "type", "unknown trade type " + Quote(r.type) + " (0, ad, upgrade or dungeon)");
+  }
+}
+
+void CheckRecord(Collector& p, const TableSchema& s, int line, const MstData& r) {
+  CheckChances(p, s, line, "chanceget", r.chanceget);
+}
+
+void CheckRecord(Collector& p, const TableSchema& s, int line, const MissionData& r) {
+  CheckChances(p, s, line, "chanceget", r.chanceget);
+  if (r.questtype == static_cast<int>(QuestType::OpenUrl) && r.url.empty()) {
+    p.Add(s, line, "url", "an OpenUrl mission needs an address");
+  }
+}
+
+// The tables whose rules report, in the order they report (after every reference).
+template <class... R>
+std::vector<const TableSchema*> RuleOrder() {
+  return {&Decl<R>().schema...};
+}
+
+// --- phase 1: one file, straight into its records ------------------------------------------
+
+// A file's lines one after another. A byte order mark at the start is skipped and a line's
+// closing '\r' is not part of it; the text after the last '\n' is a line too (empty for a file
+// that ends with one).
+class LineReader {
+ public:
+  explicit LineReader(std::string_view text) : rest_(text) {
+    if (rest_.size() >= 3 && rest_.substr(0, 3) == "\xEF\xBB\xBF") rest_.remove_prefix(3);
+  }
+  bool Next(std::string_view& line) {
+    if (done_) return false;
+    const void* hit = rest_.empty() ? nullptr : std::memchr(rest_.data(), '\n', rest_.size());
+    if (hit) {
+      size_t length = static_cast<size_t>(static_cast<const char*>(hit) - rest_.data());
+      line = rest_.substr(0, length);
+      rest_.remove_prefix(length + 1);
+    } else {
+      line = rest_;
+      done_ = true;
+    }
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return true;
+  }
+
+ private:
+  std::string_view rest_;
+  bool done_ = false;
+};
+
+size_t LineCount(std::string_view text) {
+  size_t n = 1;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p != end) {
+    const void* hit = std::memchr(p, '\n', static_cast<size_t>(end - p));
+    if (!hit) break;
+    ++n;
+    p = static_cast<const char*>(hit) + 1;
+  }
+  return n;
+}
+
+// One row's fields at its tabs. Cells are short (five bytes on average), so the tabs are found
+// sixteen bytes at a time rather than by a search per field.
 void SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
   fields.clear();
   const char* start = line.data();
+  const char* p = start;
   const char* end = start + line.size();
-  for (const char* p = start; p != end; ++p) {
+#if defined(__SSE2__)
+  const __m128i tab = _mm_set1_epi8('\t');
+  for (; end - p >= 16; p += 16) {
+    __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, tab)));
+    while (mask) {
+      const char* at = p + __builtin_ctz(mask);
+      fields.emplace_back(start, static_cast<size_t>(at - start));
+      start = at + 1;
+      mask &= mask - 1;
+    }
+  }
+#endif
+  for (; p != end; ++p) {
     if (*p == '\t') {
       fields.emplace_back(start, static_cast<size_t>(p - start));
       start = p + 1;
@@ -236,18 +451,35 @@ void SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
   fields.emplace_back(start, static_cast<size_t>(end - start));
 }
 
-RawTable ParseTable(const TableSchema& schema, const std::optional<std::string>& text,
-                    Collector& problems) {
-  RawTable table;
+// The declared column `name` names, looked for from `hint` on (headers list their columns in
+// declaration order, so the next one is usually the one after the last); -1 when undeclared.
+int ColumnAt(const TableSchema& schema, std::string_view name, int hint) {
+  const int n = static_cast<int>(schema.columns.size());
+  for (int k = 0; k < n; ++k) {
+    int i = (hint + k) % n;
+    if (schema.columns[i].name == name) return i;
+  }
+  return -1;
+}
+
+// Reads one file into `rows` (and the file line of each into `rowLines`): the header against
+// the declared columns, then every row's cells checked by the kind of their column and the
+// record filled from them in the same pass. The ids the cells name and the rows' keys go to
+// `table` for the references; what the consistency rules find goes to `table.later`.
+template <class R>
+void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector& problems,
+               RawTable& table, std::vector<R>& rows, std::vector<int>& rowLines) {
+  const TableSchema& schema = decl.schema;
   table.schema = &schema;
-  table.width = schema.columns.size();
-  if (!text) return table;
+  if (!text) return;
   table.present = true;
 
-  auto lines = Lines(*text);
-  if (lines.empty() || Trim(lines[0]).empty()) {
+  LineReader reader(*text);
+  std::string_view header;
+  reader.Next(header);
+  if (Trim(header).empty()) {
     problems.Add(schema, 1, "", "the file has no header row");
-    return table;
+    return;
   }
 
   // Header: every name must be declared, once, in declaration order.
@@ -255,8 +487,8 @@ RawTable ParseTable(const TableSchema& schema, const std::optional<std::string>&
   std::vector<bool> seen(schema.columns.size(), false);
   int lastDeclared = -1;
   bool headerOk = true;
-  for (std::string_view name : Split(lines[0], '\t')) {
-    int idx = schema.ColumnIndex(name);
+  for (std::string_view name : Split(header, '\t')) {
+    int idx = ColumnAt(schema, name, lastDeclared + 1);
     map.push_back(idx);
     if (idx < 0) {
       problems.Add(schema, 1, std::string(name), "unknown column " + Quote(name));
@@ -284,108 +516,118 @@ RawTable ParseTable(const TableSchema& schema, const std::optional<std::string>&
       headerOk = false;
     }
   }
-  if (!headerOk) return table;  // rows cannot be read against a broken header
+  if (!headerOk) return;  // rows cannot be read against a broken header
 
-  // The value of each column's default, and the ids it names, read once for the file.
+  // Every declared column's default, checked once for the file: a record starts as a copy of
+  // `blank`, which holds them all, and a row changes only the fields its cells give.
   const size_t width = schema.columns.size();
-  std::vector<double> defaults(width, 0);
-  std::vector<std::vector<std::string_view>> defaultIds(width);
-  std::vector<char> isRef(width, 0);
   table.named.resize(width);
+  R blank;
+  std::vector<std::vector<std::string_view>> defaultIds(width);
+  std::vector<size_t> defaultNaming;  // the columns whose default names ids
   {
     std::vector<std::string> ignored;
     for (size_t i = 0; i < width; ++i) {
-      isRef[i] = !schema.columns[i].refs.empty();
-      CheckCell(schema.columns[i], schema.columns[i].defaultValue, ignored, defaults[i],
-                isRef[i] ? &defaultIds[i] : nullptr);
+      const ColumnInfo& c = schema.columns[i];
+      double number;
+      CheckCell(c, c.defaultValue, ignored, number, c.refs.empty() ? nullptr : &defaultIds[i]);
+      decl.setters[i](blank, c.defaultValue, number);
+      if (!defaultIds[i].empty()) defaultNaming.push_back(i);
     }
   }
   // Most cells hold "0" (none, zero, no): what checking "0" gives in each column, found once.
-  std::vector<double> zeroNumbers(width, 0);
-  std::vector<std::vector<std::string>> zeroMessages(width);
-  for (size_t i = 0; i < width; ++i) {
-    CheckCell(schema.columns[i], "0", zeroMessages[i], zeroNumbers[i]);
+  struct FileColumn {
+    size_t column = 0;
+    const ColumnInfo* info = nullptr;
+    const FieldSetter<R>* setter = nullptr;
+    bool isRef = false;
+    double zeroNumber = 0;
+    std::vector<std::string> zeroMessages;
+    bool zeroIsBlank = false;  // "0" is the default: the blank record holds its value already
+  };
+  std::vector<FileColumn> columns(map.size());
+  for (size_t f = 0; f < map.size(); ++f) {
+    FileColumn& fc = columns[f];
+    fc.column = static_cast<size_t>(map[f]);
+    fc.info = &schema.columns[fc.column];
+    fc.setter = &decl.setters[fc.column];
+    fc.isRef = !fc.info->refs.empty();
+    CheckCell(*fc.info, "0", fc.zeroMessages, fc.zeroNumber);
+    fc.zeroIsBlank = fc.info->defaultValue == "0";
   }
-  std::vector<size_t> defaultNaming;  // the columns whose default names ids
-  for (size_t i = 0; i < width; ++i) {
-    if (!defaultIds[i].empty()) defaultNaming.push_back(i);
-  }
+
   std::vector<std::string_view> ids;
   std::vector<char> given;
   std::unordered_map<int, int> firstIntLine;  // int ids compare by number ("07" == "7")
-  table.keys.reserve(lines.size());
   std::vector<std::string> messages;
   std::vector<std::string_view> fields;
-  table.lines.reserve(lines.size());
-  table.cells.reserve(lines.size() * table.width);
-  table.numbers.reserve(lines.size() * table.width);
-  for (size_t li = 1; li < lines.size(); ++li) {
-    std::string_view line = lines[li];
-    int lineNo = static_cast<int>(li) + 1;
+  Collector later(table.later);
+  const size_t lineCount = LineCount(*text);
+  table.keys.Reserve(lineCount);
+  rows.reserve(lineCount);
+  rowLines.reserve(lineCount);
+  int lineNo = 1;
+  std::string_view line;
+  while (reader.Next(line)) {
+    ++lineNo;
     if (line.empty()) continue;  // blank lines (the end of the file) carry no record
     SplitFields(line, fields);
-    if (fields.size() != map.size()) {
+    if (fields.size() != columns.size()) {
       problems.Add(schema, lineNo, "",
                    "the row has " + std::to_string(fields.size()) + " fields, the header " +
-                       std::to_string(map.size()));
+                       std::to_string(columns.size()));
       continue;
     }
-    size_t base = table.cells.size();
-    for (const auto& c : schema.columns) table.cells.emplace_back(c.defaultValue);
-    table.numbers.insert(table.numbers.end(), defaults.begin(), defaults.end());
-    table.lines.push_back(lineNo);
+    R& record = rows.emplace_back(blank);
+    rowLines.push_back(lineNo);
     if (!defaultNaming.empty()) given.assign(width, 0);
+    std::string_view key = schema.columns[0].defaultValue;
     for (size_t f = 0; f < fields.size(); ++f) {
-      const size_t column = static_cast<size_t>(map[f]);
-      const ColumnInfo& c = schema.columns[column];
+      const FileColumn& fc = columns[f];
       std::string_view value = fields[f];
       if (value.empty()) {
-        if (c.required) {
-          problems.Add(schema, lineNo, c.name, "a value is required");
-          continue;
-        }
+        if (fc.info->required) problems.Add(schema, lineNo, fc.info->name, "a value is required");
         continue;  // the default is in place already
       }
-      if (!defaultNaming.empty()) given[column] = 1;
+      if (!defaultNaming.empty()) given[fc.column] = 1;
+      if (fc.column == 0) key = value;
       if (value.size() == 1 && value[0] == '0') {  // names no id, in any column
-        table.numbers[base + column] = zeroNumbers[column];
-        for (const auto& m : zeroMessages[column]) problems.Add(schema, lineNo, c.name, m);
-        table.cells[base + column] = value;
+        for (const auto& m : fc.zeroMessages) problems.Add(schema, lineNo, fc.info->name, m);
+        if (!fc.zeroIsBlank) (*fc.setter)(record, value, fc.zeroNumber);
         continue;
       }
       messages.clear();
       ids.clear();
-      CheckCell(c, value, messages, table.numbers[base + column], isRef[column] ? &ids : nullptr);
-      for (auto& m : messages) problems.Add(schema, lineNo, c.name, m);
-      table.cells[base + column] = value;
-      for (std::string_view id : ids) table.named[column].emplace_back(lineNo, id);
+      double number;
+      CheckCell(*fc.info, value, messages, number, fc.isRef ? &ids : nullptr);
+      for (auto& m : messages) problems.Add(schema, lineNo, fc.info->name, std::move(m));
+      (*fc.setter)(record, value, number);
+      for (std::string_view id : ids) table.named[fc.column].emplace_back(lineNo, id);
     }
     // A reference column left empty (or out of the file) names what its default names.
     for (size_t column : defaultNaming) {
       if (given[column]) continue;
       for (std::string_view id : defaultIds[column]) table.named[column].emplace_back(lineNo, id);
     }
-    std::string_view key = table.cells[base];
+    CheckRecord(later, schema, lineNo, record);
     if (key.empty()) continue;
     int previous = 0;
     int n;
-    if (schema.intKey && valuetext::ParseInt(key, n)) {
+    const bool numeric = schema.intKey && valuetext::ParseInt(key, n);
+    if (numeric) {
       auto [it, inserted] = firstIntLine.emplace(n, lineNo);
       if (!inserted) previous = it->second;
-      table.keys.emplace(key, lineNo);
+      table.keys.Insert(key, HashId(key), lineNo);
     } else {
-      auto [it, inserted] = table.keys.emplace(key, lineNo);
-      if (!inserted) previous = it->second;
+      previous = table.keys.Insert(key, HashId(key), lineNo);
     }
     if (previous) {
-      std::string shown =
-          schema.intKey && valuetext::ParseInt(key, n) ? std::to_string(n) : std::string(key);
+      std::string shown = numeric ? std::to_string(n) : std::string(key);
       problems.Add(
           schema, lineNo, schema.columns[0].name,
           "duplicate id " + Quote(shown) + " (first at row " + std::to_string(previous) + ")");
     }
   }
-  return table;
 }
 
 // --- phase 2: references ----------------------------------------------------------------------
@@ -403,12 +645,14 @@ void ResolveReferences(const std::vector<RawTable>& tables, Collector& problems)
   std::unordered_map<std::string_view, const RawTable*> byName;
   for (const auto& t : tables) byName[t.schema->name] = &t;
   const auto& states = PlayerStateKeys();
+  std::vector<const RawTable*> targets;
   for (const auto& t : tables) {
     const TableSchema& schema = *t.schema;
     for (size_t i = 0; i < schema.columns.size(); ++i) {
       const ColumnInfo& c = schema.columns[i];
       if (c.refs.empty()) continue;
-      std::vector<const RawTable*> targets;
+      if (i >= t.named.size()) continue;  // the file was not read: it has no rows
+      targets.clear();
       bool states_ok = false;
       for (const auto& ref : c.refs) {
         if (ref == kStateRef)
@@ -416,12 +660,12 @@ void ResolveReferences(const std::vector<RawTable>& tables, Collector& problems)
         else if (auto it = byName.find(ref); it != byName.end())
           targets.push_back(it->second);
       }
-      if (i >= t.named.size()) continue;  // the file was not read: it has no rows
       for (const auto& [line, id] : t.named[i]) {
         bool found = states_ok && std::find(states.begin(), states.end(), id) != states.end();
+        const uint64_t hash = found ? 0 : HashId(id);
         for (const RawTable* target : targets) {
           if (found) break;
-          found = target->keys.count(id) > 0;
+          found = target->keys.Contains(id, hash);
         }
         if (!found) problems.Add(schema, line, c.name, Quote(id) + " is not " + RefsText(c.refs));
       }
@@ -429,142 +673,42 @@ void ResolveReferences(const std::vector<RawTable>& tables, Collector& problems)
   }
 }
 
-// --- records ------------------------------------------------------------------------------------
-
-template <class R>
-void FillRecords(const RawTable& raw, GameTables& out) {
-  const auto& decl = Decl<R>();
-  auto& rows = out.Rows<R>();
-  auto& lines = out.lines[decl.schema.name];
-  rows.reserve(raw.size());
-  lines = raw.lines;
-  for (size_t row = 0; row < raw.size(); ++row) {
-    R& record = rows.emplace_back();
-    for (size_t i = 0; i < decl.setters.size(); ++i) {
-      decl.setters[i](record, raw.Cell(row, i), raw.Number(row, i));
-    }
-  }
-}
-
-// --- phase 3: consistency
-// -------------------------------------------------------------------------
-
-bool OneOf(const std::string& v, std::initializer_list<const char*> words) {
-  for (const char* w : words) {
-    if (v == w) return true;
-  }
-  return false;
-}
-
-template <class R, class Fn>
-void EachRow(const GameTables& t, Fn fn) {
-  const auto& schema = Decl<R>().schema;
-  const auto& rows = t.Rows<R>();
-  for (size_t i = 0; i < rows.size(); ++i) fn(schema, t.LineOf(schema.name, i), rows[i]);
-}
-
-void CheckChances(Collector& p, const TableSchema& s, int line, const char* column,
-                  const std::string& list) {
-  if (IsNone(list)) return;
-  for (auto piece : Split(list, ',')) {
-    std::string_view key, number;
-    float f;
-    if (valuetext::SplitPiece(piece, key, number) && valuetext::ParseFloat(number, f) && f > 1) {
-      p.Add(s, line, column, "chance " + Quote(number) + " of " + Quote(key) + " is above 1");
-    }
-  }
-}
-
-size_t PieceCount(const std::string& list) {
-  if (IsNone(list)) return 0;
-  size_t n = 0;
-  for (auto piece : Split(list, ',')) {
-    std::string_view key, number;
-    if (valuetext::SplitPiece(piece, key, number)) ++n;
-  }
-  return n;
-}
-
-void CheckConsistency(const GameTables& t, Collector& p) {
-  static const std::initializer_list<const char*> kSeasons = {"0", "spring", "summer", "autumn",
-                                                              "winter"};
-  EachRow<ItemData>(t, [&](const TableSchema& s, int line, const ItemData& r) {
-    if (!OneOf(r.type, {"food", "cooked", "met", "poizon", "tool", "weapon", "bullet", "equip",
-                        "special", "quest", "art"})) {
-      p.Add(s, line, "type", "unknown item type " + Quote(r.type));
-    }
-    if (!OneOf(r.equiptype, {"0", "head", "body", "hand", "foot", "neck"})) {
-      p.Add(s, line, "equiptype", "unknown equipment slot " + Quote(r.equiptype));
-    }
-    if (r.type == "equip" && r.equiptype == "0") {
-      p.Add(s, line, "equiptype", "equipment needs a slot (head, body, hand, foot or neck)");
-    }
-    if (!OneOf(r.weapontype, {"0", "melee", "shoot", "magic"})) {
-      p.Add(s, line, "weapontype", "unknown weapon class " + Quote(r.weapontype));
-    }
-    if (r.type == "weapon" && r.weapontype == "0") {
-      p.Add(s, line, "weapontype", "a weapon needs a class (melee, shoot or magic)");
-    }
-    if (r.upgrade != "0" && r.type != "special") {
-      p.Add(s, line, "upgrade", "only \"special\" items raise a skill");
-    }
-  });
-  EachRow<CookData>(t, [&](const TableSchema& s, int line, const CookData& r) {
-    auto pieces = Split(r.require, ',');
-    if (pieces.size() != 2 || pieces[0].empty() || pieces[1].empty()) {
-      p.Add(s, line, "require", "a recipe has exactly two ingredients, got " + Quote(r.require));
-    }
-  });
-  EachRow<TrapData>(t, [&](const TableSchema& s, int line, const TrapData& r) {
-    size_t n = PieceCount(r.itemget);
-    if (n < 1 || n > 2) p.Add(s, line, "itemget", "a trap catches one or two kinds of item");
-  });
-  EachRow<PlaceData>(t, [&](const TableSchema& s, int line, const PlaceData& r) {
-    if (!OneOf(r.season, kSeasons)) p.Add(s, line, "season", "unknown season " + Quote(r.season));
-  });
-  EachRow<TradeData>(t, [&](const TableSchema& s, int line, const TradeData& r) {
-    if (!OneOf(r.season, kSeasons)) p.Add(s, line, "season", "unknown season " + Quote(r.season));
-    if (!OneOf(r.type, {"0", "ad", "upgrade", "dungeon"})) {
-      p.Add(s, line, "type",
-            "unknown trade type " + Quote(r.type) + " (0, ad, upgrade or dungeon)");
-    }
-  });
-  EachRow<MstData>(t, [&](const TableSchema& s, int line, const MstData& r) {
-    CheckChances(p, s, line, "chanceget", r.chanceget);
-  });
-  EachRow<MissionData>(t, [&](const TableSchema& s, int line, const MissionData& r) {
-    CheckChances(p, s, line, "chanceget", r.chanceget);
-    if (r.questtype == static_cast<int>(QuestType::OpenUrl) && r.url.empty()) {
-      p.Add(s, line, "url", "an OpenUrl mission needs an address");
-    }
-  });
-}
-
 // --- the whole load
 // -------------------------------------------------------------------------------
 
-template <class... R>
-void FillAll(const std::vector<RawTable>& raw, GameTables& out, std::tuple<std::vector<R>...>*) {
-  (FillRecords<R>(*std::find_if(raw.begin(), raw.end(),
-                                [](const RawTable& t) { return t.schema == &Decl<R>().schema; }),
-                  out),
-   ...);
+using Texts = std::map<std::string, std::string_view, std::less<>>;
+
+template <class R>
+void ParseOne(const Texts& texts, Collector& problems, std::vector<RawTable>& raw,
+              GameTables& out) {
+  const auto& decl = Decl<R>();
+  auto it = texts.find(decl.schema.name);
+  ParseInto(decl, it == texts.end() ? nullptr : &it->second, problems, raw.emplace_back(),
+            out.Rows<R>(), out.lines[decl.schema.name]);
 }
 
-TableLoadOutput Load(const std::map<std::string, std::optional<std::string>>& texts,
-                     LoadResult result) {
+// Every table in the order of the records' tuple, which is the order of AllTableSchemas().
+template <class... R>
+void ParseAll(const Texts& texts, Collector& problems, std::vector<RawTable>& raw,
+              GameTables& out, std::tuple<std::vector<R>...>*) {
+  (ParseOne<R>(texts, problems, raw, out), ...);
+}
+
+TableLoadOutput Load(const Texts& texts, LoadResult result) {
   Collector problems(result);
-  // The raw cells are views into `texts`, which outlives every use of them below.
-  static const std::optional<std::string> kAbsent;
+  // The keys and the ids named are views into `texts`, which outlives every use of them below.
   std::vector<RawTable> raw;
-  for (const TableSchema* schema : AllTableSchemas()) {
-    auto it = texts.find(schema->name);
-    raw.push_back(ParseTable(*schema, it == texts.end() ? kAbsent : it->second, problems));
-  }
-  ResolveReferences(raw, problems);
+  raw.reserve(AllTableSchemas().size());
   auto tables = std::make_unique<GameTables>();
-  FillAll(raw, *tables, static_cast<decltype(tables->rows)*>(nullptr));
-  CheckConsistency(*tables, problems);
+  ParseAll(texts, problems, raw, *tables, static_cast<decltype(tables->rows)*>(nullptr));
+  ResolveReferences(raw, problems);
+  for (const TableSchema* schema :
+       RuleOrder<ItemData, CookData, TrapData, PlaceData, TradeData, MstData, MissionData>()) {
+    for (RawTable& t : raw) {
+      if (t.schema != schema) continue;
+      for (auto& p : t.later) result.problems.push_back(std::move(p));
+    }
+  }
   return {std::move(tables), std::move(result)};
 }
 
@@ -572,7 +716,9 @@ TableLoadOutput Load(const std::map<std::string, std::optional<std::string>>& te
 
 TableLoadOutput TableLoader::FromFolder(const std::filesystem::path& folder) {
   LoadResult result;
-  std::map<std::string, std::optional<std::string>> texts;
+  std::vector<std::string> read;
+  read.reserve(AllTableSchemas().size());  // `texts` views them: they must not move
+  Texts texts;
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) {
     result.problems.push_back({folder.string(), 0, "", "the table folder does not exist"});
@@ -580,10 +726,13 @@ TableLoadOutput TableLoader::FromFolder(const std::filesystem::path& folder) {
   for (const TableSchema* schema : AllTableSchemas()) {
     auto path = folder / schema->FileName();
     auto text = platform::ReadFileText(path);
-    if (!text && std::filesystem::is_directory(folder, ec)) {
-      result.problems.push_back({schema->FileName(), 0, "", "the table file is missing"});
+    if (!text) {
+      if (std::filesystem::is_directory(folder, ec)) {
+        result.problems.push_back({schema->FileName(), 0, "", "the table file is missing"});
+      }
+      continue;
     }
-    texts[schema->name] = std::move(text);
+    texts[schema->name] = read.emplace_back(std::move(*text));
   }
   if (std::filesystem::is_directory(folder, ec)) {
     std::set<std::string> unknown;
@@ -602,7 +751,7 @@ TableLoadOutput TableLoader::FromFolder(const std::filesystem::path& folder) {
 TableLoadOutput TableLoader::FromTexts(const std::map<std::string, std::string>& given,
                                        bool missingIsEmpty) {
   LoadResult result;
-  std::map<std::string, std::optional<std::string>> texts;
+  Texts texts;
   for (const auto& [name, text] : given) {
     if (!FindTableSchema(name)) {
       result.problems.push_back({name + ".tsv", 0, "", "not a table of the game (misspelt name?)"});

@@ -120,9 +120,14 @@ std::string Quote(std::string_view s) {
 // Scratch space for splitting, reused across the cells of a load.
 thread_local std::vector<std::string_view> tPieces;
 
-// The ids a reference cell names go to `ids` (when given) while the cell is checked, so the
-// reference pass does not split the cell again.
-using IdSink = std::vector<std::string_view>*;
+// Where a reference cell's ids go while it is checked: its column's list of (file line, id), so
+// the reference pass does not split the cell again. Empty for a column that is no reference.
+struct IdSink {
+  std::vector<std::pair<int, std::string_view>>* named = nullptr;
+  int line = 0;
+  explicit operator bool() const { return named != nullptr; }
+  void push_back(std::string_view id) const { named->emplace_back(line, id); }
+};
 
 void CheckPairList(const ColumnInfo& c, std::string_view v, std::vector<std::string>& out,
                    IdSink ids) {
@@ -141,7 +146,7 @@ void CheckPairList(const ColumnInfo& c, std::string_view v, std::vector<std::str
     if (key.empty())
       out.push_back("piece " + Quote(piece) + " has no key");
     else if (ids)
-      ids->push_back(key);
+      ids.push_back(key);
     if (c.kind == FieldKind::CountList) {
       int n;
       if (!valuetext::ParseInt(number, n)) {
@@ -168,7 +173,7 @@ void CheckRewardList(std::string_view v, std::vector<std::string>& out, IdSink i
     }
     // The item is named even when the rest of the piece is malformed.
     if (size_t colon = piece.find(':'); ids && colon != std::string_view::npos) {
-      if (std::string_view item = Trim(piece.substr(0, colon)); !item.empty()) ids->push_back(item);
+      if (std::string_view item = Trim(piece.substr(0, colon)); !item.empty()) ids.push_back(item);
     }
     auto parts = Split(piece, ':');
     if (parts.size() != 3) {
@@ -210,7 +215,7 @@ std::string RangeText(const ColumnInfo& c) {
 
 // Checks one cell; the value of a number or yes/no cell goes to `number` (0 when unreadable).
 void CheckCell(const ColumnInfo& c, std::string_view v, std::vector<std::string>& out,
-               double& number, IdSink ids = nullptr) {
+               double& number, IdSink ids = {}) {
   number = 0;
   switch (c.kind) {
     case FieldKind::Text:
@@ -220,7 +225,7 @@ void CheckCell(const ColumnInfo& c, std::string_view v, std::vector<std::string>
         out.push_back("an id is required");
       else if (HasSpaceOrSeparator(v, false))
         out.push_back(Quote(v) + " is not a single id");
-      if (ids && !IsNone(v)) ids->push_back(v);
+      if (ids && !IsNone(v)) ids.push_back(v);
       return;
     case FieldKind::IdList:
       if (IsNone(v)) return;
@@ -232,7 +237,7 @@ void CheckCell(const ColumnInfo& c, std::string_view v, std::vector<std::string>
         }
         if (HasSpaceOrSeparator(piece, false))
           out.push_back(Quote(piece) + " in " + Quote(v) + " is not a single id");
-        if (ids) ids->push_back(piece);
+        if (ids) ids.push_back(piece);
       }
       return;
     case FieldKind::CountList:
@@ -277,9 +282,9 @@ void CheckCell(const ColumnInfo& c, std::string_view v, std::vector<std::string>
 
 // --- the consistency rules, one record at a time --------------------------------------------
 
-bool OneOf(const std::string& v, std::initializer_list<const char*> words) {
-  for (const char* w : words) {
-    if (v == w) return true;
+bool OneOf(const std::string& v, std::initializer_list<std::string_view> words) {
+  for (std::string_view w : words) {
+    if (v.size() == w.size() && std::memcmp(v.data(), w.data(), w.size()) == 0) return true;
   }
   return false;
 }
@@ -311,7 +316,7 @@ size_t PieceCount(const std::string& list) {
   return n;
 }
 
-const std::initializer_list<const char*> kSeasons = {"0", "spring", "summer", "autumn", "winter"};
+const std::initializer_list<std::string_view> kSeasons = {"0", "spring", "summer", "autumn", "winter"};
 
 // Most tables have no rule beyond their cells and references.
 template <class R>
@@ -523,14 +528,15 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
   const size_t width = schema.columns.size();
   table.named.resize(width);
   R blank;
-  std::vector<std::vector<std::string_view>> defaultIds(width);
+  std::vector<std::vector<std::pair<int, std::string_view>>> defaultIds(width);
   std::vector<size_t> defaultNaming;  // the columns whose default names ids
   {
     std::vector<std::string> ignored;
     for (size_t i = 0; i < width; ++i) {
       const ColumnInfo& c = schema.columns[i];
       double number;
-      CheckCell(c, c.defaultValue, ignored, number, c.refs.empty() ? nullptr : &defaultIds[i]);
+      CheckCell(c, c.defaultValue, ignored, number,
+                c.refs.empty() ? IdSink{} : IdSink{&defaultIds[i], 0});
       decl.setters[i](blank, c.defaultValue, number);
       if (!defaultIds[i].empty()) defaultNaming.push_back(i);
     }
@@ -556,7 +562,6 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
     fc.zeroIsBlank = fc.info->defaultValue == "0";
   }
 
-  std::vector<std::string_view> ids;
   std::vector<char> given;
   std::unordered_map<int, int> firstIntLine;  // int ids compare by number ("07" == "7")
   std::vector<std::string> messages;
@@ -596,18 +601,21 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
         if (!fc.zeroIsBlank) (*fc.setter)(record, value, fc.zeroNumber);
         continue;
       }
+      if (fc.info->kind == FieldKind::Text) {  // any text will do
+        (*fc.setter)(record, value, 0);
+        continue;
+      }
       messages.clear();
-      ids.clear();
       double number;
-      CheckCell(*fc.info, value, messages, number, fc.isRef ? &ids : nullptr);
+      CheckCell(*fc.info, value, messages, number,
+                fc.isRef ? IdSink{&table.named[fc.column], lineNo} : IdSink{});
       for (auto& m : messages) problems.Add(schema, lineNo, fc.info->name, std::move(m));
       (*fc.setter)(record, value, number);
-      for (std::string_view id : ids) table.named[fc.column].emplace_back(lineNo, id);
     }
     // A reference column left empty (or out of the file) names what its default names.
     for (size_t column : defaultNaming) {
       if (given[column]) continue;
-      for (std::string_view id : defaultIds[column]) table.named[column].emplace_back(lineNo, id);
+      for (const auto& named : defaultIds[column]) table.named[column].emplace_back(lineNo, named.second);
     }
     CheckRecord(later, schema, lineNo, record);
     if (key.empty()) continue;

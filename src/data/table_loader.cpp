@@ -21,14 +21,22 @@ using valuetext::IsNone;
 using valuetext::Split;
 using valuetext::Trim;
 
-// The hash of an id, worked out once per id and used for every table it is looked up in.
+// The hash of an id, worked out once per id and used for every table it is looked up in: eight
+// bytes at a time, the rest byte by byte, each step mixed by a multiplication.
 uint64_t HashId(std::string_view s) {
-  uint64_t h = 1469598103934665603ull;  // FNV-1a
-  for (unsigned char c : s) {
-    h ^= c;
-    h *= 1099511628211ull;
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
+  const char* p = s.data();
+  size_t n = s.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
   }
-  return h;
+  uint64_t tail = 0;
+  for (size_t k = 0; k < n; ++k) tail |= static_cast<uint64_t>(static_cast<unsigned char>(p[k])) << (8 * k);
+  h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
+  return h ^ (h >> 29);
 }
 
 // A table's ids -> the file line of the first row with each: open addressing over a
@@ -386,75 +394,67 @@ std::vector<const TableSchema*> RuleOrder() {
 
 // --- phase 1: one file, straight into its records ------------------------------------------
 
-// A file's lines one after another. A byte order mark at the start is skipped and a line's
-// closing '\r' is not part of it; the text after the last '\n' is a line too (empty for a file
-// that ends with one).
-class LineReader {
- public:
-  explicit LineReader(std::string_view text) : rest_(text) {
-    if (rest_.size() >= 3 && rest_.substr(0, 3) == "\xEF\xBB\xBF") rest_.remove_prefix(3);
+// A file's lines: a byte order mark at the start is skipped and a line's closing '\r' is not
+// part of it; the text after the last '\n' is a line too (empty for a file that ends with one).
+void SplitLines(std::string_view text, std::vector<std::string_view>& lines) {
+  if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  valuetext::SplitInto(text, '\n', lines);
+  for (auto& l : lines) {
+    if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
   }
-  bool Next(std::string_view& line) {
-    if (done_) return false;
-    const void* hit = rest_.empty() ? nullptr : std::memchr(rest_.data(), '\n', rest_.size());
-    if (hit) {
-      size_t length = static_cast<size_t>(static_cast<const char*>(hit) - rest_.data());
-      line = rest_.substr(0, length);
-      rest_.remove_prefix(length + 1);
-    } else {
-      line = rest_;
-      done_ = true;
+}
+
+// One row's fields at its tabs, as the offset where each field ends (its tab, or the end of the
+// line). Cells are short (five bytes on average) and sixteen bytes often hold several tabs, so
+// the tabs are found a block at a time and their offsets written without a branch for each.
+class FieldSplitter {
+ public:
+  // The number of fields of `line`.
+  size_t Split(std::string_view line) {
+    line_ = line;
+    if (ends_.size() < line.size() + 17) ends_.resize(line.size() + 17);
+    uint32_t* out = ends_.data();
+    const char* data = line.data();
+    const size_t size = line.size();
+    size_t n = 0;
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i tab = _mm_set1_epi8('\t');
+    for (; i + 16 <= size; i += 16) {
+      __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+      unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, tab)));
+      const unsigned count = static_cast<unsigned>(__builtin_popcount(mask));
+      uint32_t* o = out + n;
+      const uint32_t base = static_cast<uint32_t>(i);
+      // Four offsets are written whether there are four tabs or not (the extra ones are
+      // overwritten by the next block); the bit above the block keeps the count of trailing
+      // zeros defined.
+      for (int k = 0; k < 4; ++k) {
+        o[k] = base + static_cast<uint32_t>(__builtin_ctz(mask | 0x10000u));
+        mask &= mask - 1;
+      }
+      for (unsigned k = 4; k < count; ++k) {
+        o[k] = base + static_cast<uint32_t>(__builtin_ctz(mask));
+        mask &= mask - 1;
+      }
+      n += count;
     }
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    return true;
+#endif
+    for (; i < size; ++i) {
+      if (data[i] == '\t') out[n++] = static_cast<uint32_t>(i);
+    }
+    out[n++] = static_cast<uint32_t>(size);
+    return n;
+  }
+  std::string_view Field(size_t f) const {
+    const uint32_t begin = f ? ends_[f - 1] + 1 : 0;
+    return std::string_view(line_.data() + begin, ends_[f] - begin);
   }
 
  private:
-  std::string_view rest_;
-  bool done_ = false;
+  std::string_view line_;
+  std::vector<uint32_t> ends_;
 };
-
-size_t LineCount(std::string_view text) {
-  size_t n = 1;
-  const char* p = text.data();
-  const char* end = p + text.size();
-  while (p != end) {
-    const void* hit = std::memchr(p, '\n', static_cast<size_t>(end - p));
-    if (!hit) break;
-    ++n;
-    p = static_cast<const char*>(hit) + 1;
-  }
-  return n;
-}
-
-// One row's fields at its tabs. Cells are short (five bytes on average), so the tabs are found
-// sixteen bytes at a time rather than by a search per field.
-void SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
-  fields.clear();
-  const char* start = line.data();
-  const char* p = start;
-  const char* end = start + line.size();
-#if defined(__SSE2__)
-  const __m128i tab = _mm_set1_epi8('\t');
-  for (; end - p >= 16; p += 16) {
-    __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, tab)));
-    while (mask) {
-      const char* at = p + __builtin_ctz(mask);
-      fields.emplace_back(start, static_cast<size_t>(at - start));
-      start = at + 1;
-      mask &= mask - 1;
-    }
-  }
-#endif
-  for (; p != end; ++p) {
-    if (*p == '\t') {
-      fields.emplace_back(start, static_cast<size_t>(p - start));
-      start = p + 1;
-    }
-  }
-  fields.emplace_back(start, static_cast<size_t>(end - start));
-}
 
 // The declared column `name` names, looked for from `hint` on (headers list their columns in
 // declaration order, so the next one is usually the one after the last); -1 when undeclared.
@@ -479,9 +479,9 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
   if (!text) return;
   table.present = true;
 
-  LineReader reader(*text);
-  std::string_view header;
-  reader.Next(header);
+  std::vector<std::string_view> lines;
+  SplitLines(*text, lines);
+  std::string_view header = lines[0];
   if (Trim(header).empty()) {
     problems.Add(schema, 1, "", "the file has no header row");
     return;
@@ -565,21 +565,19 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
   std::vector<char> given;
   std::unordered_map<int, int> firstIntLine;  // int ids compare by number ("07" == "7")
   std::vector<std::string> messages;
-  std::vector<std::string_view> fields;
+  FieldSplitter fields;
   Collector later(table.later);
-  const size_t lineCount = LineCount(*text);
-  table.keys.Reserve(lineCount);
-  rows.reserve(lineCount);
-  rowLines.reserve(lineCount);
-  int lineNo = 1;
-  std::string_view line;
-  while (reader.Next(line)) {
-    ++lineNo;
+  table.keys.Reserve(lines.size());
+  rows.reserve(lines.size());
+  rowLines.reserve(lines.size());
+  for (size_t li = 1; li < lines.size(); ++li) {
+    std::string_view line = lines[li];
+    const int lineNo = static_cast<int>(li) + 1;
     if (line.empty()) continue;  // blank lines (the end of the file) carry no record
-    SplitFields(line, fields);
-    if (fields.size() != columns.size()) {
+    const size_t fieldCount = fields.Split(line);
+    if (fieldCount != columns.size()) {
       problems.Add(schema, lineNo, "",
-                   "the row has " + std::to_string(fields.size()) + " fields, the header " +
+                   "the row has " + std::to_string(fieldCount) + " fields, the header " +
                        std::to_string(columns.size()));
       continue;
     }
@@ -587,9 +585,9 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
     rowLines.push_back(lineNo);
     if (!defaultNaming.empty()) given.assign(width, 0);
     std::string_view key = schema.columns[0].defaultValue;
-    for (size_t f = 0; f < fields.size(); ++f) {
+    for (size_t f = 0; f < fieldCount; ++f) {
       const FileColumn& fc = columns[f];
-      std::string_view value = fields[f];
+      std::string_view value = fields.Field(f);
       if (value.empty()) {
         if (fc.info->required) problems.Add(schema, lineNo, fc.info->name, "a value is required");
         continue;  // the default is in place already

@@ -1,6 +1,7 @@
 #include "data/table_loader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -125,9 +126,6 @@ std::string Quote(std::string_view s) {
 
 // --- phase 1: one cell by the kind of its column ------------------------------------------
 
-// Scratch space for splitting, reused across the cells of a load.
-thread_local std::vector<std::string_view> tPieces;
-
 // Where a reference cell's ids go while it is checked: its column's list of (file line, id), so
 // the reference pass does not split the cell again. Empty for a column that is no reference.
 struct IdSink {
@@ -137,19 +135,46 @@ struct IdSink {
   void push_back(std::string_view id) const { named->emplace_back(line, id); }
 };
 
+// Calls `fn` with each piece of `v` between the separators, empty pieces included ("a,,b" gives
+// "a", "", "b"), as valuetext::Split cuts them; a plain scan, as the pieces are a few bytes.
+template <class Fn>
+void EachPiece(std::string_view v, char sep, Fn fn) {
+  const char* p = v.data();
+  const char* end = p + v.size();
+  for (const char* q = p;; ++q) {
+    if (q == end || *q == sep) {
+      fn(std::string_view(p, static_cast<size_t>(q - p)));
+      if (q == end) return;
+      p = q + 1;
+    }
+  }
+}
+
+// valuetext::SplitPiece for the short pieces of a list: split at the first colon, both sides
+// trimmed; false when there is no colon.
+inline bool SplitAtColon(std::string_view piece, std::string_view& key, std::string_view& number) {
+  for (size_t i = 0; i < piece.size(); ++i) {
+    if (piece[i] == ':') {
+      key = Trim(piece.substr(0, i));
+      number = Trim(piece.substr(i + 1));
+      return true;
+    }
+  }
+  return false;
+}
+
 void CheckPairList(const ColumnInfo& c, std::string_view v, std::vector<std::string>& out,
                    IdSink ids) {
   if (IsNone(v)) return;
-  valuetext::SplitInto(v, ',', tPieces);
-  for (std::string_view piece : tPieces) {
+  EachPiece(v, ',', [&](std::string_view piece) {
     if (Trim(piece).empty()) {
       out.push_back("empty piece in " + Quote(v) + " (a stray comma?)");
-      continue;
+      return;
     }
     std::string_view key, number;
-    if (!valuetext::SplitPiece(piece, key, number)) {
+    if (!SplitAtColon(piece, key, number)) {
       out.push_back("piece " + Quote(piece) + " has no ':' (expected key:number)");
-      continue;
+      return;
     }
     if (key.empty())
       out.push_back("piece " + Quote(piece) + " has no key");
@@ -168,25 +193,29 @@ void CheckPairList(const ColumnInfo& c, std::string_view v, std::vector<std::str
         out.push_back("piece " + Quote(piece) + ": a weight cannot be negative");
       }
     }
-  }
+  });
 }
 
 void CheckRewardList(std::string_view v, std::vector<std::string>& out, IdSink ids) {
   if (IsNone(v)) return;
-  valuetext::SplitInto(v, ',', tPieces);
-  for (std::string_view piece : tPieces) {
+  EachPiece(v, ',', [&](std::string_view piece) {
     if (Trim(piece).empty()) {
       out.push_back("empty piece in " + Quote(v) + " (a stray comma?)");
-      continue;
+      return;
     }
     // The item is named even when the rest of the piece is malformed.
     if (size_t colon = piece.find(':'); ids && colon != std::string_view::npos) {
       if (std::string_view item = Trim(piece.substr(0, colon)); !item.empty()) ids.push_back(item);
     }
-    auto parts = Split(piece, ':');
-    if (parts.size() != 3) {
+    std::string_view parts[3];
+    size_t count = 0;
+    EachPiece(piece, ':', [&](std::string_view part) {
+      if (count < 3) parts[count] = part;
+      ++count;
+    });
+    if (count != 3) {
       out.push_back("piece " + Quote(piece) + " is not item:amount:chance");
-      continue;
+      return;
     }
     int amount;
     float chance;
@@ -199,7 +228,7 @@ void CheckRewardList(std::string_view v, std::vector<std::string>& out, IdSink i
       out.push_back("piece " + Quote(piece) + ": chance " + Quote(parts[2]) +
                     " is not a number from 0 to 1");
     }
-  }
+  });
 }
 
 bool HasSpaceOrSeparator(std::string_view s, bool allowComma) {
@@ -237,16 +266,15 @@ void CheckCell(const ColumnInfo& c, std::string_view v, std::vector<std::string>
       return;
     case FieldKind::IdList:
       if (IsNone(v)) return;
-      valuetext::SplitInto(v, ',', tPieces);
-      for (std::string_view piece : tPieces) {
+      EachPiece(v, ',', [&](std::string_view piece) {
         if (piece.empty()) {
           out.push_back("empty id in " + Quote(v) + " (a stray comma?)");
-          continue;
+          return;
         }
         if (HasSpaceOrSeparator(piece, false))
           out.push_back(Quote(piece) + " in " + Quote(v) + " is not a single id");
         if (ids) ids.push_back(piece);
-      }
+      });
       return;
     case FieldKind::CountList:
     case FieldKind::WeightList:
@@ -404,6 +432,13 @@ void SplitLines(std::string_view text, std::vector<std::string_view>& lines) {
   }
 }
 
+// The number of bits set in each byte (the baseline x86-64 has no popcount instruction).
+constexpr auto kBitCount = [] {
+  std::array<uint8_t, 256> counts{};
+  for (int i = 0; i < 256; ++i) counts[i] = static_cast<uint8_t>((i & 1) + counts[i / 2]);
+  return counts;
+}();
+
 // One row's fields at its tabs, as the offset where each field ends (its tab, or the end of the
 // line). Cells are short (five bytes on average) and sixteen bytes often hold several tabs, so
 // the tabs are found a block at a time and their offsets written without a branch for each.
@@ -423,7 +458,7 @@ class FieldSplitter {
     for (; i + 16 <= size; i += 16) {
       __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
       unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, tab)));
-      const unsigned count = static_cast<unsigned>(__builtin_popcount(mask));
+      const unsigned count = kBitCount[mask & 0xFF] + kBitCount[mask >> 8];
       uint32_t* o = out + n;
       const uint32_t base = static_cast<uint32_t>(i);
       // Four offsets are written whether there are four tabs or not (the extra ones are
@@ -568,6 +603,9 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
   FieldSplitter fields;
   Collector later(table.later);
   table.keys.Reserve(lines.size());
+  for (const FileColumn& fc : columns) {
+    if (fc.isRef) table.named[fc.column].reserve(lines.size());
+  }
   rows.reserve(lines.size());
   rowLines.reserve(lines.size());
   for (size_t li = 1; li < lines.size(); ++li) {

@@ -35,7 +35,8 @@ uint64_t HashId(std::string_view s) {
     h ^= h >> 32;
   }
   uint64_t tail = 0;
-  for (size_t k = 0; k < n; ++k) tail |= static_cast<uint64_t>(static_cast<unsigned char>(p[k])) << (8 * k);
+  for (size_t k = 0; k < n; ++k)
+    tail |= static_cast<uint64_t>(static_cast<unsigned char>(p[k])) << (8 * k);
   h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
   return h ^ (h >> 29);
 }
@@ -352,7 +353,8 @@ size_t PieceCount(const std::string& list) {
   return n;
 }
 
-const std::initializer_list<std::string_view> kSeasons = {"0", "spring", "summer", "autumn", "winter"};
+const std::initializer_list<std::string_view> kSeasons = {"0", "spring", "summer", "autumn",
+                                                          "winter"};
 
 // Most tables have no rule beyond their cells and references.
 template <class R>
@@ -651,7 +653,8 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
     // A reference column left empty (or out of the file) names what its default names.
     for (size_t column : defaultNaming) {
       if (given[column]) continue;
-      for (const auto& named : defaultIds[column]) table.named[column].emplace_back(lineNo, named.second);
+      for (const auto& named : defaultIds[column])
+        table.named[column].emplace_back(lineNo, named.second);
     }
     CheckRecord(later, schema, lineNo, record);
     if (key.empty()) continue;
@@ -733,8 +736,8 @@ void ParseOne(const Texts& texts, Collector& problems, std::vector<RawTable>& ra
 
 // Every table in the order of the records' tuple, which is the order of AllTableSchemas().
 template <class... R>
-void ParseAll(const Texts& texts, Collector& problems, std::vector<RawTable>& raw,
-              GameTables& out, std::tuple<std::vector<R>...>*) {
+void ParseAll(const Texts& texts, Collector& problems, std::vector<RawTable>& raw, GameTables& out,
+              std::tuple<std::vector<R>...>*) {
   (ParseOne<R>(texts, problems, raw, out), ...);
 }
 

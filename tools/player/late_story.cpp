@@ -61,6 +61,11 @@ int Satiety(const ItemData& row) {
   return gain;
 }
 
+bool IsStone(const std::string& id) {
+  return std::find(StoneRules::kStones.begin(), StoneRules::kStones.end(), id) !=
+         StoneRules::kStones.end();
+}
+
 bool HoldsStones(bool bagOnly) {
   for (const char* stone : StoneRules::kStones)
     if (Gm().GetItemCount(stone, bagOnly) < 1) return false;
@@ -198,7 +203,7 @@ int LateStory::Keep(const std::string& id) const {
       const int lack = count - gm.GetItemCount(want, false);
       if (lack <= 0) continue;
       StudioRecipe recipe;
-      if (!StudioRecipe::Find(UConst::StudioType_Make, want, recipe)) continue;
+      if (!drawn_ || !StudioRecipe::Find(UConst::StudioType_Make, want, recipe)) continue;
       for (const auto& [part, n] : gf.SplitStringBrelkValue(recipe.require))
         more[part] = std::max(more[part], n * lack);
     }
@@ -223,6 +228,11 @@ int LateStory::Keep(const std::string& id) const {
   }
   // The hearts always: the seal, then the generation altar.
   if (id == StoneRules::kHeart) return Hearts(false);
+  // Bag and box both full: the character's day comes first, the chain's goods may be left
+  // behind like any other stack (only the stones stay).
+  const bool stuck =
+      gm.GetBagEmptyCount() <= 0 && (!gm.HasBuilding("bigBox") || gm.GetBigBoxEmptyCount() <= 0);
+  if (stuck && !IsStone(id)) return 0;
   auto it = keep_.find(id);
   return it == keep_.end() ? 0 : it->second;
 }

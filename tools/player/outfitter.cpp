@@ -48,7 +48,7 @@ constexpr double kKeeperHpShare = 0.75;
 constexpr int kReadyHealing = 2;
 // Rounds a shooting weapon needs to count in the kit, and the stock the outfitter keeps.
 constexpr int kMinRounds = 10;
-constexpr int kRounds = 25;
+constexpr int kRounds = 20;
 // Free bag cells the outfitter leaves when it starts a new stack.
 constexpr int kBagRoom = 3;
 

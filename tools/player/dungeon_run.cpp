@@ -24,6 +24,8 @@
 #include "facilities/ui_well.h"
 #include "facilities/well_rules.h"
 #include "platform/scene/components.h"
+#include "story/quest_rules.h"
+#include "story/ui_quest.h"
 #include "world/place_rules.h"
 #include "world/ui_place.h"
 #include "world/ui_place_item.h"
@@ -38,10 +40,15 @@ const char* const kTypeNames[kTypes] = {"Sky", "Fire", "Water", "Deep", "Soul", 
 const char* const kStones[kTypes - 1] = {"stoneSky", "stoneFire", "stoneWater", "stoneDeep",
                                          "stoneSoul"};
 
+constexpr const char* kPeddler = "peddler";
+constexpr const char* kCrossroads = "crossroad";
+
 // Days between two runs: the home, the farm and the winter stock need the bot too.
 constexpr int kDaysBetweenRuns = 2;
 // Game hours a run lasts at most before it heads home.
 constexpr float kLongestRun = 40.f;
+// Days before the winter from which no run sets out.
+constexpr int kWinterMargin = 5;
 // What a fight on a floor the bot goes down to may cost at most, as a share of the hit points.
 constexpr double kBandShare = 0.33;
 constexpr double kKeeperShare = 0.7;
@@ -128,7 +135,8 @@ static bool Tracing() {
 DungeonRun::DungeonRun(DungeonRunHooks hooks) : hooks_(std::move(hooks)) {}
 
 bool DungeonRun::Busy() const {
-  return headingOut_ || (DungeonManager::HasInstance() && DungeonManager::Instance().inDungeon);
+  return headingOut_ || errand_ ||
+         (DungeonManager::HasInstance() && DungeonManager::Instance().inDungeon);
 }
 
 // --- the bot's judgement -------------------------------------------------------------------------
@@ -241,8 +249,13 @@ bool DungeonRun::Start() {
   // The mind worn by the nights down there: what lifts it, eaten at home (the bed does the rest).
   if (Share("san") < 0.6 && hooks_.eat && hooks_.eat("san")) return true;
   if (gm.day < lastRunDay_ + kDaysBetweenRuns) return false;
-  // Not in the winter: the nights away from the heated bed and the wood stock are too costly.
-  if (gm.curSeason == "winter") return false;
+  // Not in the winter nor in its last days before: the dungeon is as cold as the land, and the
+  // nights away from the heated bed and the wood stock are too costly.
+  bool winter = false;
+  for (int d = gm.day; d <= gm.day + kWinterMargin && !winter; ++d)
+    winter = gm.GetSeason(d) == "winter";
+  gm.GetSeason(gm.day);  // puts the season fields back
+  if (winter) return false;
   // Rested (the morning after a night in bed), healthy and fed.
   if (gm.hour < 5 || gm.hour > 11) return false;
   if (Share("hp") < 0.6 || Share("ps") < 0.8 || Share("full") < 0.4 || Share("moist") < 0.4 ||
@@ -309,6 +322,15 @@ bool DungeonRun::Start() {
     if (ropes > 0 && Make(UConst::StudioType_Make, "rope", ropes)) return true;
     if (Make(UConst::StudioType_Make, UConst::ItemId_DungeonRope)) return true;
   }
+  // No scroll at all: the peddler at the crossroads first, if the gold can be spared. Without
+  // one the bot stays home: the way home a room shows comes about one room in eighteen, none at
+  // all once a floor is searched out, and runs that counted on it wandered for days.
+  if (gm.GetItemCount("scroll", false) == 0) {
+    if (ScrollErrand()) return true;
+    if (onceSeen_.insert("no scroll").second && hooks_.mark)
+      hooks_.mark("dungeon: no return scroll for a run (the peddler wants 2 gold)");
+    return false;
+  }
   type_ = type;
   if (hooks_.gearUp) hooks_.gearUp();
   Pack();
@@ -369,6 +391,63 @@ bool DungeonRun::Make(int mode, const std::string& id, int count) {
   }
   if (studio.IsShow()) studio.Hide();
   return made;
+}
+
+// Walks to the peddler at the crossroads with the gold for two return scrolls (one when only that
+// much can be spared); the purchase itself is the quest's hand-over, made there by Step.
+bool DungeonRun::ScrollErrand() {
+  GameManager& gm = Gm();
+  if (errandDay_ == gm.day) return false;
+  errandDay_ = gm.day;
+  const MissionData* peddler = QuestRules::Find(kPeddler);
+  if (!peddler) return false;
+  const auto& places = gm.playerData.placeList;
+  if (std::find(places.begin(), places.end(), kCrossroads) == places.end()) return false;
+  // Two scrolls when the stock spares the gold; one in any case: a run brings more gold home
+  // (the monsters' and the rooms') than the scroll costs, the story's gold included.
+  int gold = 0;
+  if (gm.GetItemCount("gold", false) >= 4 && (!hooks_.spares || hooks_.spares("gold:4")))
+    gold = 4;
+  else if (gm.GetItemCount("gold", false) >= 2)
+    gold = 2;
+  if (gold == 0) return false;
+  FromBox("gold", gold - gm.GetItemCount("gold", true));
+  if (gm.GetItemCount("gold", true) < 2 || gm.GetBagEmptyCount() < 1) return false;
+  const PlaceData* place = DBManager::Instance().GetPlaceData(kCrossroads);
+  if (!place) return false;
+  if (!PlaceRules::Contents(place->id)) gm.AddNewPlace(place->id);
+  const float hours = GlobalFunction::Instance().GetTimeNeedOnWay(place->timeneed);
+  errand_ = true;
+  scrollsWanted_ = gold / 2;
+  const std::string id = place->id;
+  gm.UseTime(hours, [id] { UIPlace::Instance().Show(id); });
+  if (hooks_.settle) hooks_.settle(GameManager::GetShowTime(hours) + 0.5);
+  return true;
+}
+
+// At the crossroads: the peddler's quest handed in through its screen, once a scroll; then home.
+bool DungeonRun::BuyScrolls() {
+  GameManager& gm = Gm();
+  for (int i = 0; i < scrollsWanted_; ++i) {
+    const int before = gm.GetItemCount("scroll", true);
+    UIQuest& screen = UIQuest::Instance();
+    screen.Show(kPeddler);
+    screen.UpdateUI();
+    screen.ActBtnPress();
+    if (hooks_.settle) hooks_.settle(2.0);
+    if (screen.IsShow()) {
+      screen.GetAll();
+      screen.Hide();
+    }
+    if (hooks_.settle) hooks_.settle(0.5);
+    if (gm.GetItemCount("scroll", true) <= before) break;
+    if (hooks_.mark && onceSeen_.insert("bought scroll").second)
+      hooks_.mark("dungeon: bought return scrolls from the peddler");
+  }
+  errand_ = false;
+  UIPlace::Instance().GoHome();
+  if (hooks_.settle) hooks_.settle(8.0);
+  return true;
 }
 
 // Draws the well's water into the bag with the well screen open; false when there is none.
@@ -523,6 +602,11 @@ bool DungeonRun::Step() {
     if (UIDungeon::HasInstance() && !UIDungeon::Instance().IsShow()) UIDungeon::Instance().Show();
     return Room();
   }
+  if (errand_) {
+    if (gm.curPlaceId == kCrossroads) return BuyScrolls();
+    errand_ = false;
+    return false;
+  }
   if (headingOut_ && gm.curPlaceId == PlaceRules::kDungeonGate) {
     UIPlace& place = UIPlace::Instance();
     if (!place.IsShow()) place.Show(PlaceRules::kDungeonGate);
@@ -586,6 +670,8 @@ bool DungeonRun::WantsToLeave() const {
   if (Share("full") + BagValue("full") / std::max(1.0, 1.0 * maxFull) < 0.5 + edge) return true;
   if (Share("moist") + BagValue("moist") / std::max(1.0, 1.0 * maxMoist) < 0.5 + edge) return true;
   if (Share("san") < 0.3 + edge) return true;
+  // Freezing: health falls by the hour (the heat only drinks water, counted above).
+  if (gm.GetPlayerStateAmount("temp") < -25) return true;
   if (hours > kLongestRun * (scroll ? 1.f : 0.5f)) return true;
   // A full bag with no key to go deeper: nothing more to win on this floor.
   return gm.GetBagEmptyCount() <= 0 && gm.GetItemCount(UConst::ItemId_Key, true) == 0;

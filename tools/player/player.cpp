@@ -2169,7 +2169,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> expect;
   app.add_option("--expect", expect,
                  "Milestones the run must reach (as the report names them, e.g. \"building "
-                 "cooker\"); the run fails without them, or when the character dies")
+                 "cooker\", or \"gen 1: building cooker\" for the second life); the run fails "
+                 "without them, or when the character dies")
       ->delimiter(',');
   CLI11_PARSE(app, argc, argv);
   platform::log::Init(false);
@@ -2227,7 +2228,10 @@ int main(int argc, char** argv) {
       int missing = 0;
       for (const std::string& want : expect) {
         bool reached = false;
-        for (const Milestone& m : player.milestones()) reached = reached || m.what == want;
+        // "gen 1: building cooker" asks for it in that generation's life.
+        for (const Milestone& m : player.milestones())
+          reached = reached || m.what == want ||
+                    "gen " + std::to_string(m.generation) + ": " + m.what == want;
         if (!reached) {
           std::cerr << "seasons_player: seed " << seeds[0] << " did not reach \"" << want
                     << "\" in " << days << " days\n";

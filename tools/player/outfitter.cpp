@@ -48,9 +48,9 @@ constexpr double kKeeperHpShare = 0.75;
 constexpr int kReadyHealing = 2;
 // Rounds a shooting weapon needs to count in the kit, and the stock the outfitter keeps.
 constexpr int kMinRounds = 10;
-constexpr int kRounds = 25;
+constexpr int kRounds = 20;
 // Free bag cells the outfitter leaves when it starts a new stack.
-constexpr int kBagRoom = 3;
+constexpr int kBagRoom = 2;
 
 const char* const kSlots[] = {"head", "body", "hand", "foot", "neck"};
 const char* const kClasses[] = {"melee", "shoot", "magic"};
@@ -779,7 +779,14 @@ bool Outfitter::Make(int mode, const std::string& id, int count) {
   Recipe r;
   if (!FindRecipe(id, r)) return false;
   // A new stack only with room to spare: the day's gathering and the food need the bag.
-  if (gm.GetItemCount(id, true) == 0 && gm.GetBagEmptyCount() < kBagRoom) {
+  static const bool trace = std::getenv("SEASONS_OUTFITTER_TRACE") != nullptr;
+  if (trace)
+    std::fprintf(stderr, "outfitter make %s x%d, bag free %d\n", id.c_str(), count,
+                 gm.GetBagEmptyCount());
+  // Armour is worn or boxed at once: it needs its cell only for the moment.
+  const ItemData* product = Item(id);
+  const int room = (product && product->type == UConst::ItemType_Equip) ? 1 : kBagRoom;
+  if (gm.GetItemCount(id, true) == 0 && gm.GetBagEmptyCount() < room) {
     failedDay_[id] = gm.day;
     return false;
   }

@@ -1025,7 +1025,9 @@ class Player {
   int MarketWant(const std::string& id) {
     const ItemData* row = DBManager::Instance().GetItemData(id);
     if (!row) return 0;
-    int want = std::max({StoryNeeds(id), GoalNeeds(id), StockNeeds(id)});
+    // The armourer's materials only with the larder full: gold buys food first.
+    const int gear = LarderShort() ? 0 : outfitter_.Keep(id) - Gm().GetItemCount(id, false);
+    int want = std::max({StoryNeeds(id), GoalNeeds(id), StockNeeds(id), gear});
     const int value = FoodValue(*row);
     if (value > 0 && (LarderShort() || Share("full") < 0.4)) {
       const int lean = (DaysToWinter() <= 14 || Winter()) ? 9 : 3;
@@ -1042,9 +1044,10 @@ class Player {
     if (have <= 0 || GlobalFunction::Instance().GetValue(id) <= 0) return 0;
     if (id == "gold") return have - StoryWant("gold") - 2;
     if (id == "fur") return have - std::max(12, StoryWant("fur"));
-    if (id == "iron") return have - std::max(12, StoryWant("iron"));
+    if (id == "iron") return have - std::max({12, StoryWant("iron"), outfitter_.Keep("iron")});
     const ItemData* row = DBManager::Instance().GetItemData(id);
-    if (row && row->type == UConst::ItemType_Art && KeepRank(id) < 100) return have;
+    if (row && row->type == UConst::ItemType_Art && KeepRank(id) < 100)
+      return have - outfitter_.Keep(id);
     return 0;
   }
 

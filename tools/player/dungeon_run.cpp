@@ -366,16 +366,33 @@ bool DungeonRun::Make(int mode, const std::string& id, int count) {
   studio.Show(mode);
   studio.UpdateUI();
   bool conform = false;
-  for (StudioItem* item : studio.ShownItems()) {
-    item->Init(item->id, mode);
-    if (item->id == id) conform = item->conform;
+  bool listed = false;
+  // The make table lists its recipes under tabs (tools, weapons, gear): each tab's toggle in turn
+  // until the recipe shows.
+  static const char* const kMakeTabs[] = {"Tabs/ToolTab", "Tabs/WeaponTab", "Tabs/EquipTab"};
+  const StudioType tabBefore = studio.curStudioType;
+  for (int tab = 0; tab < (mode == UConst::StudioType_Make ? 3 : 1) && !listed; ++tab) {
+    if (mode == UConst::StudioType_Make) {
+      platform::Node* node = studio.root()->Find(kMakeTabs[tab]);
+      auto* toggle = node ? node->GetComponent<platform::Toggle>() : nullptr;
+      if (toggle && !toggle->isOn()) toggle->SetIsOn(true);
+    }
+    for (StudioItem* item : studio.ShownItems()) {
+      item->Init(item->id, mode);
+      if (item->id == id) {
+        listed = true;
+        conform = item->conform;
+      }
+    }
   }
+  const bool paid = conform;
   StudioRecipe recipe;
   if (conform && hooks_.spares && StudioRecipe::Find(mode, id, recipe) &&
       !hooks_.spares(recipe.require))
     conform = false;
   if (Tracing())
-    std::printf("  [dungeon make %s x%d: %s]\n", id.c_str(), count, conform ? "yes" : "no");
+    std::printf("  [dungeon make %s x%d: %s (listed %d, paid %d)]\n", id.c_str(), count,
+                conform ? "yes" : "no", listed, paid);
   bool made = false;
   if (conform) {
     const int before = gm.GetItemCount(id, false);
@@ -388,6 +405,13 @@ bool DungeonRun::Make(int mode, const std::string& id, int count) {
     made = gm.GetItemCount(id, false) > before;
     if (made && hooks_.mark && onceSeen_.insert("made " + id).second)
       hooks_.mark("dungeon: made " + id);
+  }
+  // The tab the table showed before, as a player would leave it.
+  if (mode == UConst::StudioType_Make && studio.curStudioType != tabBefore) {
+    studio.Show(mode);
+    platform::Node* node = studio.root()->Find(kMakeTabs[static_cast<int>(tabBefore)]);
+    if (auto* toggle = node ? node->GetComponent<platform::Toggle>() : nullptr)
+      toggle->SetIsOn(true);
   }
   if (studio.IsShow()) studio.Hide();
   return made;
@@ -652,6 +676,13 @@ bool DungeonRun::KeepUp() {
 }
 
 bool DungeonRun::WantsToLeave() const {
+  const std::string why = LeaveReason();
+  if (!why.empty() && Tracing()) std::printf("  [dungeon: turns back, %s]\n", why.c_str());
+  return !why.empty();
+}
+
+// Why the run turns back now ("" while it goes on).
+std::string DungeonRun::LeaveReason() const {
   GameManager& gm = Gm();
   const bool scroll = gm.GetItemCount("scroll", true) > 0;
   // Without a scroll the way home has to be found first (a day and more of rooms, a fight or
@@ -663,18 +694,21 @@ bool DungeonRun::WantsToLeave() const {
   // The keeper beaten: its floor holds nothing more.
   const DungeonManager& dm = DungeonManager::Instance();
   if (dm.stairCount >= dm.GetDungeonLayer() && keepersBeaten_.contains(kTypeNames[dm.dungeonType]))
-    return true;
+    return "keeper beaten";
   if (Share("hp") + PotionHp() / std::max(1.0, 1.0 * gm.GetMaxState("hp")) < 0.4 + edge)
-    return true;
-  if (Share("ps") < 0.25 + edge) return true;
-  if (Share("full") + BagValue("full") / std::max(1.0, 1.0 * maxFull) < 0.5 + edge) return true;
-  if (Share("moist") + BagValue("moist") / std::max(1.0, 1.0 * maxMoist) < 0.5 + edge) return true;
-  if (Share("san") < 0.3 + edge) return true;
+    return "health";
+  if (Share("ps") < 0.25 + edge) return "stamina";
+  if (Share("full") + BagValue("full") / std::max(1.0, 1.0 * maxFull) < 0.5 + edge) return "food";
+  if (Share("moist") + BagValue("moist") / std::max(1.0, 1.0 * maxMoist) < 0.5 + edge)
+    return "water";
+  if (Share("san") < 0.3 + edge) return "sanity";
   // Freezing: health falls by the hour (the heat only drinks water, counted above).
-  if (gm.GetPlayerStateAmount("temp") < -25) return true;
-  if (hours > kLongestRun * (scroll ? 1.f : 0.5f)) return true;
+  if (gm.GetPlayerStateAmount("temp") < -25) return "cold";
+  if (hours > kLongestRun * (scroll ? 1.f : 0.5f)) return "time";
   // A full bag with no key to go deeper: nothing more to win on this floor.
-  return gm.GetBagEmptyCount() <= 0 && gm.GetItemCount(UConst::ItemId_Key, true) == 0;
+  if (gm.GetBagEmptyCount() <= 0 && gm.GetItemCount(UConst::ItemId_Key, true) == 0)
+    return "bag full";
+  return "";
 }
 
 bool DungeonRun::Leave() {
@@ -682,6 +716,10 @@ bool DungeonRun::Leave() {
   DungeonManager& dm = DungeonManager::Instance();
   platform::Node* screen = UIDungeon::Instance().root();
   auto done = [&] {
+    if (Tracing())
+      std::printf("  [dungeon: home from floor %d, gold %d, scrolls %d, keys %d]\n", dm.stairCount,
+                  gm.GetItemCount("gold", false), gm.GetItemCount("scroll", false),
+                  gm.GetItemCount(UConst::ItemId_Key, false));
     NoteDepth();
     Unpack();
     headingOut_ = false;

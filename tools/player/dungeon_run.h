@@ -84,6 +84,7 @@ class DungeonRun {
   bool Room();
   bool Leave();
   bool WantsToLeave() const;
+  std::string LeaveReason() const;
   bool KeepUp();
   void Pack();
   bool DrawWell();

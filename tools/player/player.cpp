@@ -2012,7 +2012,17 @@ class Player {
   Outfitter::Hooks OutfitterHooks() {
     Outfitter::Hooks hooks;
     hooks.settle = [this](double seconds) { Settle(seconds); };
-    hooks.mark = [this](const std::string& what) { MarkOnce(what); };
+    // The first piece made or worn is noted once, whoever made or put it on.
+    hooks.mark = [this](const std::string& what) {
+      for (auto [prefix, seen] : {std::pair{std::string("made "), &madeSeen_},
+                                  std::pair{std::string("wears "), &wornSeen_}}) {
+        if (what.rfind(prefix, 0) == 0) {
+          if (seen->insert(what.substr(prefix.size())).second) Mark(what);
+          return;
+        }
+      }
+      MarkOnce(what);
+    };
     hooks.spares = [this](const std::string& require) {
       if (!SparesStock(require)) return false;
       for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(require)) {

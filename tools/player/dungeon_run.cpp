@@ -278,7 +278,8 @@ bool DungeonRun::Start() {
   }
   // Short of water: the well's water cell, tapped into the bag.
   if (gm.GetItemCount("water", false) < 8 && DrawWell()) return true;
-  if (food < 2 * maxFull || gm.GetItemCount("water", false) < 4) {
+  if (food < 2 * maxFull || gm.GetItemCount("water", false) < 4 ||
+      (hooks_.larderShort && hooks_.larderShort())) {
     if (Tracing())
       std::printf("  [dungeon: stays home, food %d water %d]\n", food,
                   gm.GetItemCount("water", false));

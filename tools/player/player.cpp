@@ -151,6 +151,7 @@ class Player {
     hooks.eat = [this](const std::string& state) { return Eat(state); };
     hooks.mark = [this](const std::string& what) { Mark(what); };
     hooks.useful = [this](const std::string& id) { return Useful(id); };
+    hooks.larderShort = [this] { return LarderShort(); };
     hooks.ready = [this](int type, int band) { return outfitter_.ReadyFor(type, band).ready; };
     hooks.gearUp = [this] { outfitter_.GearUp(); };
     hooks.spares = [this](const std::string& require) {

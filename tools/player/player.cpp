@@ -151,6 +151,7 @@ class Player {
     hooks.eat = [this](const std::string& state) { return Eat(state); };
     hooks.mark = [this](const std::string& what) { Mark(what); };
     hooks.useful = [this](const std::string& id) { return Useful(id); };
+    hooks.larderShort = [this] { return LarderShort(); };
     hooks.ready = [this](int type, int band) { return outfitter_.ReadyFor(type, band).ready; };
     hooks.gearUp = [this] { outfitter_.GearUp(); };
     hooks.spares = [this](const std::string& require) {
@@ -1025,7 +1026,9 @@ class Player {
   int MarketWant(const std::string& id) {
     const ItemData* row = DBManager::Instance().GetItemData(id);
     if (!row) return 0;
-    int want = std::max({StoryNeeds(id), GoalNeeds(id), StockNeeds(id)});
+    // The armourer's materials only with the larder full: gold buys food first.
+    const int gear = LarderShort() ? 0 : outfitter_.Keep(id) - Gm().GetItemCount(id, false);
+    int want = std::max({StoryNeeds(id), GoalNeeds(id), StockNeeds(id), gear});
     const int value = FoodValue(*row);
     if (value > 0 && (LarderShort() || Share("full") < 0.4)) {
       const int lean = (DaysToWinter() <= 14 || Winter()) ? 9 : 3;
@@ -1042,9 +1045,10 @@ class Player {
     if (have <= 0 || GlobalFunction::Instance().GetValue(id) <= 0) return 0;
     if (id == "gold") return have - StoryWant("gold") - 2;
     if (id == "fur") return have - std::max(12, StoryWant("fur"));
-    if (id == "iron") return have - std::max(12, StoryWant("iron"));
+    if (id == "iron") return have - std::max({12, StoryWant("iron"), outfitter_.Keep("iron")});
     const ItemData* row = DBManager::Instance().GetItemData(id);
-    if (row && row->type == UConst::ItemType_Art && KeepRank(id) < 100) return have;
+    if (row && row->type == UConst::ItemType_Art && KeepRank(id) < 100)
+      return have - outfitter_.Keep(id);
     return 0;
   }
 
@@ -2008,7 +2012,17 @@ class Player {
   Outfitter::Hooks OutfitterHooks() {
     Outfitter::Hooks hooks;
     hooks.settle = [this](double seconds) { Settle(seconds); };
-    hooks.mark = [this](const std::string& what) { MarkOnce(what); };
+    // The first piece made or worn is noted once, whoever made or put it on.
+    hooks.mark = [this](const std::string& what) {
+      for (auto [prefix, seen] : {std::pair{std::string("made "), &madeSeen_},
+                                  std::pair{std::string("wears "), &wornSeen_}}) {
+        if (what.rfind(prefix, 0) == 0) {
+          if (seen->insert(what.substr(prefix.size())).second) Mark(what);
+          return;
+        }
+      }
+      MarkOnce(what);
+    };
     hooks.spares = [this](const std::string& require) {
       if (!SparesStock(require)) return false;
       for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(require)) {
@@ -2166,7 +2180,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> expect;
   app.add_option("--expect", expect,
                  "Milestones the run must reach (as the report names them, e.g. \"building "
-                 "cooker\"); the run fails without them, or when the character dies")
+                 "cooker\", or \"gen 1: building cooker\" for the second life); the run fails "
+                 "without them, or when the character dies")
       ->delimiter(',');
   CLI11_PARSE(app, argc, argv);
   platform::log::Init(false);
@@ -2224,7 +2239,10 @@ int main(int argc, char** argv) {
       int missing = 0;
       for (const std::string& want : expect) {
         bool reached = false;
-        for (const Milestone& m : player.milestones()) reached = reached || m.what == want;
+        // "gen 1: building cooker" asks for it in that generation's life.
+        for (const Milestone& m : player.milestones())
+          reached = reached || m.what == want ||
+                    "gen " + std::to_string(m.generation) + ": " + m.what == want;
         if (!reached) {
           std::cerr << "seasons_player: seed " << seeds[0] << " did not reach \"" << want
                     << "\" in " << days << " days\n";

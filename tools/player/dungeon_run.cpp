@@ -585,8 +585,20 @@ void DungeonRun::Pack() {
     }
   }
   if (!lift.empty()) take(lift, (gm.GetMaxState("san") + liftGain - 1) / liftGain, 1);
-  // The rest of the tools, while the box has room.
+  // The rest of the tools, while the box has room; then the materials the bag carries (the
+  // run has no use for them and the rooms want the cells).
   for (const auto& tool : tools) stow(tool);
+  std::vector<std::pair<std::string, int>> stuff;
+  for (const auto& e : gm.playerData.bagItemCountList) {
+    const ItemData* row = db.GetItemData(e.bKey);
+    if (box && row && (row->type == UConst::ItemType_Art || row->type == UConst::ItemType_Met) &&
+        e.bKey != UConst::ItemId_Key && e.bKey != "water")
+      stuff.push_back({e.bKey, e.bValue});
+  }
+  for (const auto& item : stuff) {
+    if (gm.GetBagEmptyCount() > kFreeCells) break;
+    stow(item);
+  }
   if (Tracing()) {
     std::printf("  [dungeon packed (box free %d):", gm.GetBigBoxEmptyCount());
     for (const auto& e : gm.playerData.bagItemCountList)

@@ -1838,7 +1838,9 @@ class Player {
   bool Errand() {
     GameManager& gm = Gm();
     if (gm.curPlaceId != PlaceRules::kHome) return false;
-    if (Winter() || DaysToWinter() <= 12) return false;
+    // Not in the winter, and back well before it: the nearer places (the market town lies four
+    // hours out) until a few days before it, the far towns until a week and more before it.
+    if (Winter() || DaysToWinter() <= 4) return false;
     if (gm.day - errandDay_ < 3 || gm.hour > 10) return false;
     // A long walk starts on a full stomach and with the flasks drunk: the bot eats and drinks
     // up first when it has an errand to run.
@@ -1855,7 +1857,7 @@ class Player {
       const PlaceData* place = DBManager::Instance().GetPlaceData(placeId);
       if (!place || placeId == PlaceRules::kHome) continue;
       const float hours = GlobalFunction::Instance().GetTimeNeedOnWay(place->timeneed);
-      if (hours > 8) continue;
+      if (hours > 8 || (hours > 4.5f && DaysToWinter() <= 10)) continue;
       for (const MissionData* quest : PayableQuests(placeId)) {
         if (!SparesStock(WantText(*quest))) continue;
         errandDay_ = gm.day;

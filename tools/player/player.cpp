@@ -335,6 +335,9 @@ class Player {
     // Out of the calm seasons too, as long as something else in reach feeds: bread kept through
     // a lean winter is bread the inn and the miners need not wait a season for.
     const bool keepStory = Share(state.c_str()) >= 0.35;
+    const std::string word = gm.GetTempDesc();
+    const bool hot = word == "hot" || word == "veryHot";
+    const bool cold = word == "cold" || word == "veryCold";
     for (const bool story : {false, true}) {
       for (const auto& row : db.GetItemDataArray()) {
         if (!row.canuse || !gm.CheckItem(row.id, 1, !box)) continue;
@@ -346,6 +349,9 @@ class Player {
         for (const auto& [id, count] : gf.SplitStringBrelkValue(row.effect)) {
           if (id == state) gain += count;
           if ((id == "hp" || id == "san") && count < 0) harms = true;
+          // No warming dish for a body already hot (the heat drinks the flasks, in the heated
+          // bed too), no cooling one for a cold body.
+          if (id == "temp" && ((count > 0 && hot) || (count < 0 && cold))) harms = true;
         }
         // Starving, the mushroom that dims the mind still beats an empty stomach.
         if (harms && Share(state.c_str()) < 0.25) harms = false;
@@ -994,7 +1000,8 @@ class Player {
     if (!row) return 0;
     int want = std::max({StoryNeeds(id), GoalNeeds(id), StockNeeds(id)});
     const int value = FoodValue(*row);
-    if (value > 0 && (LarderShort() || Share("full") < 0.4)) {
+    // Food worth a cell and a trade: a few spices fill nobody.
+    if (value >= 10 && (LarderShort() || Share("full") < 0.4)) {
       const int lean = (DaysToWinter() <= 14 || Winter()) ? 9 : 3;
       want = std::max(want, (lean * Gm().GetMaxState("full") - FoodInHand()) / value + 1);
     }
@@ -1945,12 +1952,12 @@ class Player {
     GameManager& gm = Gm();
     std::printf(
         "day %3d %-7s place %-8s hp %3d full %3d moist %3d ps %3d san %3d temp %3d bag free %2d "
-        "buildings %zu places %zu events %zu wood %d stone %d grass %d rope %d\n",
+        "buildings %zu places %zu events %zu wood %d stone %d grass %d rope %d food %d\n",
         day, gm.GetSeason(day).c_str(), gm.curPlaceId.c_str(), State("hp"), State("full"),
         State("moist"), State("ps"), State("san"), State("temp"), gm.GetBagEmptyCount(),
         seenBuildings_.size(), seenPlaces_.size(), seenEvents_.size(),
         gm.GetItemCount("wood", false), gm.GetItemCount("stone", false),
-        gm.GetItemCount("grass", false), gm.GetItemCount("rope", false));
+        gm.GetItemCount("grass", false), gm.GetItemCount("rope", false), FoodInHand());
     if (trace_) {
       std::printf("  bag:");
       for (const auto& e : gm.playerData.bagItemCountList)

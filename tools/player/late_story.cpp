@@ -11,6 +11,8 @@
 #include "data/global_function.h"
 #include "data/u_const.h"
 #include "data/value_text.h"
+#include "facilities/studio.h"
+#include "facilities/studio_handle.h"
 #include "platform/app_context.h"
 #include "platform/clock.h"
 #include "story/quest_rules.h"
@@ -170,6 +172,11 @@ int LateStory::Keep(const std::string& id) const {
   if (stamp != keepStamp_) {
     keepStamp_ = stamp;
     keep_.clear();
+    // The chain's wants draw the bot's gathering only while it is well: the cave's crystal and
+    // the far reeds cost nights away and sanity.
+    const int san = gm.GetMaxState("san");
+    drawn_ =
+        (!hooks_.calm || hooks_.calm()) && san > 0 && gm.GetPlayerStateAmount("san") * 2 >= san;
     // The stones until they lie on the altar.
     if (!gm.HasEvent(StoneRules::kAltarQuest))
       for (const char* stone : StoneRules::kStones) keep_[stone] = 1;
@@ -183,11 +190,72 @@ int LateStory::Keep(const std::string& id) const {
       for (const auto& [want, count] : QuestRules::Want(*quest, 1))
         keep_[want] = std::max(keep_[want], count);
     }
+    // What the make table turns into a lacking want (reeds for paper, wax and cotton for
+    // candles), and the torch that lights the cave's crystal vein.
+    auto& gf = GlobalFunction::Instance();
+    std::map<std::string, int> more;
+    for (const auto& [want, count] : keep_) {
+      const int lack = count - gm.GetItemCount(want, false);
+      if (lack <= 0) continue;
+      StudioRecipe recipe;
+      if (!StudioRecipe::Find(UConst::StudioType_Make, want, recipe)) continue;
+      for (const auto& [part, n] : gf.SplitStringBrelkValue(recipe.require))
+        more[part] = std::max(more[part], n * lack);
+    }
+    for (const auto& [id2, n] : more) keep_[id2] = std::max(keep_[id2], n);
   }
   // The hearts always: the seal, then the generation altar.
   if (id == StoneRules::kHeart) return Hearts(false);
   auto it = keep_.find(id);
   return it == keep_.end() ? 0 : it->second;
+}
+
+bool LateStory::Spares(const std::string& require) const {
+  for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(require)) {
+    const int keep = Keep(id);
+    if (keep > 0 && Gm().GetItemCount(id, false) - count < keep) return false;
+  }
+  return true;
+}
+
+int LateStory::Lacks(const std::string& id) const {
+  if (id == StoneRules::kHeart) return 0;
+  for (const char* stone : StoneRules::kStones)
+    if (id == stone) return 0;  // the keepers of the dungeons hold them
+  const int keep = Keep(id);
+  return drawn_ ? std::max(0, keep - Gm().GetItemCount(id, false)) : 0;
+}
+
+bool LateStory::Make() {
+  GameManager& gm = Gm();
+  if (!gm.HasBuilding("makeTable") || makeDay_ == gm.day || gm.GetBagEmptyCount() < 1) return false;
+  (void)Keep("");  // brings the wants up to date
+  for (const auto& [id, count] : keep_) {
+    const int lack = count - gm.GetItemCount(id, false);
+    StudioRecipe recipe;
+    if (lack <= 0 || !StudioRecipe::Find(UConst::StudioType_Make, id, recipe)) continue;
+    Studio& studio = Studio::Instance();
+    studio.Show(UConst::StudioType_Make);
+    StudioHandle& handle = StudioHandle::Instance();
+    handle.Open(UConst::StudioType_Make, id);
+    const int n = std::min(lack, handle.GetMaxCount());
+    bool made = false;
+    if (handle.conform && n >= 1) {
+      const int before = gm.GetItemCount(id, false);
+      if (n > 1) handle.OnSliderValueChange(static_cast<float>(n));
+      handle.Handle();
+      hooks_.settle(4.0);
+      made = gm.GetItemCount(id, false) > before;
+    }
+    if (handle.IsShow()) handle.Hide();
+    if (studio.IsShow()) studio.Hide();
+    if (made) {
+      hooks_.mark("made " + id + " for the late story");
+      return true;
+    }
+  }
+  makeDay_ = gm.day;  // nothing the table can make now: again tomorrow
+  return false;
 }
 
 bool LateStory::PressEntry(const std::string& questId) {
@@ -412,9 +480,16 @@ bool LateStory::Unpack() {
   return true;
 }
 
+void LateStory::NewLife() {
+  tripDay_ = -100;
+  makeDay_ = scrollDay_ = altarDay_ = sealDay_ = generationDay_ = -1;
+  boxedForTrip_.clear();
+  keepStamp_ = -1;
+}
+
 bool LateStory::Act() {
   GameManager& gm = Gm();
-  if (gm.curPlaceId == PlaceRules::kHome) return Unpack() || Trip();
+  if (gm.curPlaceId == PlaceRules::kHome) return Unpack() || Make() || Trip();
   const std::string step = StepAt(gm.curPlaceId);
   if (step.empty()) return false;
   if (step == StoneRules::kScrollQuest) return ReadScroll();

@@ -40,6 +40,14 @@ class LateStory {
   // the stones, the dark hearts, and what the next hand-over of the chain asks for.
   int Keep(const std::string& id) const;
 
+  // Whether bag and box can pay `require` ("paper:2,wood:5") and still hold what the late story
+  // keeps (the research table's paper is the monks' paper too).
+  bool Spares(const std::string& require) const;
+
+  // How many of `id` bag and box lack for the chain's next hand-overs (what draws the bot's
+  // gathering): not the stones nor the hearts, which the dungeons hold.
+  int Lacks(const std::string& id) const;
+
   // The late quests of the chain, in story order.
   static const std::vector<std::string>& Chain();
 
@@ -49,6 +57,9 @@ class LateStory {
 
   // The least "sauronHeart2" any talent costs now.
   static int CheapestTalent();
+
+  // A new generation began: the steps of this life start again (the scroll is read anew).
+  void NewLife();
 
   // The generation altar was used this many times by this bot.
   int altars() const { return altars_; }
@@ -69,6 +80,8 @@ class LateStory {
 
   // At home after a trip: the stacks boxed to make room go back into the bag.
   bool Unpack();
+  // At home: makes at the make table what the chain's hand-overs lack (paper, candles).
+  bool Make();
   bool ReadScroll();
   bool LayStones();
   bool SealHeart();
@@ -79,7 +92,9 @@ class LateStory {
   std::vector<std::string> boxedForTrip_;
   mutable long keepStamp_ = -1;
   mutable std::map<std::string, int> keep_;
+  mutable bool drawn_ = false;
   int tripDay_ = -100;
+  int makeDay_ = -1;
   int scrollDay_ = -1;
   int altarDay_ = -1;
   int sealDay_ = -1;

@@ -35,6 +35,7 @@
 #include "data/global_function.h"
 #include "data/u_const.h"
 #include "data/value_text.h"
+#include "dungeon_run.h"
 #include "facilities/cooker_rules.h"
 #include "facilities/production_rules.h"
 #include "facilities/studio.h"
@@ -77,7 +78,8 @@ struct Milestone {
 
 class Player {
  public:
-  explicit Player(uint64_t seed, bool hunt = true) : seed_(seed), hunt_(hunt), late_(LateHooks()) {}
+  explicit Player(uint64_t seed, bool hunt = true)
+      : seed_(seed), hunt_(hunt), dungeon_(DungeonHooks()), late_(LateHooks()) {}
 
   // A new game, or with `archive` the game of that archive text (as the settings screen copies
   // it), brought up through the loader the automation route uses. False with `problem` when the
@@ -104,9 +106,11 @@ class Player {
     int idle = 0;
     while (!gm.isDeath && pastDays_ + gm.day <= days) {
       const int before = ActionsStamp();
+      // A battle turn in a dungeon moves no clock: the run counts as doing something.
+      const bool inRun = dungeon_.Busy();
       Act();
       Notice();
-      if (ActionsStamp() == before) {
+      if (ActionsStamp() == before && !inRun) {
         // Nothing changed: let an hour pass at home, so the world moves on.
         if (++idle > 3) {
           // Nothing the bot knows helps now (no food to gather, no bed to sleep in): it
@@ -135,6 +139,22 @@ class Player {
     if (gm.isDeath && !quiet) ProgressLine(gm.day);
   }
 
+  // What the dungeon runs use of the bot: its frames, its eating, its milestones, its loot choice.
+  DungeonRunHooks DungeonHooks() {
+    DungeonRunHooks hooks;
+    hooks.settle = [this](double s) { Settle(s); };
+    hooks.eat = [this](const std::string& state) { return Eat(state); };
+    hooks.mark = [this](const std::string& what) { Mark(what); };
+    hooks.useful = [this](const std::string& id) { return Useful(id); };
+    hooks.spares = [this](const std::string& require) {
+      if (!SparesStock(require)) return false;
+      for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(require))
+        if (Gm().GetItemCount(id, false) - count < StoryWant(id)) return false;
+      return true;
+    };
+    return hooks;
+  }
+
   void Report(std::ostream& out, bool markdown) const {
     const GameManager& gm = GameManager::Instance();
     // A run that reached the generation altar tells the lives apart.
@@ -156,7 +176,7 @@ class Player {
         out << m.day << " | " << m.what << " |\n";
       }
       if (!stuck_.empty()) out << "\nStuck: " << stuck_ << "\n";
-      out << "\n" << LateLine() << "\n\n" << OpenEnds() << "\n";
+      out << "\n" << LateLine() << "\n\n" << OpenEnds() << "\n" << dungeon_.Summary() << "\n\n";
       return;
     }
     out << "seasons_player: seed " << seed_ << ": day " << gm.day;
@@ -170,6 +190,7 @@ class Player {
     }
     out << "  " << LateLine() << "\n";
     if (!stuck_.empty()) out << "  stuck: " << stuck_ << "\n";
+    out << "  " << dungeon_.Summary() << "\n";
   }
 
   // The story past the town in one line: the first day (and life) of each of its steps, and how
@@ -183,24 +204,22 @@ class Player {
     };
     std::ostringstream out;
     out << "Late story:";
-    int n = 0;
-    for (const auto& [what, name] : steps) {
-      for (const Milestone& m : milestones_) {
-        if (m.what != what) continue;
-        out << (n++ ? ", " : " ") << name << " day " << m.day;
-        if (m.generation > 0) out << " (generation " << m.generation << ")";
-        break;
+    for (int life = 0; life <= generation_; ++life) {
+      if (generation_ > 0) out << (life ? "; " : " ") << "generation " << life << ":";
+      int n = 0;
+      for (const auto& [what, name] : steps) {
+        for (const Milestone& m : milestones_) {
+          if (m.generation != life || m.what != what) continue;
+          out << (n++ ? ", " : " ") << name << " day " << m.day;
+          break;
+        }
       }
+      for (const Milestone& m : milestones_)
+        if (m.generation == life && m.what.rfind("generation altar", 0) == 0)
+          out << (n++ ? ", " : " ") << "generation altar day " << m.day;
+      if (n == 0) out << " not reached";
     }
-    int altar = 0;
-    for (const Milestone& m : milestones_) {
-      if (m.what.rfind("generation altar", 0) != 0) continue;
-      out << (n++ ? ", " : " ") << "altar day " << m.day << " of generation " << m.generation;
-      ++altar;
-    }
-    if (n == 0) out << " not reached";
-    out << "; " << generation_ + 1 << (generation_ ? " generations" : " generation") << " played ("
-        << altar << " begun at the altar here).";
+    out << " (" << generation_ + 1 << (generation_ ? " generations" : " generation") << " played).";
     return out.str();
   }
 
@@ -271,6 +290,11 @@ class Player {
       std::printf("  [d%d %05.2f %s full %d moist %d ps %d]\n", gm.day, gm.hour,
                   gm.curPlaceId.c_str(), State("full"), State("moist"), State("ps"));
     }
+    // A dungeon run under way plays itself out (it eats and drinks on its own).
+    if (dungeon_.Busy()) {
+      dungeon_.Step();
+      return;
+    }
     if (Share("full") < 0.6 && Eat("full")) return;
     if (Share("moist") < 0.6 && Eat("moist")) return;
     if (Share("hp") < 0.5 && Eat("hp")) return;
@@ -314,6 +338,7 @@ class Player {
          (!Owns("axe") && gm.HasBuilding("sleepPlace") && Craft()) || Build() || UpgradeBox() ||
          Research() || Craft() || Wear() || Cook() || Farm()))
       return;
+    if (gm.curPlaceId == PlaceRules::kHome && dungeon_.Start()) return;
     if (Quests() || Tramp()) return;
     if (PickUp()) return;
     if (Hunt()) return;
@@ -748,7 +773,7 @@ class Player {
       StudioRecipe recipe;
       if (item->id != "heatedBed" &&
           StudioRecipe::Find(UConst::StudioType_Science, item->id, recipe) &&
-          !SparesStock(recipe.require))
+          (!SparesStock(recipe.require) || !late_.Spares(recipe.require)))
         continue;
       // The heated bed first; the survey next while stone is short (it opens the quarry).
       if (pick.empty() || item->id == "heatedBed" || (item->id == "survey" && pick != "heatedBed"))
@@ -1440,7 +1465,7 @@ class Player {
     if (dropped_.contains(id) && Gm().GetItemCount(id, false) == 0)
       return GoalNeeds(id) > 0 || StoryNeeds(id) > 0;
     if (Gm().GetItemCount(id, false) < Cap(*row)) return true;
-    return GoalNeeds(id) > 0 || QuestNeeds(id) > 0;
+    return GoalNeeds(id) > 0 || QuestNeeds(id) > 0 || late_.Lacks(id) > 0;
   }
 
   // Takes from a loot or gathering grid what the bot has a use for, a cell at a time, as a
@@ -1669,6 +1694,8 @@ class Player {
       if (!row || row->type == UConst::ItemType_Tool || row->type == UConst::ItemType_Weaapon ||
           row->type == UConst::ItemType_Quest)
         continue;
+      // Nor the ammunition and the healing potions the dungeons need.
+      if (row->type == UConst::ItemType_Bullet || row->type == UConst::ItemType_Potion) continue;
       // Building materials and water never: the next building and the winter need them.
       if (row->type == UConst::ItemType_Art && Cap(*row) > 0) continue;
       if (row->id == "water") continue;
@@ -1727,7 +1754,7 @@ class Player {
       for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(res->things))
         goal += (GoalNeeds(id) > 0 ? 15 : 0) + (QuestNeeds(id) > 0 ? 12 : 0) +
                 (StockNeeds(id) > 0 ? 14 : 0) + (id == "grass" && GoalNeeds("rope") > 0 ? 15 : 0) +
-                (StoryNeeds(id) > 0 ? 12 : 0);
+                (StoryNeeds(id) > 0 || late_.Lacks(id) > 0 ? 12 : 0);
       order.push_back({Scarcity(*res) - Want(*res) - goal, entry.bKey});
     }
     std::sort(order.begin(), order.end());
@@ -1797,6 +1824,7 @@ class Player {
         if (GoalNeeds(id) > 0) worth += 8;
         if (StockNeeds(id) > 0) worth += 8;
         if (storyNeeds.contains(id)) worth += 8;
+        if (late_.Lacks(id) > 0) worth += 8;
       }
     }
     if (!contents->thingsList.empty() && pickedDay_[place.id] != gm.day) worth += 6;
@@ -2008,11 +2036,19 @@ class Player {
     upgradeTriedDay_ = -1;
     errandDay_ = -100;
     noSleepDay_ = -1;
+    dropped_.clear();
+    toLeave_.clear();
+    rankStamp_ = -1;
+    marketStamp_ = -100;
+    storyStamp_ = -1;
+    dungeon_ = DungeonRun(DungeonHooks());
+    late_.NewLife();
     Mark("generation " + std::to_string(generation_) + " begins");
   }
 
   uint64_t seed_;
   bool hunt_;
+  DungeonRun dungeon_;
   LateStory late_;
   int generation_ = 0;  // the life being played
   int lifeDay_ = 1;     // its day at the last look

@@ -327,12 +327,12 @@ class Player {
     }
     // The story past the dungeon gate: its screens at the temple, its long trips from home.
     if (late_.Act()) return;
+    if (Tidy()) return;
     // Something new can be built: back home to build it.
     if (gm.curPlaceId != PlaceRules::kHome && CanBuildSomething()) {
       GoHome();
       return;
     }
-    if (Tidy()) return;
     if (gm.curPlaceId == PlaceRules::kHome &&
         (Store() || ClearBox() || Market() || Harvest() || Traps() ||
          (!Owns("axe") && gm.HasBuilding("sleepPlace") && Craft()) || Build() || UpgradeBox() ||
@@ -560,7 +560,9 @@ class Player {
     return false;
   }
 
-  bool CanBuildSomething() { return PickBuilding() != nullptr; }
+  // A building the bot went home for and could not raise there does not call it home again
+  // for the rest of the day.
+  bool CanBuildSomething() { return buildFailedDay_ != Gm().day && PickBuilding() != nullptr; }
 
   // The order a careful player raises the home: a bed before anything, then the tools.
   int Priority(const std::string& id) const {
@@ -640,6 +642,13 @@ class Player {
     return done;
   }
 
+  static int BuildingLevels() {
+    int sum = 0;
+    for (const auto& row : DBManager::Instance().GetBuildingDataArray())
+      sum += Gm().GetBuindingLevel(row.id);
+    return sum;
+  }
+
   static bool FirstHomeStands() {
     for (const char* id : {"sleepPlace", "makeTable", "cooker", "bigBox", "scienceTable"})
       if (!Gm().HasBuilding(id)) return false;
@@ -650,9 +659,13 @@ class Player {
     UIBuild& build = UIBuild::Instance();
     build.Show();
     UIBuildItem* pick = PickBuilding();
+    const size_t before = Gm().playerData.buildingUpdateDic.size();
+    const int levels = BuildingLevels();
     if (pick) pick->OnBuildBtn();
     if (build.IsShow()) build.Hide();
     if (pick) Settle(8.0);
+    if (pick && Gm().playerData.buildingUpdateDic.size() == before && BuildingLevels() == levels)
+      buildFailedDay_ = Gm().day;
     return pick != nullptr;
   }
 
@@ -1649,7 +1662,7 @@ class Player {
     // thinnest food or a spare material goes, or the bag shuttles home and back with nothing.
     const auto [id, rank] = LeastKept(false);
     const bool stuck =
-        gm.GetBagEmptyCount() <= 0 && (!gm.HasBuilding("bigBox") || gm.GetBigBoxEmptyCount() <= 0);
+        gm.GetBagEmptyCount() <= 0 && gm.HasBuilding("bigBox") && gm.GetBigBoxEmptyCount() <= 0;
     if (!id.empty() && rank < 100) return LeaveHere(id);
     // Stuck: a spare material the box also holds none of goes (never food: the bag's food is
     // what the day is eaten from).
@@ -2074,6 +2087,7 @@ class Player {
   std::map<std::string, int> ranks_;
   int rankStamp_ = -1;
   int marketStamp_ = -100;
+  int buildFailedDay_ = -1;
   std::map<std::string, int> storyWants_;
   long storyStamp_ = -1;
   std::set<std::string> tooStrong_;  // game the bot ran from or lost to

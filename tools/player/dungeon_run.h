@@ -84,9 +84,12 @@ class DungeonRun {
   bool Room();
   bool Leave();
   bool WantsToLeave() const;
+  std::string LeaveReason() const;
   bool KeepUp();
   void Pack();
   bool DrawWell();
+  bool ScrollErrand();
+  bool BuyScrolls();
   bool Make(int mode, const std::string& id, int count = 1);
   void Unpack();
   void NoteDepth();
@@ -99,7 +102,10 @@ class DungeonRun {
 
   DungeonRunHooks hooks_;
   bool headingOut_ = false;  // on the way to the gate or standing at it for a run
-  int type_ = -1;            // the dungeon of the run under way
+  bool errand_ = false;      // gone to the peddler for return scrolls
+  int errandDay_ = -1;
+  int scrollsWanted_ = 0;
+  int type_ = -1;  // the dungeon of the run under way
   int runStartDay_ = 0;
   float runStartHour_ = 0;
   int lastRunDay_ = -100;

@@ -64,6 +64,7 @@
 #include "world/world_hooks.h"
 
 #include "late_story.h"
+#include "outfitter.h"
 
 namespace {
 
@@ -79,7 +80,11 @@ struct Milestone {
 class Player {
  public:
   explicit Player(uint64_t seed, bool hunt = true)
-      : seed_(seed), hunt_(hunt), dungeon_(DungeonHooks()), late_(LateHooks()) {}
+      : seed_(seed),
+        hunt_(hunt),
+        outfitter_(OutfitterHooks()),
+        dungeon_(DungeonHooks()),
+        late_(LateHooks()) {}
 
   // A new game, or with `archive` the game of that archive text (as the settings screen copies
   // it), brought up through the loader the automation route uses. False with `problem` when the
@@ -146,6 +151,8 @@ class Player {
     hooks.eat = [this](const std::string& state) { return Eat(state); };
     hooks.mark = [this](const std::string& what) { Mark(what); };
     hooks.useful = [this](const std::string& id) { return Useful(id); };
+    hooks.ready = [this](int type, int band) { return outfitter_.ReadyFor(type, band).ready; };
+    hooks.gearUp = [this] { outfitter_.GearUp(); };
     hooks.spares = [this](const std::string& require) {
       if (!SparesStock(require)) return false;
       for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(require))
@@ -259,6 +266,7 @@ class Player {
   }
 
   bool dead() const { return GameManager::Instance().isDeath; }
+  Outfitter& outfitter() { return outfitter_; }
   const std::vector<Milestone>& milestones() const { return milestones_; }
 
  private:
@@ -336,7 +344,7 @@ class Player {
     if (gm.curPlaceId == PlaceRules::kHome &&
         (Store() || ClearBox() || Market() || Harvest() || Traps() ||
          (!Owns("axe") && gm.HasBuilding("sleepPlace") && Craft()) || Build() || UpgradeBox() ||
-         Research() || Craft() || Wear() || Cook() || Farm()))
+         Research() || Craft() || outfitter_.Act() || Wear() || Cook() || Farm()))
       return;
     if (gm.curPlaceId == PlaceRules::kHome && dungeon_.Start()) return;
     if (Quests() || Tramp()) return;
@@ -1036,7 +1044,9 @@ class Player {
   int MarketWant(const std::string& id) {
     const ItemData* row = DBManager::Instance().GetItemData(id);
     if (!row) return 0;
-    int want = std::max({StoryNeeds(id), GoalNeeds(id), StockNeeds(id)});
+    // The armourer's materials only with the larder full: gold buys food first.
+    const int gear = LarderShort() ? 0 : outfitter_.Keep(id) - Gm().GetItemCount(id, false);
+    int want = std::max({StoryNeeds(id), GoalNeeds(id), StockNeeds(id), gear});
     const int value = FoodValue(*row);
     // Food worth a cell and a trade: a few spices fill nobody.
     if (value >= 10 && (LarderShort() || Share("full") < 0.4)) {
@@ -1054,9 +1064,10 @@ class Player {
     if (have <= 0 || GlobalFunction::Instance().GetValue(id) <= 0) return 0;
     if (id == "gold") return have - StoryWant("gold") - 2;
     if (id == "fur") return have - std::max(12, StoryWant("fur"));
-    if (id == "iron") return have - std::max(12, StoryWant("iron"));
+    if (id == "iron") return have - std::max({12, StoryWant("iron"), outfitter_.Keep("iron")});
     const ItemData* row = DBManager::Instance().GetItemData(id);
-    if (row && row->type == UConst::ItemType_Art && KeepRank(id) < 100) return have;
+    if (row && row->type == UConst::ItemType_Art && KeepRank(id) < 100)
+      return have - outfitter_.Keep(id);
     return 0;
   }
 
@@ -1478,7 +1489,9 @@ class Player {
     if (dropped_.contains(id) && Gm().GetItemCount(id, false) == 0)
       return GoalNeeds(id) > 0 || StoryNeeds(id) > 0;
     if (Gm().GetItemCount(id, false) < Cap(*row)) return true;
-    return GoalNeeds(id) > 0 || QuestNeeds(id) > 0 || late_.Lacks(id) > 0;
+    // The armourer's materials only while the bag has room to spare.
+    return GoalNeeds(id) > 0 || QuestNeeds(id) > 0 || late_.Lacks(id) > 0 ||
+           (outfitter_.Keep(id) > Gm().GetItemCount(id, false) && Gm().GetBagEmptyCount() > 4);
   }
 
   // Takes from a loot or gathering grid what the bot has a use for, a cell at a time, as a
@@ -2015,6 +2028,42 @@ class Player {
     std::fflush(stdout);
   }
 
+  // What the armourer needs of the Player: frames, milestones, the stock and the story's wants
+  // it must leave, whether the first home stands, the weather the Player dresses for.
+  Outfitter::Hooks OutfitterHooks() {
+    Outfitter::Hooks hooks;
+    hooks.settle = [this](double seconds) { Settle(seconds); };
+    // The first piece made or worn is noted once, whoever made or put it on.
+    hooks.mark = [this](const std::string& what) {
+      for (auto [prefix, seen] : {std::pair{std::string("made "), &madeSeen_},
+                                  std::pair{std::string("wears "), &wornSeen_}}) {
+        if (what.rfind(prefix, 0) == 0) {
+          if (seen->insert(what.substr(prefix.size())).second) Mark(what);
+          return;
+        }
+      }
+      MarkOnce(what);
+    };
+    hooks.spares = [this](const std::string& require) {
+      if (!SparesStock(require)) return false;
+      for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(require)) {
+        const int left = Gm().GetItemCount(id, false) - count;
+        if (left < StoryWant(id) || left < StockTarget(id) || (id == "rope" && left < 6))
+          return false;
+      }
+      return true;
+    };
+    hooks.settled = [this] { return FirstHomeStands() && Owns("axe"); };
+    hooks.weather = [this] {
+      const std::string word = Gm().GetTempDesc();
+      const bool cold =
+          word == "cold" || word == "veryCold" || word == "cool" || Winter() || DaysToWinter() <= 3;
+      const bool hot = word == "hot" || word == "veryHot";
+      return (cold ? Outfitter::kCold : 0) | (hot ? Outfitter::kHot : 0);
+    };
+    return hooks;
+  }
+
   // What the late story asks of the Player.
   LateStory::Hooks LateHooks() {
     LateStory::Hooks hooks;
@@ -2061,6 +2110,7 @@ class Player {
 
   uint64_t seed_;
   bool hunt_;
+  Outfitter outfitter_;  // before the dungeon runs, whose hooks ask it
   DungeonRun dungeon_;
   LateStory late_;
   int generation_ = 0;  // the life being played
@@ -2138,6 +2188,9 @@ int main(int argc, char** argv) {
                  "Write the reports as the \"Playthrough\" section of this markdown file");
   app.add_flag("--quiet,-q", quiet, "No progress lines");
   app.add_flag("--markdown", markdown, "Print only the report, as markdown");
+  bool gearReport = false;
+  app.add_flag("--gear-report", gearReport,
+               "After the run, print the armourer's readiness for every dungeon band");
   bool noHunt = false;
   std::string archivePath, saveArchivePath;
   app.add_option("--from-archive", archivePath,
@@ -2149,7 +2202,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> expect;
   app.add_option("--expect", expect,
                  "Milestones the run must reach (as the report names them, e.g. \"building "
-                 "cooker\"); the run fails without them, or when the character dies")
+                 "cooker\", or \"gen 1: building cooker\" for the second life); the run fails "
+                 "without them, or when the character dies")
       ->delimiter(',');
   CLI11_PARSE(app, argc, argv);
   platform::log::Init(false);
@@ -2193,6 +2247,7 @@ int main(int argc, char** argv) {
     player.Play(archivePath.empty() ? days : GameManager::Instance().day + days - 1,
                 quiet || markdown);
     player.Report(std::cout, markdown);
+    if (gearReport) player.outfitter().PrintReadiness(std::cout);
     if (!saveArchivePath.empty()) {
       std::ofstream out(saveArchivePath, std::ios::binary);
       out << ArchiveManager::Instance().GetGameArchiveString() << "\n";
@@ -2206,7 +2261,10 @@ int main(int argc, char** argv) {
       int missing = 0;
       for (const std::string& want : expect) {
         bool reached = false;
-        for (const Milestone& m : player.milestones()) reached = reached || m.what == want;
+        // "gen 1: building cooker" asks for it in that generation's life.
+        for (const Milestone& m : player.milestones())
+          reached = reached || m.what == want ||
+                    "gen " + std::to_string(m.generation) + ": " + m.what == want;
         if (!reached) {
           std::cerr << "seasons_player: seed " << seeds[0] << " did not reach \"" << want
                     << "\" in " << days << " days\n";

@@ -1619,6 +1619,9 @@ class Player {
       if ((state == "full" || state == "moist") && gain > 0) food += gain;
     if (row->canuse && food > 0)
       return 100 + std::min(150, food * Gm().GetItemCount(id, false) / 20);
+    // Raw meat is the cooker's: a dish once roasted.
+    if (row->type == UConst::ItemType_Met)
+      return Gm().HasBuilding(CookerRules::kBuilding) ? 150 : 60;
     if (QuestNeeds(id) > 0) return 80;
     if (dropped_.contains(id)) return 0;
     return Cap(*row) > 0 ? 40 : 0;
@@ -1667,7 +1670,8 @@ class Player {
         toLeave_.erase(id);
         continue;
       }
-      if (KeepRank(id) < 100 && LeaveHere(id)) return true;
+      const bool forced = forcedLeave_.erase(id) > 0;
+      if ((forced || KeepRank(id) < 100) && LeaveHere(id, !forced)) return true;
       toLeave_.erase(id);
     }
     if (gm.GetBagEmptyCount() > 1) return false;
@@ -1697,6 +1701,7 @@ class Player {
   bool ClearBox() {
     GameManager& gm = Gm();
     if (!gm.HasBuilding("bigBox") || gm.curPlaceId != PlaceRules::kHome) return false;
+    if (gm.GetBigBoxEmptyCount() <= 0 && gm.GetBagEmptyCount() <= 0) return HomeFull();
     if (gm.GetBigBoxEmptyCount() > 1 || gm.GetBagEmptyCount() < 1) return false;
     const auto [id, rank] = LeastKept(true);
     if (id.empty() || rank >= 100 || toLeave_.contains(id)) return false;
@@ -1704,6 +1709,34 @@ class Player {
     if (n <= 0 || !gm.AddItem(id, n, true)) return false;
     gm.UseItem(id, n, ItemUseSource::Box);
     toLeave_.insert(id);
+    Settle(0.5);
+    return true;
+  }
+
+  // Bag and box both full at home: no cell to take off armour for the warm clothes, to take
+  // wood from the box or to bring a find home. The least kept stack of either (no tool, no
+  // clothes, nothing the story, the next building or the winter stock asks for) goes out with
+  // the bot and is left at the next place; one in the box first changes places with the bag's
+  // least kept stack, as a player drags one onto the other.
+  bool HomeFull() {
+    GameManager& gm = Gm();
+    if (!forcedLeave_.empty()) return false;
+    const auto bag = LeastKept(false);
+    const auto box = LeastKept(true);
+    const bool fromBox = box.second < bag.second;
+    const auto& [id, rank] = fromBox ? box : bag;
+    if (id.empty() || rank >= 400) return false;
+    if (fromBox) {
+      if (bag.first.empty() || bag.second >= 500) return false;
+      const int out = gm.GetItemCount(id, false) - gm.GetItemCount(id, true);
+      const int in = gm.GetItemCount(bag.first, true);
+      if (out <= 0 || in <= 0 || gm.GetItemCount(bag.first, false) > in) return false;
+      gm.UseItem(id, out, ItemUseSource::Box);
+      gm.UseItem(bag.first, in, ItemUseSource::Bag);
+      if (!gm.AddItem(id, out, true) || !gm.AddItem(bag.first, in, false)) return false;
+    }
+    toLeave_.insert(id);
+    forcedLeave_.insert(id);
     Settle(0.5);
     return true;
   }
@@ -2132,8 +2165,9 @@ class Player {
   // The exchanges of an errand's packing: {box stack taken, bag stack boxed}.
   std::vector<std::pair<std::string, std::string>> swapBack_;
   std::set<std::string> onceSeen_;
-  std::set<std::string> dropped_;  // kinds left behind as junk, not picked up unasked
-  std::set<std::string> toLeave_;  // box junk carried out to be left at the next place
+  std::set<std::string> dropped_;      // kinds left behind as junk, not picked up unasked
+  std::set<std::string> toLeave_;      // box junk carried out to be left at the next place
+  std::set<std::string> forcedLeave_;  // carried out from a full home, whatever its rank
   std::map<std::string, int> ranks_;
   int rankStamp_ = -1;
   int marketStamp_ = -100;

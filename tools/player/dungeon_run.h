@@ -41,6 +41,9 @@ struct DungeonRunHooks {
   // Whether paying `require` ("rope:6,iron:2") leaves what the Player keeps (the winter's stock,
   // the story's wants); nothing given: anything the bag and box pay may be spent.
   std::function<bool(const std::string& require)> spares;
+  // Whether the larder is short for the season (before the winter it must hold the winter's
+  // food): no run sets out then, since a run eats from it.
+  std::function<bool()> larderShort;
   // Before a run, at home: the armourer puts on the battle armour and packs the kit.
   std::function<void()> gearUp;
 };

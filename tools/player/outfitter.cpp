@@ -44,8 +44,6 @@ constexpr double kReadyHpShare = 0.45;
 // sure (a lost keeper fight is run from).
 constexpr double kKeeperWinRate = 0.9;
 constexpr double kKeeperHpShare = 0.75;
-// Healing potions the bag should hold for a band once the alchemy table can brew them.
-constexpr int kReadyHealing = 2;
 // Rounds a shooting weapon needs to count in the kit, and the stock the outfitter keeps.
 constexpr int kMinRounds = 10;
 constexpr int kRounds = 20;
@@ -453,11 +451,6 @@ Outfitter::Readiness Outfitter::ReadyFor(int type, int band) {
   } else if (out.hpLost > budget) {
     lacks << "loses " << static_cast<int>(std::lround(out.hpLost)) << " health a battle";
   }
-  Recipe heal;
-  if (lacks.str().empty() && FindRecipe("healPotion", heal) && Unlocked(heal) &&
-      out.healing < kReadyHealing) {
-    lacks << "carries " << out.healing << " healing potions";
-  }
   out.lacks = lacks.str();
   out.ready = out.lacks.empty();
   return out;
@@ -499,7 +492,8 @@ bool Outfitter::GearUp() {
   for (const std::string& id : kit) {
     const int boxed = gm.GetItemCount(id, false) - gm.GetItemCount(id, true);
     if (boxed <= 0) continue;
-    if (gm.GetItemCount(id, true) == 0 && gm.GetBagEmptyCount() <= 1) continue;
+    // Cells stay free for the food, the key and what the rooms hold.
+    if (gm.GetItemCount(id, true) == 0 && gm.GetBagEmptyCount() <= 3) continue;
     if (FromBox(id, boxed) > 0) changed = true;
   }
   return changed;

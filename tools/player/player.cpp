@@ -108,6 +108,7 @@ class Player {
   void Play(int days, bool quiet) {
     GameManager& gm = GameManager::Instance();
     int lastDay = gm.day;
+    int lastLife = generation_;
     int idle = 0;
     while (!gm.isDeath && pastDays_ + gm.day <= days) {
       const int before = ActionsStamp();
@@ -133,8 +134,10 @@ class Player {
         idle = 0;
       }
       if (gm.day != lastDay) {
-        if (!quiet) ProgressLine(lastDay);
+        // The day a new generation begins ends the old life's lines (its state is gone).
+        if (!quiet && lastLife == generation_) ProgressLine(lastDay);
         lastDay = gm.day;
+        lastLife = generation_;
       }
       if (++actions_ > 200000) {
         stuck_ = "the bot ran out of actions";
@@ -151,6 +154,7 @@ class Player {
     hooks.eat = [this](const std::string& state) { return Eat(state); };
     hooks.mark = [this](const std::string& what) { Mark(what); };
     hooks.useful = [this](const std::string& id) { return Useful(id); };
+    hooks.larderShort = [this] { return LarderShort(); };
     hooks.ready = [this](int type, int band) { return outfitter_.ReadyFor(type, band).ready; };
     hooks.gearUp = [this] { outfitter_.GearUp(); };
     hooks.spares = [this](const std::string& require) {
@@ -2039,12 +2043,13 @@ class Player {
     GameManager& gm = Gm();
     std::printf(
         "day %3d %-7s place %-8s hp %3d full %3d moist %3d ps %3d san %3d temp %3d bag free %2d "
-        "buildings %zu places %zu events %zu wood %d stone %d grass %d rope %d food %d\n",
+        "buildings %zu places %zu events %zu wood %d stone %d grass %d rope %d food %d%s\n",
         day, gm.GetSeason(day).c_str(), gm.curPlaceId.c_str(), State("hp"), State("full"),
         State("moist"), State("ps"), State("san"), State("temp"), gm.GetBagEmptyCount(),
         seenBuildings_.size(), seenPlaces_.size(), seenEvents_.size(),
         gm.GetItemCount("wood", false), gm.GetItemCount("stone", false),
-        gm.GetItemCount("grass", false), gm.GetItemCount("rope", false), FoodInHand());
+        gm.GetItemCount("grass", false), gm.GetItemCount("rope", false), FoodInHand(),
+        generation_ > 0 ? (" generation " + std::to_string(generation_)).c_str() : "");
     if (trace_) {
       std::printf("  bag:");
       for (const auto& e : gm.playerData.bagItemCountList)

@@ -822,6 +822,9 @@ bool DungeonRun::Room() {
       while (target > dm.RopeMinFloor() &&
              (!CanTake(dm.dungeonType, target) || hours(target) > hoursLeft))
         --target;
+      if (Tracing())
+        std::printf("  [dungeon rope: to floor %d of %d, %.0f hours of water and food]\n", target,
+                    dm.RopeMaxFloor(), hoursLeft);
       if (auto* slider = screen->Find("RopeArea/RopeSlider")
                              ? screen->Find("RopeArea/RopeSlider")->GetComponent<platform::Slider>()
                              : nullptr) {

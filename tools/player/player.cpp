@@ -1012,6 +1012,14 @@ class Player {
     return out;
   }
 
+  // Whether handing `quest` in leaves what the story past the gate keeps (the monks' candles are
+  // not the pastor's); the chain's own quests always may.
+  bool LateSpares(const MissionData& quest) const {
+    const auto& chain = LateStory::Chain();
+    if (std::find(chain.begin(), chain.end(), quest.id) != chain.end()) return true;
+    return late_.Spares(WantText(quest));
+  }
+
   // Reads the guide once, then takes every open quest at this place whose want is in the bag.
   bool Quests() {
     GameManager& gm = Gm();
@@ -1020,7 +1028,8 @@ class Player {
     if (gm.curPlaceId != PlaceRules::kHome) {
       for (const MissionData* quest : OpenQuests()) {
         if (QuestRules::IsHandOver(QuestRules::TypeOf(*quest)) &&
-            (!QuestRules::CheckWant(*quest, 1).conform || !SparesStock(WantText(*quest))))
+            (!QuestRules::CheckWant(*quest, 1).conform || !SparesStock(WantText(*quest)) ||
+             !LateSpares(*quest)))
           continue;
         todo.push_back(quest->id);
       }
@@ -1957,7 +1966,7 @@ class Player {
       const float hours = GlobalFunction::Instance().GetTimeNeedOnWay(place->timeneed);
       if (hours > 8 || (hours > 4.5f && DaysToWinter() <= 10)) continue;
       for (const MissionData* quest : PayableQuests(placeId)) {
-        if (!SparesStock(WantText(*quest))) continue;
+        if (!SparesStock(WantText(*quest)) || !LateSpares(*quest)) continue;
         errandDay_ = gm.day;
         Pack(placeId, true);
         // What did not fit in the bag makes the trip pointless.

@@ -69,7 +69,7 @@ void UIPlaceList::OnStateChange() {
 
 UIPlaceListItem* UIPlaceList::GetItem(size_t index) {
   while (placeListItemList.size() <= index) {
-    platform::Node* list = Find("Items");
+    platform::Node* list = Need("Items");
     platform::Node* node = BuildUnder(*list, UIPlaceListItem::Layout());
     placeListItemList.push_back(std::make_unique<UIPlaceListItem>(node));
   }

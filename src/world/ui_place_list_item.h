@@ -4,9 +4,10 @@
 // button that travels.
 #include <string>
 
+#include "app/node_helpers.h"
 #include "platform/scene/layout_builder.h"
 
-class UIPlaceListItem {
+class UIPlaceListItem : public NodeView {
  public:
   // The entry's node tree: Name, Time, Preview and GoBtn.
   static platform::ui::NodeSpec Layout();
@@ -21,12 +22,10 @@ class UIPlaceListItem {
   // The states on arrival (travels longer than an hour), from the states as they are now.
   void UpdateAfter();
 
-  platform::Node* node() const { return node_; }
   const std::string& placeId() const { return placeId_; }
   float timeNeed() const { return timeNeed_; }
 
  private:
-  platform::Node* node_;
   std::string placeId_;
   float timeNeed_ = 0;
 };

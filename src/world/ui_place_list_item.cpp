@@ -58,11 +58,12 @@ void UIPlaceListItem::Init(const std::string& placeId) {
 }
 
 void UIPlaceListItem::UpdateAfter() {
-  platform::Node* n = Need("After");
-  if (!n) return;
-  const std::string after = StatePreview::Line(timeNeed_);
+  ShowAfter(StatePreview::Line(timeNeed_));
+}
+
+void UIPlaceListItem::ShowAfter(const std::string& after) {
   SetText("After", after);
-  n->SetActive(!after.empty());
+  SetShown("After", !after.empty());
 }
 
 void UIPlaceListItem::GoBtnPress() {

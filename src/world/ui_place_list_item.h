@@ -21,6 +21,8 @@ class UIPlaceListItem : public NodeView {
   void GoBtnPress();
   // The states on arrival (travels longer than an hour), from the states as they are now.
   void UpdateAfter();
+  // The same with the preview line already worked out (journeys of one length share it).
+  void ShowAfter(const std::string& after);
 
   const std::string& placeId() const { return placeId_; }
   float timeNeed() const { return timeNeed_; }

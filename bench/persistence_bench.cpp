@@ -264,12 +264,18 @@ BENCHMARK(BM_SaveAgainstPlainWriteInterleaved)->Unit(benchmark::kMillisecond)->I
 
 // What keeping the three earlier saves costs a save: the player's save with them and without
 // them (ArchiveManager::keptVersions 3 and 0), one after the other in every iteration so both
-// meet the same disk; p50 and p99 of each and the extra time of the median.
+// meet the same disk; p50 and p99 of each and the extra time of the median. Each mode has a slot
+// of its own (the same game in slots 1 and 2), as a slot keeps one way of saving.
 void BM_SaveWithAndWithoutEarlierSaves(benchmark::State& state) {
   LateGameSlot slot;
   if (!slot.ok()) return state.SkipWithError("the shipped tables or the store do not open");
   auto& archive = ArchiveManager::Instance();
-  for (int i = 0; i < 4; ++i) {
+  auto select = [&](bool keep) {
+    archive.curArchiveId = keep ? 0 : 1;
+    archive.keptVersions = keep ? ArchiveManager::kKeptVersions : 0;
+  };
+  for (int i = 0; i < 8; ++i) {
+    select(i % 2 == 0);
     if (!archive.SaveArchiveItem()) return state.SkipWithError("save failed");
   }
   using Clock = std::chrono::steady_clock;
@@ -278,7 +284,7 @@ void BM_SaveWithAndWithoutEarlierSaves(benchmark::State& state) {
   for (auto _ : state) {
     for (int k = 0; k < 2; ++k) {
       const bool keep = (k == 0) == first;
-      archive.keptVersions = keep ? ArchiveManager::kKeptVersions : 0;
+      select(keep);
       auto t = Clock::now();
       if (!archive.SaveArchiveItem()) {
         state.SkipWithError("save failed");
@@ -289,7 +295,7 @@ void BM_SaveWithAndWithoutEarlierSaves(benchmark::State& state) {
     }
     first = !first;
   }
-  archive.keptVersions = ArchiveManager::kKeptVersions;
+  select(true);
   auto pct = [](std::vector<double> v, double q) {
     if (v.empty()) return 0.0;
     std::sort(v.begin(), v.end());

@@ -65,17 +65,18 @@ inline std::string Format(std::string_view pattern, std::string_view save,
                           std::string_view place = {}) {
   std::string out;
   out.reserve(pattern.size() + save.size() + place.size());
-  for (size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern.compare(i, 3, "{0}") == 0) {
-      out += save;
-      i += 2;
-    } else if (pattern.compare(i, 3, "{1}") == 0) {
-      out += place;
-      i += 2;
-    } else {
-      out += pattern[i];
+  size_t from = 0;
+  for (size_t at = pattern.find('{'); at != std::string_view::npos; at = pattern.find('{', at)) {
+    std::string_view hole = pattern.substr(at, 3);
+    if (hole != "{0}" && hole != "{1}") {
+      ++at;
+      continue;
     }
+    out.append(pattern, from, at - from);
+    out += hole == "{0}" ? save : place;
+    from = at += 3;
   }
+  out.append(pattern, from);
   return out;
 }
 

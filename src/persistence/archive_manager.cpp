@@ -365,7 +365,9 @@ platform::SaveResult ArchiveManager::SaveArchiveItem() {
   platform::SaveWriter titles = Store().Writer(kArchiveRoot);
   titles.Write(SlotTitleKey(curArchiveId), title);
   // The slot and its title in one transaction: a crash leaves both old or both new.
-  const std::vector<platform::RootChanges> batch = {writer.Changes(), titles.Changes()};
+  std::vector<platform::RootChanges> batch;
+  batch.push_back(writer.TakeChanges());
+  batch.push_back(titles.TakeChanges());
   platform::SaveResult result = Store().ApplyAll(batch);
   if (!result && Store().Reader(kArchiveRoot).damaged() && RebuildArchiveRoot()) {
     // The title could not go into an unreadable list: the list was made again; save once more.

@@ -31,31 +31,48 @@ bool KnownItem(const std::string& id) {
 template <class List>
 std::string IdList(const List& list) {
   std::string s;
-  for (const auto& id : list) s += IdEntry(id);
+  for (const auto& id : list) {
+    s += id;
+    s += ',';
+  }
   return s;
 }
 
 template <class Pairs>
 std::string CountPairs(const Pairs& pairs) {
   std::string s;
-  for (const auto& p : pairs) s += PairEntry(p.bKey, sectiontext::Int(p.bValue));
+  for (const auto& p : pairs) {
+    s += p.bKey;
+    s += ':';
+    sectiontext::AppendInt(s, p.bValue);
+    s += ',';
+  }
   return s;
 }
 
 template <class Dic>
 std::string IntDic(const Dic& dic) {
   std::string s;
-  for (const auto& [key, value] : dic) s += PairEntry(key, sectiontext::Int(value));
+  for (const auto& [key, value] : dic) {
+    s += key;
+    s += ':';
+    sectiontext::AppendInt(s, value);
+    s += ',';
+  }
   return s;
 }
 
-std::string WeightPairs(const BrelkWeightList& pairs, int decimals) {
-  std::string s;
+// "key:value," for every pair onto `s`; `decimals` below 0 writes the values unrounded.
+void AppendWeightPairs(std::string& s, const BrelkWeightList& pairs, int decimals) {
   for (const auto& p : pairs) {
-    s += PairEntry(p.bKey, decimals < 0 ? sectiontext::Exact(p.bValue)
-                                        : sectiontext::Rounded(p.bValue, decimals));
+    s += p.bKey;
+    s += ':';
+    if (decimals < 0)
+      sectiontext::AppendExact(s, p.bValue);
+    else
+      sectiontext::AppendRounded(s, p.bValue, decimals);
+    s += ',';
   }
-  return s;
 }
 
 // Splits at ",", trims each piece and keeps the non-empty ones.
@@ -395,8 +412,15 @@ std::string ArchiveSections::GetPlaceDataArchiveString(const std::string& place)
     return "";
   }
   const PlayerPlaceData& data = it->second;
-  return WeightPairs(data.resList, -1) + "-" + WeightPairs(data.mstList, 2) + "-" +
-         WeightPairs(data.thingsList, 2) + "-" + data.isNew;
+  std::string s;
+  AppendWeightPairs(s, data.resList, -1);
+  s += '-';
+  AppendWeightPairs(s, data.mstList, 2);
+  s += '-';
+  AppendWeightPairs(s, data.thingsList, 2);
+  s += '-';
+  s += data.isNew;
+  return s;
 }
 
 void ArchiveSections::InitPlaceData(const std::string& place, const std::string& given) {

@@ -8,18 +8,48 @@
 
 namespace sectiontext {
 
+namespace {
+
+// 10^0 .. 10^15, exact in a double (std::pow gives the same values, slowly).
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+template <class Number>
+void AppendDecimal(std::string& out, Number value) {
+  char buffer[24];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, end);
+}
+
+}  // namespace
+
 std::string Int(int value) {
-  return std::to_string(value);
+  std::string out;
+  AppendInt(out, value);
+  return out;
+}
+
+void AppendInt(std::string& out, int value) {
+  AppendDecimal(out, value);
 }
 
 std::string Rounded(float value, int decimals) {
-  if (!std::isfinite(value)) return "0";
+  std::string out;
+  AppendRounded(out, value, decimals);
+  return out;
+}
+
+void AppendRounded(std::string& out, float value, int decimals) {
+  if (!std::isfinite(value)) {
+    out += '0';
+    return;
+  }
   // From 2^24 on a float has no fraction, so rounding changes nothing, and the scaled value
   // could pass the range of long long.
-  if (std::fabs(value) >= 16777216.0f) return Exact(value);
+  if (std::fabs(value) >= 16777216.0f) return AppendExact(out, value);
   // Scale in double (exact for a float times a small power of ten up to the last bit that
   // matters), then round to the nearest integer with halves to even.
-  double scale = std::pow(10.0, decimals);
+  double scale = decimals >= 0 && decimals < 16 ? kPowersOfTen[decimals] : std::pow(10.0, decimals);
   double scaled = static_cast<double>(value) * scale;
   double floor = std::floor(scaled);
   double diff = scaled - floor;
@@ -31,26 +61,39 @@ std::string Rounded(float value, int decimals) {
   unsigned long long mag = negative ? static_cast<unsigned long long>(-units) : units;
   unsigned long long pow10 = 1;
   for (int i = 0; i < decimals; ++i) pow10 *= 10;
-  std::string out = negative ? "-" : "";
-  out += std::to_string(mag / pow10);
+  if (negative) out += '-';
+  AppendDecimal(out, mag / pow10);
   unsigned long long frac = mag % pow10;
   if (frac != 0) {
-    std::string digits = std::to_string(frac);
-    digits.insert(0, static_cast<size_t>(decimals) - digits.size(), '0');
-    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    char digits[24];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, frac);
+    size_t n = static_cast<size_t>(end - digits);
     out += '.';
-    out += digits;
+    // Leading zeros up to the places asked for, then the digits without their trailing zeros.
+    out.append(static_cast<size_t>(decimals) - n, '0');
+    while (n > 0 && digits[n - 1] == '0') --n;
+    out.append(digits, n);
   }
-  return out;
 }
 
 std::string Exact(float value) {
-  if (!std::isfinite(value)) return "0";
-  if (value == 0) return "0";  // also -0
+  std::string out;
+  AppendExact(out, value);
+  return out;
+}
+
+void AppendExact(std::string& out, float value) {
+  if (!std::isfinite(value) || value == 0) {  // also -0
+    out += '0';
+    return;
+  }
   char buffer[64];
   auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-  if (ec != std::errc()) return "0";
-  return std::string(buffer, end);
+  if (ec != std::errc()) {
+    out += '0';
+    return;
+  }
+  out.append(buffer, end);
 }
 
 bool ReadInt(std::string_view text, int& out) {

@@ -18,6 +18,11 @@ std::string Rounded(float value, int decimals);
 // `value` unrounded, in plain decimal notation that reads back as the same float.
 std::string Exact(float value);
 
+// The same written onto the end of `out` (the section writers build their text in one string).
+void AppendInt(std::string& out, int value);
+void AppendRounded(std::string& out, float value, int decimals);
+void AppendExact(std::string& out, float value);
+
 // "{0}:{1}," and "{0},".
 inline std::string PairEntry(std::string_view key, std::string_view value) {
   std::string s(key);

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -148,6 +149,10 @@ class SaveWriter {
   SaveResult Commit();
   // What was written so far, for a batch with other roots (ISaveStore::ApplyAll).
   RootChanges Changes() const { return {root_, changes_, mode_, keepVersions_, std::nullopt}; }
+  // The same, handing the changes over (the writer has none left).
+  RootChanges TakeChanges() {
+    return {root_, std::exchange(changes_, {}), mode_, keepVersions_, std::nullopt};
+  }
   const std::string& root() const { return root_; }
 
  private:

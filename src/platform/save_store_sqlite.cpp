@@ -35,9 +35,16 @@ namespace {
 constexpr size_t kSaltSize = 16;
 constexpr size_t kNonceSize = 12;
 constexpr size_t kTagSize = 16;
-constexpr int kRowFormat = 1;            // layout of a sealed root row
+constexpr int kRowFormat = 1;  // layout of a sealed root row
+// A row of `roots` in this form holds nothing itself: the root's contents are its newest row in
+// `root_versions`, so a save that keeps earlier saves adds a row there and leaves the old one
+// where it is instead of copying it.
+constexpr int kInVersionsFormat = 2;
 constexpr unsigned char kMapFormat = 1;  // layout of the serialised key/value map
-constexpr int kSchemaVersion = 1;
+// 2: roots may live in root_versions (kInVersionsFormat). A file of layout 1 is read as it is and
+// becomes layout 2 with its first such row; a game that knows only layout 1 then leaves it alone.
+constexpr int kSchemaVersion = 2;
+constexpr int kFirstSchemaVersion = 1;
 constexpr const char* kCheckInfo = "seasons/save-store/password-check";
 constexpr const char* kRootInfo = "seasons/save-store/root";
 
@@ -184,10 +191,11 @@ const EVP_CIPHER* Aes256Gcm() {
   return fetched ? fetched : EVP_aes_256_gcm();
 }
 
+// Seals under a fresh nonce the caller drew (kNonceSize random bytes).
 std::optional<Sealed> Seal(const SqliteSaveStore::Key& key, const std::string& aad,
-                           const std::string& plaintext) {
+                           const std::string& plaintext, std::string nonce) {
   Sealed out;
-  out.nonce = RandomBytes(kNonceSize);
+  out.nonce = std::move(nonce);
   if (out.nonce.size() != kNonceSize) return std::nullopt;
   out.ciphertext.resize(plaintext.size());
   out.tag.resize(kTagSize);
@@ -343,6 +351,12 @@ class Statement {
   Statement& Blob(int i, const std::string& s) {
     if (ok())
       rc_ = sqlite3_bind_blob(stmt_, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  // Binds the bytes without copying them: `s` must outlive the statement's next step.
+  Statement& BlobInPlace(int i, const std::string& s) {
+    if (ok())
+      rc_ = sqlite3_bind_blob(stmt_, i, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
     return *this;
   }
   Statement& Int(int i, int64_t v) {
@@ -531,9 +545,15 @@ struct SqliteSaveStore::Statements {
   sqlite3_stmt* versionDrop = nullptr;
   sqlite3_stmt* versionSelect = nullptr;
   sqlite3_stmt* versionList = nullptr;
+  sqlite3_stmt* versionNewest = nullptr;
+  sqlite3_stmt* versionAdd = nullptr;
+  sqlite3_stmt* versionStamp = nullptr;
+  sqlite3_stmt* inVersions = nullptr;
+  sqlite3_stmt* schemaUp = nullptr;
   ~Statements() {
     for (sqlite3_stmt* s : {select, upsert, remove, exists, begin, commit, rollback, versionKeep,
-                            versionPrune, versionDrop, versionSelect, versionList}) {
+                            versionPrune, versionDrop, versionSelect, versionList, versionNewest,
+                            versionAdd, versionStamp, inVersions, schemaUp}) {
       sqlite3_finalize(s);
     }
   }
@@ -567,6 +587,21 @@ struct SqliteSaveStore::Statements {
     prep("SELECT format, salt, nonce, tag, sealed FROM root_versions WHERE root = ?1 AND id = ?2",
          versionSelect);
     prep("SELECT id, kept_at FROM root_versions WHERE root = ?1 ORDER BY id DESC", versionList);
+    // A root kept in root_versions (kInVersionsFormat): its newest row there.
+    prep(
+        "SELECT format, salt, nonce, tag, sealed, id FROM root_versions WHERE root = ?1 "
+        "ORDER BY id DESC LIMIT 1",
+        versionNewest);
+    prep(
+        "INSERT INTO root_versions(root, kept_at, format, salt, nonce, tag, sealed) "
+        "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+        versionAdd);
+    prep("UPDATE root_versions SET kept_at = ?2 WHERE id = ?1", versionStamp);
+    prep(
+        "INSERT OR REPLACE INTO roots(name, format, salt, nonce, tag, sealed) "
+        "VALUES(?1, ?2, x'', x'', x'', x'')",
+        inVersions);
+    prep("UPDATE store_meta SET value = ?1 WHERE name = 'schema'", schemaUp);
   }
 };
 
@@ -761,7 +796,11 @@ bool SqliteSaveStore::Prepare(const SqliteSaveStoreOptions& options, std::string
       *error = where + " cannot be read: " + Described(db_, get.code()) + "; it was left as it is.";
       return false;
     }
-    if (!schema.empty() && schema != std::to_string(kSchemaVersion)) {
+    if (schema.empty() || schema == std::to_string(kFirstSchemaVersion)) {
+      schema_ = kFirstSchemaVersion;
+    } else if (schema == std::to_string(kSchemaVersion)) {
+      schema_ = kSchemaVersion;
+    } else {
       prepareKind_ = StoreProblem::kOtherVersion;
       *error = where + " was written by another version of the game (layout " +
                schema.substr(0, 20) + "); it was left as it is.";
@@ -900,22 +939,47 @@ std::vector<std::string> SqliteSaveStore::RootNames() {
 SaveResult SqliteSaveStore::Delete(const std::string& root) {
   if (std::string refusal = WriteRefusal(); !refusal.empty())
     return SaveResult::Fail(refusal, OpenProblemKind());
-  Statement del(db_, stmts_->remove);
-  int step = del.Text(1, root).Step();
-  // Whatever happened, the next read goes to the file.
+  // Whatever happens, the next read goes to the file.
   cache_.erase(root);
-  if (step != SQLITE_DONE) {
+  auto fail = [&](int code) {
     std::string why =
-        "The save " + Quote(root) + " could not be deleted: " + Described(db_, del.code()) + ".";
+        "The save " + Quote(root) + " could not be deleted: " + Described(db_, code) + ".";
     log::Error("{}", why);
-    return SaveResult::Fail(why, ProblemOfSqlite(del.code(), sqlite3_system_errno(db_)));
+    return SaveResult::Fail(why, ProblemOfSqlite(code, sqlite3_system_errno(db_)));
+  };
+  std::string why;
+  Transaction tx(db_, stmts_->begin, stmts_->commit, stmts_->rollback);
+  if (!tx.Begin(&why)) return fail(sqlite3_extended_errcode(db_));
+  // A root kept among the versions takes its own row there with it; its earlier saves stay.
+  if (const RowPlace place = PlaceOf(root); place.inVersions && place.id != 0) {
+    Statement drop(db_, stmts_->versionDrop);
+    if (drop.Text(1, root).Int(2, place.id).Step() != SQLITE_DONE) return fail(drop.code());
   }
+  Statement del(db_, stmts_->remove);
+  if (del.Text(1, root).Step() != SQLITE_DONE) return fail(del.code());
+  if (!tx.Commit(&why)) return fail(tx.code());
   return SaveResult::Ok();
 }
 
+SqliteSaveStore::RowPlace SqliteSaveStore::PlaceOf(const std::string& root) {
+  RowPlace place;
+  Statement get(db_, stmts_->select);
+  if (get.Text(1, root).Step() != SQLITE_ROW) return place;
+  place.exists = true;
+  if (get.ColumnInt(0) != kInVersionsFormat) return place;
+  place.inVersions = true;
+  Statement newest(db_, stmts_->versionNewest);
+  if (newest.Text(1, root).Step() == SQLITE_ROW) place.id = newest.ColumnInt(5);
+  return place;
+}
+
 // Reads and opens one root row.
-RootLoad SqliteSaveStore::ReadRoot(const MasterKey* master, const std::string& root) {
+RootLoad SqliteSaveStore::ReadRoot(const MasterKey* master, const std::string& root,
+                                   bool takeCached, RowPlace* placeOut) {
   RootLoad load;
+  RowPlace unused;
+  RowPlace& place = placeOut ? *placeOut : unused;
+  place = RowPlace{};
   Statement get(db_, stmts_->select);
   int step = get.Text(1, root).Step();
   if (step == SQLITE_DONE) return load;
@@ -925,23 +989,48 @@ RootLoad SqliteSaveStore::ReadRoot(const MasterKey* master, const std::string& r
     load.problemKind = ProblemOfSqlite(get.code(), sqlite3_system_errno(db_));
     return load;
   }
+  place.exists = true;
+  // A root kept among the versions: its sealed row is the newest there.
+  std::optional<Statement> newest;
+  Statement* row = &get;
+  if (get.ColumnInt(0) == kInVersionsFormat) {
+    place.inVersions = true;
+    newest.emplace(db_, stmts_->versionNewest);
+    step = newest->Text(1, root).Step();
+    if (step != SQLITE_ROW) {
+      load.problem = step == SQLITE_DONE
+                         ? "its contents are missing from the save file"
+                         : "the save file could not be read: " + Described(db_, newest->code());
+      load.problemKind = step == SQLITE_DONE
+                             ? StoreProblem::kDamaged
+                             : ProblemOfSqlite(newest->code(), sqlite3_system_errno(db_));
+      return load;
+    }
+    place.id = newest->ColumnInt(5);
+    row = &*newest;
+  }
   if (!master) {
     load.problem = passwordProblem_.empty() ? "the save key is not available" : passwordProblem_;
     load.problemKind = StoreProblem::kWrongPassword;
     return load;
   }
-  int64_t format = get.ColumnInt(0);
+  int64_t format = row->ColumnInt(0);
   if (auto it = cache_.find(root);
-      it != cache_.end() && format == kRowFormat && get.ColumnView(1) == it->second.salt &&
-      get.ColumnView(2) == it->second.nonce && get.ColumnView(3) == it->second.tag &&
-      get.ColumnView(4) == it->second.ciphertext) {
+      it != cache_.end() && format == kRowFormat && row->ColumnView(1) == it->second.salt &&
+      row->ColumnView(2) == it->second.nonce && row->ColumnView(3) == it->second.tag &&
+      row->ColumnView(4) == it->second.ciphertext) {
     // Byte for byte the row this store last wrote or opened: no need to open it again.
     load.state = RootState::kReadable;
-    load.values = it->second.values;
+    if (takeCached) {
+      load.values = std::move(it->second.values);
+      cache_.erase(it);
+    } else {
+      load.values = it->second.values;
+    }
     return load;
   }
-  std::string salt = get.ColumnBytes(1);
-  Sealed sealed{get.ColumnBytes(2), get.ColumnBytes(4), get.ColumnBytes(3)};
+  std::string salt = row->ColumnBytes(1);
+  Sealed sealed{row->ColumnBytes(2), row->ColumnBytes(4), row->ColumnBytes(3)};
   if (format != kRowFormat || salt.size() != kSaltSize) {
     load.problem = "it was written in a form this version does not know";
     load.problemKind = StoreProblem::kOtherVersion;
@@ -964,7 +1053,8 @@ RootLoad SqliteSaveStore::ReadRoot(const MasterKey* master, const std::string& r
     return load;
   }
   load.state = RootState::kReadable;
-  cache_[root] = Cached{load.values, salt, sealed.nonce, sealed.tag, sealed.ciphertext};
+  if (!takeCached)
+    cache_[root] = Cached{load.values, salt, sealed.nonce, sealed.tag, sealed.ciphertext};
   return load;
 }
 
@@ -1003,14 +1093,20 @@ void OpenRow(const SqliteSaveStore::Key& master, const std::string& root, Statem
 
 std::vector<RootVersion> SqliteSaveStore::Versions(const std::string& root) {
   std::vector<RootVersion> out;
+  // The root's own row among the versions is the root, not an earlier save.
+  const RowPlace place = PlaceOf(root);
   Statement list(db_, stmts_->versionList);
   list.Text(1, root);
-  while (list.Step() == SQLITE_ROW) out.push_back({list.ColumnInt(0), list.ColumnInt(1)});
+  while (list.Step() == SQLITE_ROW) {
+    if (place.inVersions && list.ColumnInt(0) == place.id) continue;
+    out.push_back({list.ColumnInt(0), list.ColumnInt(1)});
+  }
   return out;
 }
 
 RootLoad SqliteSaveStore::LoadVersion(const std::string& root, int64_t id) {
   RootLoad load;
+  if (const RowPlace place = PlaceOf(root); place.inVersions && place.id == id) return load;
   Statement get(db_, stmts_->versionSelect);
   int step = get.Text(1, root).Int(2, id).Step();
   if (step == SQLITE_DONE || !get.ok()) return load;
@@ -1029,9 +1125,11 @@ RootLoad SqliteSaveStore::LoadVersion(const std::string& root, int64_t id) {
 }
 
 std::string SqliteSaveStore::KeepVersion(const MasterKey* master, const RootChanges& c,
-                                         RootLoad& current) {
+                                         const RowPlace& place, RootLoad& current) {
   RootLoad base;
   if (c.fromVersion) {
+    if (place.inVersions && *c.fromVersion == place.id)
+      return "the earlier save " + Quote(c.root) + " is no longer kept";
     Statement get(db_, stmts_->versionSelect);
     int step = get.Text(1, c.root).Int(2, *c.fromVersion).Step();
     if (step != SQLITE_ROW) {
@@ -1050,10 +1148,22 @@ std::string SqliteSaveStore::KeepVersion(const MasterKey* master, const RootChan
   // unreadable one is kept, as it may open with another password.
   const bool worthKeeping = current.state == RootState::kDamaged ||
                             (current.state == RootState::kReadable && !current.values.empty());
-  if (c.keepVersions > 0 && worthKeeping) {
+  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  if (place.inVersions && place.id != 0) {
+    // The root's row is among the versions already: it stays there as the newest earlier save,
+    // or goes when it is not to be kept.
+    if (c.keepVersions > 0 && worthKeeping) {
+      Statement stamp(db_, stmts_->versionStamp);
+      if (stamp.Int(1, place.id).Int(2, now).Step() != SQLITE_DONE)
+        return Described(db_, stamp.code());
+    } else {
+      Statement drop(db_, stmts_->versionDrop);
+      if (drop.Text(1, c.root).Int(2, place.id).Step() != SQLITE_DONE)
+        return Described(db_, drop.code());
+    }
+  } else if (c.keepVersions > 0 && worthKeeping && !place.inVersions) {
     Statement keep(db_, stmts_->versionKeep);
-    if (keep.Text(1, c.root).Int(2, static_cast<int64_t>(std::time(nullptr))).Step() != SQLITE_DONE)
-      return Described(db_, keep.code());
+    if (keep.Text(1, c.root).Int(2, now).Step() != SQLITE_DONE) return Described(db_, keep.code());
   }
   if (c.fromVersion) {
     Statement drop(db_, stmts_->versionDrop);
@@ -1082,9 +1192,10 @@ SaveResult SqliteSaveStore::DeleteKeepingVersion(const std::string& root, int ke
   std::string why;
   Transaction tx(db_, stmts_->begin, stmts_->commit, stmts_->rollback);
   if (!tx.Begin(&why)) return fail(Described(db_, sqlite3_extended_errcode(db_)));
-  RootLoad current = ReadRoot(master, root);
+  RowPlace place;
+  RootLoad current = ReadRoot(master, root, false, &place);
   RootChanges keep{root, {}, WriteMode::kReplaceDamaged, keepVersions, std::nullopt};
-  if (std::string problem = KeepVersion(master, keep, current); !problem.empty())
+  if (std::string problem = KeepVersion(master, keep, place, current); !problem.empty())
     return fail(problem);
   Statement del(db_, stmts_->remove);
   if (del.Text(1, root).Step() != SQLITE_DONE) return fail(Described(db_, del.code()));
@@ -1125,11 +1236,17 @@ SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
   std::string why;
   Transaction tx(db_, stmts_->begin, stmts_->commit, stmts_->rollback);
   if (!tx.Begin(&why)) return fail(Described(db_, sqlite3_extended_errcode(db_)));
+  // Every root's salt and nonce from one draw of the generator (each draw takes its locks).
+  constexpr size_t kFreshSize = kSaltSize + kNonceSize;
+  const std::string fresh = RandomBytes(batch.size() * kFreshSize);
+  if (fresh.size() != batch.size() * kFreshSize) return fail("no random bytes");
   std::vector<std::pair<std::string, Cached>> stored;
+  bool layoutRaised = false;
   for (const RootChanges& c : batch) {
-    RootLoad current = ReadRoot(master, c.root);
-    if (c.keepVersions > 0 || c.fromVersion) {
-      if (std::string notKept = KeepVersion(master, c, current); !notKept.empty())
+    RowPlace place;
+    RootLoad current = ReadRoot(master, c.root, /*takeCached=*/true, &place);
+    if (c.keepVersions > 0 || c.fromVersion || place.inVersions) {
+      if (std::string notKept = KeepVersion(master, c, place, current); !notKept.empty())
         return fail(notKept, current.state == RootState::kDamaged || c.fromVersion
                                  ? StoreProblem::kDamaged
                                  : StoreProblem::kNone);
@@ -1146,23 +1263,53 @@ SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
 
     SecretBytes plain;
     Serialise(current.values, plain.bytes);
-    std::string salt = RandomBytes(kSaltSize);
-    if (salt.size() != kSaltSize) return fail("no random bytes");
+    const size_t at = stored.size() * kFreshSize;
+    std::string salt = fresh.substr(at, kSaltSize);
     Key key{};
     KeyWiper wipe{key};
     if (!Hkdf(master->key, salt, RootInfo(c.root), key))
       return fail("the key could not be derived");
-    std::optional<Sealed> sealed = Seal(key, c.root, plain.bytes);
+    std::optional<Sealed> sealed =
+        Seal(key, c.root, plain.bytes, fresh.substr(at + kSaltSize, kNonceSize));
     if (!sealed) return fail("it could not be encrypted");
 
-    Statement put(db_, stmts_->upsert);
-    put.Text(1, c.root).Int(2, kRowFormat).Blob(3, salt).Blob(4, sealed->nonce);
-    put.Blob(5, sealed->tag).Blob(6, sealed->ciphertext);
-    if (put.Step() != SQLITE_DONE) return fail(Described(db_, put.code()));
     if (c.keepVersions > 0) {
-      Statement prune(db_, stmts_->versionPrune);
-      if (prune.Text(1, c.root).Int(2, c.keepVersions).Step() != SQLITE_DONE)
-        return fail(Described(db_, prune.code()));
+      // Among the versions, as their newest row: the row it replaces stays where it is. The
+      // oldest beyond the count go first, so the new row takes the pages they leave.
+      {
+        Statement prune(db_, stmts_->versionPrune);
+        if (prune.Text(1, c.root).Int(2, c.keepVersions).Step() != SQLITE_DONE)
+          return fail(Described(db_, prune.code()));
+      }
+      {
+        Statement add(db_, stmts_->versionAdd);
+        // Stamped with the time it is written, so that stamping it again when it is replaced
+        // keeps the record's size: SQLite then rewrites only the page whose bytes changed, not
+        // the row's overflow pages.
+        add.Text(1, c.root)
+            .Int(2, static_cast<int64_t>(std::time(nullptr)))
+            .Int(3, kRowFormat)
+            .Blob(4, salt)
+            .Blob(5, sealed->nonce);
+        add.Blob(6, sealed->tag).BlobInPlace(7, sealed->ciphertext);
+        if (add.Step() != SQLITE_DONE) return fail(Described(db_, add.code()));
+      }
+      if (!place.inVersions) {
+        Statement mark(db_, stmts_->inVersions);
+        if (mark.Text(1, c.root).Int(2, kInVersionsFormat).Step() != SQLITE_DONE)
+          return fail(Described(db_, mark.code()));
+        if (schema_ < kSchemaVersion && !layoutRaised) {
+          Statement raise(db_, stmts_->schemaUp);
+          if (raise.Blob(1, std::to_string(kSchemaVersion)).Step() != SQLITE_DONE)
+            return fail(Described(db_, raise.code()));
+          layoutRaised = true;
+        }
+      }
+    } else {
+      Statement put(db_, stmts_->upsert);
+      put.Text(1, c.root).Int(2, kRowFormat).Blob(3, salt).Blob(4, sealed->nonce);
+      put.Blob(5, sealed->tag).BlobInPlace(6, sealed->ciphertext);
+      if (put.Step() != SQLITE_DONE) return fail(Described(db_, put.code()));
     }
     stored.emplace_back(c.root, Cached{std::move(current.values), salt, sealed->nonce, sealed->tag,
                                        std::move(sealed->ciphertext)});
@@ -1173,6 +1320,7 @@ SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
     return fail(Described(db_, tx.code()));
   }
   for (auto& [root, values] : stored) cache_[root] = std::move(values);
+  if (layoutRaised) schema_ = kSchemaVersion;
   return SaveResult::Ok();
 }
 

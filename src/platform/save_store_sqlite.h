@@ -17,9 +17,12 @@
 // memory, so a commit seals the new map without opening the old one again. Only this process
 // writes the database while it runs (the data-folder lock), so the copy cannot go stale.
 //
-// A commit may keep the root it replaces as an earlier version (RootChanges::keepVersions): the
-// sealed row is copied as it is into the table of versions inside the same transaction (no
-// sealing again), and the oldest beyond the count are dropped there too. A restore
+// A commit may keep the root it replaces as an earlier version (RootChanges::keepVersions). Such
+// a root lives in the table of versions itself: its row in `roots` only says so, its contents are
+// its newest row there, and a commit adds the new row and leaves the one it replaces in place
+// (stamped with the time it was replaced) instead of copying it; the oldest beyond the count are
+// dropped in the same transaction. A root still in `roots` (a file from before, or a commit that
+// keeps no versions) has its sealed row copied over as it is the first time. A restore
 // (RootChanges::fromVersion) opens the version, seals it as the root again and keeps the root it
 // replaces. Files made before versions get their table when they are first opened for writing.
 //
@@ -102,10 +105,24 @@ class SqliteSaveStore : public ISaveStore {
   bool Prepare(const SqliteSaveStoreOptions& options, std::string* error);
   const MasterKey* Master();
   std::string WriteRefusal();
-  RootLoad ReadRoot(const MasterKey* master, const std::string& root);
-  // Inside a commit's transaction: keeps `current` (the root as it stands) as a version when
-  // `c` asks for it, and for a restore puts the version's contents in `current`. "" or why not.
-  std::string KeepVersion(const MasterKey* master, const RootChanges& c, RootLoad& current);
+  // Where a root's current sealed row is: its own row in `roots`, or (inVersions) the row `id`
+  // of `root_versions`.
+  struct RowPlace {
+    bool exists = false;
+    bool inVersions = false;
+    int64_t id = 0;
+  };
+  // With `takeCached` the kept plaintext is moved out rather than copied and the store forgets
+  // it (a commit about to replace the root puts its own back).
+  RootLoad ReadRoot(const MasterKey* master, const std::string& root, bool takeCached = false,
+                    RowPlace* place = nullptr);
+  // Where the root's row is, without opening it.
+  RowPlace PlaceOf(const std::string& root);
+  // Inside a commit's transaction: keeps `current` (the root as it stands, at `place`) as a
+  // version when `c` asks for it, else lets its row in the versions go, and for a restore puts
+  // the version's contents in `current`. "" or why not.
+  std::string KeepVersion(const MasterKey* master, const RootChanges& c, const RowPlace& place,
+                          RootLoad& current);
 
   sqlite3* db_ = nullptr;
   std::unique_ptr<Statements> stmts_;
@@ -121,6 +138,7 @@ class SqliteSaveStore : public ISaveStore {
   std::string kdfSalt_;
   std::string verifier_;
   int iterations_ = 0;
+  int schema_ = 0;  // the file's layout (kSchemaVersion in save_store_sqlite.cpp)
   std::shared_future<std::shared_ptr<const MasterKey>> stretch_;
   bool stretchStarted_ = false;
   bool keyChecked_ = false;

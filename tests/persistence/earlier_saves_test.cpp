@@ -46,8 +46,14 @@ class EarlierSavesTest : public PersistenceTest, public ::testing::WithParamInte
   // Bytes of a root (or of its newest kept version) made unreadable.
   void DamageSlot(int slot) {
     if (!OnDisk()) return store_->Damage(keys::SlotRoot(slot), "it does not authenticate");
-    Raw("UPDATE roots SET sealed = zeroblob(length(sealed)) WHERE name = '" + keys::SlotRoot(slot) +
-        "'");
+    // The slot's sealed row: its own in `roots`, or, for a slot that keeps earlier saves, its
+    // newest row among them (the row in `roots` then only says so).
+    const std::string root = "'" + keys::SlotRoot(slot) + "'";
+    Raw("UPDATE roots SET sealed = zeroblob(length(sealed)) WHERE name = " + root +
+        " AND format = 1");
+    Raw("UPDATE root_versions SET sealed = zeroblob(length(sealed)) WHERE id = (SELECT max(id) "
+        "FROM root_versions WHERE root = " +
+        root + ") AND EXISTS (SELECT 1 FROM roots WHERE name = " + root + " AND format = 2)");
   }
   void DamageVersion(int slot, int64_t id) {
     if (!OnDisk()) return store_->DamageVersion(keys::SlotRoot(slot), id, "damaged bytes");

@@ -232,9 +232,11 @@ TEST(SaveStoreOpen, AVersionIsTheSealedRowAsItWasAndOpensOnlyAsItsOwnRoot) {
       "archive0", {{"save:0bag", std::string("axe:2,")}}, WriteMode::kKeepExisting, 3}}));
   store.reset();
   // The old row is kept byte for byte (copied, not sealed again) ...
-  EXPECT_EQ(column("SELECT salt || nonce || tag || sealed FROM root_versions"), before);
+  EXPECT_EQ(column("SELECT salt || nonce || tag || sealed FROM root_versions ORDER BY id"), before);
   // ... so moved under another slot's name it does not open there.
-  RawSql(file, "UPDATE root_versions SET root = 'archive1'");
+  RawSql(file,
+         "UPDATE root_versions SET root = 'archive1' WHERE id = (SELECT min(id) FROM "
+         "root_versions)");
   store = OpenStore(StoreOptions(file));
   auto versions = store->Versions("archive1");
   ASSERT_EQ(versions.size(), 1u);
@@ -242,6 +244,86 @@ TEST(SaveStoreOpen, AVersionIsTheSealedRowAsItWasAndOpensOnlyAsItsOwnRoot) {
   EXPECT_FALSE(store->ApplyAll(
       {RootChanges{"archive1", {}, WriteMode::kReplaceDamaged, 3, versions[0].id}}));
   EXPECT_FALSE(store->Exists("archive1"));
+}
+
+// A root that keeps earlier saves lives among them: a save adds its row there and leaves the
+// one it replaces in place, untouched; a file of the first layout moves over on its first such
+// save and says so in its layout number (a game knowing only the first layout then refuses it).
+TEST(SaveStoreOpen, ASaveKeepingEarlierSavesLeavesTheRowItReplacesInPlace) {
+  TempDir dir;
+  fs::path file = dir.path() / "saves.db";
+  TwoSaves(file);
+  RawSql(file, "UPDATE store_meta SET value = '1' WHERE name = 'schema'");
+  auto rows = [&](const char* sql) {
+    std::vector<std::string> out;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* q = nullptr;
+    if (sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql, -1, &q, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(q) == SQLITE_ROW)
+        out.emplace_back(static_cast<const char*>(sqlite3_column_blob(q, 0)),
+                         sqlite3_column_bytes(q, 0));
+    }
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    return out;
+  };
+  const char* versions =
+      "SELECT id || ':' || hex(salt || nonce || tag || sealed) FROM root_versions "
+      "WHERE root = 'archive0' ORDER BY id";
+  auto store = OpenStore(StoreOptions(file));
+  ASSERT_TRUE(store);
+  auto save = [&](const char* bag) {
+    return store->ApplyAll(
+        {RootChanges{"archive0", {{"save:0bag", std::string(bag)}}, WriteMode::kKeepExisting, 2}});
+  };
+  ASSERT_TRUE(save("axe:2,"));
+  EXPECT_EQ(rows("SELECT value FROM store_meta WHERE name = 'schema'"),
+            std::vector<std::string>{"2"});
+  EXPECT_EQ(rows("SELECT hex(sealed) FROM roots WHERE name = 'archive0'"),
+            std::vector<std::string>{""});
+  for (const char* bag : {"axe:3,", "axe:4,", "axe:5,"}) {
+    const std::vector<std::string> before = rows(versions);
+    ASSERT_TRUE(save(bag));
+    const std::vector<std::string> after = rows(versions);
+    // The rows before stay as they were (the oldest beyond the count aside); one is added.
+    ASSERT_EQ(after.size(), std::min<size_t>(before.size() + 1, 3));
+    EXPECT_TRUE(std::equal(after.begin(), after.end() - 1, before.end() - (after.size() - 1)));
+  }
+  EXPECT_EQ(store->Reader("archive0").TryReadText("save:0bag"), "axe:5,");
+  auto kept = store->Versions("archive0");
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_GT(kept[0].keptAt, 0);
+  EXPECT_EQ(store->LoadVersion("archive0", kept[0].id).values.at("save:0bag"),
+            platform::SaveValue(std::string("axe:4,")));
+  EXPECT_EQ(store->LoadVersion("archive0", kept[1].id).values.at("save:0bag"),
+            platform::SaveValue(std::string("axe:3,")));
+  // And so it reads again once reopened.
+  store = OpenStore(StoreOptions(file));
+  EXPECT_EQ(store->Reader("archive0").TryReadText("save:0bag"), "axe:5,");
+  EXPECT_EQ(store->Versions("archive0").size(), 2u);
+  // A save that keeps none takes the root back into `roots`; the earlier saves stay.
+  ASSERT_TRUE(
+      store->Apply("archive0", {{"save:0bag", std::string("axe:6,")}}, WriteMode::kKeepExisting));
+  EXPECT_EQ(rows(versions).size(), 2u);
+  EXPECT_EQ(store->Versions("archive0").size(), 2u);
+  ASSERT_TRUE(save("axe:7,"));
+  EXPECT_EQ(store->Versions("archive0").size(), 2u);
+  EXPECT_EQ(
+      store->LoadVersion("archive0", store->Versions("archive0")[0].id).values.at("save:0bag"),
+      platform::SaveValue(std::string("axe:6,")));
+  // Deleting the root takes its own row; its earlier saves stay.
+  ASSERT_TRUE(store->Delete("archive0"));
+  EXPECT_FALSE(store->Exists("archive0"));
+  EXPECT_EQ(store->Versions("archive0").size(), 2u);
+  EXPECT_EQ(rows(versions).size(), 2u);
+  ASSERT_TRUE(save("axe:8,"));
+  // Kept when deleted so: it becomes the newest earlier save.
+  ASSERT_TRUE(store->DeleteKeepingVersion("archive0", 2));
+  ASSERT_EQ(store->Versions("archive0").size(), 2u);
+  EXPECT_EQ(
+      store->LoadVersion("archive0", store->Versions("archive0")[0].id).values.at("save:0bag"),
+      platform::SaveValue(std::string("axe:8,")));
 }
 
 TEST(SaveStoreOpen, AWriterKilledMidSaveLeavesTheSlotAndItsTitleInStep) {

@@ -35,6 +35,7 @@
 #include "data/global_function.h"
 #include "data/u_const.h"
 #include "data/value_text.h"
+#include "dungeon_run.h"
 #include "facilities/cooker_rules.h"
 #include "facilities/production_rules.h"
 #include "facilities/studio.h"
@@ -56,9 +57,13 @@
 #include "story/ui_quest.h"
 #include "story/ui_tramp.h"
 #include "world/place_rules.h"
+#include "world/trade_rules.h"
 #include "world/ui_place.h"
 #include "world/ui_place_resource.h"
+#include "world/ui_trade.h"
 #include "world/world_hooks.h"
+
+#include "late_story.h"
 
 namespace {
 
@@ -68,15 +73,27 @@ constexpr float kNightStarts = 21.5f;
 struct Milestone {
   int day;
   std::string what;
+  int generation = 0;  // the life it happened in: 0 for the first character
 };
 
 class Player {
  public:
-  explicit Player(uint64_t seed, bool hunt = true) : seed_(seed), hunt_(hunt) {}
+  explicit Player(uint64_t seed, bool hunt = true)
+      : seed_(seed), hunt_(hunt), dungeon_(DungeonHooks()), late_(LateHooks()) {}
 
-  bool Start(std::string* problem) {
+  // A new game, or with `archive` the game of that archive text (as the settings screen copies
+  // it), brought up through the loader the automation route uses. False with `problem` when the
+  // tables do not load or the text does not read.
+  bool Start(std::string* problem, const std::string* archive = nullptr) {
     context_ = GameBootstrap::StartHeadlessGame(seed_, problem);
     if (!context_) return false;
+    if (archive) {
+      const GameBootstrap::ArchiveTextLoad loaded = GameBootstrap::LoadArchiveText(*archive, 0);
+      if (loaded.status != 200) {
+        if (problem) *problem = "the archive does not read: " + loaded.problem;
+        return false;
+      }
+    }
     Settle(1.0);
     Notice();
     return true;
@@ -87,11 +104,13 @@ class Player {
     GameManager& gm = GameManager::Instance();
     int lastDay = gm.day;
     int idle = 0;
-    while (!gm.isDeath && gm.day <= days) {
+    while (!gm.isDeath && pastDays_ + gm.day <= days) {
       const int before = ActionsStamp();
+      // A battle turn in a dungeon moves no clock: the run counts as doing something.
+      const bool inRun = dungeon_.Busy();
       Act();
       Notice();
-      if (ActionsStamp() == before) {
+      if (ActionsStamp() == before && !inRun) {
         // Nothing changed: let an hour pass at home, so the world moves on.
         if (++idle > 3) {
           // Nothing the bot knows helps now (no food to gather, no bed to sleep in): it
@@ -120,23 +139,88 @@ class Player {
     if (gm.isDeath && !quiet) ProgressLine(gm.day);
   }
 
+  // What the dungeon runs use of the bot: its frames, its eating, its milestones, its loot choice.
+  DungeonRunHooks DungeonHooks() {
+    DungeonRunHooks hooks;
+    hooks.settle = [this](double s) { Settle(s); };
+    hooks.eat = [this](const std::string& state) { return Eat(state); };
+    hooks.mark = [this](const std::string& what) { Mark(what); };
+    hooks.useful = [this](const std::string& id) { return Useful(id); };
+    hooks.spares = [this](const std::string& require) {
+      if (!SparesStock(require)) return false;
+      for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(require))
+        if (Gm().GetItemCount(id, false) - count < StoryWant(id)) return false;
+      return true;
+    };
+    return hooks;
+  }
+
   void Report(std::ostream& out, bool markdown) const {
     const GameManager& gm = GameManager::Instance();
+    // A run that reached the generation altar tells the lives apart.
+    const bool lives =
+        generation_ > 0 || std::any_of(milestones_.begin(), milestones_.end(),
+                                       [](const Milestone& m) { return m.generation > 0; });
     if (markdown) {
       out << "### Seed " << seed_ << "\n\n";
-      out << "Played to day " << gm.day << (gm.isDeath ? " (dead)" : "") << ", " << actions_
-          << " bot actions, " << waited_ << " hours waited at home with nothing useful to do.\n\n";
-      out << "| Day | Milestone |\n|---|---|\n";
-      for (const Milestone& m : milestones_) out << "| " << m.day << " | " << m.what << " |\n";
+      out << "Played to day " << gm.day;
+      if (lives)
+        out << " of generation " << generation_ << " (" << pastDays_ + gm.day << " days in all)";
+      out << (gm.isDeath ? " (dead)" : "") << ", " << actions_ << " bot actions, " << waited_
+          << " hours waited at home with nothing useful to do.\n\n";
+      out << (lives ? "| Generation | Day | Milestone |\n|---|---|---|\n"
+                    : "| Day | Milestone |\n|---|---|\n");
+      for (const Milestone& m : milestones_) {
+        out << "| ";
+        if (lives) out << m.generation << " | ";
+        out << m.day << " | " << m.what << " |\n";
+      }
       if (!stuck_.empty()) out << "\nStuck: " << stuck_ << "\n";
-      out << "\n" << OpenEnds() << "\n";
+      out << "\n" << LateLine() << "\n\n" << OpenEnds() << "\n" << dungeon_.Summary() << "\n\n";
       return;
     }
-    out << "seasons_player: seed " << seed_ << ": day " << gm.day
-        << (gm.isDeath ? ", dead" : ", alive") << ", " << actions_ << " actions, " << waited_
+    out << "seasons_player: seed " << seed_ << ": day " << gm.day;
+    if (lives) out << " of generation " << generation_ << " (" << pastDays_ + gm.day << " in all)";
+    out << (gm.isDeath ? ", dead" : ", alive") << ", " << actions_ << " actions, " << waited_
         << " hours waited\n";
-    for (const Milestone& m : milestones_) out << "  day " << m.day << ": " << m.what << "\n";
+    for (const Milestone& m : milestones_) {
+      out << "  ";
+      if (lives) out << "gen " << m.generation << " ";
+      out << "day " << m.day << ": " << m.what << "\n";
+    }
+    out << "  " << LateLine() << "\n";
     if (!stuck_.empty()) out << "  stuck: " << stuck_ << "\n";
+    out << "  " << dungeon_.Summary() << "\n";
+  }
+
+  // The story past the town in one line: the first day (and life) of each of its steps, and how
+  // many generations the run began.
+  std::string LateLine() const {
+    static const std::vector<std::pair<std::string, std::string>> steps = {
+        {"event minerTale", "gate open"},      {"event dungeonGuide", "gate keeper"},
+        {"event stoneScroll1", "temple open"}, {"event stoneScroll2", "scroll copied"},
+        {"event stone", "stones laid"},        {"event sealHeart1", "Dark open"},
+        {"event sealHeart4", "seal ready"},    {"event sealHeart5", "heart sealed"},
+    };
+    std::ostringstream out;
+    out << "Late story:";
+    for (int life = 0; life <= generation_; ++life) {
+      if (generation_ > 0) out << (life ? "; " : " ") << "generation " << life << ":";
+      int n = 0;
+      for (const auto& [what, name] : steps) {
+        for (const Milestone& m : milestones_) {
+          if (m.generation != life || m.what != what) continue;
+          out << (n++ ? ", " : " ") << name << " day " << m.day;
+          break;
+        }
+      }
+      for (const Milestone& m : milestones_)
+        if (m.generation == life && m.what.rfind("generation altar", 0) == 0)
+          out << (n++ ? ", " : " ") << "generation altar day " << m.day;
+      if (n == 0) out << " not reached";
+    }
+    out << " (" << generation_ + 1 << (generation_ ? " generations" : " generation") << " played).";
+    return out.str();
   }
 
   // Where the run stopped short: the quests the opened places still offer, with what they ask.
@@ -167,9 +251,9 @@ class Player {
     if (n == 0) out << " none";
     // What the next steps of the story ask for most (the inn wants bread and gold).
     out << ". Holds at the end (bag and box):";
-    for (const char* id : {"bread", "wheat", "gold", "fur", "wood"})
+    for (const char* id : {"bread", "wheat", "gold", "fur", "wood", "torch", "iron", "coal"})
       out << " " << id << " " << gm.GetItemCount(id, false)
-          << (std::string(id) == "wood" ? "" : ",");
+          << (std::string(id) == "coal" ? "" : ",");
     out << ".\n";
     return out.str();
   }
@@ -206,6 +290,11 @@ class Player {
       std::printf("  [d%d %05.2f %s full %d moist %d ps %d]\n", gm.day, gm.hour,
                   gm.curPlaceId.c_str(), State("full"), State("moist"), State("ps"));
     }
+    // A dungeon run under way plays itself out (it eats and drinks on its own).
+    if (dungeon_.Busy()) {
+      dungeon_.Step();
+      return;
+    }
     if (Share("full") < 0.6 && Eat("full")) return;
     if (Share("moist") < 0.6 && Eat("moist")) return;
     if (Share("hp") < 0.5 && Eat("hp")) return;
@@ -236,15 +325,20 @@ class Player {
       if (WaterRun()) return;
       if (gm.curPlaceId != PlaceRules::kHome && Gather()) return;
     }
+    // The story past the dungeon gate: its screens at the temple, its long trips from home.
+    if (late_.Act()) return;
     // Something new can be built: back home to build it.
     if (gm.curPlaceId != PlaceRules::kHome && CanBuildSomething()) {
       GoHome();
       return;
     }
+    if (Tidy()) return;
     if (gm.curPlaceId == PlaceRules::kHome &&
-        (Store() || Harvest() || Traps() || (!Owns("axe") && Craft()) || Build() || UpgradeBox() ||
+        (Store() || ClearBox() || Market() || Harvest() || Traps() ||
+         (!Owns("axe") && gm.HasBuilding("sleepPlace") && Craft()) || Build() || UpgradeBox() ||
          Research() || Craft() || Wear() || Cook() || Farm()))
       return;
+    if (gm.curPlaceId == PlaceRules::kHome && dungeon_.Start()) return;
     if (Quests() || Tramp()) return;
     if (PickUp()) return;
     if (Hunt()) return;
@@ -263,7 +357,9 @@ class Player {
     const bool box = gm.curPlaceId == PlaceRules::kHome && gm.HasBuilding("bigBox");
     // What the story's next quest asks for is eaten last (only with a safe margin of food and
     // water and not near the winter): only when nothing else in reach gives `state`.
-    const bool keepStory = Comfortable() && Share(state.c_str()) >= 0.35;
+    // Out of the calm seasons too, as long as something else in reach feeds: bread kept through
+    // a lean winter is bread the inn and the miners need not wait a season for.
+    const bool keepStory = Share(state.c_str()) >= 0.35;
     for (const bool story : {false, true}) {
       for (const auto& row : db.GetItemDataArray()) {
         if (!row.canuse || !gm.CheckItem(row.id, 1, !box)) continue;
@@ -375,13 +471,34 @@ class Player {
       }
     }
     if (TrapRules::FreeSlots() <= 0) return did;
-    // Bait the bot can spare: never the meat it would eat, nor the wheat the farm needs.
+    // The traps whose catch the bot wants most first: fur while the story or the warm clothes
+    // lack it, food, and nothing for a catch that is all junk.
+    auto& gf = GlobalFunction::Instance();
+    std::vector<std::pair<int, const TrapData*>> ranked;
     for (const TrapData* trap : TrapRules::ListedTraps()) {
+      int score = 0;
+      for (const auto& [got, count] : gf.SplitStringBrelkValue(trap->itemget)) {
+        const ItemData* row = DBManager::Instance().GetItemData(got);
+        if (!row) continue;
+        if (got == "fur")
+          score += (WantsFur() || StoryNeeds("fur") > 0) ? 10 : 3;
+        else if (StoryNeeds(got) > 0)
+          score += 10;
+        else if (row->type == UConst::ItemType_Met || FoodValue(*row) > 0)
+          score += 3;
+      }
+      if (score > 0) ranked.push_back({-score, trap});
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Bait the bot can spare: never the meat it would eat, nor the wheat the farm or the
+    // story's bread needs.
+    for (const auto& [score, trap] : ranked) {
       if (TrapRules::FreeSlots() <= 0) break;
       bool spare = true;
-      for (const auto& [need, count] :
-           GlobalFunction::Instance().SplitStringBrelkValue(trap->require)) {
-        const int keep = (need == "rope") ? 3 : (need == "wheat") ? 4 : (need == "meat") ? 0 : 0;
+      for (const auto& [need, count] : gf.SplitStringBrelkValue(trap->require)) {
+        int keep = (need == "rope") ? 3 : (need == "wheat") ? 4 : 0;
+        keep = std::max(keep, StoryWant(need) + SeedKeep(need));
         if (gm.GetItemCount(need, false) < count + keep) spare = false;
       }
       if (!spare) continue;
@@ -548,8 +665,9 @@ class Player {
         }
       }
     }
-    // The axe before more buildings: the pines are the wood for the rest of the year.
-    if (gm.HasBuilding("makeTable") && !Owns("axe")) {
+    // The axe before more buildings: the pines are the wood for the rest of the year. A new
+    // generation starts without one: the bed comes first there, or the stamina runs out.
+    if (gm.HasBuilding("makeTable") && gm.HasBuilding("sleepPlace") && !Owns("axe")) {
       if (const MakeTableData* axe = DBManager::Instance().GetMakeTableData("axe")) {
         for (const auto& [need, count] :
              GlobalFunction::Instance().SplitStringBrelkValue(axe->require)) {
@@ -612,7 +730,7 @@ class Player {
     for (const auto& row : db.GetItemDataArray()) {
       const bool tool = row.type == UConst::ItemType_Tool || row.type == UConst::ItemType_Weaapon ||
                         row.type == UConst::ItemType_Bullet || row.type == UConst::ItemType_Potion;
-      if (tool || row.id == "water" || keep.contains(row.id)) continue;
+      if (tool || row.id == "water" || keep.contains(row.id) || toLeave_.contains(row.id)) continue;
       const int n = gm.GetItemCount(row.id, true);
       if (n <= 0) continue;
       if (gm.GetBigBoxEmptyCount() <= 0 && gm.GetItemCount(row.id, false) == n) continue;
@@ -649,7 +767,7 @@ class Player {
       StudioRecipe recipe;
       if (item->id != "heatedBed" &&
           StudioRecipe::Find(UConst::StudioType_Science, item->id, recipe) &&
-          !SparesStock(recipe.require))
+          (!SparesStock(recipe.require) || !late_.Spares(recipe.require)))
         continue;
       // The heated bed first; the survey next while stone is short (it opens the quarry).
       if (pick.empty() || item->id == "heatedBed" || (item->id == "survey" && pick != "heatedBed"))
@@ -714,6 +832,12 @@ class Player {
     if (gm.GetItemCount("rope", false) < 6 && payable.contains("rope")) {
       pick = "rope";
       count = std::max(1, std::min(6, gm.GetItemCount("grass", false) / 3));
+    }
+    // Torches when the story's next step asks for them (the miners' tale): wood and grass.
+    if (pick.empty() && payable.contains("torch") && StoryNeeds("torch") > 0) {
+      pick = "torch";
+      count = std::max(1, std::min({StoryNeeds("torch"), gm.GetItemCount("grass", false) / 3,
+                                    gm.GetItemCount("wood", false) - 2}));
     }
     for (const std::string& id : wanted) {
       if (!pick.empty()) break;
@@ -888,6 +1012,95 @@ class Player {
     return false;
   }
 
+  // How many of `id` the bot would buy at the market now: food for a short larder or an empty
+  // stomach, what the story, the next building or the winter stock still lack.
+  int MarketWant(const std::string& id) {
+    const ItemData* row = DBManager::Instance().GetItemData(id);
+    if (!row) return 0;
+    int want = std::max({StoryNeeds(id), GoalNeeds(id), StockNeeds(id)});
+    const int value = FoodValue(*row);
+    if (value > 0 && (LarderShort() || Share("full") < 0.4)) {
+      const int lean = (DaysToWinter() <= 14 || Winter()) ? 9 : 3;
+      want = std::max(want, (lean * Gm().GetMaxState("full") - FoodInHand()) / value + 1);
+    }
+    return want;
+  }
+
+  // How many of `id` the bot can part with at the market: junk, and what lies beyond its needs
+  // of gold, fur and iron.
+  int MarketSpare(const std::string& id) {
+    GameManager& gm = Gm();
+    const int have = gm.GetItemCount(id, false);
+    if (have <= 0 || GlobalFunction::Instance().GetValue(id) <= 0) return 0;
+    if (id == "gold") return have - StoryWant("gold") - 2;
+    if (id == "fur") return have - std::max(12, StoryWant("fur"));
+    if (id == "iron") return have - std::max(12, StoryWant("iron"));
+    const ItemData* row = DBManager::Instance().GetItemData(id);
+    if (row && row->type == UConst::ItemType_Art && KeepRank(id) < 100) return have;
+    return 0;
+  }
+
+  // Trades at the home market, as its list and offer screens do: for the offer of something it
+  // wants, the bot taps its spare goods into the grid, the cheapest first, until the reply buys
+  // what it wants (or the deal's cap), makes the deal and takes the goods.
+  bool Market() {
+    GameManager& gm = Gm();
+    if (gm.curPlaceId != PlaceRules::kHome || !QuestRules::IsDone("trade")) return false;
+    const int stamp = gm.day * 24 + static_cast<int>(gm.hour);
+    if (stamp - marketStamp_ < 6) return false;
+    marketStamp_ = stamp;
+    auto& gf = GlobalFunction::Instance();
+    for (const TradeData* offer : TradeRules::Offers()) {
+      if (TradeRules::IsAdOffer(*offer)) continue;
+      const int want = std::min(MarketWant(offer->give), TradeRules::Cap(*offer));
+      if (want <= 0) continue;
+      const int unit = gf.GetValue(offer->give);
+      if (unit <= 0) continue;
+      // The spare goods, cheapest first, and whether they buy the want.
+      std::vector<std::pair<int, std::string>> spare;
+      for (const auto* list : {&gm.playerData.bagItemCountList, &gm.playerData.bigBoxItemCountList})
+        for (const auto& e : *list)
+          if (e.bKey != offer->give && MarketSpare(e.bKey) > 0)
+            spare.push_back({gf.GetValue(e.bKey), e.bKey});
+      std::sort(spare.begin(), spare.end());
+      spare.erase(std::unique(spare.begin(), spare.end()), spare.end());
+      OrderedDic<std::string, int> grid;
+      TradeQuote quote;
+      for (const auto& [value, id] : spare) {
+        for (int n = MarketSpare(id); n > 0 && quote.amount < want; --n) {
+          grid[id] += 1;
+          quote = TradeRules::Quote(grid, offer->give, TradeRules::Cap(*offer));
+        }
+        if (quote.amount >= want) break;
+      }
+      if (!quote.CanDeal()) continue;
+      // The goods come into the bag: a cell for them, and the box's stacks go into the bag
+      // first, as the box sheet beside the offer moves them.
+      if (gm.GetBagEmptyCount() < 1 + static_cast<int>(grid.size())) continue;
+      UITrade& screen = UITrade::Instance();
+      screen.Show(offer->id);
+      if (!screen.IsShow()) continue;
+      for (const auto& [id, n] : grid) {
+        const int inBag = gm.GetItemCount(id, true);
+        if (inBag < n) {
+          gm.UseItem(id, n - inBag, ItemUseSource::Box);
+          gm.AddItem(id, n - inBag, true);
+        }
+        gm.UseItem(id, n, ItemUseSource::Bag);
+        screen.AddItem(id, n);
+      }
+      screen.UpdateUI();
+      screen.Deal();
+      Settle(0.5);
+      screen.GetAll();
+      Settle(0.5);
+      if (screen.IsShow()) screen.Hide();
+      MarkOnce("bought at the market: " + offer->give);
+      return true;
+    }
+    return false;
+  }
+
   // The tramp under the meadow bridge: fed enough (a running total of food worth), he shows the
   // way to town. The bot gives him the dishes it has to spare, a unit at a time into his grid as
   // the tramp's sheet takes them, and never its last two.
@@ -956,6 +1169,18 @@ class Player {
   // uneaten and out of the pot for it. A sale that may be made again and again (the baker buys
   // wheat for gold) counts only while another story quest lacks what it pays.
   int StoryWant(const std::string& id) {
+    // Asked for every item many times an action: worked out for all items once an hour (and
+    // again when a quest is done).
+    const long stamp = static_cast<long>(Gm().day * 100 + Gm().hour * 2) * 1000 +
+                       static_cast<long>(Gm().playerData.eventList.size());
+    if (stamp != storyStamp_) {
+      storyStamp_ = stamp;
+      storyWants_ = WorkOutStoryWants();
+    }
+    auto it = storyWants_.find(id);
+    return std::max(it == storyWants_.end() ? 0 : it->second, late_.Keep(id));
+  }
+  std::map<std::string, int> WorkOutStoryWants() {
     GameManager& gm = Gm();
     std::vector<const MissionData*> open;
     for (const std::string& placeId : gm.playerData.placeList)
@@ -971,7 +1196,7 @@ class Player {
       }
       return false;
     };
-    int most = 0;
+    std::map<std::string, int> most;
     for (const MissionData* quest : open) {
       if (quest->forever) {
         bool pays = false;
@@ -980,7 +1205,7 @@ class Player {
         if (!pays) continue;
       }
       for (const auto& [item, count] : QuestRules::Want(*quest, 1))
-        if (item == id) most = std::max(most, count);
+        most[item] = std::max(most[item], count);
     }
     return most;
   }
@@ -989,7 +1214,10 @@ class Player {
   // dish (wheat for the inn's bread).
   int StoryNeeds(const std::string& id) {
     GameManager& gm = Gm();
-    int need = std::max(0, StoryWant(id) - gm.GetItemCount(id, false));
+    // Beyond the winter stock: the errand spends only what lies above it.
+    const int stock = StockTarget(id) > 12 ? StockTarget(id) : 0;
+    const int want = StoryWant(id);
+    int need = want > 0 ? std::max(0, want + stock - gm.GetItemCount(id, false)) : 0;
     for (const CookData* recipe : CookerRules::FormulaBook()) {
       const int lack = StoryWant(recipe->itemid) - gm.GetItemCount(recipe->itemid, false);
       if (lack <= 0) continue;
@@ -997,6 +1225,15 @@ class Player {
       for (std::string part; std::getline(in, part, ',');)
         if (part == id && id != "water" && id != "wood")
           need = std::max(need, lack - std::max(0, gm.GetItemCount(id, false) - SeedKeep(id)));
+    }
+    // And the make table's inputs of a lacking tool (the grass and wood of the miners' torches).
+    for (const char* made : {"torch"}) {
+      const int lack = StoryWant(made) - gm.GetItemCount(made, false);
+      const MakeTableData* row = lack > 0 ? DBManager::Instance().GetMakeTableData(made) : nullptr;
+      if (!row) continue;
+      for (const auto& [part, count] :
+           GlobalFunction::Instance().SplitStringBrelkValue(row->require))
+        if (part == id) need = std::max(need, count * lack - gm.GetItemCount(id, false));
     }
     return need;
   }
@@ -1019,13 +1256,40 @@ class Player {
   bool Comfortable() const {
     GameManager& gm = Gm();
     if (Winter() || DaysToWinter() <= 12 || gm.GetItemCount("water", false) < 8) return false;
+    return FoodInHand() >= 2 * gm.GetMaxState("full");
+  }
+
+  // The satiety bag and box hold, all food counted.
+  int FoodInHand() const {
+    GameManager& gm = Gm();
     int food = 0;
     auto& db = DBManager::Instance();
     for (const auto* list : {&gm.playerData.bagItemCountList, &gm.playerData.bigBoxItemCountList})
       for (const auto& e : *list)
         if (const ItemData* row = db.GetItemData(e.bKey); row && row->canuse)
           food += FoodValue(*row) * e.bValue;
-    return food >= 2 * gm.GetMaxState("full");
+    return food;
+  }
+
+  // Whether the larder is short for the season: from two weeks before the winter and through
+  // its first half, when the ground gives little, the bot lays in six days of food (a day's is
+  // about a stomach and a half), else two.
+  bool LarderShort() const {
+    const int days = DaysToWinter();
+    const bool lean = (days > 0 && days <= 14) || (Winter() && WinterDaysLeft() > 6);
+    return FoodInHand() < (lean ? 9 : 3) * Gm().GetMaxState("full");
+  }
+  int WinterDaysLeft() const {
+    GameManager& gm = Gm();
+    if (!Winter()) return 0;
+    for (int d = gm.day + 1; d < gm.day + 40; ++d) {
+      if (gm.GetSeason(d) != "winter") {
+        gm.GetSeason(gm.day);  // puts the season fields back
+        return d - gm.day;
+      }
+    }
+    gm.GetSeason(gm.day);
+    return 0;
   }
 
   // The hand-over quests at `placeId` that bag and box together can pay.
@@ -1091,7 +1355,8 @@ class Player {
     if (!gm.HasBuilding(CookerRules::kBuilding)) return false;
     const int room = gm.GetBagEmptyCount() + (gm.HasBuilding("bigBox") ? 2 : 0);
     if (room < 3) return false;
-    if (Share("full") > 0.75 && !WantsFur()) return false;
+    if (Share("full") > 0.75 && !WantsFur() && !LarderShort() && StoryNeeds("fur") <= 0)
+      return false;
     if (huntedDay_[gm.curPlaceId] >= gm.day) return false;  // one hunt a day a place
     const PlaceData* place = DBManager::Instance().GetPlaceData(gm.curPlaceId);
     if (!place || valuetext::IsNone(place->mst)) return false;
@@ -1190,8 +1455,10 @@ class Player {
     const ItemData* row = DBManager::Instance().GetItemData(id);
     if (!row) return false;
     if (id == "water") return Gm().GetItemCount(id, false) < 40;
+    if (dropped_.contains(id) && Gm().GetItemCount(id, false) == 0)
+      return GoalNeeds(id) > 0 || StoryNeeds(id) > 0;
     if (Gm().GetItemCount(id, false) < Cap(*row)) return true;
-    return GoalNeeds(id) > 0 || QuestNeeds(id) > 0;
+    return GoalNeeds(id) > 0 || QuestNeeds(id) > 0 || late_.Lacks(id) > 0;
   }
 
   // Takes from a loot or gathering grid what the bot has a use for, a cell at a time, as a
@@ -1257,6 +1524,7 @@ class Player {
         if (state == "moist" && StockNeeds(id) > 0) want += 20;
         if (state == "moist" && Share("moist") < 0.5) want += 30;
         if (state == "full" && Share("full") < 0.7) want += 10;
+        if (state == "full" && LarderShort()) want += 12;
         // Going hungry: food outweighs whatever the next building lacks.
         if (state == "full" && Share("full") < 0.4) want += 40;
       }
@@ -1284,6 +1552,129 @@ class Player {
     return out;
   }
 
+  // How much the bot wants to keep a kind it holds, for the cell its stack takes (stacks are
+  // unbounded, cells are not): 0 is junk, below 100 is a kind it can do without.
+  int KeepRank(const std::string& id) {
+    // The ranks change with the hour's needs, not within an hour: asked again and again by
+    // the tidying, they are worked out once an hour.
+    const int stamp = static_cast<int>(Gm().day * 100 + Gm().hour * 2) * 1000 +
+                      static_cast<int>(Gm().playerData.eventList.size());
+    if (stamp != rankStamp_) {
+      rankStamp_ = stamp;
+      ranks_.clear();
+    }
+    if (auto it = ranks_.find(id); it != ranks_.end()) return it->second;
+    return ranks_[id] = WorkOutKeepRank(id);
+  }
+  int WorkOutKeepRank(const std::string& id) {
+    const ItemData* row = DBManager::Instance().GetItemData(id);
+    if (!row) return 0;
+    if (id == "water" || row->type == UConst::ItemType_Tool ||
+        row->type == UConst::ItemType_Weaapon || row->type == UConst::ItemType_Bullet ||
+        row->type == UConst::ItemType_Potion || row->type == UConst::ItemType_Quest ||
+        row->type == UConst::ItemType_Special)
+      return 1000;
+    if (row->type == UConst::ItemType_Equip) return 500;
+    if (StoryWant(id) > 0 || StoryNeeds(id) > 0 || GoalNeeds(id) > 0 || StockTarget(id) > 0)
+      return 400;
+    static const std::set<std::string> core = {"wood",  "stone",   "grass", "rope",  "fur",
+                                               "iron",  "coal",    "gold",  "torch", "wheat",
+                                               "bread", "leather", "cloth", "paper", "crystal"};
+    if (core.contains(id)) return 300;
+    int food = 0;
+    for (const auto& [state, gain] : GlobalFunction::Instance().SplitStringBrelkValue(row->effect))
+      if ((state == "full" || state == "moist") && gain > 0) food += gain;
+    if (row->canuse && food > 0)
+      return 100 + std::min(150, food * Gm().GetItemCount(id, false) / 20);
+    if (QuestNeeds(id) > 0) return 80;
+    if (dropped_.contains(id)) return 0;
+    return Cap(*row) > 0 ? 40 : 0;
+  }
+
+  // The bag stack (or, at home, the box stack) the bot would part with first, and its rank.
+  std::pair<std::string, int> LeastKept(bool box) {
+    GameManager& gm = Gm();
+    const auto& list = box ? gm.playerData.bigBoxItemCountList : gm.playerData.bagItemCountList;
+    std::pair<std::string, int> worst{"", 1 << 30};
+    for (const auto& e : list) {
+      const int rank = KeepRank(e.bKey);
+      if (rank < worst.second) worst = {e.bKey, rank};
+    }
+    return worst;
+  }
+
+  // Leaves the bag stack `id` at this place, as a player drops it into a gathering grid and
+  // walks away from it. Its kind is picked up again only when something asks for it.
+  bool LeaveHere(const std::string& id, bool junk = true) {
+    GameManager& gm = Gm();
+    PlayerPlaceData* contents = PlaceRules::Contents(gm.curPlaceId);
+    if (gm.curPlaceId == PlaceRules::kHome || !contents || contents->resList.empty()) return false;
+    const int n = gm.GetItemCount(id, true);
+    if (n <= 0) return false;
+    UIPlaceResource& screen = UIPlaceResource::Instance();
+    screen.Show(gm.curPlaceId, contents->resList.front().bKey);
+    gm.UseItem(id, n, ItemUseSource::Bag);
+    screen.AddItem(id, n);
+    screen.BackBtnPress();
+    Settle(0.5);
+    if (screen.IsShow()) screen.Hide();
+    if (junk) dropped_.insert(id);
+    toLeave_.erase(id);
+    MarkOnce("left behind " + id);
+    return true;
+  }
+
+  // Keeps cells free for the day's gathering: away from home, what was taken from the box to
+  // be left goes first, then junk whenever the bag is nearly full.
+  bool Tidy() {
+    GameManager& gm = Gm();
+    if (gm.curPlaceId == PlaceRules::kHome) return false;
+    for (const std::string& id : std::vector<std::string>(toLeave_.begin(), toLeave_.end())) {
+      if (gm.GetItemCount(id, true) <= 0) {
+        toLeave_.erase(id);
+        continue;
+      }
+      if (KeepRank(id) < 100 && LeaveHere(id)) return true;
+      toLeave_.erase(id);
+    }
+    if (gm.GetBagEmptyCount() > 1) return false;
+    // Nearly full: junk goes. Full (and the box full too, or it would have taken the stack): the
+    // thinnest food or a spare material goes, or the bag shuttles home and back with nothing.
+    const auto [id, rank] = LeastKept(false);
+    const bool stuck =
+        gm.GetBagEmptyCount() <= 0 && (!gm.HasBuilding("bigBox") || gm.GetBigBoxEmptyCount() <= 0);
+    if (!id.empty() && rank < 100) return LeaveHere(id);
+    // Stuck: a spare material the box also holds none of goes (never food: the bag's food is
+    // what the day is eaten from).
+    if (stuck) {
+      std::pair<std::string, int> spare{"", 1 << 30};
+      for (const auto& e : gm.playerData.bagItemCountList) {
+        const ItemData* row = DBManager::Instance().GetItemData(e.bKey);
+        const int r = KeepRank(e.bKey);
+        if (row && row->type == UConst::ItemType_Art && r < 400 && r < spare.second)
+          spare = {e.bKey, r};
+      }
+      if (!spare.first.empty()) return LeaveHere(spare.first, false);
+    }
+    return false;
+  }
+
+  // At home with the box full: its least kept stack (junk only) goes into the bag, to be left at
+  // the next place, so the box has a cell for what the bag brings home.
+  bool ClearBox() {
+    GameManager& gm = Gm();
+    if (!gm.HasBuilding("bigBox") || gm.curPlaceId != PlaceRules::kHome) return false;
+    if (gm.GetBigBoxEmptyCount() > 1 || gm.GetBagEmptyCount() < 1) return false;
+    const auto [id, rank] = LeastKept(true);
+    if (id.empty() || rank >= 100 || toLeave_.contains(id)) return false;
+    const int n = gm.GetItemCount(id, false) - gm.GetItemCount(id, true);
+    if (n <= 0 || !gm.AddItem(id, n, true)) return false;
+    gm.UseItem(id, n, ItemUseSource::Box);
+    toLeave_.insert(id);
+    Settle(0.5);
+    return true;
+  }
+
   // With a full bag and no box: the stack the bot needs least is left at this place, as a player
   // drops it into the gathering grid and walks away from it.
   bool Discard() {
@@ -1296,6 +1687,8 @@ class Player {
       if (!row || row->type == UConst::ItemType_Tool || row->type == UConst::ItemType_Weaapon ||
           row->type == UConst::ItemType_Quest)
         continue;
+      // Nor the ammunition and the healing potions the dungeons need.
+      if (row->type == UConst::ItemType_Bullet || row->type == UConst::ItemType_Potion) continue;
       // Building materials and water never: the next building and the winter need them.
       if (row->type == UConst::ItemType_Art && Cap(*row) > 0) continue;
       if (row->id == "water") continue;
@@ -1353,7 +1746,8 @@ class Player {
       int goal = 0;
       for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(res->things))
         goal += (GoalNeeds(id) > 0 ? 15 : 0) + (QuestNeeds(id) > 0 ? 12 : 0) +
-                (StockNeeds(id) > 0 ? 14 : 0) + (id == "grass" && GoalNeeds("rope") > 0 ? 15 : 0);
+                (StockNeeds(id) > 0 ? 14 : 0) + (id == "grass" && GoalNeeds("rope") > 0 ? 15 : 0) +
+                (StoryNeeds(id) > 0 || late_.Lacks(id) > 0 ? 12 : 0);
       order.push_back({Scarcity(*res) - Want(*res) - goal, entry.bKey});
     }
     std::sort(order.begin(), order.end());
@@ -1403,7 +1797,7 @@ class Player {
     int worth = 0;
     std::set<std::string> storyNeeds;
     if (Comfortable()) {
-      for (const char* id : {"wheat", "bread", "wood", "fur", "torch", "iron"})
+      for (const char* id : {"wheat", "bread", "wood", "fur", "torch", "iron", "grass", "coal"})
         if (StoryNeeds(id) > 0) storyNeeds.insert(id);
     }
     for (const auto& entry : contents->resList) {
@@ -1423,6 +1817,7 @@ class Player {
         if (GoalNeeds(id) > 0) worth += 8;
         if (StockNeeds(id) > 0) worth += 8;
         if (storyNeeds.contains(id)) worth += 8;
+        if (late_.Lacks(id) > 0) worth += 8;
       }
     }
     if (!contents->thingsList.empty() && pickedDay_[place.id] != gm.day) worth += 6;
@@ -1471,9 +1866,19 @@ class Player {
   bool Errand() {
     GameManager& gm = Gm();
     if (gm.curPlaceId != PlaceRules::kHome) return false;
-    if (Winter() || DaysToWinter() <= 12 || Share("full") < 0.7 || Share("moist") < 0.7)
-      return false;
+    if (Winter() || DaysToWinter() <= 12) return false;
     if (gm.day - errandDay_ < 3 || gm.hour > 10) return false;
+    // A long walk starts on a full stomach and with the flasks drunk: the bot eats and drinks
+    // up first when it has an errand to run.
+    if (Share("full") < 0.7 || Share("moist") < 0.7) {
+      bool errand = false;
+      for (const std::string& placeId : gm.playerData.placeList)
+        errand = errand || (placeId != PlaceRules::kHome && !PayableQuests(placeId).empty());
+      if (!errand) return false;
+      if (Share("full") < 0.7 && Eat("full")) return true;
+      if (Share("moist") < 0.7 && Eat("moist")) return true;
+      return false;
+    }
     for (const std::string& placeId : gm.playerData.placeList) {
       const PlaceData* place = DBManager::Instance().GetPlaceData(placeId);
       if (!place || placeId == PlaceRules::kHome) continue;
@@ -1522,7 +1927,9 @@ class Player {
     SettleHours(hours);
   }
 
-  void Mark(const std::string& what) { milestones_.push_back({Gm().day, what}); }
+  void Mark(const std::string& what) {
+    milestones_.push_back({Gm().day, what, Gm().playerData.generation});
+  }
   // A milestone that may happen again and again: only its first time is noted.
   void MarkOnce(const std::string& what) {
     if (onceSeen_.insert(what).second) Mark(what);
@@ -1531,6 +1938,8 @@ class Player {
   // Records every first: a building, a place opened, an event or quest done, the death.
   void Notice() {
     GameManager& gm = Gm();
+    if (gm.playerData.generation != generation_) NewLife();
+    lifeDay_ = gm.day;
     for (const auto& row : DBManager::Instance().GetBuildingDataArray()) {
       if (gm.HasBuilding(row.id) && seenBuildings_.insert(row.id).second)
         Mark("building " + row.id);
@@ -1584,8 +1993,57 @@ class Player {
     std::fflush(stdout);
   }
 
+  // What the late story asks of the Player.
+  LateStory::Hooks LateHooks() {
+    LateStory::Hooks hooks;
+    hooks.settle = [this](double seconds) { Settle(seconds); };
+    hooks.mark = [this](const std::string& what) { MarkOnce(what); };
+    hooks.calm = [this] { return !Winter() && DaysToWinter() > 12 && Comfortable(); };
+    hooks.eat = [this](const std::string& state) { return Eat(state); };
+    hooks.quests = [this] { return Quests(); };
+    return hooks;
+  }
+
+  // The generation altar began a new life on the slot: its day count starts again, and the
+  // firsts of this life are noted as they come (the report keeps the earlier life's).
+  void NewLife() {
+    GameManager& gm = Gm();
+    pastDays_ += lifeDay_;
+    generation_ = gm.playerData.generation;
+    seenBuildings_.clear();
+    seenPlaces_.clear();
+    seenEvents_.clear();
+    onceSeen_.clear();
+    madeSeen_.clear();
+    wornSeen_.clear();
+    trapsSeen_.clear();
+    sownSeen_.clear();
+    pickedDay_.clear();
+    huntedDay_.clear();
+    triedQuest_.clear();
+    swapBack_.clear();
+    harvested_ = false;
+    trampDay_ = -1;
+    upgradeTriedDay_ = -1;
+    errandDay_ = -100;
+    noSleepDay_ = -1;
+    dropped_.clear();
+    toLeave_.clear();
+    rankStamp_ = -1;
+    marketStamp_ = -100;
+    storyStamp_ = -1;
+    dungeon_ = DungeonRun(DungeonHooks());
+    late_.NewLife();
+    Mark("generation " + std::to_string(generation_) + " begins");
+  }
+
   uint64_t seed_;
   bool hunt_;
+  DungeonRun dungeon_;
+  LateStory late_;
+  int generation_ = 0;  // the life being played
+  int lifeDay_ = 1;     // its day at the last look
+  int pastDays_ = 0;    // the days of the lives before it
   bool trace_ = std::getenv("SEASONS_PLAYER_TRACE") != nullptr;
   std::unique_ptr<platform::AppContext> context_;
   std::vector<Milestone> milestones_;
@@ -1602,6 +2060,13 @@ class Player {
   // The exchanges of an errand's packing: {box stack taken, bag stack boxed}.
   std::vector<std::pair<std::string, std::string>> swapBack_;
   std::set<std::string> onceSeen_;
+  std::set<std::string> dropped_;  // kinds left behind as junk, not picked up unasked
+  std::set<std::string> toLeave_;  // box junk carried out to be left at the next place
+  std::map<std::string, int> ranks_;
+  int rankStamp_ = -1;
+  int marketStamp_ = -100;
+  std::map<std::string, int> storyWants_;
+  long storyStamp_ = -1;
   std::set<std::string> tooStrong_;  // game the bot ran from or lost to
   std::set<std::string> sownSeen_;
   bool harvested_ = false;
@@ -1651,6 +2116,12 @@ int main(int argc, char** argv) {
   app.add_flag("--quiet,-q", quiet, "No progress lines");
   app.add_flag("--markdown", markdown, "Print only the report, as markdown");
   bool noHunt = false;
+  std::string archivePath, saveArchivePath;
+  app.add_option("--from-archive", archivePath,
+                 "Play on from this archive text (as the settings screen copies it and POST "
+                 "/api/archive loads it) instead of a new game; for developing the later stages");
+  app.add_option("--save-archive", saveArchivePath,
+                 "At the end, write the game as an archive text to this file");
   app.add_flag("--no-hunt", noHunt, "Never hunt the places' game (gathering, traps and farm only)");
   std::vector<std::string> expect;
   app.add_option("--expect", expect,
@@ -1669,15 +2140,44 @@ int main(int argc, char** argv) {
           << " --out docs/balance.md`): a bot plays a new game per seed through the game's own "
              "screens, "
           << "headless, and the table gives the day it first reached each milestone.\n\n";
+  std::string archive;
+  if (!archivePath.empty()) {
+    std::ifstream in(archivePath, std::ios::binary);
+    if (!in) {
+      std::cerr << "seasons_player: cannot read " << archivePath << "\n";
+      return 2;
+    }
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    archive = buf.str();
+    // A file saved by an editor ends with a line break the archive text does not have.
+    while (!archive.empty() && (archive.back() == '\n' || archive.back() == '\r'))
+      archive.pop_back();
+    if (seeds.size() > 1) {
+      std::cerr << "seasons_player: --from-archive plays one game (give --seed, not --seeds)\n";
+      return 2;
+    }
+  }
   if (seeds.size() == 1) {
     Player player(seeds[0], hunt);
     std::string problem;
-    if (!player.Start(&problem)) {
-      std::cerr << "seasons_player: " << problem << "\n";
+    if (!player.Start(&problem, archivePath.empty() ? nullptr : &archive)) {
+      std::cerr << "seasons_player: " << (archivePath.empty() ? "" : archivePath + ": ") << problem
+                << "\n";
       return 2;
     }
-    player.Play(days, quiet || markdown);
+    // From an archive the days count from the archive's day.
+    player.Play(archivePath.empty() ? days : GameManager::Instance().day + days - 1,
+                quiet || markdown);
     player.Report(std::cout, markdown);
+    if (!saveArchivePath.empty()) {
+      std::ofstream out(saveArchivePath, std::ios::binary);
+      out << ArchiveManager::Instance().GetGameArchiveString() << "\n";
+      if (!out) {
+        std::cerr << "seasons_player: cannot write " << saveArchivePath << "\n";
+        return 2;
+      }
+    }
     player.Report(section, true);
     if (!expect.empty()) {
       int missing = 0;

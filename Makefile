@@ -118,15 +118,22 @@ playthrough-smoke: build
 	@# sets out from it, enters the Sky and goes down a floor.
 	@SEASONS_ASSET_DIR=assets $(BUILD)/seasons_player --from-archive tools/player/fixtures/dungeon-gate.txt \
 	  --days 5 --quiet --expect "place dunguen,dungeon Sky entered,dungeon Sky floor 2" >/dev/null
+	@# Known to the Sky's last floor with a mithril sword and potions: down the rope to the keeper,
+	@# beaten, and its stone taken.
+	@SEASONS_ASSET_DIR=assets $(BUILD)/seasons_player --from-archive tools/player/fixtures/dungeon-keeper.txt \
+	  --days 5 --quiet --expect "dungeon Sky keeper beaten (skyLord),stone won: stoneSky" >/dev/null
 	@# The story past the gate from archives of the late game: the hermit paid at the gate, the
-	@# monks' paper and candles made and handed in, the five stones laid on the altar, then a
-	@# dark heart sealed and the generation altar starting the next life, played on.
+	@# monks' paper and candles made and handed in, the five stones laid on the altar, the Dark's
+	@# dust and gold handed in, then a dark heart sealed and the generation altar starting the
+	@# next life, played on.
 	@SEASONS_ASSET_DIR=assets $(BUILD)/seasons_player --from-archive tools/player/fixtures/gate-hermit.txt \
 	  --days 2 --quiet --expect "event dungeonGuide,event stoneScroll1,place temple" >/dev/null
 	@SEASONS_ASSET_DIR=assets $(BUILD)/seasons_player --from-archive tools/player/fixtures/temple-scroll.txt \
 	  --days 4 --quiet --expect "made paper for the late story,made candle for the late story,event stoneScroll2" >/dev/null
 	@SEASONS_ASSET_DIR=assets $(BUILD)/seasons_player --from-archive tools/player/fixtures/temple-stones.txt \
 	  --days 2 --quiet --expect "read the stone scroll,event stone,event sealHeart1" >/dev/null
+	@SEASONS_ASSET_DIR=assets $(BUILD)/seasons_player --from-archive tools/player/fixtures/temple-dark.txt \
+	  --days 14 --quiet --expect "event sealHeart2,event sealHeart3,event sealHeart4,event sealHeart5,generation 1 begins" >/dev/null
 	@SEASONS_ASSET_DIR=assets $(BUILD)/seasons_player --from-archive tools/player/fixtures/temple-hearts.txt \
 	  --days 20 --quiet --expect "event sealHeart5,generation 1 begins" >/dev/null
 

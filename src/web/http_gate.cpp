@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <httplib.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -18,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/log.h"
+#include "web/http_routes.h"
 
 namespace web {
 
@@ -73,37 +73,6 @@ HeadParse Refused(int status, std::string message) {
   p.state = HeadParse::State::kRefused;
   p.refusal = {status, std::move(message)};
   return p;
-}
-
-const char* Reason(int status) {
-  switch (status) {
-    case 400:
-      return "Bad Request";
-    case 401:
-      return "Unauthorized";
-    case 403:
-      return "Forbidden";
-    case 405:
-      return "Method Not Allowed";
-    case 408:
-      return "Request Timeout";
-    case 411:
-      return "Length Required";
-    case 413:
-      return "Payload Too Large";
-    case 414:
-      return "URI Too Long";
-    case 415:
-      return "Unsupported Media Type";
-    case 431:
-      return "Request Header Fields Too Large";
-    case 501:
-      return "Not Implemented";
-    case 503:
-      return "Service Unavailable";
-    default:
-      return "Error";
-  }
 }
 
 }  // namespace
@@ -226,7 +195,7 @@ std::string RefusalResponse(const Refusal& refusal) {
   std::string body = nlohmann::json{{"error", refusal.message}}.dump(
       -1, ' ', false, nlohmann::json::error_handler_t::replace);
   std::string out =
-      "HTTP/1.1 " + std::to_string(refusal.status) + " " + Reason(refusal.status) + "\r\n";
+      "HTTP/1.1 " + std::to_string(refusal.status) + " " + ReasonPhrase(refusal.status) + "\r\n";
   out += SecurityHeaderLines();
   out += "Content-Type: application/json\r\nConnection: close\r\nContent-Length: " +
          std::to_string(body.size()) + "\r\n\r\n";
@@ -250,24 +219,15 @@ struct HttpGate::Connection {
 
 namespace {
 
-// What a worker hands the routes: the one request's bytes to read, the socket to write to.
-class GateStream : public httplib::Stream {
+// What a worker hands the routes: the socket to write the answer to.
+class GateStream : public ResponseStream {
  public:
   GateStream(HttpGate::Connection& c, std::chrono::milliseconds writeTimeout)
       : c_(c), writeTimeout_(writeTimeout) {}
 
-  bool is_readable() const override { return pos_ < c_.requestBytes; }
-  bool is_writable() const override {
-    pollfd p{c_.fd, POLLOUT, 0};
-    return ::poll(&p, 1, static_cast<int>(writeTimeout_.count())) == 1 && (p.revents & POLLOUT);
-  }
-  ssize_t read(char* ptr, size_t size) override {
-    size_t n = std::min(size, c_.requestBytes - pos_);
-    std::memcpy(ptr, c_.in.data() + pos_, n);
-    pos_ += n;
-    return static_cast<ssize_t>(n);
-  }
-  ssize_t write(const char* ptr, size_t size) override {
+  bool Write(std::string_view bytes) override {
+    const char* ptr = bytes.data();
+    size_t size = bytes.size();
     size_t done = 0;
     while (done < size) {
       ssize_t n = ::send(c_.fd, ptr + done, size - done, MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -278,19 +238,14 @@ class GateStream : public httplib::Stream {
       }
       if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
         pollfd p{c_.fd, POLLOUT, 0};
-        if (::poll(&p, 1, static_cast<int>(writeTimeout_.count())) != 1) return -1;
-        if (p.revents & (POLLERR | POLLHUP)) return -1;
+        if (::poll(&p, 1, static_cast<int>(writeTimeout_.count())) != 1) return false;
+        if (p.revents & (POLLERR | POLLHUP)) return false;
         continue;
       }
-      return -1;
+      return false;
     }
-    return static_cast<ssize_t>(size);
+    return true;
   }
-  void get_remote_ip_and_port(std::string& ip, int& port) const override {
-    Address(false, ip, port);
-  }
-  void get_local_ip_and_port(std::string& ip, int& port) const override { Address(true, ip, port); }
-  socket_t socket() const override { return c_.fd; }
 
   // Whether the answer said "Connection: close".
   bool answerCloses() const {
@@ -306,23 +261,8 @@ class GateStream : public httplib::Stream {
     head_.append(p, std::min<size_t>(n, 16384 - std::min<size_t>(head_.size(), 16384)));
     if (head_.find("\r\n\r\n") != std::string::npos || head_.size() >= 16384) headDone_ = true;
   }
-  void Address(bool local, std::string& ip, int& port) const {
-    sockaddr_storage addr{};
-    socklen_t len = sizeof addr;
-    int rc = local ? ::getsockname(c_.fd, reinterpret_cast<sockaddr*>(&addr), &len)
-                   : ::getpeername(c_.fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    if (rc != 0) return;
-    char host[NI_MAXHOST], serv[NI_MAXSERV];
-    if (::getnameinfo(reinterpret_cast<sockaddr*>(&addr), len, host, sizeof host, serv, sizeof serv,
-                      NI_NUMERICHOST | NI_NUMERICSERV) == 0) {
-      ip = host;
-      port = std::atoi(serv);
-    }
-  }
-
   HttpGate::Connection& c_;
   std::chrono::milliseconds writeTimeout_;
-  size_t pos_ = 0;
   std::string head_;
   bool headDone_ = false;
 };
@@ -628,7 +568,9 @@ void HttpGate::WorkerLoop() {
     {
       GateStream stream(*c, options_.writeTimeout);
       try {
-        keep = handler_(stream, c->head, c->closeAfter);
+        std::string_view request = std::string_view(c->in).substr(0, c->requestBytes);
+        keep = handler_(stream, c->head, request.substr(request.size() - c->head.contentLength),
+                        c->closeAfter);
       } catch (const std::exception& e) {
         platform::log::Error("web server: a request failed: {}", e.what());
         keep = false;

@@ -24,11 +24,16 @@
 #include <utility>
 #include <vector>
 
-namespace httplib {
-class Stream;
-}
-
 namespace web {
+
+// The connection a worker answers a request on.
+class ResponseStream {
+ public:
+  virtual ~ResponseStream() = default;
+  // Writes all of `bytes`, waiting for room at most the write timeout at a time; false when the
+  // peer went away or stopped reading.
+  virtual bool Write(std::string_view bytes) = 0;
+};
 
 // A request head as it came in, header names in lower case.
 struct RequestHead {
@@ -86,9 +91,11 @@ class HttpGate {
     size_t keepAliveRequests = 10000;
     HeadLimits limits;
   };
-  // Runs the routes for one complete request on a worker; `close` asks the routes to close the
-  // connection after the answer. Returns false when the connection must be closed.
-  using Handler = std::function<bool(httplib::Stream& stream, const RequestHead& head, bool close)>;
+  // Runs the routes for one complete request (its head and its body) on a worker; `close` asks
+  // the routes to close the connection after the answer. Returns false when the connection must
+  // be closed.
+  using Handler = std::function<bool(ResponseStream& stream, const RequestHead& head,
+                                     std::string_view body, bool close)>;
   // Screens a complete head before any worker sees it; a refusal is answered by the gate.
   using Screen = std::function<std::optional<Refusal>(const RequestHead& head)>;
 

@@ -1,7 +1,5 @@
 #include "web/web_server.h"
 
-#include <httplib.h>
-
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
@@ -12,6 +10,7 @@
 #include "platform/assets.h"
 #include "platform/clock.h"
 #include "platform/log.h"
+#include "web/http_routes.h"
 #include "web/page_texts.h"
 #include "web/snapshot.h"
 #include "web/wire_format.h"
@@ -26,13 +25,13 @@ std::string Dump(const json& j) {
   return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-void SendJson(httplib::Response& res, int status, const json& body) {
+void SendJson(HttpResponse& res, int status, const json& body) {
   res.status = status;
-  res.set_header("Cache-Control", "no-store");
-  res.set_content(Dump(body), "application/json");
+  res.SetHeader("Cache-Control", "no-store");
+  res.SetContent(Dump(body), "application/json");
 }
 
-void SendError(httplib::Response& res, int status, const std::string& message) {
+void SendError(HttpResponse& res, int status, const std::string& message) {
   SendJson(res, status, json{{"error", message}});
 }
 
@@ -66,15 +65,8 @@ struct UiCall {
 
 }  // namespace
 
-// The library's routing, fed one request at a time by the gate (which owns the sockets).
-class WebServer::Routes : public httplib::Server {
- public:
-  bool Handle(httplib::Stream& stream, bool close) {
-    bool closed = false;
-    bool ok = process_request(stream, close, closed, [](httplib::Request&) {});
-    return ok && !closed;
-  }
-};
+// The routes, fed one request at a time by the gate (which owns the sockets and screened it).
+class WebServer::Routes : public HttpRoutes {};
 
 WebServer::WebServer(platform::AppContext& context, Options options)
     : context_(context), options_(std::move(options)), alive_(std::make_shared<bool>(true)) {}
@@ -120,11 +112,6 @@ bool WebServer::Start(std::string* error) {
   // A browser that goes away mid-answer must not end the game with SIGPIPE.
   std::signal(SIGPIPE, SIG_IGN);
   server_ = std::make_unique<Routes>();
-  server_->set_payload_max_length(kMaxBodyBytes);
-  // On every answer, the library's own refusals included.
-  server_->set_default_headers({{"X-Content-Type-Options", "nosniff"},
-                                {"Referrer-Policy", "no-referrer"},
-                                {"X-Frame-Options", "DENY"}});
 
   HttpGate::Options gate;
   gate.workers = std::max<size_t>(options_.threads, options_.maxStreams + 8);
@@ -135,13 +122,14 @@ bool WebServer::Start(std::string* error) {
   auto makeGate = [&] {
     return std::make_unique<HttpGate>(
         gate,
-        [this](httplib::Stream& stream, const RequestHead& head, bool close) {
+        [this](ResponseStream& stream, const RequestHead& head, std::string_view body, bool close) {
           std::string_view path = std::string_view(head.target).substr(0, head.target.find('?'));
           if (head.method == "GET" && path == "/api/events") {
             ServeEvents(stream);
             return false;
           }
-          return server_->Handle(stream, close);
+          HttpRoutes::Answer answer = server_->Run(head, body, close);
+          return stream.Write(answer.bytes) && !answer.close;
         },
         [this](const RequestHead& head) { return ScreenRequest(*guard_, head); });
   };
@@ -284,53 +272,7 @@ static auto CallOnUi(platform::FrameLoop& loop, std::shared_ptr<bool> alive,
   return std::move(call->result);
 }
 
-// The gate screened the head already (ScreenRequest); this is the same check on what the
-// library parsed, so a difference between the two readers cannot let a request through.
-bool WebServer::Guard(const httplib::Request& req, httplib::Response& res) {
-  auto refuse = [&](int status, const std::string& message) {
-    // The body of a refused request is never read; the connection goes with it.
-    res.set_header("Connection", "close");
-    SendError(res, status, message);
-    return false;
-  };
-  if (!guard_->HostAllowed(req.get_header_value("Host"))) {
-    return refuse(403, "this server answers only to its own addresses");
-  }
-  if (req.has_header("Origin") && !guard_->OriginAllowed(req.get_header_value("Origin"))) {
-    return refuse(403, "requests from other sites are refused");
-  }
-  if (req.get_header_value("Sec-Fetch-Site") == "cross-site") {
-    return refuse(403, "requests from other sites are refused");
-  }
-  if (!guard_->TokenAllowed(req.get_param_value("token"), req.get_header_value("X-Seasons-Token"),
-                            req.get_header_value("Authorization"),
-                            req.get_header_value("Cookie"))) {
-    return refuse(401, "the secret token of this launch is missing or wrong");
-  }
-  if (req.method == "POST") {
-    if (!RequestGuard::IsJsonContentType(req.get_header_value("Content-Type"))) {
-      return refuse(415, "posts must be application/json");
-    }
-    // The library reads chunked bodies without a size limit: every post must say its length.
-    if (req.has_header("Transfer-Encoding")) {
-      return refuse(411, "posts must carry a Content-Length (no chunked bodies)");
-    }
-    const std::string length = req.get_header_value("Content-Length");
-    if (!length.empty()) {
-      size_t n = 0;
-      auto [p, ec] = std::from_chars(length.data(), length.data() + length.size(), n);
-      if (ec != std::errc() || p != length.data() + length.size()) {
-        return refuse(400, "bad Content-Length");
-      }
-      if (n > kMaxBodyBytes) return refuse(413, "the body is larger than 64 KB");
-    }
-  } else if (req.method != "GET" && req.method != "HEAD") {
-    return refuse(405, "only GET and POST are served");
-  }
-  return true;
-}
-
-void WebServer::ServeStatic(const std::filesystem::path& file, httplib::Response& res) {
+void WebServer::ServeStatic(const std::filesystem::path& file, HttpResponse& res) {
   // Only a regular file that really lies inside its folder: a link that leads out of it (or to
   // a device, a folder) is not found.
   std::error_code ec;
@@ -343,69 +285,47 @@ void WebServer::ServeStatic(const std::filesystem::path& file, httplib::Response
     SendError(res, 404, "not found");
     return;
   }
-  res.set_header("Cache-Control", "no-cache");
-  res.set_header("Content-Security-Policy", kContentSecurityPolicy);
-  res.set_content(std::move(*text), ContentTypeFor(file));
+  res.SetHeader("Cache-Control", "no-cache");
+  res.SetHeader("Content-Security-Policy", kContentSecurityPolicy);
+  res.SetContent(std::move(*text), ContentTypeFor(file));
 }
 
 void WebServer::AddRoutes() {
-  httplib::Server& s = *server_;
-  s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-    return Guard(req, res) ? httplib::Server::HandlerResponse::Unhandled
-                           : httplib::Server::HandlerResponse::Handled;
-  });
-  s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-    if (res.body.empty()) {
-      std::string message = res.status == 413   ? "the body is larger than 64 KB"
-                            : res.status == 404 ? "not found"
-                                                : "bad request";
-      SendError(res, res.status, message);
-    }
-  });
-  s.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-    SendError(res, 500, "internal error");
-  });
+  HttpRoutes& s = *server_;
 
-  auto page = [this](const httplib::Request& req, httplib::Response& res) {
+  auto page = [this](const HttpRequest& req, HttpResponse& res) {
     // A page opened with the token in its address gets it as a cookie, so the page's own
     // requests (scripts, styles, sounds, the event stream) carry it without showing it.
-    if (req.has_param("token")) res.set_header("Set-Cookie", guard_->SetCookieValue());
+    if (req.HasParam("token")) res.SetHeader("Set-Cookie", guard_->SetCookieValue());
     ServeStatic(options_.webDir / "index.html", res);
     std::string texts = broadcast_.texts();
-    if ((res.status == 200 || res.status == -1) && !texts.empty())
-      res.body = WithPageTexts(std::move(res.body), texts);
+    if (res.status == 200 && !texts.empty()) res.body = WithPageTexts(std::move(res.body), texts);
     // The page's address carries the token: never keep it in a cache.
-    if (res.status == 200 || res.status == -1) {
-      res.headers.erase("Cache-Control");
-      res.set_header("Cache-Control", "no-store");
-    }
+    if (res.status == 200) res.SetHeader("Cache-Control", "no-store");
   };
   s.Get("/", page);
   s.Get("/index.html", page);
-  s.Get(R"(/([a-z0-9_-]{1,64}\.(js|css|svg|png|ico)))",
-        [this](const httplib::Request& req, httplib::Response& res) {
-          ServeStatic(options_.webDir / req.matches[1].str(), res);
-        });
-  s.Get(R"(/sound/([A-Za-z0-9_-]{1,64})\.wav)",
-        [this](const httplib::Request& req, httplib::Response& res) {
-          ServeStatic(options_.soundDir / (req.matches[1].str() + ".wav"), res);
-          res.set_header("Cache-Control", "max-age=3600");
-        });
-
-  s.Get(R"(/icons/([a-z0-9-]{1,64})\.svg)",
-        [this](const httplib::Request& req, httplib::Response& res) {
-          ServeStatic(options_.webDir / "icons" / (req.matches[1].str() + ".svg"), res);
-        });
-  s.Get(R"(/fonts/([a-z0-9-]{1,64})\.woff2)",
-        [this](const httplib::Request& req, httplib::Response& res) {
-          ServeStatic(options_.fontDir / (req.matches[1].str() + ".woff2"), res);
-          res.set_header("Cache-Control", "max-age=86400");
-        });
+  // The page's files by their names alone: a name cannot leave its folder.
+  s.GetFile("/", "_-", false, {".js", ".css", ".svg", ".png", ".ico"},
+            [this](const HttpRequest& req, HttpResponse& res) {
+              ServeStatic(options_.webDir / req.file, res);
+            });
+  s.GetFile("/sound/", "_-", true, {".wav"}, [this](const HttpRequest& req, HttpResponse& res) {
+    ServeStatic(options_.soundDir / req.file, res);
+    if (res.status == 200) res.SetHeader("Cache-Control", "max-age=3600");
+  });
+  s.GetFile("/icons/", "-", false, {".svg"}, [this](const HttpRequest& req, HttpResponse& res) {
+    ServeStatic(options_.webDir / "icons" / req.file, res);
+  });
+  s.GetFile("/fonts/", "-", false, {".woff2"}, [this](const HttpRequest& req, HttpResponse& res) {
+    ServeStatic(options_.fontDir / req.file, res);
+    if (res.status == 200) res.SetHeader("Cache-Control", "max-age=86400");
+  });
 
   // What an input changed goes out as soon as it ran, not at the next frame.
   auto afterEach = [this] { Publish(); };
 
-  s.Get("/api/info", [this](const httplib::Request&, httplib::Response& res) {
+  s.Get("/api/info", [this](const HttpRequest&, HttpResponse& res) {
     auto info = CallOnUi(context_.loop(), alive_, stopping_, options_.uiTimeout, nullptr, [this] {
       return json{{"version", SEASONS_VERSION},
                   {"manualClock", context_.loop().manualClock()},
@@ -418,9 +338,9 @@ void WebServer::AddRoutes() {
     SendJson(res, 200, *info);
   });
 
-  s.Get("/api/scene", [this](const httplib::Request& req, httplib::Response& res) {
-    std::string path = req.get_param_value("path");
-    bool inactive = req.get_param_value("inactive") == "1";
+  s.Get("/api/scene", [this](const HttpRequest& req, HttpResponse& res) {
+    std::string path = req.Param("path");
+    bool inactive = req.Param("inactive") == "1";
     auto out = CallOnUi(context_.loop(), alive_, stopping_, options_.uiTimeout, nullptr,
                         [this, path, inactive]() -> std::optional<json> {
                           SnapshotOptions o{inactive};
@@ -436,8 +356,8 @@ void WebServer::AddRoutes() {
     SendJson(res, 200, **out);
   });
 
-  s.Post("/api/input", [this, afterEach](const httplib::Request& req, httplib::Response& res) {
-    auto parsed = ParseInput(req.body);
+  s.Post("/api/input", [this, afterEach](const HttpRequest& req, HttpResponse& res) {
+    auto parsed = ParseInput(std::string(req.body));
     if (auto* refused = std::get_if<InputResult>(&parsed)) {
       return SendError(res, refused->status, refused->error);
     }
@@ -456,8 +376,8 @@ void WebServer::AddRoutes() {
     SendJson(res, 200, json{{"ok", true}, {"revision", broadcast_.latestRevision()}});
   });
 
-  s.Post("/api/advance", [this, afterEach](const httplib::Request& req, httplib::Response& res) {
-    json body = json::parse(req.body, nullptr, false);
+  s.Post("/api/advance", [this, afterEach](const HttpRequest& req, HttpResponse& res) {
+    json body = json::parse(req.body.begin(), req.body.end(), nullptr, false);
     if (body.is_discarded() || !body.is_object() || !body.contains("seconds") ||
         !body["seconds"].is_number()) {
       return SendError(res, 400, "expected {\"seconds\": number}");
@@ -479,8 +399,8 @@ void WebServer::AddRoutes() {
     SendJson(res, 200, json{{"ok", true}, {"time", **out}});
   });
 
-  s.Post("/api/archive", [this, afterEach](const httplib::Request& req, httplib::Response& res) {
-    json body = json::parse(req.body, nullptr, false);
+  s.Post("/api/archive", [this, afterEach](const HttpRequest& req, HttpResponse& res) {
+    json body = json::parse(req.body.begin(), req.body.end(), nullptr, false);
     if (body.is_discarded() || !body.is_object() || !body.contains("text") ||
         !body["text"].is_string()) {
       return SendError(res, 400, "expected {\"text\": archive text, \"slot\": optional 0..4}");
@@ -510,8 +430,8 @@ void WebServer::AddRoutes() {
     SendJson(res, 200, json{{"ok", true}, {"slot", out->slot}});
   });
 
-  s.Post("/api/date", [this, afterEach](const httplib::Request& req, httplib::Response& res) {
-    json body = json::parse(req.body, nullptr, false);
+  s.Post("/api/date", [this, afterEach](const HttpRequest& req, HttpResponse& res) {
+    json body = json::parse(req.body.begin(), req.body.end(), nullptr, false);
     auto whole = [&](const char* key) {
       return body.is_object() && body.contains(key) && body[key].is_number_integer();
     };
@@ -532,9 +452,9 @@ void WebServer::AddRoutes() {
     SendJson(res, 200, json{{"ok", true}});
   });
 
-  s.Get("/api/effects", [this](const httplib::Request& req, httplib::Response& res) {
+  s.Get("/api/effects", [this](const HttpRequest& req, HttpResponse& res) {
     uint64_t after = 0;
-    std::string a = req.get_param_value("after");
+    std::string a = req.Param("after");
     if (!a.empty()) {
       auto [p, ec] = std::from_chars(a.data(), a.data() + a.size(), after);
       if (ec != std::errc() || p != a.data() + a.size()) {
@@ -549,7 +469,7 @@ void WebServer::AddRoutes() {
   });
 }
 
-void WebServer::ServeEvents(httplib::Stream& stream) {
+void WebServer::ServeEvents(ResponseStream& stream) {
   auto reader = std::make_shared<Broadcast::Reader>(broadcast_);
   {
     std::lock_guard<std::mutex> lock(streamsMutex_);
@@ -569,9 +489,7 @@ void WebServer::ServeEvents(httplib::Stream& stream) {
       server->streams_.remove(reader);
     }
   } forget{this, reader};
-  auto write = [&stream](const std::string& bytes) {
-    return stream.write(bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-  };
+  auto write = [&stream](const std::string& bytes) { return stream.Write(bytes); };
   // The stream lasts as long as the connection: no length, no chunks, closed at its end.
   std::string head =
       "HTTP/1.1 200 OK\r\n"

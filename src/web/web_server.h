@@ -24,13 +24,9 @@
 #include "web/input.h"
 #include "web/request_guard.h"
 
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}  // namespace httplib
-
 namespace web {
+
+struct HttpResponse;
 
 class WebServer {
  public:
@@ -122,13 +118,12 @@ class WebServer {
 
  private:
   void AddRoutes();
-  bool Guard(const httplib::Request& req, httplib::Response& res);
   // Runs `fn` on the UI thread and waits for it; false when the UI thread did not answer in time
   // or the server is stopping.
   bool RunOnUi(const std::function<void()>& fn);
-  void ServeStatic(const std::filesystem::path& file, httplib::Response& res);
+  void ServeStatic(const std::filesystem::path& file, HttpResponse& res);
   // The event stream, written straight to the connection (it ends with the connection).
-  void ServeEvents(httplib::Stream& stream);
+  void ServeEvents(ResponseStream& stream);
 
   platform::AppContext& context_;
   Options options_;

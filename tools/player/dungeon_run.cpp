@@ -186,7 +186,8 @@ bool DungeonRun::CanTake(int type, int floor) const {
   const int maxHp = Gm().GetMaxState("hp");
   // Deeper into a band the monsters carry more prefixes: a margin that grows with the floor.
   const double margin = keeper ? 1.0 : 1.0 + 0.05 * (floor % 10);
-  const double budget = keeper ? kKeeperShare * maxHp + 0.8 * PotionHp() : kBandShare * maxHp;
+  const double budget =
+      keeper ? kKeeperShare * maxHp + 0.8 * PotionHp() : kBandShare * maxHp + 0.1 * PotionHp();
   for (const auto& [mstId, weight] : row->mstList) {
     const MstData* mst = db.GetMstData(mstId);
     if (!mst) continue;
@@ -210,12 +211,20 @@ int DungeonRun::ChooseDungeon() const {
   for (int type = 0; type < types; ++type) {
     const int layer = GlobalFunction::Instance().GetDungeonLayer(type);
     const int reach = ReachableFloor(type);
+    if (Tracing())
+      std::printf("  [dungeon %s: deepest %d, within reach %d]\n", kTypeNames[type],
+                  gm.GetDungeonDeepset(type), reach);
     if (reach < 1) continue;
     const bool beaten = keepersBeaten_.contains(kTypeNames[type]) ||
                         (type < kDark && gm.GetItemCount(kStones[type], false) > 0);
     if (beaten) continue;
-    // Progress: a floor deeper than the deepest reached is within reach, or the keeper's.
-    if (reach > gm.GetDungeonDeepset(type) || reach >= layer) return type;
+    // Progress: a floor deeper than the deepest reached is within reach, or the keeper's (down
+    // the rope once its floor has been reached).
+    const int deepest = gm.GetDungeonDeepset(type);
+    if (reach > deepest || reach >= layer) return type;
+    if (deepest >= layer && gm.GetItemCount(UConst::ItemId_DungeonRope, false) > 0 &&
+        CanTake(type, layer))
+      return type;
     if (farm < 0) farm = type;
   }
   return farm;
@@ -691,9 +700,12 @@ bool DungeonRun::Room() {
   if (dm.CanGoDown() && CanTake(dm.dungeonType, dm.stairCount + 1) &&
       Press(screen, "MoveButtons/DownStairBtn"))
     return settleMove();
-  if (dm.stairCount == 1 && dm.CanUseRope() && CanTake(dm.dungeonType, dm.stairCount + 1) &&
-      Press(screen, "MoveButtons/RopeBtn"))
-    return true;
+  if (dm.stairCount == 1 && dm.CanUseRope()) {
+    bool worth = false;
+    for (int f = dm.RopeMaxFloor(); f > dm.RopeMinFloor() && !worth; --f)
+      worth = CanTake(dm.dungeonType, f);
+    if (worth && Press(screen, "MoveButtons/RopeBtn")) return true;
+  }
   // Searching finds more (and meets more); worn down, it sneaks.
   const bool quiet = Share("hp") < 0.6 || Share("ps") < 0.45 ||
                      !CanTake(dm.dungeonType, dm.stairCount) ||

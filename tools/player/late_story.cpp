@@ -61,6 +61,11 @@ int Satiety(const ItemData& row) {
   return gain;
 }
 
+bool IsStone(const std::string& id) {
+  return std::find(StoneRules::kStones.begin(), StoneRules::kStones.end(), id) !=
+         StoneRules::kStones.end();
+}
+
 bool HoldsStones(bool bagOnly) {
   for (const char* stone : StoneRules::kStones)
     if (Gm().GetItemCount(stone, bagOnly) < 1) return false;
@@ -198,14 +203,36 @@ int LateStory::Keep(const std::string& id) const {
       const int lack = count - gm.GetItemCount(want, false);
       if (lack <= 0) continue;
       StudioRecipe recipe;
-      if (!StudioRecipe::Find(UConst::StudioType_Make, want, recipe)) continue;
+      if (!drawn_ || !StudioRecipe::Find(UConst::StudioType_Make, want, recipe)) continue;
       for (const auto& [part, n] : gf.SplitStringBrelkValue(recipe.require))
         more[part] = std::max(more[part], n * lack);
     }
     for (const auto& [id2, n] : more) keep_[id2] = std::max(keep_[id2], n);
+    // The tool a lacking good's stand asks for at an opened place (the torch that lights the
+    // cave's crystal vein and smokes out the wild hive's wax): made, not hoarded.
+    tools_.clear();
+    for (const auto& [want, count] : keep_) {
+      if (!drawn_ || count - gm.GetItemCount(want, false) <= 0) continue;
+      for (const PlaceResourceData& res : DBManager::Instance().GetPlaceResourceDataArray()) {
+        if (!PlaceRules::Contents(res.place) || valuetext::IsNone(res.require)) continue;
+        bool yields = false;
+        for (const auto& [thing, n] : gf.SplitStringBrelkValue(res.things))
+          yields = yields || thing == want;
+        if (!yields) continue;
+        for (const auto& [tool, n] : gf.SplitStringBrelkValue(res.require)) {
+          const ItemData* row = DBManager::Instance().GetItemData(tool);
+          if (row && row->type == UConst::ItemType_Tool) tools_[tool] = std::max(tools_[tool], n);
+        }
+      }
+    }
   }
   // The hearts always: the seal, then the generation altar.
   if (id == StoneRules::kHeart) return Hearts(false);
+  // Bag and box both full: the character's day comes first, the chain's goods may be left
+  // behind like any other stack (only the stones stay).
+  const bool stuck =
+      gm.GetBagEmptyCount() <= 0 && (!gm.HasBuilding("bigBox") || gm.GetBigBoxEmptyCount() <= 0);
+  if (stuck && !IsStone(id)) return 0;
   auto it = keep_.find(id);
   return it == keep_.end() ? 0 : it->second;
 }
@@ -230,7 +257,9 @@ bool LateStory::Make() {
   GameManager& gm = Gm();
   if (!gm.HasBuilding("makeTable") || makeDay_ == gm.day || gm.GetBagEmptyCount() < 1) return false;
   (void)Keep("");  // brings the wants up to date
-  for (const auto& [id, count] : keep_) {
+  std::map<std::string, int> make = keep_;
+  for (const auto& [tool, n] : tools_) make[tool] = std::max(make[tool], n);
+  for (const auto& [id, count] : make) {
     const int lack = count - gm.GetItemCount(id, false);
     StudioRecipe recipe;
     if (lack <= 0 || !StudioRecipe::Find(UConst::StudioType_Make, id, recipe)) continue;

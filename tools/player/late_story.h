@@ -93,6 +93,7 @@ class LateStory {
   mutable long keepStamp_ = -1;
   mutable std::map<std::string, int> keep_;
   mutable bool drawn_ = false;
+  mutable std::map<std::string, int> tools_;  // tools the stands of lacking goods ask for
   int tripDay_ = -100;
   int makeDay_ = -1;
   int scrollDay_ = -1;

@@ -64,6 +64,7 @@
 #include "world/world_hooks.h"
 
 #include "late_story.h"
+#include "outfitter.h"
 
 namespace {
 
@@ -79,7 +80,11 @@ struct Milestone {
 class Player {
  public:
   explicit Player(uint64_t seed, bool hunt = true)
-      : seed_(seed), hunt_(hunt), dungeon_(DungeonHooks()), late_(LateHooks()) {}
+      : seed_(seed),
+        hunt_(hunt),
+        outfitter_(OutfitterHooks()),
+        dungeon_(DungeonHooks()),
+        late_(LateHooks()) {}
 
   // A new game, or with `archive` the game of that archive text (as the settings screen copies
   // it), brought up through the loader the automation route uses. False with `problem` when the
@@ -146,6 +151,8 @@ class Player {
     hooks.eat = [this](const std::string& state) { return Eat(state); };
     hooks.mark = [this](const std::string& what) { Mark(what); };
     hooks.useful = [this](const std::string& id) { return Useful(id); };
+    hooks.ready = [this](int type, int band) { return outfitter_.ReadyFor(type, band).ready; };
+    hooks.gearUp = [this] { outfitter_.GearUp(); };
     hooks.spares = [this](const std::string& require) {
       if (!SparesStock(require)) return false;
       for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(require))
@@ -259,6 +266,7 @@ class Player {
   }
 
   bool dead() const { return GameManager::Instance().isDeath; }
+  Outfitter& outfitter() { return outfitter_; }
   const std::vector<Milestone>& milestones() const { return milestones_; }
 
  private:
@@ -336,7 +344,7 @@ class Player {
     if (gm.curPlaceId == PlaceRules::kHome &&
         (Store() || ClearBox() || Market() || Harvest() || Traps() ||
          (!Owns("axe") && gm.HasBuilding("sleepPlace") && Craft()) || Build() || UpgradeBox() ||
-         Research() || Craft() || Wear() || Cook() || Farm()))
+         Research() || Craft() || outfitter_.Act() || Wear() || Cook() || Farm()))
       return;
     if (gm.curPlaceId == PlaceRules::kHome && dungeon_.Start()) return;
     if (Quests() || Tramp()) return;
@@ -1458,7 +1466,9 @@ class Player {
     if (dropped_.contains(id) && Gm().GetItemCount(id, false) == 0)
       return GoalNeeds(id) > 0 || StoryNeeds(id) > 0;
     if (Gm().GetItemCount(id, false) < Cap(*row)) return true;
-    return GoalNeeds(id) > 0 || QuestNeeds(id) > 0 || late_.Lacks(id) > 0;
+    // The armourer's materials only while the bag has room to spare.
+    return GoalNeeds(id) > 0 || QuestNeeds(id) > 0 || late_.Lacks(id) > 0 ||
+           (outfitter_.Keep(id) > Gm().GetItemCount(id, false) && Gm().GetBagEmptyCount() > 4);
   }
 
   // Takes from a loot or gathering grid what the bot has a use for, a cell at a time, as a
@@ -1993,6 +2003,32 @@ class Player {
     std::fflush(stdout);
   }
 
+  // What the armourer needs of the Player: frames, milestones, the stock and the story's wants
+  // it must leave, whether the first home stands, the weather the Player dresses for.
+  Outfitter::Hooks OutfitterHooks() {
+    Outfitter::Hooks hooks;
+    hooks.settle = [this](double seconds) { Settle(seconds); };
+    hooks.mark = [this](const std::string& what) { MarkOnce(what); };
+    hooks.spares = [this](const std::string& require) {
+      if (!SparesStock(require)) return false;
+      for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(require)) {
+        const int left = Gm().GetItemCount(id, false) - count;
+        if (left < StoryWant(id) || left < StockTarget(id) || (id == "rope" && left < 6))
+          return false;
+      }
+      return true;
+    };
+    hooks.settled = [this] { return FirstHomeStands() && Owns("axe"); };
+    hooks.weather = [this] {
+      const std::string word = Gm().GetTempDesc();
+      const bool cold =
+          word == "cold" || word == "veryCold" || word == "cool" || Winter() || DaysToWinter() <= 3;
+      const bool hot = word == "hot" || word == "veryHot";
+      return (cold ? Outfitter::kCold : 0) | (hot ? Outfitter::kHot : 0);
+    };
+    return hooks;
+  }
+
   // What the late story asks of the Player.
   LateStory::Hooks LateHooks() {
     LateStory::Hooks hooks;
@@ -2039,6 +2075,7 @@ class Player {
 
   uint64_t seed_;
   bool hunt_;
+  Outfitter outfitter_;  // before the dungeon runs, whose hooks ask it
   DungeonRun dungeon_;
   LateStory late_;
   int generation_ = 0;  // the life being played
@@ -2115,6 +2152,9 @@ int main(int argc, char** argv) {
                  "Write the reports as the \"Playthrough\" section of this markdown file");
   app.add_flag("--quiet,-q", quiet, "No progress lines");
   app.add_flag("--markdown", markdown, "Print only the report, as markdown");
+  bool gearReport = false;
+  app.add_flag("--gear-report", gearReport,
+               "After the run, print the armourer's readiness for every dungeon band");
   bool noHunt = false;
   std::string archivePath, saveArchivePath;
   app.add_option("--from-archive", archivePath,
@@ -2170,6 +2210,7 @@ int main(int argc, char** argv) {
     player.Play(archivePath.empty() ? days : GameManager::Instance().day + days - 1,
                 quiet || markdown);
     player.Report(std::cout, markdown);
+    if (gearReport) player.outfitter().PrintReadiness(std::cout);
     if (!saveArchivePath.empty()) {
       std::ofstream out(saveArchivePath, std::ios::binary);
       out << ArchiveManager::Instance().GetGameArchiveString() << "\n";

@@ -1,0 +1,106 @@
+#pragma once
+// The player bot's armourer: researches, makes and wears the gear the dungeons ask for as the
+// recipes unlock (weapons, their ammunition, armour, amulets, potions, bombs), reads the skill
+// books it finds, and answers whether the character is ready for a band of a dungeon type.
+//
+// It acts only through the workshop screens (the science, make, magic and alchemy tables), the
+// equipment rules the equipment grid uses and the item use of the bag. It makes only what the
+// kit lacks and keeps small stocks: one weapon of each kind (melee, shooting, magic) better than
+// the one owned, the best piece per armour slot, a few dozen rounds per shooting weapon, a
+// handful of knives, bombs and potions.
+//
+// The readiness answer fights simulated battles (combat/battle_simulator, as seasons_balance
+// does) with the weapons the character owns, its worn armour and its skills, on a copy of the
+// game's state and with a random source of its own: the game and its draws are left as they were.
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+class Outfitter {
+ public:
+  // What the class needs from the Player.
+  struct Hooks {
+    // Lets `seconds` of frames pass (waiting screens, fly tips).
+    std::function<void(double seconds)> settle;
+    // Notes a milestone (the caller keeps the day).
+    std::function<void(const std::string& what)> mark;
+    // Whether paying `require` ("iron:4,wood:2") leaves what the Player keeps (the winter's
+    // stock, the story's wants).
+    std::function<bool(const std::string& require)> spares;
+    // Whether the home's first needs are met, so gear may take materials.
+    std::function<bool()> settled;
+    // The weather the Player dresses for: kCold, kHot, both (too hot in the winter) or 0.
+    std::function<int()> weather;
+  };
+  static constexpr int kCold = 1;
+  static constexpr int kHot = 2;
+
+  // Whether the character is ready for a band, and why not.
+  struct Readiness {
+    bool ready = false;
+    double winRate = 0;  // share of the simulated battles won
+    double hpLost = 0;   // average hit points lost in a battle won
+    int healing = 0;     // healing potions in the bag
+    std::string lacks;   // what stands in the way ("" when ready)
+  };
+
+  explicit Outfitter(Hooks hooks) : hooks_(std::move(hooks)) {}
+
+  // One step at home: reads a skill book, researches a gear science, makes a piece (or a
+  // material it lacks) or changes a worn piece for a better one. True when it did something.
+  bool Act();
+
+  // Whether the kit the character owns (weapons with their rounds, bag and box; the best armour
+  // it owns; its skills) and the potions in its bag are enough for band `band` of dungeon type
+  // `type` (0 Sky, 1 Fire, 2 Water, 3 Deep, 4 Soul, 5 Dark; band 0 is the keeper's floor).
+  // Answers are kept until the kit changes.
+  Readiness ReadyFor(int type, int band);
+
+  // The readiness for every band of every dungeon type, a line each (for the developer).
+  void PrintReadiness(std::ostream& out);
+
+  // The number of bands of `type`, the keeper's not counted.
+  static int Bands(int type);
+
+  // The weapon to attack with in the battle running now: the bag's weapon with the most
+  // expected damage against this monster that the bag and the states can pay for
+  // ("noWeapon" when none can).
+  static std::string BattleWeapon();
+
+  // Before a dungeon: puts on the best battle armour owned, whatever the weather (the Player's
+  // dressing changes it back at home), and brings the kit (weapons, rounds, potions, bombs)
+  // from the box into the bag as far as the bag has room. True when anything changed.
+  bool GearUp();
+
+  // How many of `id` the next pieces wanted take in all, their made materials' inputs counted
+  // (the Player picks them up, and may leave them uneaten and unsold).
+  int Keep(const std::string& id) const;
+
+ private:
+  struct Want {
+    int mode;  // UConst::StudioType_*
+    std::string id;
+    int count;
+  };
+  std::vector<Want> Wants() const;
+  bool ReadBooks();
+  bool Stow();
+  bool Research();
+  bool MakeSomething();
+  bool MakeOrMaterial(const Want& want, int depth);
+  bool Make(int mode, const std::string& id, int count);
+  bool Dress(bool battle);
+  double WearScore(const std::string& id) const;
+  std::string KitKey(int type, int band) const;
+
+  Hooks hooks_;
+  // The kind of the strongest weapon owned, as of the last public call (it weighs the gear).
+  std::string mainKind_ = "melee";
+  std::map<std::string, Readiness> readiness_;
+  std::map<std::string, int> keep_;
+  std::map<std::string, int> failedDay_;
+  int idleHour_ = -1;     // the hour of the last call that found nothing to do, and its bag
+  size_t idleStamp_ = 0;  // want id -> day it could not be made
+};

@@ -108,6 +108,7 @@ class Player {
   void Play(int days, bool quiet) {
     GameManager& gm = GameManager::Instance();
     int lastDay = gm.day;
+    int lastLife = generation_;
     int idle = 0;
     while (!gm.isDeath && pastDays_ + gm.day <= days) {
       const int before = ActionsStamp();
@@ -133,8 +134,10 @@ class Player {
         idle = 0;
       }
       if (gm.day != lastDay) {
-        if (!quiet) ProgressLine(lastDay);
+        // The day a new generation begins ends the old life's lines (its state is gone).
+        if (!quiet && lastLife == generation_) ProgressLine(lastDay);
         lastDay = gm.day;
+        lastLife = generation_;
       }
       if (++actions_ > 200000) {
         stuck_ = "the bot ran out of actions";
@@ -151,6 +154,7 @@ class Player {
     hooks.eat = [this](const std::string& state) { return Eat(state); };
     hooks.mark = [this](const std::string& what) { Mark(what); };
     hooks.useful = [this](const std::string& id) { return Useful(id); };
+    hooks.larderShort = [this] { return LarderShort(); };
     hooks.ready = [this](int type, int band) { return outfitter_.ReadyFor(type, band).ready; };
     hooks.gearUp = [this] { outfitter_.GearUp(); };
     hooks.spares = [this](const std::string& require) {
@@ -989,6 +993,14 @@ class Player {
     return out;
   }
 
+  // Whether handing `quest` in leaves what the story past the gate keeps (the monks' candles are
+  // not the pastor's); the chain's own quests always may.
+  bool LateSpares(const MissionData& quest) const {
+    const auto& chain = LateStory::Chain();
+    if (std::find(chain.begin(), chain.end(), quest.id) != chain.end()) return true;
+    return late_.Spares(WantText(quest));
+  }
+
   // Reads the guide once, then takes every open quest at this place whose want is in the bag.
   bool Quests() {
     GameManager& gm = Gm();
@@ -997,7 +1009,8 @@ class Player {
     if (gm.curPlaceId != PlaceRules::kHome) {
       for (const MissionData* quest : OpenQuests()) {
         if (QuestRules::IsHandOver(QuestRules::TypeOf(*quest)) &&
-            (!QuestRules::CheckWant(*quest, 1).conform || !SparesStock(WantText(*quest))))
+            (!QuestRules::CheckWant(*quest, 1).conform || !SparesStock(WantText(*quest)) ||
+             !LateSpares(*quest)))
           continue;
         todo.push_back(quest->id);
       }
@@ -1025,7 +1038,9 @@ class Player {
   int MarketWant(const std::string& id) {
     const ItemData* row = DBManager::Instance().GetItemData(id);
     if (!row) return 0;
-    int want = std::max({StoryNeeds(id), GoalNeeds(id), StockNeeds(id)});
+    // The armourer's materials only with the larder full: gold buys food first.
+    const int gear = LarderShort() ? 0 : outfitter_.Keep(id) - Gm().GetItemCount(id, false);
+    int want = std::max({StoryNeeds(id), GoalNeeds(id), StockNeeds(id), gear});
     const int value = FoodValue(*row);
     if (value > 0 && (LarderShort() || Share("full") < 0.4)) {
       const int lean = (DaysToWinter() <= 14 || Winter()) ? 9 : 3;
@@ -1042,9 +1057,10 @@ class Player {
     if (have <= 0 || GlobalFunction::Instance().GetValue(id) <= 0) return 0;
     if (id == "gold") return have - StoryWant("gold") - 2;
     if (id == "fur") return have - std::max(12, StoryWant("fur"));
-    if (id == "iron") return have - std::max(12, StoryWant("iron"));
+    if (id == "iron") return have - std::max({12, StoryWant("iron"), outfitter_.Keep("iron")});
     const ItemData* row = DBManager::Instance().GetItemData(id);
-    if (row && row->type == UConst::ItemType_Art && KeepRank(id) < 100) return have;
+    if (row && row->type == UConst::ItemType_Art && KeepRank(id) < 100)
+      return have - outfitter_.Keep(id);
     return 0;
   }
 
@@ -1895,7 +1911,7 @@ class Player {
       const float hours = GlobalFunction::Instance().GetTimeNeedOnWay(place->timeneed);
       if (hours > 8) continue;
       for (const MissionData* quest : PayableQuests(placeId)) {
-        if (!SparesStock(WantText(*quest))) continue;
+        if (!SparesStock(WantText(*quest)) || !LateSpares(*quest)) continue;
         errandDay_ = gm.day;
         Pack(placeId, true);
         // What did not fit in the bag makes the trip pointless.
@@ -1981,12 +1997,13 @@ class Player {
     GameManager& gm = Gm();
     std::printf(
         "day %3d %-7s place %-8s hp %3d full %3d moist %3d ps %3d san %3d temp %3d bag free %2d "
-        "buildings %zu places %zu events %zu wood %d stone %d grass %d rope %d\n",
+        "buildings %zu places %zu events %zu wood %d stone %d grass %d rope %d%s\n",
         day, gm.GetSeason(day).c_str(), gm.curPlaceId.c_str(), State("hp"), State("full"),
         State("moist"), State("ps"), State("san"), State("temp"), gm.GetBagEmptyCount(),
         seenBuildings_.size(), seenPlaces_.size(), seenEvents_.size(),
         gm.GetItemCount("wood", false), gm.GetItemCount("stone", false),
-        gm.GetItemCount("grass", false), gm.GetItemCount("rope", false));
+        gm.GetItemCount("grass", false), gm.GetItemCount("rope", false),
+        generation_ > 0 ? (" generation " + std::to_string(generation_)).c_str() : "");
     if (trace_) {
       std::printf("  bag:");
       for (const auto& e : gm.playerData.bagItemCountList)
@@ -2008,7 +2025,17 @@ class Player {
   Outfitter::Hooks OutfitterHooks() {
     Outfitter::Hooks hooks;
     hooks.settle = [this](double seconds) { Settle(seconds); };
-    hooks.mark = [this](const std::string& what) { MarkOnce(what); };
+    // The first piece made or worn is noted once, whoever made or put it on.
+    hooks.mark = [this](const std::string& what) {
+      for (auto [prefix, seen] : {std::pair{std::string("made "), &madeSeen_},
+                                  std::pair{std::string("wears "), &wornSeen_}}) {
+        if (what.rfind(prefix, 0) == 0) {
+          if (seen->insert(what.substr(prefix.size())).second) Mark(what);
+          return;
+        }
+      }
+      MarkOnce(what);
+    };
     hooks.spares = [this](const std::string& require) {
       if (!SparesStock(require)) return false;
       for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(require)) {
@@ -2166,7 +2193,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> expect;
   app.add_option("--expect", expect,
                  "Milestones the run must reach (as the report names them, e.g. \"building "
-                 "cooker\"); the run fails without them, or when the character dies")
+                 "cooker\", or \"gen 1: building cooker\" for the second life); the run fails "
+                 "without them, or when the character dies")
       ->delimiter(',');
   CLI11_PARSE(app, argc, argv);
   platform::log::Init(false);
@@ -2224,7 +2252,10 @@ int main(int argc, char** argv) {
       int missing = 0;
       for (const std::string& want : expect) {
         bool reached = false;
-        for (const Milestone& m : player.milestones()) reached = reached || m.what == want;
+        // "gen 1: building cooker" asks for it in that generation's life.
+        for (const Milestone& m : player.milestones())
+          reached = reached || m.what == want ||
+                    "gen " + std::to_string(m.generation) + ": " + m.what == want;
         if (!reached) {
           std::cerr << "seasons_player: seed " << seeds[0] << " did not reach \"" << want
                     << "\" in " << days << " days\n";

@@ -504,19 +504,27 @@ int ColumnAt(const TableSchema& schema, std::string_view name, int hint) {
   return -1;
 }
 
+// Working space the files of one load share, so each does not allocate its own.
+struct Scratch {
+  std::vector<std::string_view> lines;
+  FieldSplitter fields;
+  std::vector<std::string> messages;
+};
+
 // Reads one file into `rows` (and the file line of each into `rowLines`): the header against
 // the declared columns, then every row's cells checked by the kind of their column and the
 // record filled from them in the same pass. The ids the cells name and the rows' keys go to
 // `table` for the references; what the consistency rules find goes to `table.later`.
 template <class R>
 void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector& problems,
-               RawTable& table, std::vector<R>& rows, std::vector<int>& rowLines) {
+               Scratch& scratch, RawTable& table, std::vector<R>& rows,
+               std::vector<int>& rowLines) {
   const TableSchema& schema = decl.schema;
   table.schema = &schema;
   if (!text) return;
   table.present = true;
 
-  std::vector<std::string_view> lines;
+  std::vector<std::string_view>& lines = scratch.lines;
   SplitLines(*text, lines);
   std::string_view header = lines[0];
   if (Trim(header).empty()) {
@@ -601,8 +609,8 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
 
   std::vector<char> given;
   std::unordered_map<int, int> firstIntLine;  // int ids compare by number ("07" == "7")
-  std::vector<std::string> messages;
-  FieldSplitter fields;
+  std::vector<std::string>& messages = scratch.messages;
+  FieldSplitter& fields = scratch.fields;
   Collector later(table.later);
   table.keys.Reserve(lines.size());
   for (const FileColumn& fc : columns) {
@@ -726,19 +734,19 @@ void ResolveReferences(const std::vector<RawTable>& tables, Collector& problems)
 using Texts = std::map<std::string, std::string_view, std::less<>>;
 
 template <class R>
-void ParseOne(const Texts& texts, Collector& problems, std::vector<RawTable>& raw,
+void ParseOne(const Texts& texts, Collector& problems, Scratch& scratch, std::vector<RawTable>& raw,
               GameTables& out) {
   const auto& decl = Decl<R>();
   auto it = texts.find(decl.schema.name);
-  ParseInto(decl, it == texts.end() ? nullptr : &it->second, problems, raw.emplace_back(),
+  ParseInto(decl, it == texts.end() ? nullptr : &it->second, problems, scratch, raw.emplace_back(),
             out.Rows<R>(), out.lines[decl.schema.name]);
 }
 
 // Every table in the order of the records' tuple, which is the order of AllTableSchemas().
 template <class... R>
-void ParseAll(const Texts& texts, Collector& problems, std::vector<RawTable>& raw, GameTables& out,
-              std::tuple<std::vector<R>...>*) {
-  (ParseOne<R>(texts, problems, raw, out), ...);
+void ParseAll(const Texts& texts, Collector& problems, Scratch& scratch, std::vector<RawTable>& raw,
+              GameTables& out, std::tuple<std::vector<R>...>*) {
+  (ParseOne<R>(texts, problems, scratch, raw, out), ...);
 }
 
 TableLoadOutput Load(const Texts& texts, LoadResult result) {
@@ -747,7 +755,8 @@ TableLoadOutput Load(const Texts& texts, LoadResult result) {
   std::vector<RawTable> raw;
   raw.reserve(AllTableSchemas().size());
   auto tables = std::make_unique<GameTables>();
-  ParseAll(texts, problems, raw, *tables, static_cast<decltype(tables->rows)*>(nullptr));
+  Scratch scratch;
+  ParseAll(texts, problems, scratch, raw, *tables, static_cast<decltype(tables->rows)*>(nullptr));
   ResolveReferences(raw, problems);
   for (const TableSchema* schema :
        RuleOrder<ItemData, CookData, TrapData, PlaceData, TradeData, MstData, MissionData>()) {

@@ -585,8 +585,20 @@ void DungeonRun::Pack() {
     }
   }
   if (!lift.empty()) take(lift, (gm.GetMaxState("san") + liftGain - 1) / liftGain, 1);
-  // The rest of the tools, while the box has room.
+  // The rest of the tools, while the box has room; then the materials the bag carries (the
+  // run has no use for them and the rooms want the cells).
   for (const auto& tool : tools) stow(tool);
+  std::vector<std::pair<std::string, int>> stuff;
+  for (const auto& e : gm.playerData.bagItemCountList) {
+    const ItemData* row = db.GetItemData(e.bKey);
+    if (box && row && (row->type == UConst::ItemType_Art || row->type == UConst::ItemType_Met) &&
+        e.bKey != UConst::ItemId_Key && e.bKey != "water")
+      stuff.push_back({e.bKey, e.bValue});
+  }
+  for (const auto& item : stuff) {
+    if (gm.GetBagEmptyCount() > kFreeCells) break;
+    stow(item);
+  }
   if (Tracing()) {
     std::printf("  [dungeon packed (box free %d):", gm.GetBigBoxEmptyCount());
     for (const auto& e : gm.playerData.bagItemCountList)
@@ -625,7 +637,10 @@ bool DungeonRun::Step() {
   }
   if (dm.inDungeon) {
     if (UIDungeon::HasInstance() && !UIDungeon::Instance().IsShow()) UIDungeon::Instance().Show();
-    return Room();
+    if (Room()) return true;
+    // Nothing could be pressed (a waiting screen still running): the frames go on.
+    if (hooks_.settle) hooks_.settle(1.0);
+    return false;
   }
   if (errand_) {
     if (gm.curPlaceId == kCrossroads) return BuyScrolls();
@@ -790,16 +805,31 @@ bool DungeonRun::Room() {
       break;
     }
     case DungeonUIState::DungeonRope: {
-      // Down to the deepest floor the kit can take, as far as the rope reaches.
+      // A full stomach and a drink first: nothing is eaten on the way down.
+      if (hooks_.eat && Share("moist") < 0.9 && BagValue("moist") > 0 && hooks_.eat("moist"))
+        return true;
+      if (hooks_.eat && Share("full") < 0.9 && BagValue("full") > 0 && hooks_.eat("full"))
+        return true;
+      // Down to the deepest floor the kit can take, as far as the rope reaches and as long as the
+      // water and food last the hours of the climb (the heat drinks a flask an hour or more).
+      const int temp = gm.GetPlayerStateAmount("temp");
+      const double thirst = 1.0 + std::max(0, temp - 20) / 10.0;
+      const double hoursLeft =
+          std::min((gm.GetPlayerStateAmount("moist") - 0.3 * gm.GetMaxState("moist")) / thirst,
+                   gm.GetPlayerStateAmount("full") - 0.3 * gm.GetMaxState("full"));
       int target = dm.RopeMaxFloor();
-      while (target > dm.RopeMinFloor() && !CanTake(dm.dungeonType, target)) --target;
+      auto hours = [&](int f) { return std::min(DungeonManager::kMaxRopeHours, (f - 1) / 2); };
+      while (target > dm.RopeMinFloor() &&
+             (!CanTake(dm.dungeonType, target) || hours(target) > hoursLeft))
+        --target;
       if (auto* slider = screen->Find("RopeArea/RopeSlider")
                              ? screen->Find("RopeArea/RopeSlider")->GetComponent<platform::Slider>()
                              : nullptr) {
         slider->SetValue(static_cast<float>(target));
       }
       if (Press(screen, "RopeArea/RopeGoBtn")) {
-        if (hooks_.settle) hooks_.settle(GameManager::GetShowTime(DungeonManager::kMaxRopeHours));
+        if (hooks_.settle)
+          hooks_.settle(GameManager::GetShowTime(DungeonManager::kMaxRopeHours) + 1.0);
         NoteDepth();
         return true;
       }

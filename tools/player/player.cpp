@@ -108,6 +108,7 @@ class Player {
   void Play(int days, bool quiet) {
     GameManager& gm = GameManager::Instance();
     int lastDay = gm.day;
+    int lastLife = generation_;
     int idle = 0;
     while (!gm.isDeath && pastDays_ + gm.day <= days) {
       const int before = ActionsStamp();
@@ -133,8 +134,10 @@ class Player {
         idle = 0;
       }
       if (gm.day != lastDay) {
-        if (!quiet) ProgressLine(lastDay);
+        // The day a new generation begins ends the old life's lines (its state is gone).
+        if (!quiet && lastLife == generation_) ProgressLine(lastDay);
         lastDay = gm.day;
+        lastLife = generation_;
       }
       if (++actions_ > 200000) {
         stuck_ = "the bot ran out of actions";
@@ -1985,12 +1988,13 @@ class Player {
     GameManager& gm = Gm();
     std::printf(
         "day %3d %-7s place %-8s hp %3d full %3d moist %3d ps %3d san %3d temp %3d bag free %2d "
-        "buildings %zu places %zu events %zu wood %d stone %d grass %d rope %d\n",
+        "buildings %zu places %zu events %zu wood %d stone %d grass %d rope %d%s\n",
         day, gm.GetSeason(day).c_str(), gm.curPlaceId.c_str(), State("hp"), State("full"),
         State("moist"), State("ps"), State("san"), State("temp"), gm.GetBagEmptyCount(),
         seenBuildings_.size(), seenPlaces_.size(), seenEvents_.size(),
         gm.GetItemCount("wood", false), gm.GetItemCount("stone", false),
-        gm.GetItemCount("grass", false), gm.GetItemCount("rope", false));
+        gm.GetItemCount("grass", false), gm.GetItemCount("rope", false),
+        generation_ > 0 ? (" generation " + std::to_string(generation_)).c_str() : "");
     if (trace_) {
       std::printf("  bag:");
       for (const auto& e : gm.playerData.bagItemCountList)

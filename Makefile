@@ -112,7 +112,7 @@ playthrough: build
 # raise the first home, open the valley and have the heated bed before the frost.
 playthrough-smoke: build
 	@SEASONS_ASSET_DIR=assets $(BUILD)/seasons_player --seed 1 --days 28 --quiet \
-	  --expect "building sleepPlace,building makeTable,building cooker,building bigBox,building scienceTable,place forest,event campSmoke,event woodsmanGrave,research heatedBed" \
+	  --expect "building sleepPlace,building makeTable,building cooker,building bigBox,building scienceTable,place forest,event campSmoke,event woodsmanGrave,research heatedBed,made pickaxe,made axe,place town" \
 	  >/dev/null
 	@# The developer archive of the dungeon stage still reads with the current tables, and the bot
 	@# sets out from it, enters the Sky and goes down a floor.

@@ -718,8 +718,9 @@ std::string DungeonRun::LeaveReason() const {
   if (Share("moist") + BagValue("moist") / std::max(1.0, 1.0 * maxMoist) < 0.5 + edge)
     return "water";
   if (Share("san") < 0.3 + edge) return "sanity";
-  // Freezing: health falls by the hour (the heat only drinks water, counted above).
-  if (gm.GetPlayerStateAmount("temp") < -25) return "cold";
+  // Freezing: the frost takes stamina by the hour and then health (the heat only drinks water,
+  // counted above); home before the stamina is gone.
+  if (gm.GetPlayerStateAmount("temp") < -25 && Share("ps") < 0.6) return "cold";
   if (hours > kLongestRun * (scroll ? 1.f : 0.5f)) return "time";
   // A full bag with no key to go deeper: nothing more to win on this floor.
   if (gm.GetBagEmptyCount() <= 0 && gm.GetItemCount(UConst::ItemId_Key, true) == 0)

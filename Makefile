@@ -16,7 +16,7 @@ SOAK_SEED    ?=
 SOAK_SMOKE_INPUTS ?= 4000
 # The player bot's runs for docs/balance.md (`make playthrough`).
 PLAYTHROUGH_SEEDS ?= 1,2,3,4,5
-PLAYTHROUGH_DAYS  ?= 180
+PLAYTHROUGH_DAYS  ?= 420
 
 .PHONY: all deps build build-asan build-tsan play test unit-test asan-test tsan-test validate e2e bench balance format format-check tidy fuzz soak soak-smoke playthrough playthrough-smoke clean
 
@@ -112,7 +112,7 @@ playthrough: build
 # raise the first home, open the valley and have the heated bed before the frost.
 playthrough-smoke: build
 	@SEASONS_ASSET_DIR=assets $(BUILD)/seasons_player --seed 1 --days 28 --quiet \
-	  --expect "building sleepPlace,building makeTable,building cooker,building bigBox,building scienceTable,place forest,event campSmoke,event woodsmanGrave,research heatedBed" \
+	  --expect "building sleepPlace,building makeTable,building cooker,building bigBox,building scienceTable,place forest,event campSmoke,event woodsmanGrave,research heatedBed,made pickaxe,made axe,place town" \
 	  >/dev/null
 	@# The developer archive of the dungeon stage still reads with the current tables, and the bot
 	@# sets out from it, enters the Sky and goes down a floor.
@@ -122,6 +122,9 @@ playthrough-smoke: build
 	@# beaten, and its stone taken.
 	@SEASONS_ASSET_DIR=assets $(BUILD)/seasons_player --from-archive tools/player/fixtures/dungeon-keeper.txt \
 	  --days 5 --quiet --expect "dungeon Sky keeper beaten (skyLord),stone won: stoneSky" >/dev/null
+	@# The smith's recipes open in a developer archive: the armourer makes iron armour and knives.
+	@SEASONS_ASSET_DIR=assets $(BUILD)/seasons_player --from-archive tools/player/fixtures/gear-smith.txt \
+	  --days 6 --quiet --expect "made ironHelmet,made ironGauntlet,made flyKnife" >/dev/null
 	@# The story past the gate from archives of the late game: the hermit paid at the gate, the
 	@# monks' paper and candles made and handed in, the five stones laid on the altar, the Dark's
 	@# dust and gold handed in, then a dark heart sealed and the generation altar starting the
@@ -135,7 +138,7 @@ playthrough-smoke: build
 	@SEASONS_ASSET_DIR=assets $(BUILD)/seasons_player --from-archive tools/player/fixtures/temple-dark.txt \
 	  --days 14 --quiet --expect "event sealHeart2,event sealHeart3,event sealHeart4,event sealHeart5,generation 1 begins" >/dev/null
 	@SEASONS_ASSET_DIR=assets $(BUILD)/seasons_player --from-archive tools/player/fixtures/temple-hearts.txt \
-	  --days 20 --quiet --expect "event sealHeart5,generation 1 begins" >/dev/null
+	  --days 20 --quiet --expect "event sealHeart5,generation 1 begins,gen 1: building sleepPlace,gen 1: building cooker,gen 1: building bigBox" >/dev/null
 
 format:
 	@find src tests tools bench fuzz -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs clang-format -i

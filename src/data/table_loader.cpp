@@ -1,10 +1,16 @@
 #include "data/table_loader.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <set>
 #include <unordered_map>
-#include <unordered_set>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "data/table_schema.h"
 #include "data/value_text.h"
@@ -16,34 +22,103 @@ using valuetext::IsNone;
 using valuetext::Split;
 using valuetext::Trim;
 
-// A parsed file before it becomes records. Cells are views into the file text (or into a
-// column's default), one per declared column and row, row after row.
+// The hash of an id, worked out once per id and used for every table it is looked up in: eight
+// bytes at a time, the rest byte by byte, each step mixed by a multiplication.
+uint64_t HashId(std::string_view s) {
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
+  const char* p = s.data();
+  size_t n = s.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+  }
+  uint64_t tail = 0;
+  for (size_t k = 0; k < n; ++k)
+    tail |= static_cast<uint64_t>(static_cast<unsigned char>(p[k])) << (8 * k);
+  h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
+  return h ^ (h >> 29);
+}
+
+// A table's ids -> the file line of the first row with each: open addressing over a
+// power-of-two array of slots, the keys views into the file text. Ids are short and a table has
+// a few hundred at most, so a probe is a comparison or two in one cache line.
+class KeyIndex {
+ public:
+  void Reserve(size_t count) {
+    size_t capacity = 16;
+    while (capacity < count * 2) capacity *= 2;
+    if (capacity > slots_.size()) Rehash(capacity);
+  }
+  // Adds `key` at `line` when it is new and returns 0; otherwise returns the line it has.
+  int Insert(std::string_view key, uint64_t hash, int line) {
+    if ((size_ + 1) * 2 > slots_.size()) Rehash(std::max<size_t>(16, slots_.size() * 2));
+    Slot& slot = Find(key, hash);
+    if (slot.line) return slot.line;
+    slot = {key.data(), key.size(), hash, line};
+    ++size_;
+    return 0;
+  }
+  bool Contains(std::string_view key, uint64_t hash) const {
+    if (slots_.empty()) return false;
+    return const_cast<KeyIndex*>(this)->Find(key, hash).line != 0;
+  }
+
+ private:
+  struct Slot {
+    const char* data = nullptr;
+    size_t size = 0;
+    uint64_t hash = 0;
+    int line = 0;  // 0: empty (file lines start at 1)
+  };
+  Slot& Find(std::string_view key, uint64_t hash) {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      Slot& slot = slots_[i];
+      if (!slot.line) return slot;
+      if (slot.hash == hash && slot.size == key.size() &&
+          std::memcmp(slot.data, key.data(), key.size()) == 0) {
+        return slot;
+      }
+    }
+  }
+  void Rehash(size_t capacity) {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(capacity, Slot{});
+    for (const Slot& s : old) {
+      if (!s.line) continue;
+      size_t i = s.hash & (capacity - 1);
+      while (slots_[i].line) i = (i + 1) & (capacity - 1);
+      slots_[i] = s;
+    }
+  }
+  std::vector<Slot> slots_;
+  size_t size_ = 0;
+};
+
+// What the references and the consistency rules need of a parsed file once its rows are records.
 struct RawTable {
   const TableSchema* schema = nullptr;
   bool present = false;
-  size_t width = 0;
-  std::vector<int> lines;               // file line of each row
-  std::vector<std::string_view> cells;  // lines.size() x width
-  std::vector<double> numbers;          // the value of each number or yes/no cell, else 0
-  std::unordered_map<std::string_view, int> keys;  // id -> file line of its first row
+  KeyIndex keys;  // id -> file line of its first row
   // The ids each reference column names, gathered while its cells were checked: per declared
   // column, (file line, id) in row order.
   std::vector<std::vector<std::pair<int, std::string_view>>> named;
-
-  size_t size() const { return lines.size(); }
-  std::string_view Cell(size_t row, size_t column) const { return cells[row * width + column]; }
-  double Number(size_t row, size_t column) const { return numbers[row * width + column]; }
+  // What the consistency rules found in the rows, reported after the references.
+  std::vector<TableProblem> later;
 };
 
 class Collector {
  public:
-  explicit Collector(LoadResult& result) : result_(result) {}
+  explicit Collector(LoadResult& result) : problems_(result.problems) {}
+  explicit Collector(std::vector<TableProblem>& problems) : problems_(problems) {}
   void Add(const TableSchema& t, int row, std::string column, std::string message) {
-    result_.problems.push_back({t.FileName(), row, std::move(column), std::move(message)});
+    problems_.push_back({t.FileName(), row, std::move(column), std::move(message)});
   }
 
  private:
-  LoadResult& result_;
+  std::vector<TableProblem>& problems_;
 };
 
 std::string Quote(std::string_view s) {
@@ -52,31 +127,60 @@ std::string Quote(std::string_view s) {
 
 // --- phase 1: one cell by the kind of its column ------------------------------------------
 
-// Scratch space for splitting, reused across the cells of a load.
-thread_local std::vector<std::string_view> tPieces;
+// Where a reference cell's ids go while it is checked: its column's list of (file line, id), so
+// the reference pass does not split the cell again. Empty for a column that is no reference.
+struct IdSink {
+  std::vector<std::pair<int, std::string_view>>* named = nullptr;
+  int line = 0;
+  explicit operator bool() const { return named != nullptr; }
+  void push_back(std::string_view id) const { named->emplace_back(line, id); }
+};
 
-// The ids a reference cell names go to `ids` (when given) while the cell is checked, so the
-// reference pass does not split the cell again.
-using IdSink = std::vector<std::string_view>*;
+// Calls `fn` with each piece of `v` between the separators, empty pieces included ("a,,b" gives
+// "a", "", "b"), as valuetext::Split cuts them; a plain scan, as the pieces are a few bytes.
+template <class Fn>
+void EachPiece(std::string_view v, char sep, Fn fn) {
+  const char* p = v.data();
+  const char* end = p + v.size();
+  for (const char* q = p;; ++q) {
+    if (q == end || *q == sep) {
+      fn(std::string_view(p, static_cast<size_t>(q - p)));
+      if (q == end) return;
+      p = q + 1;
+    }
+  }
+}
+
+// valuetext::SplitPiece for the short pieces of a list: split at the first colon, both sides
+// trimmed; false when there is no colon.
+inline bool SplitAtColon(std::string_view piece, std::string_view& key, std::string_view& number) {
+  for (size_t i = 0; i < piece.size(); ++i) {
+    if (piece[i] == ':') {
+      key = Trim(piece.substr(0, i));
+      number = Trim(piece.substr(i + 1));
+      return true;
+    }
+  }
+  return false;
+}
 
 void CheckPairList(const ColumnInfo& c, std::string_view v, std::vector<std::string>& out,
                    IdSink ids) {
   if (IsNone(v)) return;
-  valuetext::SplitInto(v, ',', tPieces);
-  for (std::string_view piece : tPieces) {
+  EachPiece(v, ',', [&](std::string_view piece) {
     if (Trim(piece).empty()) {
       out.push_back("empty piece in " + Quote(v) + " (a stray comma?)");
-      continue;
+      return;
     }
     std::string_view key, number;
-    if (!valuetext::SplitPiece(piece, key, number)) {
+    if (!SplitAtColon(piece, key, number)) {
       out.push_back("piece " + Quote(piece) + " has no ':' (expected key:number)");
-      continue;
+      return;
     }
     if (key.empty())
       out.push_back("piece " + Quote(piece) + " has no key");
     else if (ids)
-      ids->push_back(key);
+      ids.push_back(key);
     if (c.kind == FieldKind::CountList) {
       int n;
       if (!valuetext::ParseInt(number, n)) {
@@ -90,25 +194,29 @@ void CheckPairList(const ColumnInfo& c, std::string_view v, std::vector<std::str
         out.push_back("piece " + Quote(piece) + ": a weight cannot be negative");
       }
     }
-  }
+  });
 }
 
 void CheckRewardList(std::string_view v, std::vector<std::string>& out, IdSink ids) {
   if (IsNone(v)) return;
-  valuetext::SplitInto(v, ',', tPieces);
-  for (std::string_view piece : tPieces) {
+  EachPiece(v, ',', [&](std::string_view piece) {
     if (Trim(piece).empty()) {
       out.push_back("empty piece in " + Quote(v) + " (a stray comma?)");
-      continue;
+      return;
     }
     // The item is named even when the rest of the piece is malformed.
     if (size_t colon = piece.find(':'); ids && colon != std::string_view::npos) {
-      if (std::string_view item = Trim(piece.substr(0, colon)); !item.empty()) ids->push_back(item);
+      if (std::string_view item = Trim(piece.substr(0, colon)); !item.empty()) ids.push_back(item);
     }
-    auto parts = Split(piece, ':');
-    if (parts.size() != 3) {
+    std::string_view parts[3];
+    size_t count = 0;
+    EachPiece(piece, ':', [&](std::string_view part) {
+      if (count < 3) parts[count] = part;
+      ++count;
+    });
+    if (count != 3) {
       out.push_back("piece " + Quote(piece) + " is not item:amount:chance");
-      continue;
+      return;
     }
     int amount;
     float chance;
@@ -121,7 +229,7 @@ void CheckRewardList(std::string_view v, std::vector<std::string>& out, IdSink i
       out.push_back("piece " + Quote(piece) + ": chance " + Quote(parts[2]) +
                     " is not a number from 0 to 1");
     }
-  }
+  });
 }
 
 bool HasSpaceOrSeparator(std::string_view s, bool allowComma) {
@@ -145,7 +253,7 @@ std::string RangeText(const ColumnInfo& c) {
 
 // Checks one cell; the value of a number or yes/no cell goes to `number` (0 when unreadable).
 void CheckCell(const ColumnInfo& c, std::string_view v, std::vector<std::string>& out,
-               double& number, IdSink ids = nullptr) {
+               double& number, IdSink ids = {}) {
   number = 0;
   switch (c.kind) {
     case FieldKind::Text:
@@ -155,20 +263,19 @@ void CheckCell(const ColumnInfo& c, std::string_view v, std::vector<std::string>
         out.push_back("an id is required");
       else if (HasSpaceOrSeparator(v, false))
         out.push_back(Quote(v) + " is not a single id");
-      if (ids && !IsNone(v)) ids->push_back(v);
+      if (ids && !IsNone(v)) ids.push_back(v);
       return;
     case FieldKind::IdList:
       if (IsNone(v)) return;
-      valuetext::SplitInto(v, ',', tPieces);
-      for (std::string_view piece : tPieces) {
+      EachPiece(v, ',', [&](std::string_view piece) {
         if (piece.empty()) {
           out.push_back("empty id in " + Quote(v) + " (a stray comma?)");
-          continue;
+          return;
         }
         if (HasSpaceOrSeparator(piece, false))
           out.push_back(Quote(piece) + " in " + Quote(v) + " is not a single id");
-        if (ids) ids->push_back(piece);
-      }
+        if (ids) ids.push_back(piece);
+      });
       return;
     case FieldKind::CountList:
     case FieldKind::WeightList:
@@ -210,44 +317,219 @@ void CheckCell(const ColumnInfo& c, std::string_view v, std::vector<std::string>
   }
 }
 
-// --- phase 1: one file ----------------------------------------------------------------------
+// --- the consistency rules, one record at a time --------------------------------------------
 
-std::vector<std::string_view> Lines(std::string_view text) {
+bool OneOf(const std::string& v, std::initializer_list<std::string_view> words) {
+  for (std::string_view w : words) {
+    if (v.size() == w.size() && std::memcmp(v.data(), w.data(), w.size()) == 0) return true;
+  }
+  return false;
+}
+
+// Scratch space for the rules' splits.
+thread_local std::vector<std::string_view> tRulePieces;
+
+void CheckChances(Collector& p, const TableSchema& s, int line, const char* column,
+                  const std::string& list) {
+  if (IsNone(list)) return;
+  valuetext::SplitInto(list, ',', tRulePieces);
+  for (auto piece : tRulePieces) {
+    std::string_view key, number;
+    float f;
+    if (valuetext::SplitPiece(piece, key, number) && valuetext::ParseFloat(number, f) && f > 1) {
+      p.Add(s, line, column, "chance " + Quote(number) + " of " + Quote(key) + " is above 1");
+    }
+  }
+}
+
+size_t PieceCount(const std::string& list) {
+  if (IsNone(list)) return 0;
+  size_t n = 0;
+  valuetext::SplitInto(list, ',', tRulePieces);
+  for (auto piece : tRulePieces) {
+    std::string_view key, number;
+    if (valuetext::SplitPiece(piece, key, number)) ++n;
+  }
+  return n;
+}
+
+const std::initializer_list<std::string_view> kSeasons = {"0", "spring", "summer", "autumn",
+                                                          "winter"};
+
+// Most tables have no rule beyond their cells and references.
+template <class R>
+void CheckRecord(Collector&, const TableSchema&, int, const R&) {}
+
+void CheckRecord(Collector& p, const TableSchema& s, int line, const ItemData& r) {
+  if (!OneOf(r.type, {"food", "cooked", "met", "poizon", "tool", "weapon", "bullet", "equip",
+                      "special", "quest", "art"})) {
+    p.Add(s, line, "type", "unknown item type " + Quote(r.type));
+  }
+  if (!OneOf(r.equiptype, {"0", "head", "body", "hand", "foot", "neck"})) {
+    p.Add(s, line, "equiptype", "unknown equipment slot " + Quote(r.equiptype));
+  }
+  if (r.type == "equip" && r.equiptype == "0") {
+    p.Add(s, line, "equiptype", "equipment needs a slot (head, body, hand, foot or neck)");
+  }
+  if (!OneOf(r.weapontype, {"0", "melee", "shoot", "magic"})) {
+    p.Add(s, line, "weapontype", "unknown weapon class " + Quote(r.weapontype));
+  }
+  if (r.type == "weapon" && r.weapontype == "0") {
+    p.Add(s, line, "weapontype", "a weapon needs a class (melee, shoot or magic)");
+  }
+  if (r.upgrade != "0" && r.type != "special") {
+    p.Add(s, line, "upgrade", "only \"special\" items raise a skill");
+  }
+}
+
+void CheckRecord(Collector& p, const TableSchema& s, int line, const CookData& r) {
+  valuetext::SplitInto(r.require, ',', tRulePieces);
+  if (tRulePieces.size() != 2 || tRulePieces[0].empty() || tRulePieces[1].empty()) {
+    p.Add(s, line, "require", "a recipe has exactly two ingredients, got " + Quote(r.require));
+  }
+}
+
+void CheckRecord(Collector& p, const TableSchema& s, int line, const TrapData& r) {
+  size_t n = PieceCount(r.itemget);
+  if (n < 1 || n > 2) p.Add(s, line, "itemget", "a trap catches one or two kinds of item");
+}
+
+void CheckRecord(Collector& p, const TableSchema& s, int line, const PlaceData& r) {
+  if (!OneOf(r.season, kSeasons)) p.Add(s, line, "season", "unknown season " + Quote(r.season));
+}
+
+void CheckRecord(Collector& p, const TableSchema& s, int line, const TradeData& r) {
+  if (!OneOf(r.season, kSeasons)) p.Add(s, line, "season", "unknown season " + Quote(r.season));
+  if (!OneOf(r.type, {"0", "ad", "upgrade", "dungeon"})) {
+    p.Add(s, line, "type", "unknown trade type " + Quote(r.type) + " (0, ad, upgrade or dungeon)");
+  }
+}
+
+void CheckRecord(Collector& p, const TableSchema& s, int line, const MstData& r) {
+  CheckChances(p, s, line, "chanceget", r.chanceget);
+}
+
+void CheckRecord(Collector& p, const TableSchema& s, int line, const MissionData& r) {
+  CheckChances(p, s, line, "chanceget", r.chanceget);
+  if (r.questtype == static_cast<int>(QuestType::OpenUrl) && r.url.empty()) {
+    p.Add(s, line, "url", "an OpenUrl mission needs an address");
+  }
+}
+
+// The tables whose rules report, in the order they report (after every reference).
+template <class... R>
+std::vector<const TableSchema*> RuleOrder() {
+  return {&Decl<R>().schema...};
+}
+
+// --- phase 1: one file, straight into its records ------------------------------------------
+
+// A file's lines: a byte order mark at the start is skipped and a line's closing '\r' is not
+// part of it; the text after the last '\n' is a line too (empty for a file that ends with one).
+void SplitLines(std::string_view text, std::vector<std::string_view>& lines) {
   if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  auto lines = Split(text, '\n');
+  valuetext::SplitInto(text, '\n', lines);
   for (auto& l : lines) {
     if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
   }
-  return lines;
 }
 
-// One row's fields at its tabs. Cells are short, so a plain scan beats a library search per
-// field.
-void SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
-  fields.clear();
-  const char* start = line.data();
-  const char* end = start + line.size();
-  for (const char* p = start; p != end; ++p) {
-    if (*p == '\t') {
-      fields.emplace_back(start, static_cast<size_t>(p - start));
-      start = p + 1;
+// The number of bits set in each byte (the baseline x86-64 has no popcount instruction).
+constexpr auto kBitCount = [] {
+  std::array<uint8_t, 256> counts{};
+  for (int i = 0; i < 256; ++i) counts[i] = static_cast<uint8_t>((i & 1) + counts[i / 2]);
+  return counts;
+}();
+
+// One row's fields at its tabs, as the offset where each field ends (its tab, or the end of the
+// line). Cells are short (five bytes on average) and sixteen bytes often hold several tabs, so
+// the tabs are found a block at a time and their offsets written without a branch for each.
+class FieldSplitter {
+ public:
+  // The number of fields of `line`.
+  size_t Split(std::string_view line) {
+    line_ = line;
+    if (ends_.size() < line.size() + 17) ends_.resize(line.size() + 17);
+    uint32_t* out = ends_.data();
+    const char* data = line.data();
+    const size_t size = line.size();
+    size_t n = 0;
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i tab = _mm_set1_epi8('\t');
+    for (; i + 16 <= size; i += 16) {
+      __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+      unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, tab)));
+      const unsigned count = kBitCount[mask & 0xFF] + kBitCount[mask >> 8];
+      uint32_t* o = out + n;
+      const uint32_t base = static_cast<uint32_t>(i);
+      // Four offsets are written whether there are four tabs or not (the extra ones are
+      // overwritten by the next block); the bit above the block keeps the count of trailing
+      // zeros defined.
+      for (int k = 0; k < 4; ++k) {
+        o[k] = base + static_cast<uint32_t>(__builtin_ctz(mask | 0x10000u));
+        mask &= mask - 1;
+      }
+      for (unsigned k = 4; k < count; ++k) {
+        o[k] = base + static_cast<uint32_t>(__builtin_ctz(mask));
+        mask &= mask - 1;
+      }
+      n += count;
     }
+#endif
+    for (; i < size; ++i) {
+      if (data[i] == '\t') out[n++] = static_cast<uint32_t>(i);
+    }
+    out[n++] = static_cast<uint32_t>(size);
+    return n;
   }
-  fields.emplace_back(start, static_cast<size_t>(end - start));
+  std::string_view Field(size_t f) const {
+    const uint32_t begin = f ? ends_[f - 1] + 1 : 0;
+    return std::string_view(line_.data() + begin, ends_[f] - begin);
+  }
+
+ private:
+  std::string_view line_;
+  std::vector<uint32_t> ends_;
+};
+
+// The declared column `name` names, looked for from `hint` on (headers list their columns in
+// declaration order, so the next one is usually the one after the last); -1 when undeclared.
+int ColumnAt(const TableSchema& schema, std::string_view name, int hint) {
+  const int n = static_cast<int>(schema.columns.size());
+  for (int k = 0; k < n; ++k) {
+    int i = (hint + k) % n;
+    if (schema.columns[i].name == name) return i;
+  }
+  return -1;
 }
 
-RawTable ParseTable(const TableSchema& schema, const std::optional<std::string>& text,
-                    Collector& problems) {
-  RawTable table;
+// Working space the files of one load share, so each does not allocate its own.
+struct Scratch {
+  std::vector<std::string_view> lines;
+  FieldSplitter fields;
+  std::vector<std::string> messages;
+};
+
+// Reads one file into `rows` (and the file line of each into `rowLines`): the header against
+// the declared columns, then every row's cells checked by the kind of their column and the
+// record filled from them in the same pass. The ids the cells name and the rows' keys go to
+// `table` for the references; what the consistency rules find goes to `table.later`.
+template <class R>
+void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector& problems,
+               Scratch& scratch, RawTable& table, std::vector<R>& rows,
+               std::vector<int>& rowLines) {
+  const TableSchema& schema = decl.schema;
   table.schema = &schema;
-  table.width = schema.columns.size();
-  if (!text) return table;
+  if (!text) return;
   table.present = true;
 
-  auto lines = Lines(*text);
-  if (lines.empty() || Trim(lines[0]).empty()) {
+  std::vector<std::string_view>& lines = scratch.lines;
+  SplitLines(*text, lines);
+  std::string_view header = lines[0];
+  if (Trim(header).empty()) {
     problems.Add(schema, 1, "", "the file has no header row");
-    return table;
+    return;
   }
 
   // Header: every name must be declared, once, in declaration order.
@@ -255,8 +537,8 @@ RawTable ParseTable(const TableSchema& schema, const std::optional<std::string>&
   std::vector<bool> seen(schema.columns.size(), false);
   int lastDeclared = -1;
   bool headerOk = true;
-  for (std::string_view name : Split(lines[0], '\t')) {
-    int idx = schema.ColumnIndex(name);
+  for (std::string_view name : Split(header, '\t')) {
+    int idx = ColumnAt(schema, name, lastDeclared + 1);
     map.push_back(idx);
     if (idx < 0) {
       problems.Add(schema, 1, std::string(name), "unknown column " + Quote(name));
@@ -284,108 +566,123 @@ RawTable ParseTable(const TableSchema& schema, const std::optional<std::string>&
       headerOk = false;
     }
   }
-  if (!headerOk) return table;  // rows cannot be read against a broken header
+  if (!headerOk) return;  // rows cannot be read against a broken header
 
-  // The value of each column's default, and the ids it names, read once for the file.
+  // Every declared column's default, checked once for the file: a record starts as a copy of
+  // `blank`, which holds them all, and a row changes only the fields its cells give.
   const size_t width = schema.columns.size();
-  std::vector<double> defaults(width, 0);
-  std::vector<std::vector<std::string_view>> defaultIds(width);
-  std::vector<char> isRef(width, 0);
   table.named.resize(width);
+  R blank;
+  std::vector<std::vector<std::pair<int, std::string_view>>> defaultIds(width);
+  std::vector<size_t> defaultNaming;  // the columns whose default names ids
   {
     std::vector<std::string> ignored;
     for (size_t i = 0; i < width; ++i) {
-      isRef[i] = !schema.columns[i].refs.empty();
-      CheckCell(schema.columns[i], schema.columns[i].defaultValue, ignored, defaults[i],
-                isRef[i] ? &defaultIds[i] : nullptr);
+      const ColumnInfo& c = schema.columns[i];
+      double number;
+      CheckCell(c, c.defaultValue, ignored, number,
+                c.refs.empty() ? IdSink{} : IdSink{&defaultIds[i], 0});
+      decl.setters[i](blank, c.defaultValue, number);
+      if (!defaultIds[i].empty()) defaultNaming.push_back(i);
     }
   }
   // Most cells hold "0" (none, zero, no): what checking "0" gives in each column, found once.
-  std::vector<double> zeroNumbers(width, 0);
-  std::vector<std::vector<std::string>> zeroMessages(width);
-  for (size_t i = 0; i < width; ++i) {
-    CheckCell(schema.columns[i], "0", zeroMessages[i], zeroNumbers[i]);
+  struct FileColumn {
+    size_t column = 0;
+    const ColumnInfo* info = nullptr;
+    const FieldSetter<R>* setter = nullptr;
+    bool isRef = false;
+    double zeroNumber = 0;
+    std::vector<std::string> zeroMessages;
+    bool zeroIsBlank = false;  // "0" is the default: the blank record holds its value already
+  };
+  std::vector<FileColumn> columns(map.size());
+  for (size_t f = 0; f < map.size(); ++f) {
+    FileColumn& fc = columns[f];
+    fc.column = static_cast<size_t>(map[f]);
+    fc.info = &schema.columns[fc.column];
+    fc.setter = &decl.setters[fc.column];
+    fc.isRef = !fc.info->refs.empty();
+    CheckCell(*fc.info, "0", fc.zeroMessages, fc.zeroNumber);
+    fc.zeroIsBlank = fc.info->defaultValue == "0";
   }
-  std::vector<size_t> defaultNaming;  // the columns whose default names ids
-  for (size_t i = 0; i < width; ++i) {
-    if (!defaultIds[i].empty()) defaultNaming.push_back(i);
-  }
-  std::vector<std::string_view> ids;
+
   std::vector<char> given;
   std::unordered_map<int, int> firstIntLine;  // int ids compare by number ("07" == "7")
-  table.keys.reserve(lines.size());
-  std::vector<std::string> messages;
-  std::vector<std::string_view> fields;
-  table.lines.reserve(lines.size());
-  table.cells.reserve(lines.size() * table.width);
-  table.numbers.reserve(lines.size() * table.width);
+  std::vector<std::string>& messages = scratch.messages;
+  FieldSplitter& fields = scratch.fields;
+  Collector later(table.later);
+  table.keys.Reserve(lines.size());
+  for (const FileColumn& fc : columns) {
+    if (fc.isRef) table.named[fc.column].reserve(lines.size());
+  }
+  rows.reserve(lines.size());
+  rowLines.reserve(lines.size());
   for (size_t li = 1; li < lines.size(); ++li) {
     std::string_view line = lines[li];
-    int lineNo = static_cast<int>(li) + 1;
+    const int lineNo = static_cast<int>(li) + 1;
     if (line.empty()) continue;  // blank lines (the end of the file) carry no record
-    SplitFields(line, fields);
-    if (fields.size() != map.size()) {
+    const size_t fieldCount = fields.Split(line);
+    if (fieldCount != columns.size()) {
       problems.Add(schema, lineNo, "",
-                   "the row has " + std::to_string(fields.size()) + " fields, the header " +
-                       std::to_string(map.size()));
+                   "the row has " + std::to_string(fieldCount) + " fields, the header " +
+                       std::to_string(columns.size()));
       continue;
     }
-    size_t base = table.cells.size();
-    for (const auto& c : schema.columns) table.cells.emplace_back(c.defaultValue);
-    table.numbers.insert(table.numbers.end(), defaults.begin(), defaults.end());
-    table.lines.push_back(lineNo);
+    R& record = rows.emplace_back(blank);
+    rowLines.push_back(lineNo);
     if (!defaultNaming.empty()) given.assign(width, 0);
-    for (size_t f = 0; f < fields.size(); ++f) {
-      const size_t column = static_cast<size_t>(map[f]);
-      const ColumnInfo& c = schema.columns[column];
-      std::string_view value = fields[f];
+    std::string_view key = schema.columns[0].defaultValue;
+    for (size_t f = 0; f < fieldCount; ++f) {
+      const FileColumn& fc = columns[f];
+      std::string_view value = fields.Field(f);
       if (value.empty()) {
-        if (c.required) {
-          problems.Add(schema, lineNo, c.name, "a value is required");
-          continue;
-        }
+        if (fc.info->required) problems.Add(schema, lineNo, fc.info->name, "a value is required");
         continue;  // the default is in place already
       }
-      if (!defaultNaming.empty()) given[column] = 1;
+      if (!defaultNaming.empty()) given[fc.column] = 1;
+      if (fc.column == 0) key = value;
       if (value.size() == 1 && value[0] == '0') {  // names no id, in any column
-        table.numbers[base + column] = zeroNumbers[column];
-        for (const auto& m : zeroMessages[column]) problems.Add(schema, lineNo, c.name, m);
-        table.cells[base + column] = value;
+        for (const auto& m : fc.zeroMessages) problems.Add(schema, lineNo, fc.info->name, m);
+        if (!fc.zeroIsBlank) (*fc.setter)(record, value, fc.zeroNumber);
+        continue;
+      }
+      if (fc.info->kind == FieldKind::Text) {  // any text will do
+        (*fc.setter)(record, value, 0);
         continue;
       }
       messages.clear();
-      ids.clear();
-      CheckCell(c, value, messages, table.numbers[base + column], isRef[column] ? &ids : nullptr);
-      for (auto& m : messages) problems.Add(schema, lineNo, c.name, m);
-      table.cells[base + column] = value;
-      for (std::string_view id : ids) table.named[column].emplace_back(lineNo, id);
+      double number;
+      CheckCell(*fc.info, value, messages, number,
+                fc.isRef ? IdSink{&table.named[fc.column], lineNo} : IdSink{});
+      for (auto& m : messages) problems.Add(schema, lineNo, fc.info->name, std::move(m));
+      (*fc.setter)(record, value, number);
     }
     // A reference column left empty (or out of the file) names what its default names.
     for (size_t column : defaultNaming) {
       if (given[column]) continue;
-      for (std::string_view id : defaultIds[column]) table.named[column].emplace_back(lineNo, id);
+      for (const auto& named : defaultIds[column])
+        table.named[column].emplace_back(lineNo, named.second);
     }
-    std::string_view key = table.cells[base];
+    CheckRecord(later, schema, lineNo, record);
     if (key.empty()) continue;
     int previous = 0;
     int n;
-    if (schema.intKey && valuetext::ParseInt(key, n)) {
+    const bool numeric = schema.intKey && valuetext::ParseInt(key, n);
+    if (numeric) {
       auto [it, inserted] = firstIntLine.emplace(n, lineNo);
       if (!inserted) previous = it->second;
-      table.keys.emplace(key, lineNo);
+      table.keys.Insert(key, HashId(key), lineNo);
     } else {
-      auto [it, inserted] = table.keys.emplace(key, lineNo);
-      if (!inserted) previous = it->second;
+      previous = table.keys.Insert(key, HashId(key), lineNo);
     }
     if (previous) {
-      std::string shown =
-          schema.intKey && valuetext::ParseInt(key, n) ? std::to_string(n) : std::string(key);
+      std::string shown = numeric ? std::to_string(n) : std::string(key);
       problems.Add(
           schema, lineNo, schema.columns[0].name,
           "duplicate id " + Quote(shown) + " (first at row " + std::to_string(previous) + ")");
     }
   }
-  return table;
 }
 
 // --- phase 2: references ----------------------------------------------------------------------
@@ -403,12 +700,14 @@ void ResolveReferences(const std::vector<RawTable>& tables, Collector& problems)
   std::unordered_map<std::string_view, const RawTable*> byName;
   for (const auto& t : tables) byName[t.schema->name] = &t;
   const auto& states = PlayerStateKeys();
+  std::vector<const RawTable*> targets;
   for (const auto& t : tables) {
     const TableSchema& schema = *t.schema;
     for (size_t i = 0; i < schema.columns.size(); ++i) {
       const ColumnInfo& c = schema.columns[i];
       if (c.refs.empty()) continue;
-      std::vector<const RawTable*> targets;
+      if (i >= t.named.size()) continue;  // the file was not read: it has no rows
+      targets.clear();
       bool states_ok = false;
       for (const auto& ref : c.refs) {
         if (ref == kStateRef)
@@ -416,12 +715,12 @@ void ResolveReferences(const std::vector<RawTable>& tables, Collector& problems)
         else if (auto it = byName.find(ref); it != byName.end())
           targets.push_back(it->second);
       }
-      if (i >= t.named.size()) continue;  // the file was not read: it has no rows
       for (const auto& [line, id] : t.named[i]) {
         bool found = states_ok && std::find(states.begin(), states.end(), id) != states.end();
+        const uint64_t hash = found ? 0 : HashId(id);
         for (const RawTable* target : targets) {
           if (found) break;
-          found = target->keys.count(id) > 0;
+          found = target->keys.Contains(id, hash);
         }
         if (!found) problems.Add(schema, line, c.name, Quote(id) + " is not " + RefsText(c.refs));
       }
@@ -429,142 +728,43 @@ void ResolveReferences(const std::vector<RawTable>& tables, Collector& problems)
   }
 }
 
-// --- records ------------------------------------------------------------------------------------
-
-template <class R>
-void FillRecords(const RawTable& raw, GameTables& out) {
-  const auto& decl = Decl<R>();
-  auto& rows = out.Rows<R>();
-  auto& lines = out.lines[decl.schema.name];
-  rows.reserve(raw.size());
-  lines = raw.lines;
-  for (size_t row = 0; row < raw.size(); ++row) {
-    R& record = rows.emplace_back();
-    for (size_t i = 0; i < decl.setters.size(); ++i) {
-      decl.setters[i](record, raw.Cell(row, i), raw.Number(row, i));
-    }
-  }
-}
-
-// --- phase 3: consistency
-// -------------------------------------------------------------------------
-
-bool OneOf(const std::string& v, std::initializer_list<const char*> words) {
-  for (const char* w : words) {
-    if (v == w) return true;
-  }
-  return false;
-}
-
-template <class R, class Fn>
-void EachRow(const GameTables& t, Fn fn) {
-  const auto& schema = Decl<R>().schema;
-  const auto& rows = t.Rows<R>();
-  for (size_t i = 0; i < rows.size(); ++i) fn(schema, t.LineOf(schema.name, i), rows[i]);
-}
-
-void CheckChances(Collector& p, const TableSchema& s, int line, const char* column,
-                  const std::string& list) {
-  if (IsNone(list)) return;
-  for (auto piece : Split(list, ',')) {
-    std::string_view key, number;
-    float f;
-    if (valuetext::SplitPiece(piece, key, number) && valuetext::ParseFloat(number, f) && f > 1) {
-      p.Add(s, line, column, "chance " + Quote(number) + " of " + Quote(key) + " is above 1");
-    }
-  }
-}
-
-size_t PieceCount(const std::string& list) {
-  if (IsNone(list)) return 0;
-  size_t n = 0;
-  for (auto piece : Split(list, ',')) {
-    std::string_view key, number;
-    if (valuetext::SplitPiece(piece, key, number)) ++n;
-  }
-  return n;
-}
-
-void CheckConsistency(const GameTables& t, Collector& p) {
-  static const std::initializer_list<const char*> kSeasons = {"0", "spring", "summer", "autumn",
-                                                              "winter"};
-  EachRow<ItemData>(t, [&](const TableSchema& s, int line, const ItemData& r) {
-    if (!OneOf(r.type, {"food", "cooked", "met", "poizon", "tool", "weapon", "bullet", "equip",
-                        "special", "quest", "art"})) {
-      p.Add(s, line, "type", "unknown item type " + Quote(r.type));
-    }
-    if (!OneOf(r.equiptype, {"0", "head", "body", "hand", "foot", "neck"})) {
-      p.Add(s, line, "equiptype", "unknown equipment slot " + Quote(r.equiptype));
-    }
-    if (r.type == "equip" && r.equiptype == "0") {
-      p.Add(s, line, "equiptype", "equipment needs a slot (head, body, hand, foot or neck)");
-    }
-    if (!OneOf(r.weapontype, {"0", "melee", "shoot", "magic"})) {
-      p.Add(s, line, "weapontype", "unknown weapon class " + Quote(r.weapontype));
-    }
-    if (r.type == "weapon" && r.weapontype == "0") {
-      p.Add(s, line, "weapontype", "a weapon needs a class (melee, shoot or magic)");
-    }
-    if (r.upgrade != "0" && r.type != "special") {
-      p.Add(s, line, "upgrade", "only \"special\" items raise a skill");
-    }
-  });
-  EachRow<CookData>(t, [&](const TableSchema& s, int line, const CookData& r) {
-    auto pieces = Split(r.require, ',');
-    if (pieces.size() != 2 || pieces[0].empty() || pieces[1].empty()) {
-      p.Add(s, line, "require", "a recipe has exactly two ingredients, got " + Quote(r.require));
-    }
-  });
-  EachRow<TrapData>(t, [&](const TableSchema& s, int line, const TrapData& r) {
-    size_t n = PieceCount(r.itemget);
-    if (n < 1 || n > 2) p.Add(s, line, "itemget", "a trap catches one or two kinds of item");
-  });
-  EachRow<PlaceData>(t, [&](const TableSchema& s, int line, const PlaceData& r) {
-    if (!OneOf(r.season, kSeasons)) p.Add(s, line, "season", "unknown season " + Quote(r.season));
-  });
-  EachRow<TradeData>(t, [&](const TableSchema& s, int line, const TradeData& r) {
-    if (!OneOf(r.season, kSeasons)) p.Add(s, line, "season", "unknown season " + Quote(r.season));
-    if (!OneOf(r.type, {"0", "ad", "upgrade", "dungeon"})) {
-      p.Add(s, line, "type",
-            "unknown trade type " + Quote(r.type) + " (0, ad, upgrade or dungeon)");
-    }
-  });
-  EachRow<MstData>(t, [&](const TableSchema& s, int line, const MstData& r) {
-    CheckChances(p, s, line, "chanceget", r.chanceget);
-  });
-  EachRow<MissionData>(t, [&](const TableSchema& s, int line, const MissionData& r) {
-    CheckChances(p, s, line, "chanceget", r.chanceget);
-    if (r.questtype == static_cast<int>(QuestType::OpenUrl) && r.url.empty()) {
-      p.Add(s, line, "url", "an OpenUrl mission needs an address");
-    }
-  });
-}
-
 // --- the whole load
 // -------------------------------------------------------------------------------
 
-template <class... R>
-void FillAll(const std::vector<RawTable>& raw, GameTables& out, std::tuple<std::vector<R>...>*) {
-  (FillRecords<R>(*std::find_if(raw.begin(), raw.end(),
-                                [](const RawTable& t) { return t.schema == &Decl<R>().schema; }),
-                  out),
-   ...);
+using Texts = std::map<std::string, std::string_view, std::less<>>;
+
+template <class R>
+void ParseOne(const Texts& texts, Collector& problems, Scratch& scratch, std::vector<RawTable>& raw,
+              GameTables& out) {
+  const auto& decl = Decl<R>();
+  auto it = texts.find(decl.schema.name);
+  ParseInto(decl, it == texts.end() ? nullptr : &it->second, problems, scratch, raw.emplace_back(),
+            out.Rows<R>(), out.lines[decl.schema.name]);
 }
 
-TableLoadOutput Load(const std::map<std::string, std::optional<std::string>>& texts,
-                     LoadResult result) {
+// Every table in the order of the records' tuple, which is the order of AllTableSchemas().
+template <class... R>
+void ParseAll(const Texts& texts, Collector& problems, Scratch& scratch, std::vector<RawTable>& raw,
+              GameTables& out, std::tuple<std::vector<R>...>*) {
+  (ParseOne<R>(texts, problems, scratch, raw, out), ...);
+}
+
+TableLoadOutput Load(const Texts& texts, LoadResult result) {
   Collector problems(result);
-  // The raw cells are views into `texts`, which outlives every use of them below.
-  static const std::optional<std::string> kAbsent;
+  // The keys and the ids named are views into `texts`, which outlives every use of them below.
   std::vector<RawTable> raw;
-  for (const TableSchema* schema : AllTableSchemas()) {
-    auto it = texts.find(schema->name);
-    raw.push_back(ParseTable(*schema, it == texts.end() ? kAbsent : it->second, problems));
-  }
-  ResolveReferences(raw, problems);
+  raw.reserve(AllTableSchemas().size());
   auto tables = std::make_unique<GameTables>();
-  FillAll(raw, *tables, static_cast<decltype(tables->rows)*>(nullptr));
-  CheckConsistency(*tables, problems);
+  Scratch scratch;
+  ParseAll(texts, problems, scratch, raw, *tables, static_cast<decltype(tables->rows)*>(nullptr));
+  ResolveReferences(raw, problems);
+  for (const TableSchema* schema :
+       RuleOrder<ItemData, CookData, TrapData, PlaceData, TradeData, MstData, MissionData>()) {
+    for (RawTable& t : raw) {
+      if (t.schema != schema) continue;
+      for (auto& p : t.later) result.problems.push_back(std::move(p));
+    }
+  }
   return {std::move(tables), std::move(result)};
 }
 
@@ -572,7 +772,9 @@ TableLoadOutput Load(const std::map<std::string, std::optional<std::string>>& te
 
 TableLoadOutput TableLoader::FromFolder(const std::filesystem::path& folder) {
   LoadResult result;
-  std::map<std::string, std::optional<std::string>> texts;
+  std::vector<std::string> read;
+  read.reserve(AllTableSchemas().size());  // `texts` views them: they must not move
+  Texts texts;
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) {
     result.problems.push_back({folder.string(), 0, "", "the table folder does not exist"});
@@ -580,10 +782,13 @@ TableLoadOutput TableLoader::FromFolder(const std::filesystem::path& folder) {
   for (const TableSchema* schema : AllTableSchemas()) {
     auto path = folder / schema->FileName();
     auto text = platform::ReadFileText(path);
-    if (!text && std::filesystem::is_directory(folder, ec)) {
-      result.problems.push_back({schema->FileName(), 0, "", "the table file is missing"});
+    if (!text) {
+      if (std::filesystem::is_directory(folder, ec)) {
+        result.problems.push_back({schema->FileName(), 0, "", "the table file is missing"});
+      }
+      continue;
     }
-    texts[schema->name] = std::move(text);
+    texts[schema->name] = read.emplace_back(std::move(*text));
   }
   if (std::filesystem::is_directory(folder, ec)) {
     std::set<std::string> unknown;
@@ -602,7 +807,7 @@ TableLoadOutput TableLoader::FromFolder(const std::filesystem::path& folder) {
 TableLoadOutput TableLoader::FromTexts(const std::map<std::string, std::string>& given,
                                        bool missingIsEmpty) {
   LoadResult result;
-  std::map<std::string, std::optional<std::string>> texts;
+  Texts texts;
   for (const auto& [name, text] : given) {
     if (!FindTableSchema(name)) {
       result.problems.push_back({name + ".tsv", 0, "", "not a table of the game (misspelt name?)"});

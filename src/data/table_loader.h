@@ -4,6 +4,9 @@
 //      kind of its column, unique ids);
 //   2. resolve cross-references (every id and list key names a row of the table it refers to);
 //   3. check consistency (small vocabularies, list shapes the rules rely on).
+// The work is done in one pass over each file where the phases allow: a row's record is filled
+// while its cells are checked and the consistency rules run on it then; what they find is
+// reported after the references, so the report keeps the order of the phases.
 // Every problem is collected with file, row and column; nothing stops at the first one. The
 // records are returned even when there are problems (the validator reports on them), but the
 // game never installs tables that came with problems.

@@ -8,7 +8,17 @@
 
 namespace valuetext {
 
-std::string_view Trim(std::string_view s);
+// Without the spaces, tabs and line breaks at either end. Inline: the table load trims every
+// piece of every list.
+inline std::string_view Trim(std::string_view s) {
+  auto space = [](char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+  };
+  size_t b = 0, e = s.size();
+  while (b < e && space(s[b])) ++b;
+  while (e > b && space(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
 // Splits at every `sep`; empty pieces are kept ("a,,b" -> "a", "", "b"; "" -> one empty piece).
 std::vector<std::string_view> Split(std::string_view s, char sep);
 // The same into `out` (cleared first), for loops that split many texts.
@@ -27,7 +37,7 @@ bool SplitPiece(std::string_view piece, std::string_view& key, std::string_view&
 
 // "0" and the empty text mean none in id and list fields.
 inline bool IsNone(std::string_view s) {
-  return s.empty() || s == "0";
+  return s.empty() || (s.size() == 1 && s[0] == '0');
 }
 
 }  // namespace valuetext

@@ -6,6 +6,7 @@
 
 #include "data/db_manager.h"
 #include "data/table_loader.h"
+#include "data/table_schema.h"
 #include "support/temp_dir.h"
 #include "support/test_context.h"
 
@@ -147,6 +148,53 @@ TEST_F(TableLoaderTest, OptionalColumnsTakeTheirDefaults) {
   EXPECT_EQ(item.valueof, 0);
   EXPECT_FALSE(item.canuse);
   EXPECT_EQ(out.tables->LineOf("Item", 0), 2);
+}
+
+// A row of the whole Item header where most cells are empty, so the tabs lie closer together
+// than a byte apart on average, with values after long runs of empty cells and across long ones.
+TEST_F(TableLoaderTest, EveryCellOfAWideRowLandsInItsField) {
+  const auto& columns = Decl<ItemData>().schema.columns;
+  std::map<std::string, std::string> given = {
+      {"id", "wood"},       {"name", "A name long enough to span a block"},
+      {"type", "met"},      {"valueof", "7"},
+      {"frozenarm", "0.5"}, {"damage", "12"},
+      {"block", "0.25"},    {"rec", "hp:3"},
+      {"numberid", "42"}};
+  std::string header, row;
+  for (size_t i = 0; i < columns.size(); ++i) {
+    header += (i ? "\t" : "") + columns[i].name;
+    auto it = given.find(columns[i].name);
+    row += (i ? "\t" : "") + (it == given.end() ? std::string() : it->second);
+  }
+  auto out = TableLoader::FromTexts({{"Item", header + "\n" + row + "\n" + row + "\t\n"}});
+  const auto& item = out.tables->Rows<ItemData>().at(0);
+  EXPECT_EQ(item.name, "A name long enough to span a block");
+  EXPECT_EQ(item.valueof, 7);
+  EXPECT_FLOAT_EQ(item.frozenarm, 0.5f);
+  EXPECT_EQ(item.damage, 12);
+  EXPECT_FLOAT_EQ(item.block, 0.25f);
+  EXPECT_EQ(item.rec, "hp:3");
+  EXPECT_EQ(item.numberid, 42);
+  EXPECT_EQ(item.effect, "0");
+  EXPECT_EQ(out.tables->Rows<ItemData>().size(), 1u);
+  const std::string count = std::to_string(columns.size());
+  EXPECT_TRUE(
+      Has(out.result, "Item.tsv", 3, "",
+          "the row has " + std::to_string(columns.size() + 1) + " fields, the header " + count))
+      << out.result.Summary();
+}
+
+// The rules look at each record as it is read, but what they find comes after every problem
+// of the references, table by table as before.
+TEST_F(TableLoaderTest, RuleFindingsFollowTheReferenceProblems) {
+  Texts texts{{"Item", "id\tname\ttype\tbullet\nwood\tWood\tthing\tnothing\n"},
+              {"Trade", "id\tname\tgive\tseason\nt1\tT\tmissing\twet\n"}};
+  auto r = TableLoader::FromTexts(texts).result;
+  std::vector<std::string> order;
+  for (const auto& p : r.problems) order.push_back(p.file + ":" + p.column);
+  EXPECT_EQ(order, (std::vector<std::string>{"Item.tsv:bullet", "Trade.tsv:give", "Item.tsv:type",
+                                             "Trade.tsv:season"}))
+      << r.Summary();
 }
 
 TEST_F(TableLoaderTest, WindowsLineEndsAndAByteOrderMarkAreRead) {

@@ -24,6 +24,8 @@
 #include "facilities/ui_well.h"
 #include "facilities/well_rules.h"
 #include "platform/scene/components.h"
+#include "story/quest_rules.h"
+#include "story/ui_quest.h"
 #include "world/place_rules.h"
 #include "world/ui_place.h"
 #include "world/ui_place_item.h"
@@ -38,10 +40,15 @@ const char* const kTypeNames[kTypes] = {"Sky", "Fire", "Water", "Deep", "Soul", 
 const char* const kStones[kTypes - 1] = {"stoneSky", "stoneFire", "stoneWater", "stoneDeep",
                                          "stoneSoul"};
 
+constexpr const char* kPeddler = "peddler";
+constexpr const char* kCrossroads = "crossroad";
+
 // Days between two runs: the home, the farm and the winter stock need the bot too.
 constexpr int kDaysBetweenRuns = 2;
 // Game hours a run lasts at most before it heads home.
 constexpr float kLongestRun = 40.f;
+// Days before the winter from which no run sets out.
+constexpr int kWinterMargin = 5;
 // What a fight on a floor the bot goes down to may cost at most, as a share of the hit points.
 constexpr double kBandShare = 0.33;
 constexpr double kKeeperShare = 0.7;
@@ -128,7 +135,8 @@ static bool Tracing() {
 DungeonRun::DungeonRun(DungeonRunHooks hooks) : hooks_(std::move(hooks)) {}
 
 bool DungeonRun::Busy() const {
-  return headingOut_ || (DungeonManager::HasInstance() && DungeonManager::Instance().inDungeon);
+  return headingOut_ || errand_ ||
+         (DungeonManager::HasInstance() && DungeonManager::Instance().inDungeon);
 }
 
 // --- the bot's judgement -------------------------------------------------------------------------
@@ -241,8 +249,13 @@ bool DungeonRun::Start() {
   // The mind worn by the nights down there: what lifts it, eaten at home (the bed does the rest).
   if (Share("san") < 0.6 && hooks_.eat && hooks_.eat("san")) return true;
   if (gm.day < lastRunDay_ + kDaysBetweenRuns) return false;
-  // Not in the winter: the nights away from the heated bed and the wood stock are too costly.
-  if (gm.curSeason == "winter") return false;
+  // Not in the winter nor in its last days before: the dungeon is as cold as the land, and the
+  // nights away from the heated bed and the wood stock are too costly.
+  bool winter = false;
+  for (int d = gm.day; d <= gm.day + kWinterMargin && !winter; ++d)
+    winter = gm.GetSeason(d) == "winter";
+  gm.GetSeason(gm.day);  // puts the season fields back
+  if (winter) return false;
   // Rested (the morning after a night in bed), healthy and fed.
   if (gm.hour < 5 || gm.hour > 11) return false;
   if (Share("hp") < 0.6 || Share("ps") < 0.8 || Share("full") < 0.4 || Share("moist") < 0.4 ||
@@ -265,7 +278,8 @@ bool DungeonRun::Start() {
   }
   // Short of water: the well's water cell, tapped into the bag.
   if (gm.GetItemCount("water", false) < 8 && DrawWell()) return true;
-  if (food < 2 * maxFull || gm.GetItemCount("water", false) < 4) {
+  if (food < 2 * maxFull || gm.GetItemCount("water", false) < 4 ||
+      (hooks_.larderShort && hooks_.larderShort())) {
     if (Tracing())
       std::printf("  [dungeon: stays home, food %d water %d]\n", food,
                   gm.GetItemCount("water", false));
@@ -309,6 +323,15 @@ bool DungeonRun::Start() {
     if (ropes > 0 && Make(UConst::StudioType_Make, "rope", ropes)) return true;
     if (Make(UConst::StudioType_Make, UConst::ItemId_DungeonRope)) return true;
   }
+  // No scroll at all: the peddler at the crossroads first, if the gold can be spared. Without
+  // one the bot stays home: the way home a room shows comes about one room in eighteen, none at
+  // all once a floor is searched out, and runs that counted on it wandered for days.
+  if (gm.GetItemCount("scroll", false) == 0) {
+    if (ScrollErrand()) return true;
+    if (onceSeen_.insert("no scroll").second && hooks_.mark)
+      hooks_.mark("dungeon: no return scroll for a run (the peddler wants 2 gold)");
+    return false;
+  }
   type_ = type;
   if (hooks_.gearUp) hooks_.gearUp();
   Pack();
@@ -344,16 +367,33 @@ bool DungeonRun::Make(int mode, const std::string& id, int count) {
   studio.Show(mode);
   studio.UpdateUI();
   bool conform = false;
-  for (StudioItem* item : studio.ShownItems()) {
-    item->Init(item->id, mode);
-    if (item->id == id) conform = item->conform;
+  bool listed = false;
+  // The make table lists its recipes under tabs (tools, weapons, gear): each tab's toggle in turn
+  // until the recipe shows.
+  static const char* const kMakeTabs[] = {"Tabs/ToolTab", "Tabs/WeaponTab", "Tabs/EquipTab"};
+  const StudioType tabBefore = studio.curStudioType;
+  for (int tab = 0; tab < (mode == UConst::StudioType_Make ? 3 : 1) && !listed; ++tab) {
+    if (mode == UConst::StudioType_Make) {
+      platform::Node* node = studio.root()->Find(kMakeTabs[tab]);
+      auto* toggle = node ? node->GetComponent<platform::Toggle>() : nullptr;
+      if (toggle && !toggle->isOn()) toggle->SetIsOn(true);
+    }
+    for (StudioItem* item : studio.ShownItems()) {
+      item->Init(item->id, mode);
+      if (item->id == id) {
+        listed = true;
+        conform = item->conform;
+      }
+    }
   }
+  const bool paid = conform;
   StudioRecipe recipe;
   if (conform && hooks_.spares && StudioRecipe::Find(mode, id, recipe) &&
       !hooks_.spares(recipe.require))
     conform = false;
   if (Tracing())
-    std::printf("  [dungeon make %s x%d: %s]\n", id.c_str(), count, conform ? "yes" : "no");
+    std::printf("  [dungeon make %s x%d: %s (listed %d, paid %d)]\n", id.c_str(), count,
+                conform ? "yes" : "no", listed, paid);
   bool made = false;
   if (conform) {
     const int before = gm.GetItemCount(id, false);
@@ -367,8 +407,72 @@ bool DungeonRun::Make(int mode, const std::string& id, int count) {
     if (made && hooks_.mark && onceSeen_.insert("made " + id).second)
       hooks_.mark("dungeon: made " + id);
   }
+  // The tab the table showed before, as a player would leave it.
+  if (mode == UConst::StudioType_Make && studio.curStudioType != tabBefore) {
+    studio.Show(mode);
+    platform::Node* node = studio.root()->Find(kMakeTabs[static_cast<int>(tabBefore)]);
+    if (auto* toggle = node ? node->GetComponent<platform::Toggle>() : nullptr)
+      toggle->SetIsOn(true);
+  }
   if (studio.IsShow()) studio.Hide();
   return made;
+}
+
+// Walks to the peddler at the crossroads with the gold for two return scrolls (one when only that
+// much can be spared); the purchase itself is the quest's hand-over, made there by Step.
+bool DungeonRun::ScrollErrand() {
+  GameManager& gm = Gm();
+  if (errandDay_ == gm.day) return false;
+  errandDay_ = gm.day;
+  const MissionData* peddler = QuestRules::Find(kPeddler);
+  if (!peddler) return false;
+  const auto& places = gm.playerData.placeList;
+  if (std::find(places.begin(), places.end(), kCrossroads) == places.end()) return false;
+  // Two scrolls when the stock spares the gold; one in any case: a run brings more gold home
+  // (the monsters' and the rooms') than the scroll costs, the story's gold included.
+  int gold = 0;
+  if (gm.GetItemCount("gold", false) >= 4 && (!hooks_.spares || hooks_.spares("gold:4")))
+    gold = 4;
+  else if (gm.GetItemCount("gold", false) >= 2)
+    gold = 2;
+  if (gold == 0) return false;
+  FromBox("gold", gold - gm.GetItemCount("gold", true));
+  if (gm.GetItemCount("gold", true) < 2 || gm.GetBagEmptyCount() < 1) return false;
+  const PlaceData* place = DBManager::Instance().GetPlaceData(kCrossroads);
+  if (!place) return false;
+  if (!PlaceRules::Contents(place->id)) gm.AddNewPlace(place->id);
+  const float hours = GlobalFunction::Instance().GetTimeNeedOnWay(place->timeneed);
+  errand_ = true;
+  scrollsWanted_ = gold / 2;
+  const std::string id = place->id;
+  gm.UseTime(hours, [id] { UIPlace::Instance().Show(id); });
+  if (hooks_.settle) hooks_.settle(GameManager::GetShowTime(hours) + 0.5);
+  return true;
+}
+
+// At the crossroads: the peddler's quest handed in through its screen, once a scroll; then home.
+bool DungeonRun::BuyScrolls() {
+  GameManager& gm = Gm();
+  for (int i = 0; i < scrollsWanted_; ++i) {
+    const int before = gm.GetItemCount("scroll", true);
+    UIQuest& screen = UIQuest::Instance();
+    screen.Show(kPeddler);
+    screen.UpdateUI();
+    screen.ActBtnPress();
+    if (hooks_.settle) hooks_.settle(2.0);
+    if (screen.IsShow()) {
+      screen.GetAll();
+      screen.Hide();
+    }
+    if (hooks_.settle) hooks_.settle(0.5);
+    if (gm.GetItemCount("scroll", true) <= before) break;
+    if (hooks_.mark && onceSeen_.insert("bought scroll").second)
+      hooks_.mark("dungeon: bought return scrolls from the peddler");
+  }
+  errand_ = false;
+  UIPlace::Instance().GoHome();
+  if (hooks_.settle) hooks_.settle(8.0);
+  return true;
 }
 
 // Draws the well's water into the bag with the well screen open; false when there is none.
@@ -481,8 +585,20 @@ void DungeonRun::Pack() {
     }
   }
   if (!lift.empty()) take(lift, (gm.GetMaxState("san") + liftGain - 1) / liftGain, 1);
-  // The rest of the tools, while the box has room.
+  // The rest of the tools, while the box has room; then the materials the bag carries (the
+  // run has no use for them and the rooms want the cells).
   for (const auto& tool : tools) stow(tool);
+  std::vector<std::pair<std::string, int>> stuff;
+  for (const auto& e : gm.playerData.bagItemCountList) {
+    const ItemData* row = db.GetItemData(e.bKey);
+    if (box && row && (row->type == UConst::ItemType_Art || row->type == UConst::ItemType_Met) &&
+        e.bKey != UConst::ItemId_Key && e.bKey != "water")
+      stuff.push_back({e.bKey, e.bValue});
+  }
+  for (const auto& item : stuff) {
+    if (gm.GetBagEmptyCount() > kFreeCells) break;
+    stow(item);
+  }
   if (Tracing()) {
     std::printf("  [dungeon packed (box free %d):", gm.GetBigBoxEmptyCount());
     for (const auto& e : gm.playerData.bagItemCountList)
@@ -521,7 +637,15 @@ bool DungeonRun::Step() {
   }
   if (dm.inDungeon) {
     if (UIDungeon::HasInstance() && !UIDungeon::Instance().IsShow()) UIDungeon::Instance().Show();
-    return Room();
+    if (Room()) return true;
+    // Nothing could be pressed (a waiting screen still running): the frames go on.
+    if (hooks_.settle) hooks_.settle(1.0);
+    return false;
+  }
+  if (errand_) {
+    if (gm.curPlaceId == kCrossroads) return BuyScrolls();
+    errand_ = false;
+    return false;
   }
   if (headingOut_ && gm.curPlaceId == PlaceRules::kDungeonGate) {
     UIPlace& place = UIPlace::Instance();
@@ -568,6 +692,13 @@ bool DungeonRun::KeepUp() {
 }
 
 bool DungeonRun::WantsToLeave() const {
+  const std::string why = LeaveReason();
+  if (!why.empty() && Tracing()) std::printf("  [dungeon: turns back, %s]\n", why.c_str());
+  return !why.empty();
+}
+
+// Why the run turns back now ("" while it goes on).
+std::string DungeonRun::LeaveReason() const {
   GameManager& gm = Gm();
   const bool scroll = gm.GetItemCount("scroll", true) > 0;
   // Without a scroll the way home has to be found first (a day and more of rooms, a fight or
@@ -579,16 +710,22 @@ bool DungeonRun::WantsToLeave() const {
   // The keeper beaten: its floor holds nothing more.
   const DungeonManager& dm = DungeonManager::Instance();
   if (dm.stairCount >= dm.GetDungeonLayer() && keepersBeaten_.contains(kTypeNames[dm.dungeonType]))
-    return true;
+    return "keeper beaten";
   if (Share("hp") + PotionHp() / std::max(1.0, 1.0 * gm.GetMaxState("hp")) < 0.4 + edge)
-    return true;
-  if (Share("ps") < 0.25 + edge) return true;
-  if (Share("full") + BagValue("full") / std::max(1.0, 1.0 * maxFull) < 0.5 + edge) return true;
-  if (Share("moist") + BagValue("moist") / std::max(1.0, 1.0 * maxMoist) < 0.5 + edge) return true;
-  if (Share("san") < 0.3 + edge) return true;
-  if (hours > kLongestRun * (scroll ? 1.f : 0.5f)) return true;
+    return "health";
+  if (Share("ps") < 0.25 + edge) return "stamina";
+  if (Share("full") + BagValue("full") / std::max(1.0, 1.0 * maxFull) < 0.5 + edge) return "food";
+  if (Share("moist") + BagValue("moist") / std::max(1.0, 1.0 * maxMoist) < 0.5 + edge)
+    return "water";
+  if (Share("san") < 0.3 + edge) return "sanity";
+  // Freezing: the frost takes stamina by the hour and then health (the heat only drinks water,
+  // counted above); home before the stamina is gone.
+  if (gm.GetPlayerStateAmount("temp") < -25 && Share("ps") < 0.6) return "cold";
+  if (hours > kLongestRun * (scroll ? 1.f : 0.5f)) return "time";
   // A full bag with no key to go deeper: nothing more to win on this floor.
-  return gm.GetBagEmptyCount() <= 0 && gm.GetItemCount(UConst::ItemId_Key, true) == 0;
+  if (gm.GetBagEmptyCount() <= 0 && gm.GetItemCount(UConst::ItemId_Key, true) == 0)
+    return "bag full";
+  return "";
 }
 
 bool DungeonRun::Leave() {
@@ -596,6 +733,10 @@ bool DungeonRun::Leave() {
   DungeonManager& dm = DungeonManager::Instance();
   platform::Node* screen = UIDungeon::Instance().root();
   auto done = [&] {
+    if (Tracing())
+      std::printf("  [dungeon: home from floor %d, gold %d, scrolls %d, keys %d]\n", dm.stairCount,
+                  gm.GetItemCount("gold", false), gm.GetItemCount("scroll", false),
+                  gm.GetItemCount(UConst::ItemId_Key, false));
     NoteDepth();
     Unpack();
     headingOut_ = false;
@@ -665,16 +806,34 @@ bool DungeonRun::Room() {
       break;
     }
     case DungeonUIState::DungeonRope: {
-      // Down to the deepest floor the kit can take, as far as the rope reaches.
+      // A full stomach and a drink first: nothing is eaten on the way down.
+      if (hooks_.eat && Share("moist") < 0.9 && BagValue("moist") > 0 && hooks_.eat("moist"))
+        return true;
+      if (hooks_.eat && Share("full") < 0.9 && BagValue("full") > 0 && hooks_.eat("full"))
+        return true;
+      // Down to the deepest floor the kit can take, as far as the rope reaches and as long as the
+      // water and food last the hours of the climb (the heat drinks a flask an hour or more).
+      const int temp = gm.GetPlayerStateAmount("temp");
+      const double thirst = 1.0 + std::max(0, temp - 20) / 10.0;
+      const double hoursLeft =
+          std::min((gm.GetPlayerStateAmount("moist") - 0.3 * gm.GetMaxState("moist")) / thirst,
+                   gm.GetPlayerStateAmount("full") - 0.3 * gm.GetMaxState("full"));
       int target = dm.RopeMaxFloor();
-      while (target > dm.RopeMinFloor() && !CanTake(dm.dungeonType, target)) --target;
+      auto hours = [&](int f) { return std::min(DungeonManager::kMaxRopeHours, (f - 1) / 2); };
+      while (target > dm.RopeMinFloor() &&
+             (!CanTake(dm.dungeonType, target) || hours(target) > hoursLeft))
+        --target;
+      if (Tracing())
+        std::printf("  [dungeon rope: to floor %d of %d, %.0f hours of water and food]\n", target,
+                    dm.RopeMaxFloor(), hoursLeft);
       if (auto* slider = screen->Find("RopeArea/RopeSlider")
                              ? screen->Find("RopeArea/RopeSlider")->GetComponent<platform::Slider>()
                              : nullptr) {
         slider->SetValue(static_cast<float>(target));
       }
       if (Press(screen, "RopeArea/RopeGoBtn")) {
-        if (hooks_.settle) hooks_.settle(GameManager::GetShowTime(DungeonManager::kMaxRopeHours));
+        if (hooks_.settle)
+          hooks_.settle(GameManager::GetShowTime(DungeonManager::kMaxRopeHours) + 1.0);
         NoteDepth();
         return true;
       }

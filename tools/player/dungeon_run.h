@@ -41,6 +41,9 @@ struct DungeonRunHooks {
   // Whether paying `require` ("rope:6,iron:2") leaves what the Player keeps (the winter's stock,
   // the story's wants); nothing given: anything the bag and box pay may be spent.
   std::function<bool(const std::string& require)> spares;
+  // Whether the larder is short for the season (before the winter it must hold the winter's
+  // food): no run sets out then, since a run eats from it.
+  std::function<bool()> larderShort;
   // Before a run, at home: the armourer puts on the battle armour and packs the kit.
   std::function<void()> gearUp;
 };
@@ -84,9 +87,12 @@ class DungeonRun {
   bool Room();
   bool Leave();
   bool WantsToLeave() const;
+  std::string LeaveReason() const;
   bool KeepUp();
   void Pack();
   bool DrawWell();
+  bool ScrollErrand();
+  bool BuyScrolls();
   bool Make(int mode, const std::string& id, int count = 1);
   void Unpack();
   void NoteDepth();
@@ -99,7 +105,10 @@ class DungeonRun {
 
   DungeonRunHooks hooks_;
   bool headingOut_ = false;  // on the way to the gate or standing at it for a run
-  int type_ = -1;            // the dungeon of the run under way
+  bool errand_ = false;      // gone to the peddler for return scrolls
+  int errandDay_ = -1;
+  int scrollsWanted_ = 0;
+  int type_ = -1;  // the dungeon of the run under way
   int runStartDay_ = 0;
   float runStartHour_ = 0;
   int lastRunDay_ = -100;

@@ -257,6 +257,7 @@ bool LateStory::Make() {
   GameManager& gm = Gm();
   if (!gm.HasBuilding("makeTable") || makeDay_ == gm.day || gm.GetBagEmptyCount() < 1) return false;
   (void)Keep("");  // brings the wants up to date
+  if (!drawn_) return false;
   std::map<std::string, int> make = keep_;
   for (const auto& [tool, n] : tools_) make[tool] = std::max(make[tool], n);
   for (const auto& [id, count] : make) {

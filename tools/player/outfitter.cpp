@@ -44,13 +44,11 @@ constexpr double kReadyHpShare = 0.45;
 // sure (a lost keeper fight is run from).
 constexpr double kKeeperWinRate = 0.9;
 constexpr double kKeeperHpShare = 0.75;
-// Healing potions the bag should hold for a band once the alchemy table can brew them.
-constexpr int kReadyHealing = 2;
 // Rounds a shooting weapon needs to count in the kit, and the stock the outfitter keeps.
 constexpr int kMinRounds = 10;
-constexpr int kRounds = 25;
+constexpr int kRounds = 20;
 // Free bag cells the outfitter leaves when it starts a new stack.
-constexpr int kBagRoom = 3;
+constexpr int kBagRoom = 2;
 
 const char* const kSlots[] = {"head", "body", "hand", "foot", "neck"};
 const char* const kClasses[] = {"melee", "shoot", "magic"};
@@ -125,6 +123,11 @@ std::string Times(const std::string& require, int n) {
   for (const auto& [id, count] : Split(require))
     out += (out.empty() ? "" : ",") + id + ":" + std::to_string(count * n);
   return out;
+}
+
+// The day of this life's calendar, told apart from the same day of an earlier life.
+int Today() {
+  return Gm().day + Gm().playerData.generation * 100000;
 }
 
 bool IsItem(const std::string& id) {
@@ -250,6 +253,7 @@ class SimulationScope {
     gm.hooks.mstHandbookAddNew = nullptr;
     gm.hooks.showItemHandbookRedPoint = nullptr;
     gm.hooks.itemHandbookAddNew = nullptr;
+    monster_ = BattleManager::Instance().monsterData;
     DungeonManager& dm = DungeonManager::Instance();
     dungeonType_ = dm.dungeonType;
     stairCount_ = dm.stairCount;
@@ -276,6 +280,7 @@ class SimulationScope {
     GameManager& gm = Gm();
     BattleManager& bm = BattleManager::Instance();
     if (bm.inBattle) bm.ReleaseBattle();
+    bm.monsterData = monster_;  // the last battle's monster, as the loot screen left it
     gm.playerData = data_;
     gm.playerData.GetEquipList();
     gm.mode = mode_;
@@ -301,6 +306,7 @@ class SimulationScope {
   int bagSize_ = 0;
   bool isDeath_ = false;
   GameHooks gameHooks_;
+  MonsterData monster_;
   int dungeonType_ = 0, stairCount_ = 1;
   std::function<void()> showBattle_, hideBattle_, refreshBattle_;
   std::function<void(const std::string&)> addBattleLog_;
@@ -448,11 +454,6 @@ Outfitter::Readiness Outfitter::ReadyFor(int type, int band) {
   } else if (out.hpLost > budget) {
     lacks << "loses " << static_cast<int>(std::lround(out.hpLost)) << " health a battle";
   }
-  Recipe heal;
-  if (lacks.str().empty() && FindRecipe("healPotion", heal) && Unlocked(heal) &&
-      out.healing < kReadyHealing) {
-    lacks << "carries " << out.healing << " healing potions";
-  }
   out.lacks = lacks.str();
   out.ready = out.lacks.empty();
   return out;
@@ -494,7 +495,8 @@ bool Outfitter::GearUp() {
   for (const std::string& id : kit) {
     const int boxed = gm.GetItemCount(id, false) - gm.GetItemCount(id, true);
     if (boxed <= 0) continue;
-    if (gm.GetItemCount(id, true) == 0 && gm.GetBagEmptyCount() <= 1) continue;
+    // Cells stay free for the food, the key and what the rooms hold.
+    if (gm.GetItemCount(id, true) == 0 && gm.GetBagEmptyCount() <= 3) continue;
     if (FromBox(id, boxed) > 0) changed = true;
   }
   return changed;
@@ -514,7 +516,7 @@ bool Outfitter::Act() {
   static const bool trace = std::getenv("SEASONS_OUTFITTER_TRACE") != nullptr;
   // Nothing to do an hour ago and nothing new since: the tables and the bag are not looked
   // through again within the hour.
-  const int hour = gm.day * 24 + static_cast<int>(gm.hour);
+  const int hour = Today() * 24 + static_cast<int>(gm.hour);
   const size_t stamp = gm.playerData.bagItemCountList.size() * 7919 +
                        gm.playerData.bigBoxItemCountList.size() * 104729 +
                        gm.playerData.scienceList.size() * 31 + gm.playerData.eventList.size();
@@ -609,7 +611,7 @@ bool Outfitter::Research() {
     if (!valuetext::IsNone(row.building) && !gm.HasBuilding(row.building)) continue;
     if (Affordable(row.require) < 1) continue;
     if (hooks_.spares && !hooks_.spares(row.require)) continue;
-    if (failedDay_[row.id] == gm.day) continue;
+    if (failedDay_[row.id] == Today()) continue;
     Studio& studio = Studio::Instance();
     studio.Show(UConst::StudioType_Science);
     studio.UpdateUI();
@@ -632,7 +634,7 @@ bool Outfitter::Research() {
       if (hooks_.mark) hooks_.mark("research " + row.id);
       return true;
     }
-    failedDay_[row.id] = gm.day;
+    failedDay_[row.id] = Today();
   }
   return false;
 }
@@ -752,7 +754,7 @@ bool Outfitter::MakeOrMaterial(const Want& want, int depth) {
   GameManager& gm = Gm();
   Recipe r;
   if (!FindRecipe(want.id, r) || !Unlocked(r) || want.count <= 0) return false;
-  if (failedDay_[want.id] == gm.day) return false;
+  if (failedDay_[want.id] == Today()) return false;
   const int n = std::min(want.count, Affordable(r.require));
   if (n >= 1) {
     // A stack of the bought rounds or potions may be smaller: as many as leave the stock whole.
@@ -779,8 +781,15 @@ bool Outfitter::Make(int mode, const std::string& id, int count) {
   Recipe r;
   if (!FindRecipe(id, r)) return false;
   // A new stack only with room to spare: the day's gathering and the food need the bag.
-  if (gm.GetItemCount(id, true) == 0 && gm.GetBagEmptyCount() < kBagRoom) {
-    failedDay_[id] = gm.day;
+  static const bool trace = std::getenv("SEASONS_OUTFITTER_TRACE") != nullptr;
+  if (trace)
+    std::fprintf(stderr, "outfitter make %s x%d, bag free %d\n", id.c_str(), count,
+                 gm.GetBagEmptyCount());
+  // Armour is worn or boxed at once: it needs its cell only for the moment.
+  const ItemData* product = Item(id);
+  const int room = (product && product->type == UConst::ItemType_Equip) ? 1 : kBagRoom;
+  if (gm.GetItemCount(id, true) == 0 && gm.GetBagEmptyCount() < room) {
+    failedDay_[id] = Today();
     return false;
   }
   const int before = Held(id);
@@ -809,7 +818,7 @@ bool Outfitter::Make(int mode, const std::string& id, int count) {
   if (studio.IsShow()) studio.Hide();
   const bool made = Held(id) > before;
   if (!made) {
-    failedDay_[id] = gm.day;
+    failedDay_[id] = Today();
     return false;
   }
   const ItemData* row = Item(id);

@@ -108,6 +108,7 @@ class Player {
   void Play(int days, bool quiet) {
     GameManager& gm = GameManager::Instance();
     int lastDay = gm.day;
+    int lastLife = generation_;
     int idle = 0;
     while (!gm.isDeath && pastDays_ + gm.day <= days) {
       const int before = ActionsStamp();
@@ -133,8 +134,10 @@ class Player {
         idle = 0;
       }
       if (gm.day != lastDay) {
-        if (!quiet) ProgressLine(lastDay);
+        // The day a new generation begins ends the old life's lines (its state is gone).
+        if (!quiet && lastLife == generation_) ProgressLine(lastDay);
         lastDay = gm.day;
+        lastLife = generation_;
       }
       if (++actions_ > 200000) {
         stuck_ = "the bot ran out of actions";
@@ -151,6 +154,7 @@ class Player {
     hooks.eat = [this](const std::string& state) { return Eat(state); };
     hooks.mark = [this](const std::string& what) { Mark(what); };
     hooks.useful = [this](const std::string& id) { return Useful(id); };
+    hooks.larderShort = [this] { return LarderShort(); };
     hooks.ready = [this](int type, int band) { return outfitter_.ReadyFor(type, band).ready; };
     hooks.gearUp = [this] { outfitter_.GearUp(); };
     hooks.spares = [this](const std::string& require) {
@@ -335,12 +339,12 @@ class Player {
     }
     // The story past the dungeon gate: its screens at the temple, its long trips from home.
     if (late_.Act()) return;
+    if (Tidy()) return;
     // Something new can be built: back home to build it.
     if (gm.curPlaceId != PlaceRules::kHome && CanBuildSomething()) {
       GoHome();
       return;
     }
-    if (Tidy()) return;
     if (gm.curPlaceId == PlaceRules::kHome &&
         (Store() || ClearBox() || Market() || Harvest() || Traps() ||
          (!Owns("axe") && gm.HasBuilding("sleepPlace") && Craft()) || Build() || UpgradeBox() ||
@@ -368,6 +372,9 @@ class Player {
     // Out of the calm seasons too, as long as something else in reach feeds: bread kept through
     // a lean winter is bread the inn and the miners need not wait a season for.
     const bool keepStory = Share(state.c_str()) >= 0.35;
+    const std::string word = gm.GetTempDesc();
+    const bool hot = word == "hot" || word == "veryHot";
+    const bool cold = word == "cold" || word == "veryCold";
     for (const bool story : {false, true}) {
       for (const auto& row : db.GetItemDataArray()) {
         if (!row.canuse || !gm.CheckItem(row.id, 1, !box)) continue;
@@ -379,6 +386,9 @@ class Player {
         for (const auto& [id, count] : gf.SplitStringBrelkValue(row.effect)) {
           if (id == state) gain += count;
           if ((id == "hp" || id == "san") && count < 0) harms = true;
+          // No warming dish for a body already hot (the heat drinks the flasks, in the heated
+          // bed too), no cooling one for a cold body.
+          if (id == "temp" && ((count > 0 && hot) || (count < 0 && cold))) harms = true;
         }
         // Starving, the mushroom that dims the mind still beats an empty stomach.
         if (harms && Share(state.c_str()) < 0.25) harms = false;
@@ -562,7 +572,9 @@ class Player {
     return false;
   }
 
-  bool CanBuildSomething() { return PickBuilding() != nullptr; }
+  // A building the bot went home for and could not raise there does not call it home again
+  // for the rest of the day.
+  bool CanBuildSomething() { return buildFailedDay_ != Gm().day && PickBuilding() != nullptr; }
 
   // The order a careful player raises the home: a bed before anything, then the tools.
   int Priority(const std::string& id) const {
@@ -642,6 +654,13 @@ class Player {
     return done;
   }
 
+  static int BuildingLevels() {
+    int sum = 0;
+    for (const auto& row : DBManager::Instance().GetBuildingDataArray())
+      sum += Gm().GetBuindingLevel(row.id);
+    return sum;
+  }
+
   static bool FirstHomeStands() {
     for (const char* id : {"sleepPlace", "makeTable", "cooker", "bigBox", "scienceTable"})
       if (!Gm().HasBuilding(id)) return false;
@@ -652,9 +671,13 @@ class Player {
     UIBuild& build = UIBuild::Instance();
     build.Show();
     UIBuildItem* pick = PickBuilding();
+    const size_t before = Gm().playerData.buildingUpdateDic.size();
+    const int levels = BuildingLevels();
     if (pick) pick->OnBuildBtn();
     if (build.IsShow()) build.Hide();
     if (pick) Settle(8.0);
+    if (pick && Gm().playerData.buildingUpdateDic.size() == before && BuildingLevels() == levels)
+      buildFailedDay_ = Gm().day;
     return pick != nullptr;
   }
 
@@ -989,6 +1012,14 @@ class Player {
     return out;
   }
 
+  // Whether handing `quest` in leaves what the story past the gate keeps (the monks' candles are
+  // not the pastor's); the chain's own quests always may.
+  bool LateSpares(const MissionData& quest) const {
+    const auto& chain = LateStory::Chain();
+    if (std::find(chain.begin(), chain.end(), quest.id) != chain.end()) return true;
+    return late_.Spares(WantText(quest));
+  }
+
   // Reads the guide once, then takes every open quest at this place whose want is in the bag.
   bool Quests() {
     GameManager& gm = Gm();
@@ -997,7 +1028,8 @@ class Player {
     if (gm.curPlaceId != PlaceRules::kHome) {
       for (const MissionData* quest : OpenQuests()) {
         if (QuestRules::IsHandOver(QuestRules::TypeOf(*quest)) &&
-            (!QuestRules::CheckWant(*quest, 1).conform || !SparesStock(WantText(*quest))))
+            (!QuestRules::CheckWant(*quest, 1).conform || !SparesStock(WantText(*quest)) ||
+             !LateSpares(*quest)))
           continue;
         todo.push_back(quest->id);
       }
@@ -1025,9 +1057,12 @@ class Player {
   int MarketWant(const std::string& id) {
     const ItemData* row = DBManager::Instance().GetItemData(id);
     if (!row) return 0;
-    int want = std::max({StoryNeeds(id), GoalNeeds(id), StockNeeds(id)});
+    // The armourer's materials only with the larder full: gold buys food first.
+    const int gear = LarderShort() ? 0 : outfitter_.Keep(id) - Gm().GetItemCount(id, false);
+    int want = std::max({StoryNeeds(id), GoalNeeds(id), StockNeeds(id), gear});
     const int value = FoodValue(*row);
-    if (value > 0 && (LarderShort() || Share("full") < 0.4)) {
+    // Food worth a cell and a trade: a few spices fill nobody.
+    if (value >= 10 && (LarderShort() || Share("full") < 0.4)) {
       const int lean = (DaysToWinter() <= 14 || Winter()) ? 9 : 3;
       want = std::max(want, (lean * Gm().GetMaxState("full") - FoodInHand()) / value + 1);
     }
@@ -1042,9 +1077,10 @@ class Player {
     if (have <= 0 || GlobalFunction::Instance().GetValue(id) <= 0) return 0;
     if (id == "gold") return have - StoryWant("gold") - 2;
     if (id == "fur") return have - std::max(12, StoryWant("fur"));
-    if (id == "iron") return have - std::max(12, StoryWant("iron"));
+    if (id == "iron") return have - std::max({12, StoryWant("iron"), outfitter_.Keep("iron")});
     const ItemData* row = DBManager::Instance().GetItemData(id);
-    if (row && row->type == UConst::ItemType_Art && KeepRank(id) < 100) return have;
+    if (row && row->type == UConst::ItemType_Art && KeepRank(id) < 100)
+      return have - outfitter_.Keep(id);
     return 0;
   }
 
@@ -1596,6 +1632,9 @@ class Player {
       if ((state == "full" || state == "moist") && gain > 0) food += gain;
     if (row->canuse && food > 0)
       return 100 + std::min(150, food * Gm().GetItemCount(id, false) / 20);
+    // Raw meat is the cooker's: a dish once roasted.
+    if (row->type == UConst::ItemType_Met)
+      return Gm().HasBuilding(CookerRules::kBuilding) ? 150 : 60;
     if (QuestNeeds(id) > 0) return 80;
     if (dropped_.contains(id)) return 0;
     return Cap(*row) > 0 ? 40 : 0;
@@ -1644,7 +1683,8 @@ class Player {
         toLeave_.erase(id);
         continue;
       }
-      if (KeepRank(id) < 100 && LeaveHere(id)) return true;
+      const bool forced = forcedLeave_.erase(id) > 0;
+      if ((forced || KeepRank(id) < 100) && LeaveHere(id, !forced)) return true;
       toLeave_.erase(id);
     }
     if (gm.GetBagEmptyCount() > 1) return false;
@@ -1652,7 +1692,7 @@ class Player {
     // thinnest food or a spare material goes, or the bag shuttles home and back with nothing.
     const auto [id, rank] = LeastKept(false);
     const bool stuck =
-        gm.GetBagEmptyCount() <= 0 && (!gm.HasBuilding("bigBox") || gm.GetBigBoxEmptyCount() <= 0);
+        gm.GetBagEmptyCount() <= 0 && gm.HasBuilding("bigBox") && gm.GetBigBoxEmptyCount() <= 0;
     if (!id.empty() && rank < 100) return LeaveHere(id);
     // Stuck: a spare material the box also holds none of goes (never food: the bag's food is
     // what the day is eaten from).
@@ -1674,6 +1714,7 @@ class Player {
   bool ClearBox() {
     GameManager& gm = Gm();
     if (!gm.HasBuilding("bigBox") || gm.curPlaceId != PlaceRules::kHome) return false;
+    if (gm.GetBigBoxEmptyCount() <= 0 && gm.GetBagEmptyCount() <= 0) return HomeFull();
     if (gm.GetBigBoxEmptyCount() > 1 || gm.GetBagEmptyCount() < 1) return false;
     const auto [id, rank] = LeastKept(true);
     if (id.empty() || rank >= 100 || toLeave_.contains(id)) return false;
@@ -1681,6 +1722,34 @@ class Player {
     if (n <= 0 || !gm.AddItem(id, n, true)) return false;
     gm.UseItem(id, n, ItemUseSource::Box);
     toLeave_.insert(id);
+    Settle(0.5);
+    return true;
+  }
+
+  // Bag and box both full at home: no cell to take off armour for the warm clothes, to take
+  // wood from the box or to bring a find home. The least kept stack of either (no tool, no
+  // clothes, nothing the story, the next building or the winter stock asks for) goes out with
+  // the bot and is left at the next place; one in the box first changes places with the bag's
+  // least kept stack, as a player drags one onto the other.
+  bool HomeFull() {
+    GameManager& gm = Gm();
+    if (!forcedLeave_.empty()) return false;
+    const auto bag = LeastKept(false);
+    const auto box = LeastKept(true);
+    const bool fromBox = box.second < bag.second;
+    const auto& [id, rank] = fromBox ? box : bag;
+    if (id.empty() || rank >= 400) return false;
+    if (fromBox) {
+      if (bag.first.empty() || bag.second >= 500) return false;
+      const int out = gm.GetItemCount(id, false) - gm.GetItemCount(id, true);
+      const int in = gm.GetItemCount(bag.first, true);
+      if (out <= 0 || in <= 0 || gm.GetItemCount(bag.first, false) > in) return false;
+      gm.UseItem(id, out, ItemUseSource::Box);
+      gm.UseItem(bag.first, in, ItemUseSource::Bag);
+      if (!gm.AddItem(id, out, true) || !gm.AddItem(bag.first, in, false)) return false;
+    }
+    toLeave_.insert(id);
+    forcedLeave_.insert(id);
     Settle(0.5);
     return true;
   }
@@ -1876,7 +1945,9 @@ class Player {
   bool Errand() {
     GameManager& gm = Gm();
     if (gm.curPlaceId != PlaceRules::kHome) return false;
-    if (Winter() || DaysToWinter() <= 12) return false;
+    // Not in the winter, and back well before it: the nearer places (the market town lies four
+    // hours out) until a few days before it, the far towns until a week and more before it.
+    if (Winter() || DaysToWinter() <= 4) return false;
     if (gm.day - errandDay_ < 3 || gm.hour > 10) return false;
     // A long walk starts on a full stomach and with the flasks drunk: the bot eats and drinks
     // up first when it has an errand to run.
@@ -1893,9 +1964,9 @@ class Player {
       const PlaceData* place = DBManager::Instance().GetPlaceData(placeId);
       if (!place || placeId == PlaceRules::kHome) continue;
       const float hours = GlobalFunction::Instance().GetTimeNeedOnWay(place->timeneed);
-      if (hours > 8) continue;
+      if (hours > 8 || (hours > 4.5f && DaysToWinter() <= 10)) continue;
       for (const MissionData* quest : PayableQuests(placeId)) {
-        if (!SparesStock(WantText(*quest))) continue;
+        if (!SparesStock(WantText(*quest)) || !LateSpares(*quest)) continue;
         errandDay_ = gm.day;
         Pack(placeId, true);
         // What did not fit in the bag makes the trip pointless.
@@ -1981,12 +2052,13 @@ class Player {
     GameManager& gm = Gm();
     std::printf(
         "day %3d %-7s place %-8s hp %3d full %3d moist %3d ps %3d san %3d temp %3d bag free %2d "
-        "buildings %zu places %zu events %zu wood %d stone %d grass %d rope %d\n",
+        "buildings %zu places %zu events %zu wood %d stone %d grass %d rope %d food %d%s\n",
         day, gm.GetSeason(day).c_str(), gm.curPlaceId.c_str(), State("hp"), State("full"),
         State("moist"), State("ps"), State("san"), State("temp"), gm.GetBagEmptyCount(),
         seenBuildings_.size(), seenPlaces_.size(), seenEvents_.size(),
         gm.GetItemCount("wood", false), gm.GetItemCount("stone", false),
-        gm.GetItemCount("grass", false), gm.GetItemCount("rope", false));
+        gm.GetItemCount("grass", false), gm.GetItemCount("rope", false), FoodInHand(),
+        generation_ > 0 ? (" generation " + std::to_string(generation_)).c_str() : "");
     if (trace_) {
       std::printf("  bag:");
       for (const auto& e : gm.playerData.bagItemCountList)
@@ -2008,7 +2080,17 @@ class Player {
   Outfitter::Hooks OutfitterHooks() {
     Outfitter::Hooks hooks;
     hooks.settle = [this](double seconds) { Settle(seconds); };
-    hooks.mark = [this](const std::string& what) { MarkOnce(what); };
+    // The first piece made or worn is noted once, whoever made or put it on.
+    hooks.mark = [this](const std::string& what) {
+      for (auto [prefix, seen] : {std::pair{std::string("made "), &madeSeen_},
+                                  std::pair{std::string("wears "), &wornSeen_}}) {
+        if (what.rfind(prefix, 0) == 0) {
+          if (seen->insert(what.substr(prefix.size())).second) Mark(what);
+          return;
+        }
+      }
+      MarkOnce(what);
+    };
     hooks.spares = [this](const std::string& require) {
       if (!SparesStock(require)) return false;
       for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(require)) {
@@ -2097,11 +2179,13 @@ class Player {
   // The exchanges of an errand's packing: {box stack taken, bag stack boxed}.
   std::vector<std::pair<std::string, std::string>> swapBack_;
   std::set<std::string> onceSeen_;
-  std::set<std::string> dropped_;  // kinds left behind as junk, not picked up unasked
-  std::set<std::string> toLeave_;  // box junk carried out to be left at the next place
+  std::set<std::string> dropped_;      // kinds left behind as junk, not picked up unasked
+  std::set<std::string> toLeave_;      // box junk carried out to be left at the next place
+  std::set<std::string> forcedLeave_;  // carried out from a full home, whatever its rank
   std::map<std::string, int> ranks_;
   int rankStamp_ = -1;
   int marketStamp_ = -100;
+  int buildFailedDay_ = -1;
   std::map<std::string, int> storyWants_;
   long storyStamp_ = -1;
   std::set<std::string> tooStrong_;  // game the bot ran from or lost to
@@ -2166,7 +2250,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> expect;
   app.add_option("--expect", expect,
                  "Milestones the run must reach (as the report names them, e.g. \"building "
-                 "cooker\"); the run fails without them, or when the character dies")
+                 "cooker\", or \"gen 1: building cooker\" for the second life); the run fails "
+                 "without them, or when the character dies")
       ->delimiter(',');
   CLI11_PARSE(app, argc, argv);
   platform::log::Init(false);
@@ -2224,7 +2309,10 @@ int main(int argc, char** argv) {
       int missing = 0;
       for (const std::string& want : expect) {
         bool reached = false;
-        for (const Milestone& m : player.milestones()) reached = reached || m.what == want;
+        // "gen 1: building cooker" asks for it in that generation's life.
+        for (const Milestone& m : player.milestones())
+          reached = reached || m.what == want ||
+                    "gen " + std::to_string(m.generation) + ": " + m.what == want;
         if (!reached) {
           std::cerr << "seasons_player: seed " << seeds[0] << " did not reach \"" << want
                     << "\" in " << days << " days\n";

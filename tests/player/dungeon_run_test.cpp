@@ -1,0 +1,168 @@
+// The player bot's dungeon runs on the shipped tables, from the developer archives: the fight
+// outlook picks the weapon the bag can pay for and leaves the battle state as it was, the floor
+// judgement tells the first Sky floor from the Soul's, a run does not set out without a return
+// scroll, and a whole run to the Sky's keeper beats it, takes its stone and comes home alive.
+#include "dungeon_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "bootstrap/game_bootstrap.h"
+#include "bootstrap/headless_game.h"
+#include "combat/battle_manager.h"
+#include "combat/dungeon_manager.h"
+#include "combat/monster_data.h"
+#include "core/game_manager.h"
+#include "data/db_manager.h"
+#include "data/global_function.h"
+#include "platform/app_context.h"
+#include "world/place_rules.h"
+
+namespace {
+
+std::string Fixture(const std::string& name) {
+  std::ifstream in(std::string(SEASONS_PLAYER_FIXTURES) + "/" + name);
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string out = text.str();
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
+}
+
+class DungeonRunTest : public ::testing::Test {
+ protected:
+  void Load(const std::string& fixture) {
+    std::string problem;
+    context_ = GameBootstrap::StartHeadlessGame(7, &problem);
+    ASSERT_TRUE(context_) << problem;
+    const std::string archive = Fixture(fixture);
+    ASSERT_FALSE(archive.empty());
+    const GameBootstrap::ArchiveTextLoad loaded = GameBootstrap::LoadArchiveText(archive, 0);
+    ASSERT_EQ(loaded.status, 200) << loaded.problem;
+    context_->loop().Advance(1.0);
+  }
+
+  DungeonRunHooks Hooks() {
+    DungeonRunHooks hooks;
+    hooks.settle = [this](double seconds) {
+      context_->loop().Advance(seconds);
+      (void)context_->effects().Drain();
+    };
+    hooks.eat = [](const std::string& state) {
+      // The bag's item that gives most of the state, as the bot's own eating picks it.
+      GameManager& gm = GameManager::Instance();
+      std::string best;
+      int bestGain = 0;
+      for (const auto& e : gm.playerData.bagItemCountList) {
+        const ItemData* row = DBManager::Instance().GetItemData(e.bKey);
+        if (!row || !row->canuse) continue;
+        int gain = 0;
+        for (const auto& [id, n] : GlobalFunction::Instance().SplitStringBrelkValue(row->effect))
+          if (id == state) gain += n;
+        if (gain > bestGain) {
+          bestGain = gain;
+          best = row->id;
+        }
+      }
+      if (best.empty()) return false;
+      gm.HandleClickItem(best, ItemUseSource::Bag, 1);
+      return true;
+    };
+    hooks.mark = [this](const std::string& what) { marks_.push_back(what); };
+    return hooks;
+  }
+
+  bool Marked(const std::string& what) const {
+    return std::find(marks_.begin(), marks_.end(), what) != marks_.end();
+  }
+
+  // Lets the run play from home until it is home again (or the day limit passes).
+  void PlayRun(DungeonRun& run, int days) {
+    GameManager& gm = GameManager::Instance();
+    const int until = gm.day + days;
+    bool started = false;
+    for (int step = 0; step < 20000 && gm.day < until && !gm.isDeath; ++step) {
+      if (run.Busy()) {
+        started = true;
+        run.Step();
+        continue;
+      }
+      if (started) return;
+      if (!run.Start()) {
+        // Not this hour: an hour passes at home.
+        gm.UseTime(1);
+        context_->loop().Advance(GameManager::GetShowTime(1) + 0.5);
+      }
+    }
+  }
+
+  static GameManager& Gm() { return GameManager::Instance(); }
+
+  std::unique_ptr<platform::AppContext> context_;
+  std::vector<std::string> marks_;
+};
+
+TEST_F(DungeonRunTest, TheOutlookPicksAWeaponTheBagCanPayForAndPutsTheBattleBack) {
+  Load("dungeon-gate.txt");
+  BattleManager& bm = BattleManager::Instance();
+  const MstData* imp = DBManager::Instance().GetMstData("skyImp");
+  ASSERT_NE(imp, nullptr);
+  const std::string before = bm.monsterData.id;
+
+  const FightOutlook withArrows = DungeonRun::Outlook(MonsterData(*imp), false);
+  EXPECT_EQ(withArrows.weapon, "bow");  // faster than the imp and harder than the spear
+  EXPECT_GT(withArrows.turns, 0);
+  EXPECT_EQ(bm.monsterData.id, before);
+
+  // Without arrows the bow cannot be paid for: the spear, at a higher cost in health.
+  Gm().UseItem("arrow", Gm().GetItemCount("arrow", true), ItemUseSource::Bag);
+  const FightOutlook spear = DungeonRun::Outlook(MonsterData(*imp), false);
+  EXPECT_EQ(spear.weapon, "stoneSpear");
+  EXPECT_GT(spear.hpLost, withArrows.hpLost);
+}
+
+TEST_F(DungeonRunTest, TheEarlyKitTakesTheFirstSkyFloorAndNotTheSoulsNorTheSkyKeeper) {
+  Load("dungeon-gate.txt");
+  DungeonRun run(Hooks());
+  EXPECT_TRUE(run.CanTake(0, 1));
+  EXPECT_FALSE(run.CanTake(4, 1));   // Soul
+  EXPECT_FALSE(run.CanTake(0, 50));  // the Lord of the Winds
+  EXPECT_FALSE(run.CanTake(0, 51));  // below the last floor
+  EXPECT_GE(run.ReachableFloor(0), 1);
+  EXPECT_EQ(run.ReachableFloor(4), 0);
+  EXPECT_EQ(run.ChooseDungeon(), 0);
+}
+
+TEST_F(DungeonRunTest, NoRunSetsOutWithoutAReturnScroll) {
+  Load("dungeon-gate.txt");
+  Gm().UseItem("scroll", Gm().GetItemCount("scroll", true), ItemUseSource::Bag);
+  Gm().UseItem("gold", Gm().GetItemCount("gold", false) - Gm().GetItemCount("gold", true),
+               ItemUseSource::Box);
+  ASSERT_EQ(Gm().GetItemCount("scroll", false), 0);
+  DungeonRun run(Hooks());
+  PlayRun(run, 2);
+  EXPECT_FALSE(run.Busy());
+  EXPECT_EQ(Gm().curPlaceId, PlaceRules::kHome);
+  EXPECT_TRUE(Marked("dungeon: no return scroll for a run (the peddler wants 2 gold)"));
+  EXPECT_EQ(DungeonManager::Instance().Deepest(), 1);
+}
+
+TEST_F(DungeonRunTest, ARunToTheSkyKeeperBeatsItTakesTheStoneAndComesHome) {
+  Load("dungeon-keeper.txt");
+  DungeonRun run(Hooks());
+  PlayRun(run, 6);
+  EXPECT_FALSE(Gm().isDeath);
+  EXPECT_FALSE(run.Busy());
+  EXPECT_EQ(Gm().curPlaceId, PlaceRules::kHome);
+  EXPECT_FALSE(DungeonManager::Instance().inDungeon);
+  EXPECT_TRUE(Marked("dungeon Sky entered"));
+  EXPECT_TRUE(Marked("dungeon Sky keeper beaten (skyLord)"));
+  EXPECT_TRUE(Marked("stone won: stoneSky"));
+  EXPECT_GE(Gm().GetItemCount("stoneSky", false), 1);
+  EXPECT_NE(run.Summary().find("keepers beaten: Sky"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// The player bot's armourer on the shipped tables, from the developer archive of the dungeon
+// stage: its readiness answer leaves the game and its draws as they were, tells an easy band
+// from a keeper, and the gear-up puts the battle armour on whatever the weather.
+#include "outfitter.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "bootstrap/game_bootstrap.h"
+#include "bootstrap/headless_game.h"
+#include "core/game_manager.h"
+#include "platform/app_context.h"
+
+namespace {
+
+std::string Fixture(const std::string& name) {
+  std::ifstream in(std::string(SEASONS_PLAYER_FIXTURES) + "/" + name);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class OutfitterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string problem;
+    context_ = GameBootstrap::StartHeadlessGame(7, &problem);
+    ASSERT_TRUE(context_) << problem;
+    const std::string archive = Fixture("dungeon-gate.txt");
+    ASSERT_FALSE(archive.empty());
+    const GameBootstrap::ArchiveTextLoad loaded = GameBootstrap::LoadArchiveText(archive, 0);
+    ASSERT_EQ(loaded.status, 200) << loaded.problem;
+    context_->loop().Advance(1.0);
+  }
+
+  Outfitter::Hooks Hooks() {
+    Outfitter::Hooks hooks;
+    hooks.settle = [this](double seconds) { context_->loop().Advance(seconds); };
+    hooks.mark = [this](const std::string& what) { marks_.push_back(what); };
+    hooks.spares = [](const std::string&) { return true; };
+    hooks.settled = [] { return true; };
+    hooks.weather = [this] { return weather_; };
+    return hooks;
+  }
+
+  static GameManager& Gm() { return GameManager::Instance(); }
+
+  std::unique_ptr<platform::AppContext> context_;
+  std::vector<std::string> marks_;
+  int weather_ = 0;
+};
+
+TEST_F(OutfitterTest, ReadinessLeavesTheGameAndItsDrawsAsTheyWere) {
+  Outfitter outfitter(Hooks());
+  const PlayerData before = Gm().playerData;
+  const std::string mode = Gm().mode;
+  // The draws the game would make next, from a copy of its source.
+  auto* seeded = dynamic_cast<platform::SeededRandom*>(&context_->random());
+  ASSERT_NE(seeded, nullptr);
+  platform::SeededRandom copy(*seeded);
+
+  for (int band = 0; band <= Outfitter::Bands(0); ++band) outfitter.ReadyFor(0, band);
+
+  const PlayerData& after = Gm().playerData;
+  EXPECT_EQ(after.bagItemCountList, before.bagItemCountList);
+  EXPECT_EQ(after.bigBoxItemCountList, before.bigBoxItemCountList);
+  EXPECT_EQ(after.playerStateAmountDic, before.playerStateAmountDic);
+  EXPECT_EQ(after.durableDic, before.durableDic);
+  EXPECT_EQ(after.skillDic, before.skillDic);
+  EXPECT_EQ(after.mstHandbookIdList, before.mstHandbookIdList);
+  EXPECT_EQ(Gm().mode, mode);
+  EXPECT_FALSE(Gm().isDeath);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(context_->random().Value(), copy.Value());
+}
+
+TEST_F(OutfitterTest, TheEarlyKitIsReadyForTheFirstSkyBandAndNotForItsKeeper) {
+  Outfitter outfitter(Hooks());
+  const Outfitter::Readiness first = outfitter.ReadyFor(0, 1);
+  EXPECT_TRUE(first.ready) << first.lacks;
+  EXPECT_GT(first.winRate, 0.95);
+  const Outfitter::Readiness keeper = outfitter.ReadyFor(0, 0);
+  EXPECT_FALSE(keeper.ready);
+  EXPECT_FALSE(keeper.lacks.empty());
+  // The same kit gives the same answer.
+  EXPECT_EQ(outfitter.ReadyFor(0, 1).winRate, first.winRate);
+  EXPECT_FALSE(outfitter.ReadyFor(9, 1).ready);  // no such dungeon
+}
+
+TEST_F(OutfitterTest, GearUpWearsTheBattleArmourWhateverTheWeather) {
+  Outfitter outfitter(Hooks());
+  weather_ = Outfitter::kCold;
+  ASSERT_TRUE(Gm().AddItem("ironArmor", 1, true));
+  ASSERT_TRUE(Gm().AddItem("ironHelmet", 1, false));  // in the box
+  outfitter.GearUp();
+  EXPECT_EQ(Gm().playerData.equipDic["body"].bKey, "ironArmor");
+  EXPECT_EQ(Gm().playerData.equipDic["head"].bKey, "ironHelmet");
+  // Back home in the cold, the armourer gives the body back to the warm clothes the bag holds:
+  // the cooling helmet comes to no harm, the armour comes off for the fur coat.
+  ASSERT_TRUE(Gm().AddItem("furCoat", 1, true));
+  for (int i = 0; i < 20 && outfitter.Act(); ++i) {
+  }
+  EXPECT_NE(Gm().playerData.equipDic["body"].bKey, "ironArmor");
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,6 +94,41 @@ size_t SlotBytes(platform::ISaveStore& store) {
     bytes += key.size() + std::get<std::string>(value).size();
   }
   return bytes;
+}
+
+// One of the two writes a benchmark runs in turns: `prepare` (not timed) readies it, `run` is
+// timed and says whether it went through; `error` ends the benchmark when it did not.
+struct TimedWrite {
+  std::function<bool()> run;
+  const char* error;
+  std::function<void()> prepare = {};
+  std::vector<double> ms = {};  // the time of each run, in milliseconds
+};
+
+// Both writes in every iteration, one after the other so both meet the same disk, alternating
+// which goes first so neither always follows the other's sync (`a` first in the first one).
+void RunInTurns(benchmark::State& state, TimedWrite& a, TimedWrite& b) {
+  using Clock = std::chrono::steady_clock;
+  bool aFirst = true;
+  for (auto _ : state) {
+    for (TimedWrite* write : {aFirst ? &a : &b, aFirst ? &b : &a}) {
+      if (write->prepare) write->prepare();
+      const auto t = Clock::now();
+      if (!write->run()) {
+        state.SkipWithError(write->error);
+        break;
+      }
+      write->ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t).count());
+    }
+    aFirst = !aFirst;
+  }
+}
+
+// The q-quantile of the times (0 when there are none).
+double Quantile(std::vector<double> v, double q) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
 }
 
 void BM_SaveLateGameSlot(benchmark::State& state) {
@@ -213,21 +249,9 @@ void BM_SaveAgainstPlainWriteInterleaved(benchmark::State& state) {
   sqlite3_stmt* put = nullptr;
   sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO roots(name, value) VALUES(?2, ?1)", -1, &put,
                      nullptr);
-  using Clock = std::chrono::steady_clock;
-  std::vector<double> saves, plains;
-  bool first = true;
-  for (auto _ : state) {
-    // Alternate which goes first, so neither always follows the other's sync.
-    for (int k = 0; k < 2; ++k) {
-      if ((k == 0) == first) {
-        auto t = Clock::now();
-        if (!archive.SaveArchiveItem()) {
-          state.SkipWithError("save failed");
-          break;
-        }
-        saves.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t).count());
-      } else {
-        auto t = Clock::now();
+  TimedWrite save{[&] { return static_cast<bool>(archive.SaveArchiveItem()); }, "save failed"};
+  TimedWrite plain{
+      [&] {
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         bool ok = true;
         for (const std::string* row : {&blob, &list}) {
@@ -237,27 +261,18 @@ void BM_SaveAgainstPlainWriteInterleaved(benchmark::State& state) {
           sqlite3_reset(put);
         }
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        if (!ok) {
-          state.SkipWithError("plain write failed");
-          break;
-        }
-        plains.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t).count());
-      }
-    }
-    first = !first;
-  }
+        return ok;
+      },
+      "plain write failed"};
+  RunInTurns(state, save, plain);
   sqlite3_finalize(put);
   sqlite3_close(db);
-  auto pct = [](std::vector<double> v, double q) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
-  };
-  state.counters["save_p50_ms"] = pct(saves, 0.5);
-  state.counters["save_p99_ms"] = pct(saves, 0.99);
-  state.counters["plain_p50_ms"] = pct(plains, 0.5);
-  state.counters["plain_p99_ms"] = pct(plains, 0.99);
-  state.counters["ratio_p50"] = pct(plains, 0.5) > 0 ? pct(saves, 0.5) / pct(plains, 0.5) : 0;
+  state.counters["save_p50_ms"] = Quantile(save.ms, 0.5);
+  state.counters["save_p99_ms"] = Quantile(save.ms, 0.99);
+  state.counters["plain_p50_ms"] = Quantile(plain.ms, 0.5);
+  state.counters["plain_p99_ms"] = Quantile(plain.ms, 0.99);
+  state.counters["ratio_p50"] =
+      Quantile(plain.ms, 0.5) > 0 ? Quantile(save.ms, 0.5) / Quantile(plain.ms, 0.5) : 0;
   state.counters["slot_bytes"] = static_cast<double>(blob.size() + list.size());
 }
 BENCHMARK(BM_SaveAgainstPlainWriteInterleaved)->Unit(benchmark::kMillisecond)->Iterations(1000);
@@ -278,34 +293,16 @@ void BM_SaveWithAndWithoutEarlierSaves(benchmark::State& state) {
     select(i % 2 == 0);
     if (!archive.SaveArchiveItem()) return state.SkipWithError("save failed");
   }
-  using Clock = std::chrono::steady_clock;
-  std::vector<double> kept, bare;
-  bool first = true;
-  for (auto _ : state) {
-    for (int k = 0; k < 2; ++k) {
-      const bool keep = (k == 0) == first;
-      select(keep);
-      auto t = Clock::now();
-      if (!archive.SaveArchiveItem()) {
-        state.SkipWithError("save failed");
-        break;
-      }
-      (keep ? kept : bare)
-          .push_back(std::chrono::duration<double, std::milli>(Clock::now() - t).count());
-    }
-    first = !first;
-  }
+  auto saveArchive = [&] { return static_cast<bool>(archive.SaveArchiveItem()); };
+  TimedWrite kept{saveArchive, "save failed", [&] { select(true); }};
+  TimedWrite bare{saveArchive, "save failed", [&] { select(false); }};
+  RunInTurns(state, kept, bare);
   select(true);
-  auto pct = [](std::vector<double> v, double q) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
-  };
-  state.counters["kept_p50_ms"] = pct(kept, 0.5);
-  state.counters["kept_p99_ms"] = pct(kept, 0.99);
-  state.counters["bare_p50_ms"] = pct(bare, 0.5);
-  state.counters["bare_p99_ms"] = pct(bare, 0.99);
-  state.counters["extra_p50_ms"] = pct(kept, 0.5) - pct(bare, 0.5);
+  state.counters["kept_p50_ms"] = Quantile(kept.ms, 0.5);
+  state.counters["kept_p99_ms"] = Quantile(kept.ms, 0.99);
+  state.counters["bare_p50_ms"] = Quantile(bare.ms, 0.5);
+  state.counters["bare_p99_ms"] = Quantile(bare.ms, 0.99);
+  state.counters["extra_p50_ms"] = Quantile(kept.ms, 0.5) - Quantile(bare.ms, 0.5);
   state.counters["slot_bytes"] = static_cast<double>(SlotBytes(slot.store()));
 }
 BENCHMARK(BM_SaveWithAndWithoutEarlierSaves)->Unit(benchmark::kMillisecond)->Iterations(500);

@@ -1,5 +1,5 @@
 // What the state previews cost: one preview on its own, and an hour passing while the place list
-// is open (every listed journey redraws its preview on each state event of the step).
+// is open (the list redraws its journeys' previews once the step is over, one per journey length).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

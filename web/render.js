@@ -10,9 +10,9 @@ const DEFAULT_FONT_SIZE = 36;
 // The smallest text size in logical pixels: 12 CSS pixels on a phone at the smallest scale.
 export const MIN_FONT_SIZE = 30;
 // Layers (children of the canvas) that cover what is under them.
-const COVERING = /\b(panel|dialog|overlay|box|modal|home)\b/;
+const COVERING = /\b(panel|dialog|overlay|box|home)\b/;
 const SHEET = /\bsheet\b/;
-const DIALOG = /\b(dialog|box|modal)\b/;
+const DIALOG = /\b(dialog|box)\b/;
 const FLYTIP = /\bflytip\b/;
 // Image sprites the page has an icon for (web/icons/<sprite>.svg).
 const ICON = /^(state|season|time|item)-[a-z0-9-]{1,40}$/;
@@ -251,7 +251,7 @@ export class Renderer {
     if (depth === 1) {
       const covering = COVERING.test(node.style || '');
       el.dataset.covering = covering ? 'true' : 'false';
-      if (DIALOG.test(node.style || '') || node.modal) {
+      if (DIALOG.test(node.style || '')) {
         el.setAttribute('role', 'dialog');
         el.setAttribute('aria-modal', 'true');
         // A question is known by its first text (its title or the question itself).
@@ -427,18 +427,6 @@ export class Renderer {
     return (root.children || []).filter((n) => n.active);
   }
 
-  // The topmost shown modal node (the last one in drawing order), or null.
-  topModal() {
-    let found = null;
-    const walk = (n) => {
-      if (!n || !n.active) return;
-      if (n.modal) found = n;
-      for (const c of n.children || []) walk(c);
-    };
-    walk(this.root);
-    return found;
-  }
-
   afterChange(focusPath) {
     const layers = this.layers();
     let top = null;
@@ -461,30 +449,14 @@ export class Renderer {
     if (this.canvas.dataset.home !== String(!!home)) this.canvas.dataset.home = String(!!home);
     if (this.canvas.dataset.screen !== mode) this.canvas.dataset.screen = mode;
     this.watchStrip(home ? home._el : null);
-    // A modal node (message box, waiting screen, ad) takes every input: whatever is drawn under
-    // it (earlier siblings of it and of each of its ancestors) is inert, as the game refuses it.
-    const modal = this.topModal();
-    const blocked = new Set();
-    if (modal && modal._el) {
-      modal._el.setAttribute('aria-modal', 'true');
-      for (let el = modal._el; el && el !== this.canvas; el = el.parentElement) {
-        for (let s = el.previousElementSibling; s; s = s.previousElementSibling) blocked.add(s);
-      }
-    }
+    // Covering layers under the top one are inert, except the one a sheet leaves live. The
+    // modal panels (message box, waiting screen, ad, game over) are covering layers, so what is
+    // under them is inert here as the game refuses it.
     const topIndex = top ? layers.indexOf(top) : -1;
-    const layerEls = new Set();
     layers.forEach((l, i) => {
-      layerEls.add(l._el);
-      const inert = (i < topIndex && COVERING.test(l.style || '') && !live.has(l)) ||
-        blocked.has(l._el);
+      const inert = i < topIndex && COVERING.test(l.style || '') && !live.has(l);
       if (l._el.inert !== inert) l._el.inert = inert;
     });
-    for (const el of this.modalInert || []) {
-      if (!blocked.has(el) && !layerEls.has(el)) el.inert = false;
-    }
-    for (const el of blocked) if (!layerEls.has(el)) el.inert = true;
-    this.modalInert = blocked;
-    if (modal) top = layers.find((l) => l._el && l._el.contains(modal._el)) || top;
     for (const el of this.canvas.querySelectorAll('.entering')) {
       el.addEventListener('animationend', () => el.classList.remove('entering'), { once: true });
     }

@@ -58,6 +58,10 @@ void NodeHelpers::SetText(const std::string& path, const std::string& text) {
   }
 }
 
+void NodeHelpers::SetShown(const std::string& path, bool shown) {
+  if (platform::Node* n = Need(path)) n->SetActive(shown);
+}
+
 void NodeHelpers::OnClick(const std::string& path, std::function<void()> fn) {
   if (auto* b = ButtonAt(path)) {
     b->onClick().AddListener(std::move(fn));
@@ -69,6 +73,11 @@ void NodeHelpers::OnClick(const std::string& path, std::function<void()> fn) {
 void NodeView::SetTextAt(platform::Node* node, const std::string& path, const std::string& text) {
   NodeView view(node);
   view.SetText(path, text);
+}
+
+platform::Node* NodeView::NeedAt(platform::Node* node, const std::string& path) {
+  NodeView view(node);
+  return view.Need(path);
 }
 
 void NodeView::OnClickAt(platform::Node* node, const std::string& path, std::function<void()> fn) {

@@ -29,6 +29,15 @@ class NodeHelpers {
   platform::Node* Find(const std::string& path);
   // A part the layout always has: reported as missing when it is not there.
   platform::Node* Need(const std::string& path);
+  // The component `C` of a part the layout always has: reported when the node or its `C` is
+  // not there.
+  template <class C>
+  C* Need(const std::string& path) {
+    platform::Node* n = Need(path);
+    C* c = n ? n->GetComponent<C>() : nullptr;
+    if (n && !c) ReportMissingNode("no such component at " + path + " of " + OwnerName());
+    return c;
+  }
   platform::Text* TextAt(const std::string& path);
   platform::Button* ButtonAt(const std::string& path);
   template <class C>
@@ -38,6 +47,8 @@ class NodeHelpers {
   }
   // Sets the plain or rich text at `path` (a button's label when `path` is a button).
   void SetText(const std::string& path, const std::string& text);
+  // Shows or hides the part at `path` (one the layout always has).
+  void SetShown(const std::string& path, bool shown);
   // Adds a click handler to the button at `path` ("" for the top node itself).
   void OnClick(const std::string& path, std::function<void()> fn);
 
@@ -64,6 +75,7 @@ class NodeView : public NodeHelpers {
   // The same for code that holds a node but no view of it (a shared part of several screens).
   static void SetTextAt(platform::Node* node, const std::string& path, const std::string& text);
   static void OnClickAt(platform::Node* node, const std::string& path, std::function<void()> fn);
+  static platform::Node* NeedAt(platform::Node* node, const std::string& path);
 
  private:
   platform::Node* node_;

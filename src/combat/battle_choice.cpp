@@ -31,35 +31,20 @@ NodeSpec BattleChoice::Layout(const std::string& name) {
 
 void BattleChoice::Bind(platform::Node* row) {
   row_ = row;
-  if (!row_) return;
-  if (auto* dd = row_->Find("Weapon") ? row_->Find("Weapon")->GetComponent<platform::Dropdown>()
-                                      : nullptr) {
+  if (auto* dd = Need<platform::Dropdown>("Weapon")) {
     dd->onValueChanged().AddListener([this](int index) {
       if (isRun_) return;
       selectIndex = std::clamp(index, 0, std::max(0, static_cast<int>(weaponIdList.size()) - 1));
       UpdateWeapon();
     });
   }
-  if (platform::Node* btn = row_->Find("ActBtn")) {
-    if (auto* b = btn->GetComponent<platform::Button>()) {
-      b->onClick().AddListener([this] {
-        if (isRun_) {
-          Run();
-        } else {
-          Attack();
-        }
-      });
+  OnClick("ActBtn", [this] {
+    if (isRun_) {
+      Run();
+    } else {
+      Attack();
     }
-  }
-}
-
-void BattleChoice::SetText(const char* path, const std::string& text) {
-  if (!row_) return;
-  platform::Node* n = row_->Find(path);
-  if (!n) return;
-  auto* t = n->GetComponent<platform::Text>();
-  if (!t) t = n->GetComponentInChildren<platform::Text>(true);
-  if (t) t->SetText(text);
+  });
 }
 
 void BattleChoice::InitWeapon(const std::vector<std::string>& ids, const std::string& defaultId,
@@ -77,14 +62,10 @@ void BattleChoice::InitWeapon(const std::vector<std::string>& ids, const std::st
   }
   auto at = std::find(weaponIdList.begin(), weaponIdList.end(), defaultId);
   selectIndex = at == weaponIdList.end() ? 0 : static_cast<int>(at - weaponIdList.begin());
-  if (row_) {
-    if (platform::Node* n = row_->Find("Weapon")) {
-      n->SetActive(true);
-      if (auto* dd = n->GetComponent<platform::Dropdown>()) {
-        dd->SetOptions(weaponNameList);
-        dd->SetValueWithoutNotify(selectIndex);
-      }
-    }
+  SetShown("Weapon", true);
+  if (auto* dd = Need<platform::Dropdown>("Weapon")) {
+    dd->SetOptions(weaponNameList);
+    dd->SetValueWithoutNotify(selectIndex);
   }
 }
 
@@ -119,10 +100,8 @@ void BattleChoice::UpdateWeapon() {
   }
   const ItemData* item = DBManager::Instance().GetItemData(weaponId);
   SetText("ActBtn", GlobalFunction::Instance().GetWeaponAttackDesc(item ? item->weapontype : ""));
-  if (row_) {
-    if (platform::Node* btn = row_->Find("ActBtn"))
-      btn->SetStyle(actConform ? "button primary" : "button off");
-  }
+  if (platform::Node* btn = Need("ActBtn"))
+    btn->SetStyle(actConform ? "button primary" : "button off");
 }
 
 void BattleChoice::InitRun() {
@@ -130,9 +109,7 @@ void BattleChoice::InitRun() {
   posId = 0;
   weaponIdList.clear();
   requireList.clear();
-  if (row_) {
-    if (platform::Node* n = row_->Find("Weapon")) n->SetActive(false);
-  }
+  SetShown("Weapon", false);
   SetText("Cost", "");
   SetText("ActBtn", Localization::Instance().GetString("run"));
 }

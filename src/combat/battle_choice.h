@@ -5,17 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "app/node_helpers.h"
 #include "data/brelk_value.h"
 #include "platform/scene/layout_builder.h"
 #include "platform/scene/node.h"
 
-class BattleChoice {
+class BattleChoice : public NodeHelpers {
  public:
   // The row's node tree (the same for the three rows; the run row hides its drop-down).
   static platform::ui::NodeSpec Layout(const std::string& name);
 
   // Binds the row to its built node (once, when the battle screen is built).
   void Bind(platform::Node* row);
+  platform::Node* root() override { return row_; }
 
   void InitWeapon(const std::vector<std::string>& ids, const std::string& defaultId, int position);
   void UpdateWeapon();
@@ -38,7 +40,6 @@ class BattleChoice {
   std::string notConformTip;
 
  private:
-  void SetText(const char* path, const std::string& text);
   platform::Node* row_ = nullptr;
   bool isRun_ = false;
 };

@@ -44,9 +44,9 @@ NodeSpec UIBattle::Layout() const {
 }
 
 void UIBattle::BtnEvent() {
-  choice1.Bind(Find("Choices/Choice1"));
-  choice2.Bind(Find("Choices/Choice2"));
-  runChoice.Bind(Find("Choices/RunChoice"));
+  choice1.Bind(Need("Choices/Choice1"));
+  choice2.Bind(Need("Choices/Choice2"));
+  runChoice.Bind(Need("Choices/RunChoice"));
 }
 
 void UIBattle::Show() {

@@ -28,11 +28,11 @@ NodeSpec Bag::Layout() const {
 }
 
 platform::Node* Bag::gridTsf() {
-  return Find("Grid");
+  return Need("Grid");
 }
 
 platform::Toggle* Bag::lockToggle() {
-  return Get<platform::Toggle>("Head/LockToggle");
+  return Need<platform::Toggle>("Head/LockToggle");
 }
 
 void Bag::BtnEvent() {
@@ -99,7 +99,7 @@ void Bag::ShowLock(bool isShow) {
     if (toggle) toggle->SetIsOnWithoutNotify(false);
     lockBag = false;
   }
-  if (platform::Node* n = Find("Head/LockToggle")) n->SetActive(isShow);
+  SetShown("Head/LockToggle", isShow);
 }
 
 void Bag::ReleaseUIItem() {

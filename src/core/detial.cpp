@@ -95,12 +95,12 @@ void Detial::OnShowDetial(const void*, const BrelkEvent::Event& e) {
 }
 
 void Detial::SetUseButton(bool shown, const std::string& label) {
-  if (platform::Node* n = Find("Buttons/UseBtn")) n->SetActive(shown);
+  SetShown("Buttons/UseBtn", shown);
   if (shown) SetText("Buttons/UseBtn", label);
 }
 
 void Detial::SetUse10Button(bool shown, const std::string& label) {
-  if (platform::Node* n = Find("Buttons/Use10Btn")) n->SetActive(shown);
+  SetShown("Buttons/Use10Btn", shown);
   if (shown) SetText("Buttons/Use10Btn", label);
 }
 

@@ -159,6 +159,10 @@ class GameManager : public Singleton<GameManager> {
   // Seconds the waiting screen shows for an action of `timeNeed` hours (below 1: not shown).
   static double GetShowTime(float timeNeed);
   void AddTime(float timeNeed);
+  // Whether AddTime is under way: its state changes publish one event each, and the step closes
+  // with one state event after all of them. A screen that redraws something costly on the state
+  // event may wait for that last one.
+  bool InTimeStep() const { return timeStepDepth_ > 0; }
   void HandleDayOver(int endingDay);
   // What the day change does at home, computed here once for the day change and the facility
   // screens: the water the well adds, (well level + 3) x ("manage" level + 1), and a trap's
@@ -201,6 +205,7 @@ class GameManager : public Singleton<GameManager> {
   void CheckRobbery(int endingDay);
 
   std::vector<const ItemData*> equipScratch_;  // reused by every time step
+  int timeStepDepth_ = 0;                      // AddTime calls under way
   // Counts the games brought up; an action's hours belong to the game it was started in.
   unsigned long gameSerial_ = 0;
 };

@@ -100,6 +100,7 @@ void GameManager::UseTime(float timeNeed, std::function<void()> callBack, std::s
 void GameManager::AddTime(float timeNeed) {
   // 1. Record the step.
   platform::log::Debug("添加时间： {} 当前时间：{}", timeNeed, hour);
+  ++timeStepDepth_;
   const int manage = GetSkillLevel("manage");
 
   // 2. Night hours, judged by the starting hour only.
@@ -174,6 +175,7 @@ void GameManager::AddTime(float timeNeed) {
 
   // 15. Death check, then tell the screens the states and the clock changed.
   isDeath = CheckDeath();
+  --timeStepDepth_;
   PushEvent(core::events::StateChange());
   PushEvent(core::events::TimeChange());
 }

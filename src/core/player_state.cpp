@@ -48,17 +48,17 @@ platform::Image* PlayerStateItem::btnImage() const {
 }
 platform::Text* PlayerStateItem::nameText() const {
   platform::Node* n = node();
-  platform::Node* t = n ? n->Find("Name") : nullptr;
+  platform::Node* t = n ? NodeView::NeedAt(n, "Name") : nullptr;
   return t ? t->GetComponent<platform::Text>() : nullptr;
 }
 platform::Text* PlayerStateItem::amountText() const {
   platform::Node* n = node();
-  platform::Node* t = n ? n->Find("Amount") : nullptr;
+  platform::Node* t = n ? NodeView::NeedAt(n, "Amount") : nullptr;
   return t ? t->GetComponent<platform::Text>() : nullptr;
 }
 platform::Node* PlayerStateItem::tipObject() const {
   platform::Node* n = node();
-  return n ? n->Find("Tip") : nullptr;
+  return n ? NodeView::NeedAt(n, "Tip") : nullptr;
 }
 
 void PlayerStateItem::Bind() {

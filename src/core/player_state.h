@@ -65,7 +65,7 @@ class PlayerState : public Singleton<PlayerState>, public MainPanel {
 
   // Routines of the tiles (the warning blink) belong to the bar: they stop when it hides.
   uint64_t Later(double seconds, std::function<void()> fn) { return After(seconds, std::move(fn)); }
-  platform::Node* Tile(const std::string& name) { return Find(name); }
+  platform::Node* Tile(const std::string& name) { return Need(name); }
 
  protected:
   platform::ui::NodeSpec Layout() const override;

@@ -45,17 +45,17 @@ void Season::UpdateSeason() {
   auto& loc = Localization::Instance();
   SetText("SeasonRow/SeasonText", gf.GetSeasonName(game.curSeason));
   // The sprites name the page's icons for the season and the time of day.
-  if (auto* image = Get<platform::Image>("SeasonRow/SeasonImage")) {
+  if (auto* image = Need<platform::Image>("SeasonRow/SeasonImage")) {
     image->SetColor(gf.GetSeasonColor(game.curSeason));
     image->SetSprite("season-" + game.curSeason);
   }
   std::string next =
       game.nextSeason.empty() ? GameManager::GetNextSeason(game.seasonNumber) : game.nextSeason;
-  if (auto* image = Get<platform::Image>("SeasonRow/NextSeasonImage")) {
+  if (auto* image = Need<platform::Image>("SeasonRow/NextSeasonImage")) {
     image->SetColor(gf.GetSeasonColor(next));
     image->SetSprite("season-" + next);
   }
-  if (auto* mask = Get<platform::Image>("SeasonMaskImage")) {
+  if (auto* mask = Need<platform::Image>("SeasonMaskImage")) {
     mask->SetColor(gf.GetSeasonColor(game.curSeason));
     mask->SetFillAmount(SeasonLeft(game.day));
   }
@@ -64,7 +64,7 @@ void Season::UpdateSeason() {
   int generation = game.playerData.generation;
   if (generation > 0) time = loc.GetFormatString("generation", {std::to_string(generation)}) + time;
   SetText("TimeRow/TimeText", time);
-  if (auto* tint = Get<platform::Image>("TimeRow/TimeColor")) {
+  if (auto* tint = Need<platform::Image>("TimeRow/TimeColor")) {
     tint->SetColor(gf.GetTimeColor(game.hour));
     tint->SetSprite(GlobalFunction::GetTimeIcon(game.hour));
   }

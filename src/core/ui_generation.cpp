@@ -29,7 +29,7 @@ void UIGeneration::Show() {
 
 UIGenerationItem* UIGeneration::GetItem(size_t index) {
   while (itemList.size() <= index) {
-    platform::Node* node = BuildUnder(*Find("ItemGrid"), UIGenerationItem::Layout());
+    platform::Node* node = BuildUnder(*Need("ItemGrid"), UIGenerationItem::Layout());
     node->SetLocalScale({1, 1});
     itemList.push_back(std::make_unique<UIGenerationItem>(node));
   }

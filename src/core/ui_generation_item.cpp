@@ -17,16 +17,8 @@ NodeSpec UIGenerationItem::Layout() {
       .Style("entry");
 }
 
-UIGenerationItem::UIGenerationItem(platform::Node* node) : node_(node) {
-  if (auto* b = node_->Find("GenerationBtn")->GetComponent<platform::Button>()) {
-    b->onClick().AddListener([this] { GenerationBtnPress(); });
-  }
-}
-
-void UIGenerationItem::SetText(const char* path, const std::string& text) {
-  platform::Node* n = node_->Find(path);
-  auto* t = n ? n->GetComponentInChildren<platform::Text>(true) : nullptr;
-  if (t) t->SetText(text);
+UIGenerationItem::UIGenerationItem(platform::Node* node) : NodeView(node) {
+  OnClick("GenerationBtn", [this] { GenerationBtnPress(); });
 }
 
 void UIGenerationItem::Init(const SkillData& sd) {

@@ -3,10 +3,11 @@
 // "sauronHeart2", and the button that raises it and starts the next life.
 #include <string>
 
+#include "app/node_helpers.h"
 #include "data/records.h"
 #include "platform/scene/layout_builder.h"
 
-class UIGenerationItem {
+class UIGenerationItem : public NodeView {
  public:
   // The entry's node tree: NameText, DescText, NeedText and GenerationBtn.
   static platform::ui::NodeSpec Layout();
@@ -18,16 +19,12 @@ class UIGenerationItem {
   // Raises the talent (when the bag can pay) or shows why not for 2 seconds.
   void GenerationBtnPress();
 
-  platform::Node* node() const { return node_; }
   const SkillData* skillData() const { return skillData_; }
   int cost() const { return cost_; }
   bool conform() const { return conform_; }
   const std::string& notConformTip() const { return notConformTip_; }
 
  private:
-  void SetText(const char* path, const std::string& text);
-
-  platform::Node* node_;
   const SkillData* skillData_ = nullptr;
   int cost_ = 0;
   bool conform_ = false;

@@ -4,6 +4,7 @@
 
 #include "app/event_manager.h"
 #include "app/localization.h"
+#include "app/node_helpers.h"
 #include "core/bag.h"
 #include "core/game_manager.h"
 #include "core/ui_ctrl.h"
@@ -91,21 +92,21 @@ void UIItem::OnAttached() {
 }
 
 platform::Node* UIItem::rootObj() {
-  return node()->Find("Root");
+  return NodeView::NeedAt(node(), "Root");
 }
 platform::Text* UIItem::nameText() {
-  platform::Node* n = node()->Find("Root/Name");
+  platform::Node* n = NodeView::NeedAt(node(), "Root/Name");
   return n ? n->GetComponent<platform::Text>() : nullptr;
 }
 platform::Node* UIItem::barObj() {
-  return node()->Find("Root/Bar");
+  return NodeView::NeedAt(node(), "Root/Bar");
 }
 platform::ProgressBar* UIItem::barImage() {
   platform::Node* n = barObj();
   return n ? n->GetComponent<platform::ProgressBar>() : nullptr;
 }
 platform::Text* UIItem::amountText() {
-  platform::Node* n = node()->Find("Root/Amount");
+  platform::Node* n = NodeView::NeedAt(node(), "Root/Amount");
   return n ? n->GetComponent<platform::Text>() : nullptr;
 }
 platform::Button* UIItem::itemBtn() {

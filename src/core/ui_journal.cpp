@@ -36,12 +36,12 @@ void UIJournal::UpdateUI() {
   SetText("Title", UIServices::Text("journal_title"));
   SetText("BackBtn", UIServices::Text("back"));
   const auto& entries = GameManager::Instance().journal.entries();
-  platform::Node* empty = Find("Empty");
-  empty->SetActive(entries.empty());
+  SetShown("Empty", entries.empty());
   if (entries.empty()) SetText("Empty", UIServices::Text("journal_empty"));
 
   // One label per entry, newest first; labels are kept between showings and only hidden.
-  platform::Node* list = Find("List");
+  platform::Node* list = Need("List");
+  if (!list) return;
   size_t i = 0;
   for (auto it = entries.rbegin(); it != entries.rend(); ++it, ++i) {
     platform::Node* line = i < list->childCount() ? list->GetChild(i) : nullptr;

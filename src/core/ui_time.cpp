@@ -83,5 +83,5 @@ void UITime::OnHide() {
 }
 
 void UITime::SetProgress(float value) {
-  if (auto* bar = Get<platform::ProgressBar>("ProgressBar")) bar->SetValue(value);
+  if (auto* bar = Need<platform::ProgressBar>("ProgressBar")) bar->SetValue(value);
 }

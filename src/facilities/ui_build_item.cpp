@@ -1,11 +1,11 @@
 #include "facilities/ui_build_item.h"
 
 #include "app/localization.h"
-#include "core/game_manager.h"
 #include "core/ui_services.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
 #include "data/value_text.h"
+#include "facilities/build_rules.h"
 #include "facilities/facility_util.h"
 #include "facilities/ui_box.h"
 #include "facilities/ui_build.h"
@@ -56,30 +56,12 @@ void UIBuildItem::OnBuildBtn() {
 
 void UIBuildItem::Build() {
   if (!buildingData) return;
-  auto& game = GameManager::Instance();
-  auto& buildings = game.playerData.buildingUpdateDic;
-  // A building that exists already is never built (or paid for) twice.
-  if (buildings.contains(id)) return;
-  const BuildingData* data = buildingData;
-  const std::string builtId = id;
-  buildings.emplace(builtId, 0);
-  for (const auto& need : FacilityUtil::ParseCounts(data->require)) {
-    if (FacilityUtil::IsItem(need.bKey))
-      game.UseItem(need.bKey, need.bValue, ItemUseSource::BagAndBox);
-  }
-  std::string tip = data->tip;
-  game.UseTime(
-      data->timeneed,
-      [tip] {
-        if (valuetext::IsNone(tip)) return;
-        UIBox::Instance().ShowMessageOneBtn(tip, {}, Localization::Instance().GetString("btn_ok"));
-      },
-      Localization::Instance().GetString("time_building"));
-  if (data->timeneed > 2) UIServices::PlaySound("build");
-  for (const auto& mission : DBManager::Instance().GetMissionDataArray()) {
-    if (valuetext::IsNone(mission.buildingtrigger)) continue;
-    if (mission.buildingtrigger == builtId) game.AddEvent(mission.id);
-  }
+  // The building's own message, once its hours have passed.
+  const std::string tip = buildingData->tip;
+  const RuleOutcome built = BuildRules::Build(id, [tip] {
+    if (valuetext::IsNone(tip)) return;
+    UIBox::Instance().ShowMessageOneBtn(tip, {}, Localization::Instance().GetString("btn_ok"));
+  });
+  if (!built) return;
   UIBuild::Instance().Hide();
-  FacilityUtil::RefreshBuildingList();
 }

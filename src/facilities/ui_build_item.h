@@ -17,7 +17,8 @@ class UIBuildItem : public NodeView {
   void Init(const std::string& buildingId);
   // The build button: refuses with the missing thing's name, or builds.
   void OnBuildBtn();
-  // Adds the building, pays for it, spends its hours and offers the missions it triggers.
+  // Builds through BuildRules (which adds the building, pays and spends its hours), closes the
+  // menu, and shows the building's message once the hours have passed.
   void Build();
 
   std::string id;

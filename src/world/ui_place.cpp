@@ -106,7 +106,7 @@ void UIPlace::GoHome() {
 
 UIPlaceItem* UIPlace::GetPlaceItem() {
   if (curPlaceItemIndex >= placeItemList.size()) {
-    platform::Node* node = BuildUnder(*Find("Items"), UIPlaceItem::Layout());
+    platform::Node* node = BuildUnder(*Need("Items"), UIPlaceItem::Layout());
     placeItemList.push_back(std::make_unique<UIPlaceItem>(node));
   }
   UIPlaceItem* item = placeItemList[curPlaceItemIndex++].get();

@@ -57,23 +57,15 @@ NodeSpec UIPlaceItem::Layout() {
       .Style("entry");
 }
 
-UIPlaceItem::UIPlaceItem(platform::Node* node) : node_(node) {
-  if (auto* b = node_->Find("ActBtn")->GetComponent<platform::Button>()) {
-    b->onClick().AddListener([this] { ActBtnPress(); });
-  }
-  if (auto* b = node_->Find("DungeonBtn")->GetComponent<platform::Button>()) {
-    b->onClick().AddListener([this] { DungeonBtnPress(); });
-  }
+UIPlaceItem::UIPlaceItem(platform::Node* node) : NodeView(node) {
+  OnClick("ActBtn", [this] { ActBtnPress(); });
+  OnClick("DungeonBtn", [this] { DungeonBtnPress(); });
 }
 
-void UIPlaceItem::SetLabel(const char* path, const std::string& text) {
-  platform::Node* n = node_->Find(path);
-  if (!n) return;
-  auto* t = n->GetComponent<platform::Text>();
-  if (!t) t = n->GetComponentInChildren<platform::Text>(true);
-  if (t) t->SetText(text);
-  if (n->GetComponent<platform::Button>()) return;
-  // A label without text takes no room; a captioned row goes with its value.
+void UIPlaceItem::SetLabelShown(const char* path, const std::string& text) {
+  SetText(path, text);
+  platform::Node* n = Find(path);
+  if (!n) return;  // reported by SetText
   n->SetActive(!text.empty());
   const std::string_view p(path);
   if (p == "GetRow/Get" || p == "RequireRow/Require") n->parent()->SetActive(!text.empty());
@@ -88,17 +80,17 @@ void UIPlaceItem::Reset(Kind kind, const std::string& placeId) {
   notConformString_.clear();
   for (const char* path :
        {"Name", "Desc", "Numbers/Total", "Numbers/Grow", "GetRow/Get", "RequireRow/Require"}) {
-    SetLabel(path, "");
+    SetLabelShown(path, "");
   }
-  SetLabel("Numbers/TotalTitle", UIServices::Text("total"));
-  SetLabel("Numbers/GrowTitle", UIServices::Text("grow"));
-  SetLabel("GetRow/GetTitle", UIServices::Text("get"));
-  SetLabel("RequireRow/RequireTitle", UIServices::Text("require"));
-  node_->Find("Numbers")->SetActive(kind == Kind::Resource);
-  node_->Find("ActBtn")->SetActive(kind != Kind::Dungeon);
-  node_->Find("ActBtn")->SetStyle("button primary");
-  node_->Find("DungeonBtn")->SetActive(kind == Kind::Dungeon);
-  node_->SetActive(true);
+  SetLabelShown("Numbers/TotalTitle", UIServices::Text("total"));
+  SetLabelShown("Numbers/GrowTitle", UIServices::Text("grow"));
+  SetLabelShown("GetRow/GetTitle", UIServices::Text("get"));
+  SetLabelShown("RequireRow/RequireTitle", UIServices::Text("require"));
+  SetShown("Numbers", kind == Kind::Resource);
+  SetShown("ActBtn", kind != Kind::Dungeon);
+  if (platform::Node* act = Need("ActBtn")) act->SetStyle("button primary");
+  SetShown("DungeonBtn", kind == Kind::Dungeon);
+  node()->SetActive(true);
 }
 
 // --- resources --------------------------------------------------------------------------------
@@ -119,13 +111,13 @@ void UIPlaceItem::InitRes(const std::string& resourceId, const std::string& plac
     int at = GlobalFunction::BrelkValueListIndex(resourceId, contents->resList);
     if (at >= 0) amount = contents->resList[at].bValue;
   }
-  SetLabel("Name", res->name);
+  SetLabelShown("Name", res->name);
 
   // What one action costs after research, checked against the bag and the states.
   bool conform = true;
   std::string tip;
-  SetLabel("RequireRow/Require", gf.GetRequireItemDesc(PlaceRules::ScaledRequire(res->require),
-                                                       true, false, conform, tip));
+  SetLabelShown("RequireRow/Require", gf.GetRequireItemDesc(PlaceRules::ScaledRequire(res->require),
+                                                            true, false, conform, tip));
   if (!conform) {
     actConform_ = false;
     notConformString_ = tip;
@@ -136,20 +128,22 @@ void UIPlaceItem::InitRes(const std::string& resourceId, const std::string& plac
     actConform_ = false;
     notConformString_ = UIServices::Text("tip_total_count_not");
   }
-  SetLabel("Numbers/Total",
-           Localization::FormatText(UConst::ColorStr,
-                                    {count <= 0 ? kCountRed : kCountBlack, std::to_string(count)}));
+  SetLabelShown("Numbers/Total",
+                Localization::FormatText(UConst::ColorStr, {count <= 0 ? kCountRed : kCountBlack,
+                                                            std::to_string(count)}));
   const float speed = GameManager::Instance().GetResCircle(
       amount, static_cast<float>(res->initamount), res->circle);
   // A stand at its balance does not grow because it is full, which "None" would not tell apart
   // from a stand that does not grow back at all (winter).
-  SetLabel("Numbers/Grow", amount >= static_cast<float>(res->initamount) && res->initamount > 0
-                               ? UIServices::Text("speed_desc_full")
-                               : gf.GetSpeedDesc(speed));
-  SetLabel("GetRow/Get", gf.GetGetDesc(res->things));
-  SetLabel("ActBtn", res->action);
+  SetLabelShown("Numbers/Grow", amount >= static_cast<float>(res->initamount) && res->initamount > 0
+                                    ? UIServices::Text("speed_desc_full")
+                                    : gf.GetSpeedDesc(speed));
+  SetLabelShown("GetRow/Get", gf.GetGetDesc(res->things));
+  SetText("ActBtn", res->action);
   // Nothing left or the cost not met: the button says so by its look; a tap gives the reason.
-  if (!actConform_) node_->Find("ActBtn")->SetStyle("button unmet");
+  if (!actConform_) {
+    if (platform::Node* act = Need("ActBtn")) act->SetStyle("button unmet");
+  }
 }
 
 // --- things -----------------------------------------------------------------------------------
@@ -158,16 +152,16 @@ void UIPlaceItem::InitThings(const std::string& placeId) {
   Reset(Kind::Things, placeId);
   auto& gf = GlobalFunction::Instance();
   const std::string pickdesc = placeData_ ? placeData_->pickdesc : "";
-  SetLabel("Name", pickdesc);
-  SetLabel("ActBtn", pickdesc);
+  SetLabelShown("Name", pickdesc);
+  SetText("ActBtn", pickdesc);
   if (const PlayerPlaceData* contents = PlaceRules::Contents(placeId)) {
-    SetLabel("Desc", gf.GetItemAmountDescAll(contents->thingsList));
+    SetLabelShown("Desc", gf.GetItemAmountDescAll(contents->thingsList));
   }
   // The stamina is shown as the price of bending down, but never refused.
   bool conform = true;
   std::string tip;
-  SetLabel("RequireRow/Require",
-           gf.GetRequireItemDesc(PlaceRules::kPickRequire, true, false, conform, tip));
+  SetLabelShown("RequireRow/Require",
+                gf.GetRequireItemDesc(PlaceRules::kPickRequire, true, false, conform, tip));
 }
 
 // --- monsters ---------------------------------------------------------------------------------
@@ -175,17 +169,17 @@ void UIPlaceItem::InitThings(const std::string& placeId) {
 void UIPlaceItem::InitMst(const std::string& placeId) {
   Reset(Kind::Mst, placeId);
   if (placeData_) {
-    SetLabel("Name", placeData_->huntname);
-    SetLabel("ActBtn", placeData_->huntdesc);
+    SetLabelShown("Name", placeData_->huntname);
+    SetText("ActBtn", placeData_->huntdesc);
   }
   PlayerPlaceData* contents = PlaceRules::Contents(placeId);
   // Whether anything is left to hunt is judged on the list as it was stored.
   if (!contents || !PlaceRules::HasMstToHunt(placeId)) {
     notConformString_ = UIServices::Text("no_mst_tip");
     actConform_ = false;
-    SetLabel("Desc", notConformString_);
+    SetLabelShown("Desc", notConformString_);
   } else {
-    SetLabel("Desc", GlobalFunction::Instance().GetMstAmountDescAll(contents->mstList));
+    SetLabelShown("Desc", GlobalFunction::Instance().GetMstAmountDescAll(contents->mstList));
   }
   if (placeData_) PlaceRules::AlignMstList(placeId, *placeData_);
 }
@@ -200,9 +194,9 @@ void UIPlaceItem::InitEvent(const std::string& questId, const std::string& place
     platform::log::Error("place entry for a quest with no record: {}", questId);
     return;
   }
-  SetLabel("Name", Localization::FormatText(UConst::ColorStr, {kEventColor, quest->name}));
-  SetLabel("Desc", quest->desc);
-  SetLabel("ActBtn", quest->btn);
+  SetLabelShown("Name", Localization::FormatText(UConst::ColorStr, {kEventColor, quest->name}));
+  SetLabelShown("Desc", quest->desc);
+  SetText("ActBtn", quest->btn);
 }
 
 // --- dungeons ---------------------------------------------------------------------------------
@@ -210,7 +204,7 @@ void UIPlaceItem::InitEvent(const std::string& questId, const std::string& place
 void UIPlaceItem::InitDungeon(int dungeonType) {
   Reset(Kind::Dungeon, PlaceRules::kDungeonGate);
   dungeonType_ = dungeonType;
-  SetLabel("DungeonBtn", GlobalFunction::Instance().GetDungeonName(dungeonType, true));
+  SetText("DungeonBtn", GlobalFunction::Instance().GetDungeonName(dungeonType, true));
 }
 
 // --- draws --------------------------------------------------------------------------------------

@@ -4,11 +4,12 @@
 // entrance, a dungeon. An entry shows either its action button or its dungeon button.
 #include <string>
 
+#include "app/node_helpers.h"
 #include "data/brelk_value.h"
 #include "data/records.h"
 #include "platform/scene/layout_builder.h"
 
-class UIPlaceItem {
+class UIPlaceItem : public NodeView {
  public:
   enum class Kind { None = 0, Resource = 1, Things = 2, Mst = 3, Event = 4, Dungeon = 5 };
 
@@ -35,7 +36,6 @@ class UIPlaceItem {
   // What picking up here yields (the draw is booked against the place's things).
   BrelkWeightList GetRandomThings() const;
 
-  platform::Node* node() const { return node_; }
   Kind kind() const { return kind_; }
   const std::string& curId() const { return curId_; }
   int dungeonType() const { return dungeonType_; }
@@ -45,13 +45,14 @@ class UIPlaceItem {
  private:
   // Clears every label and shows the action button; the Init functions fill what they use.
   void Reset(Kind kind, const std::string& placeId);
-  void SetLabel(const char* path, const std::string& text);
+  // Writes a label's text; a label left empty takes no room, and a captioned row goes with
+  // its value.
+  void SetLabelShown(const char* path, const std::string& text);
   void PressResource();
   void PressThings();
   void PressMst();
   void PressEvent();
 
-  platform::Node* node_;
   Kind kind_ = Kind::None;
   std::string placeId_;
   std::string curId_;

@@ -1,9 +1,14 @@
 #include "world/ui_place_list.h"
 #include "core/ui_services.h"
 
+#include <algorithm>
 #include <any>
+#include <utility>
+#include <vector>
 
 #include "app/event_manager.h"
+#include "core/game_manager.h"
+#include "core/state_preview.h"
 #include "data/db_manager.h"
 #include "platform/log.h"
 #include "world/place_rules.h"
@@ -62,14 +67,26 @@ void UIPlaceList::OnHide() {
 }
 
 void UIPlaceList::OnStateChange() {
+  // Each state a time step changes publishes its own event, and the step closes with one more:
+  // the previews (a state step run for every journey) are drawn once, on that last one.
+  if (GameManager::Instance().InTimeStep()) return;
+  // Journeys of the same length leave the same states: one preview per length.
+  std::vector<std::pair<float, std::string>> lines;
   for (size_t i = 0; i < shownCount_ && i < placeListItemList.size(); ++i) {
-    placeListItemList[i]->UpdateAfter();
+    UIPlaceListItem& item = *placeListItemList[i];
+    auto known = std::find_if(lines.begin(), lines.end(),
+                              [&](const auto& line) { return line.first == item.timeNeed(); });
+    if (known == lines.end()) {
+      lines.emplace_back(item.timeNeed(), StatePreview::Line(item.timeNeed()));
+      known = lines.end() - 1;
+    }
+    item.ShowAfter(known->second);
   }
 }
 
 UIPlaceListItem* UIPlaceList::GetItem(size_t index) {
   while (placeListItemList.size() <= index) {
-    platform::Node* list = Find("Items");
+    platform::Node* list = Need("Items");
     platform::Node* node = BuildUnder(*list, UIPlaceListItem::Layout());
     placeListItemList.push_back(std::make_unique<UIPlaceListItem>(node));
   }

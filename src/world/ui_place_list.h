@@ -30,7 +30,8 @@ class UIPlaceList : public Singleton<UIPlaceList>, public Screen {
 
  private:
   UIPlaceListItem* GetItem(size_t index);
-  // Eating or drinking while the list is open changes what each journey leaves.
+  // Eating or drinking while the list is open changes what each journey leaves; an hour passing
+  // redraws the previews once, when its step is over.
   void OnStateChange();
 
   std::vector<std::unique_ptr<UIPlaceListItem>> placeListItemList;

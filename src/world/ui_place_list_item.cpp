@@ -28,10 +28,8 @@ NodeSpec UIPlaceListItem::Layout() {
       .Style("entry");
 }
 
-UIPlaceListItem::UIPlaceListItem(platform::Node* node) : node_(node) {
-  if (auto* go = node_->Find("GoBtn")) {
-    go->GetComponent<platform::Button>()->onClick().AddListener([this] { GoBtnPress(); });
-  }
+UIPlaceListItem::UIPlaceListItem(platform::Node* node) : NodeView(node) {
+  OnClick("GoBtn", [this] { GoBtnPress(); });
 }
 
 void UIPlaceListItem::Init(const std::string& placeId) {
@@ -40,34 +38,32 @@ void UIPlaceListItem::Init(const std::string& placeId) {
   const PlaceData* place = DBManager::Instance().GetPlaceData(placeId);
   if (!place) {
     platform::log::Error("place list entry without a place record: {}", placeId);
-    node_->SetActive(false);
+    node()->SetActive(false);
     return;
   }
   // A place is opened the moment it is first listed.
   if (!PlaceRules::Contents(placeId)) gm.AddNewPlace(placeId);
   const PlayerPlaceData* contents = PlaceRules::Contents(placeId);
 
-  auto set = [this](const char* path, const std::string& text) {
-    if (auto* n = node_->Find(path)) n->GetComponent<platform::Text>()->SetText(text);
-  };
-  set("Name", place->name);
+  SetText("Name", place->name);
   const bool isNew = contents && contents->isNew == "new";
-  set("NewMark", isNew ? UIServices::Text("place_new") : "");
-  if (auto* mark = node_->Find("NewMark")) mark->SetActive(isNew);
+  SetText("NewMark", isNew ? UIServices::Text("place_new") : "");
+  if (platform::Node* mark = Need("NewMark")) mark->SetActive(isNew);
   timeNeed_ = GlobalFunction::Instance().GetTimeNeedOnWay(place->timeneed);
-  set("Time", GlobalFunction::Instance().HoursTextOneDecimal(timeNeed_));
+  SetText("Time", GlobalFunction::Instance().HoursTextOneDecimal(timeNeed_));
   UpdateAfter();
-  set("Preview",
-      contents ? GlobalFunction::Instance().GetItemAmountDescAll(contents->thingsList) : "");
-  node_->SetActive(true);
+  SetText("Preview",
+          contents ? GlobalFunction::Instance().GetItemAmountDescAll(contents->thingsList) : "");
+  node()->SetActive(true);
 }
 
 void UIPlaceListItem::UpdateAfter() {
-  platform::Node* n = node_->Find("After");
-  if (!n) return;
-  const std::string after = StatePreview::Line(timeNeed_);
-  n->GetComponent<platform::Text>()->SetText(after);
-  n->SetActive(!after.empty());
+  ShowAfter(StatePreview::Line(timeNeed_));
+}
+
+void UIPlaceListItem::ShowAfter(const std::string& after) {
+  SetText("After", after);
+  SetShown("After", !after.empty());
 }
 
 void UIPlaceListItem::GoBtnPress() {

@@ -4,9 +4,10 @@
 // button that travels.
 #include <string>
 
+#include "app/node_helpers.h"
 #include "platform/scene/layout_builder.h"
 
-class UIPlaceListItem {
+class UIPlaceListItem : public NodeView {
  public:
   // The entry's node tree: Name, Time, Preview and GoBtn.
   static platform::ui::NodeSpec Layout();
@@ -20,13 +21,13 @@ class UIPlaceListItem {
   void GoBtnPress();
   // The states on arrival (travels longer than an hour), from the states as they are now.
   void UpdateAfter();
+  // The same with the preview line already worked out (journeys of one length share it).
+  void ShowAfter(const std::string& after);
 
-  platform::Node* node() const { return node_; }
   const std::string& placeId() const { return placeId_; }
   float timeNeed() const { return timeNeed_; }
 
  private:
-  platform::Node* node_;
   std::string placeId_;
   float timeNeed_ = 0;
 };

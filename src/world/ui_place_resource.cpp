@@ -59,10 +59,10 @@ NodeSpec UIPlaceResource::Layout() const {
 }
 
 void UIPlaceResource::BtnEvent() {
-  grid_.SetGrid(Find("Grid"));
+  grid_.SetGrid(Need("Grid"));
   RegisterItemGrid();
   OnClick("Buttons/ActBtn", [this] { ActionBtnPress(); });
-  if (auto* act = ButtonAt("Buttons/ActBtn")) {
+  if (auto* act = Need<platform::Button>("Buttons/ActBtn")) {
     act->onPointerDown().AddListener([this] { ActionBtnDown(); });
     act->onPointerUp().AddListener([this] { ActionBtnUp(); });
   }
@@ -113,8 +113,8 @@ void UIPlaceResource::Show(const std::string& placeId, const std::string& placeR
   root();  // built before the labels are written
   SetText("Buttons/ActBtn", placeResourceData_ ? placeResourceData_->action : "");
   SetText("Title", placeResourceData_ ? placeResourceData_->name : "");
-  Find("Buttons/ActBtn")->SetActive(true);
-  Find("HoldHint")->SetActive(true);
+  SetShown("Buttons/ActBtn", true);
+  SetShown("HoldHint", true);
   SetText("HoldHint", UIServices::Text("hold_hint"));
   Screen::Show();
   DoAction();
@@ -128,8 +128,8 @@ void UIPlaceResource::ShowThings(const BrelkWeightList& take) {
     if (n > 0) grid_.itemDic[id] += n;
   }
   root();
-  Find("Buttons/ActBtn")->SetActive(false);
-  Find("HoldHint")->SetActive(false);
+  SetShown("Buttons/ActBtn", false);
+  SetShown("HoldHint", false);
   SetText("Title", "");
   isShowThings_ = true;
   Screen::Show();
@@ -262,7 +262,7 @@ void UIPlaceResource::UpdateUI() {
   if (!isShowThings_) {
     CheckConform();
     // The button stays pressable so a refused press can say why.
-    if (platform::Node* act = Find("Buttons/ActBtn")) {
+    if (platform::Node* act = Need("Buttons/ActBtn")) {
       act->SetStyle(actConform_ ? "button primary" : "button off");
     }
   }

@@ -41,7 +41,7 @@ NodeSpec UITrade::Layout() const {
 }
 
 void UITrade::BtnEvent() {
-  grid_.SetGrid(Find("Grid"));
+  grid_.SetGrid(Need("Grid"));
   OnClick("Counts/OneBtn", [this] { OneBtnPress(); });
   OnClick("Counts/X2Btn", [this] { X2BtnPress(); });
   OnClick("Counts/X10Btn", [this] { X10BtnPress(); });
@@ -102,11 +102,9 @@ void UITrade::UpdateUI() {
   SetText("CapTip", TradeRules::CapTip(*trade_));
 
   const bool ordinary = !IsAd();
-  auto show = [this](const char* path, bool on) {
-    if (platform::Node* n = Find(path)) n->SetActive(on);
-  };
+  auto show = [this](const char* path, bool on) { SetShown(path, on); };
   auto enable = [this](const char* path, bool on) {
-    if (platform::Button* b = ButtonAt(path)) b->SetInteractable(on);
+    if (auto* b = Need<platform::Button>(path)) b->SetInteractable(on);
   };
   show("Buttons/WithdrawBtn", ordinary && !isDeal);
   show("Buttons/DealBtn", ordinary && !isDeal);

@@ -15,19 +15,15 @@ NodeSpec UITradeItem::Layout() {
       .Style("entry");
 }
 
-UITradeItem::UITradeItem(platform::Node* node) : node_(node) {
-  if (auto* btn = node_->Find("TradeBtn")) {
-    btn->GetComponent<platform::Button>()->onClick().AddListener([this] { TradeBtnPress(); });
-  }
+UITradeItem::UITradeItem(platform::Node* node) : NodeView(node) {
+  OnClick("TradeBtn", [this] { TradeBtnPress(); });
 }
 
 void UITradeItem::Init(const TradeData& trade) {
   tradeId_ = trade.id;
-  if (auto* n = node_->Find("Name")) n->GetComponent<platform::Text>()->SetText(trade.name);
-  if (auto* n = node_->Find("TradeBtn/Text")) {
-    n->GetComponent<platform::Text>()->SetText(UIServices::Text("trading"));
-  }
-  node_->SetActive(true);
+  SetText("Name", trade.name);
+  SetText("TradeBtn", UIServices::Text("trading"));
+  node()->SetActive(true);
 }
 
 void UITradeItem::TradeBtnPress() {
@@ -53,7 +49,7 @@ void UITradeList::BtnEvent() {
 
 UITradeItem* UITradeList::GetItem(size_t index) {
   while (items_.size() <= index) {
-    platform::Node* node = BuildUnder(*Find("Items"), UITradeItem::Layout());
+    platform::Node* node = BuildUnder(*Need("Items"), UITradeItem::Layout());
     items_.push_back(std::make_unique<UITradeItem>(node));
   }
   return items_[index].get();
@@ -64,7 +60,7 @@ void UITradeList::UpdateUI() {
   SetText("BackBtn", UIServices::Text("back"));
   const auto offers = TradeRules::Offers();
   SetText("Tip", offers.empty() ? UIServices::Text("trade_no_tip") : std::string());
-  if (platform::Node* tip = Find("Tip")) tip->SetActive(offers.empty());
+  if (platform::Node* tip = Need("Tip")) tip->SetActive(offers.empty());
   size_t index = 0;
   for (const TradeData* trade : offers) GetItem(index++)->Init(*trade);
   shown_ = index;

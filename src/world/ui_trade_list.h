@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "app/node_helpers.h"
 #include "app/screen.h"
 #include "app/singleton.h"
 #include "data/records.h"
 #include "platform/scene/layout_builder.h"
 
-class UITradeItem {
+class UITradeItem : public NodeView {
  public:
   static platform::ui::NodeSpec Layout();
   explicit UITradeItem(platform::Node* node);
@@ -19,11 +20,9 @@ class UITradeItem {
   // Opens the trade screen for the offer.
   void TradeBtnPress();
 
-  platform::Node* node() const { return node_; }
   const std::string& tradeId() const { return tradeId_; }
 
  private:
-  platform::Node* node_;
   std::string tradeId_;
 };
 

@@ -18,7 +18,9 @@ NodeSpec TwoControls() {
 
 class ProbeScreen : public Screen {
  public:
+  using Screen::Need;
   using Screen::OnClick;
+  using Screen::SetShown;
   using Screen::SetText;
 
  protected:
@@ -27,7 +29,9 @@ class ProbeScreen : public Screen {
 
 class ProbePanel : public BasePanelUI {
  public:
+  using BasePanelUI::Need;
   using BasePanelUI::OnClick;
+  using BasePanelUI::SetShown;
   using BasePanelUI::SetText;
 
  protected:
@@ -49,7 +53,13 @@ void ExpectPathsChecked() {
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(owner.root()->Find("Title")->template GetComponent<platform::Text>()->text(),
             "changed");
+  owner.SetShown("Title", false);
+  EXPECT_FALSE(owner.root()->Find("Title")->activeSelf());
   EXPECT_NONFATAL_FAILURE(owner.SetText("Titel", "x"), "no text at Titel of Probe");
+  EXPECT_NONFATAL_FAILURE(owner.SetShown("Titel", true), "no node at Titel of Probe");
+  EXPECT_NE(owner.template Need<platform::Button>("OkBtn"), nullptr);
+  EXPECT_NONFATAL_FAILURE(owner.template Need<platform::Button>("Title"),
+                          "no such component at Title of Probe");
   EXPECT_NONFATAL_FAILURE(owner.OnClick("Ok", [] {}), "no button at Ok of Probe");
   // A label is not a button.
   EXPECT_NONFATAL_FAILURE(owner.OnClick("Title", [] {}), "no button at Title");

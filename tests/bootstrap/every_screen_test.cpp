@@ -18,7 +18,6 @@
 #include "app/localization.h"
 #include "app/logo_panel.h"
 #include "app/ui_manager.h"
-#include "bootstrap/game_bootstrap.h"
 #include "collections/ui_item_handbook.h"
 #include "collections/ui_item_handbook_info.h"
 #include "collections/ui_mst_handbook.h"
@@ -52,7 +51,6 @@
 #include "facilities/ui_well.h"
 #include "persistence/ui_select_archive.h"
 #include "persistence/ui_setting.h"
-#include "platform/save_store.h"
 #include "services/gift_code_ui.h"
 #include "story/ui_pastor.h"
 #include "story/ui_quest.h"
@@ -63,7 +61,7 @@
 #include "story/ui_town_event.h"
 #include "story/ui_tramp.h"
 #include "support/fixture_dir.h"
-#include "support/test_context.h"
+#include "support/shipped_game.h"
 #include "support/ui_probe.h"
 #include "world/ui_place.h"
 #include "world/ui_place_list.h"
@@ -144,20 +142,7 @@ std::vector<ScreenEntry> AllScreens() {
   };
 }
 
-class EveryScreenTest : public ContextTest {
- protected:
-  void SetUp() override {
-    std::string problem;
-    ASSERT_TRUE(GameBootstrap::Prepare(&problem)) << problem;
-    context_.SetService<platform::ISaveStore>(std::make_unique<platform::MemorySaveStore>());
-    Localization::Instance().SetLanguage(SystemLanguage::English);
-  }
-  void StartGame() {
-    GameBootstrap::StartGame();
-    ASSERT_TRUE(probe::Press(scene().top(), "UIRoot/UISelectArchive/List/UISelectArchiveItem0"));
-    ASSERT_TRUE(probe::IsShown(scene().top(), "UIRoot/UIMain"));
-  }
-};
+using EveryScreenTest = ShippedGameTest;
 
 TEST_F(EveryScreenTest, EveryLayoutBuildsAndEveryHandlerFindsItsNode) {
   for (const ScreenEntry& screen : AllScreens()) {

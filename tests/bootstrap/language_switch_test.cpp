@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/localization.h"
-#include "bootstrap/game_bootstrap.h"
 #include "core/ui_ctrl.h"
 #include "core/ui_item.h"
 #include "data/db_manager.h"
-#include "platform/save_store.h"
-#include "support/test_context.h"
+#include "support/shipped_game.h"
 #include "support/ui_probe.h"
 #include "world/ui_place.h"
 
@@ -21,16 +19,12 @@ void CollectShownTexts(const platform::Node& node, std::string& out) {
   for (const auto& child : node.children()) CollectShownTexts(*child, out);
 }
 
-class LanguageSwitchTest : public ContextTest {
+class LanguageSwitchTest : public ShippedGameTest {
  protected:
   void SetUp() override {
-    std::string problem;
-    ASSERT_TRUE(GameBootstrap::Prepare(&problem)) << problem;
-    context_.SetService<platform::ISaveStore>(std::make_unique<platform::MemorySaveStore>());
-    Localization::Instance().SetLanguage(SystemLanguage::English);
-    GameBootstrap::StartGame();
-    ASSERT_TRUE(probe::Press(scene().top(), "UIRoot/UISelectArchive/List/UISelectArchiveItem0"));
-    ASSERT_TRUE(probe::IsShown(scene().top(), "UIRoot/UIMain"));
+    ShippedGameTest::SetUp();
+    if (HasFatalFailure()) return;
+    StartGame();
   }
   std::string Shown(const std::string& path) {
     std::string out;

@@ -6,48 +6,21 @@
 #include "app/localization.h"
 #include "core/game_manager.h"
 #include "core/ui_ctrl.h"
+#include "market_fixture.h"
 #include "story/quest_rules.h"
 #include "story/robber_rules.h"
-#include "support/game_test.h"
-#include "world/market_install.h"
 #include "world/place_rules.h"
 #include "world/trade_rules.h"
 #include "world/ui_trade.h"
 
 namespace {
 
-class JournalEventsTest : public GameTest {
+class JournalEventsTest : public world_test::MarketTablesTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(LoadTables({
-        {"Item",
-         "id\tname\ttype\tvalueof\n"
-         "stone\tStone\tart\t10\n"
-         "nail\tNail\tart\t7\n"
-         "water\tWater\tfood\t1\n"
-         "apple\tApple\tfood\t2\n"},
-        {"Trade",
-         "id\tname\tgive\tmax\ttime\tday\tseason\ttype\n"
-         "nails\tNail seller\tnail\t10\t24\t0\t0\t0\n"
-         "waterAd\tWater carrier\twater\t6\t24\t0\t0\tad\n"},
-        {"Mission", "id\tname\tquesttype\nlostDog\tThe lost dog\t9\nnameless\t0\t9\n"},
-        {"Skill", "id\tname\nseller\tSeller\ngreedy\tGreedy\n"},
-    }));
-    Localization::Instance().SetTexts({
-        {"journal_robbed", "A robber stole: {0}"},
-        {"journal_gather", "{0}: got {1}"},
-        {"journal_market", "Market: gave {0}, got {1}"},
-        {"journal_market_ad", "Market: got {0} for an advert"},
-        {"journal_quest_done", "Quest done: {0}"},
-        {"journal_thief_beaten", "You beat the thief."},
-        {"journal_thief_let_go", "You spared the thief."},
-        {"trade_ask", "Want {0}?"},
-        {"trade_give", "You get {0} {1}."},
-        {"deal", "Deal"},
-    });
-    InstallMarket();
-    BringUpNewGame();
-    game().InitAllSizes();
+    MarketTablesTest::SetUp();
+    if (HasFatalFailure()) return;
+    StartNewGame();
   }
   std::vector<std::string> Texts() {
     std::vector<std::string> out;

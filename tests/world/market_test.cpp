@@ -9,62 +9,20 @@
 #include "core/ui_item.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
-#include "support/game_test.h"
-#include "world/market_install.h"
+#include "market_fixture.h"
 #include "world/ui_trade.h"
 #include "world/ui_trade_list.h"
 
 namespace {
 
-class MarketTest : public GameTest {
+class MarketTest : public world_test::MarketTablesTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(LoadTables({
-        {"Item",
-         "id\tname\ttype\tvalueof\n"
-         "stone\tStone\tart\t10\n"
-         "nail\tNail\tart\t7\n"
-         "dust\tDust\tart\t0\n"
-         "wood\tWood\tmet\t2\n"
-         "water\tWater\tfood\t1\n"},
-        {"Trade",
-         "id\tname\tgive\tmax\ttime\tday\tseason\ttype\n"
-         "nails\tNail seller\tnail\t10\t24\t0\t0\t0\n"
-         "dusty\tDust seller\tdust\t10\t24\t0\t0\t0\n"
-         "waterAd\tWater carrier\twater\t6\t24\t0\t0\tad\n"
-         "stones\tStone seller\tstone\t3\t24\t0\t0\t0\n"},
-        {"ScienceTable",
-         "id\tname\ttype\nbeacon\tBeacon\tunlock\nbeaconMax1\tTall beacon\tbeaconMax\n"},
-        {"Skill", "id\tname\nseller\tSeller\n"},
-    }));
-    Localization::Instance().SetTexts({
-        {"back", "Back"},
-        {"trade_title", "Market"},
-        {"trade_no_tip", "No traders."},
-        {"trading", "Trade"},
-        {"withdraw", "Withdraw"},
-        {"deal", "Deal"},
-        {"getall", "Take all"},
-        {"btn_ads", "Watch"},
-        {"btn_ok", "OK"},
-        {"btn_cancel", "Cancel"},
-        {"trade_action_count", "Count: {0}"},
-        {"trade_ask", "Want {0}?"},
-        {"trade_ask_ads", "Watch and get {1} {0}."},
-        {"trade_need_more", "Not enough."},
-        {"trade_give", "You get {0} {1}."},
-        {"trade_no_more", " No more {0}."},
-        {"trade_leave", "{0} leaves."},
-        {"trade_cap_tip", "Most {0} ({1} x {2} x {3})"},
-        {"tip_give_up_things", "Leave them?"},
-        {"tip_max_action_count", "That is the most."},
-        {"tip_bag_full", "Bag full"},
-    });
+    MarketTablesTest::SetUp();
+    if (HasFatalFailure()) return;
     RecordTips();
-    InstallMarket();
     game().day = 1;
-    BringUpNewGame();
-    game().InitAllSizes();
+    StartNewGame();
   }
 
   bool Enabled(const std::string& path) {

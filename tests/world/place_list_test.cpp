@@ -189,4 +189,31 @@ TEST_F(PlaceListTest, DrinkingWhileTheListIsOpenRedrawsThePreviews) {
   EXPECT_EQ(EntryText("camp", "After"), StatePreview::Line(Entry("camp")->timeNeed()));
 }
 
+// An hour passing publishes a state event for every state it changes: the previews wait for the
+// step's last event and then show the states the rest of the journey leaves from there.
+TEST_F(PlaceListTest, AnHourPassingRedrawsThePreviewsWhenItsStepIsOver) {
+  SetState("full", 50);
+  SetState("moist", 40);
+  Listed();
+  const std::string before = EntryText("camp", "After");
+  struct Recorder {
+    std::function<void()> on;
+    void On() { on(); }
+  };
+  std::vector<std::string> seen;  // the preview at each state event inside the step
+  Recorder recorder{[&] {
+    if (GameManager::Instance().InTimeStep()) seen.push_back(EntryText("camp", "After"));
+  }};
+  auto& bus = BrelkEvent::EventManager::Instance();
+  auto handler = BrelkEvent::EventHandler::Of(&recorder, &Recorder::On);
+  bus.Register(GameEvents::kStateChange, handler);
+  game().AddTime(1);
+  bus.UnRegister(GameEvents::kStateChange, handler);
+
+  ASSERT_FALSE(seen.empty());  // the step's own state changes were published
+  for (const std::string& mid : seen) EXPECT_EQ(mid, before);
+  EXPECT_NE(EntryText("camp", "After"), before);
+  EXPECT_EQ(EntryText("camp", "After"), StatePreview::Line(Entry("camp")->timeNeed()));
+}
+
 }  // namespace

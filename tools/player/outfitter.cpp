@@ -253,6 +253,7 @@ class SimulationScope {
     gm.hooks.mstHandbookAddNew = nullptr;
     gm.hooks.showItemHandbookRedPoint = nullptr;
     gm.hooks.itemHandbookAddNew = nullptr;
+    monster_ = BattleManager::Instance().monsterData;
     DungeonManager& dm = DungeonManager::Instance();
     dungeonType_ = dm.dungeonType;
     stairCount_ = dm.stairCount;
@@ -279,6 +280,7 @@ class SimulationScope {
     GameManager& gm = Gm();
     BattleManager& bm = BattleManager::Instance();
     if (bm.inBattle) bm.ReleaseBattle();
+    bm.monsterData = monster_;  // the last battle's monster, as the loot screen left it
     gm.playerData = data_;
     gm.playerData.GetEquipList();
     gm.mode = mode_;
@@ -304,6 +306,7 @@ class SimulationScope {
   int bagSize_ = 0;
   bool isDeath_ = false;
   GameHooks gameHooks_;
+  MonsterData monster_;
   int dungeonType_ = 0, stairCount_ = 1;
   std::function<void()> showBattle_, hideBattle_, refreshBattle_;
   std::function<void(const std::string&)> addBattleLog_;

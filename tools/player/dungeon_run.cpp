@@ -891,7 +891,9 @@ bool DungeonRun::Fight() {
     if (!bombs.weapon.empty() && (plan.weapon.empty() || bombs.hpLost < plan.hpLost)) plan = bombs;
   }
   // The fight turns against the character: a potion, the smallest that does the job.
-  if (hp < 0.45 * maxHp && (plan.weapon.empty() || plan.hpLost >= 0.7 * hp)) {
+  // Against a keeper (who does not let anyone run) sooner.
+  if (hp < (keeper ? 0.6 : 0.45) * maxHp &&
+      (plan.weapon.empty() || plan.hpLost >= (keeper ? 0.5 : 0.7) * hp)) {
     std::string pick;
     int pickGain = 0;
     for (const auto& e : gm.playerData.bagItemCountList) {

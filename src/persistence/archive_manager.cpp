@@ -215,7 +215,8 @@ const ArchiveManager::SlotSummary& ArchiveManager::GetSlotSummary(int id) {
   }
   std::optional<SlotSummary>& summary = summaries_[static_cast<size_t>(id)];
   if (!summary) {
-    summary = SlotSummary{};  // not emplace(): clang sees the nested type as not yet default-constructible
+    // Not emplace(): clang sees the nested type as not yet default-constructible.
+    summary = SlotSummary{};
     summary->empty = IsArchiveIsEmpty(id);
     summary->damaged = !summary->empty && IsArchiveDamaged(id);
     summary->title = GetArchiveItemShownTitle(id);

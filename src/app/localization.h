@@ -141,6 +141,8 @@ class Localization : public Singleton<Localization> {
   // The current language's text of a table field ("Item.axe.name"), or nullptr when the
   // language has none (the table's own English text applies then).
   const std::string* TableText(const std::string& key) const;
+  // Whether the language has any translations of table texts (English has none).
+  bool HasTableTexts() const { return !tableTexts_.empty(); }
   // Replaces the table translations (tests) and tells `onTableTextsChanged`.
   void SetTableTexts(std::unordered_map<std::string, std::string> texts);
   // Runs whenever the table translations changed (a language was applied), before the caller

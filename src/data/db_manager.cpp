@@ -105,9 +105,11 @@ LoadResult DBManager::Install(std::unique_ptr<GameTables> tables, LoadResult res
   }
   tables_ = std::move(tables);
   BuildIndexes();
+  // The records hold the tables' own English texts until a language puts others in; they are
+  // copied aside only then (most starts are in English and never need the copy).
   englishTexts_.clear();
-  ForEachShownText(*tables_,
-                   [&](const std::string& key, std::string& text) { englishTexts_[key] = text; });
+  englishKept_ = false;
+  textsTranslated_ = false;
   itemByEnglishName_.clear();
   for (const auto& item : tables_->Rows<ItemData>()) itemByEnglishName_.emplace(item.name, &item);
   loaded_ = true;
@@ -239,21 +241,36 @@ const ItemData* DBManager::GetItemDataByName(const std::string& itemName) const 
 
 void DBManager::ApplyTableTexts() {
   const Localization& loc = Localization::Instance();
+  // Nothing to put in, and the records still hold the English texts: nothing changes.
+  if (!textsTranslated_ && !loc.HasTableTexts()) return;
   ApplyTableTexts([&loc](const std::string& key) { return loc.TableText(key); });
+}
+
+void DBManager::KeepEnglishTexts() const {
+  if (englishKept_ || !tables_) return;
+  ForEachShownText(*tables_,
+                   [&](const std::string& key, std::string& text) { englishTexts_[key] = text; });
+  englishKept_ = true;
 }
 
 void DBManager::ApplyTableTexts(
     const std::function<const std::string*(const std::string& key)>& translated) {
+  if (!tables_) return;
+  KeepEnglishTexts();
+  bool any = false;
   ForEachShownText(*tables_, [&](const std::string& key, std::string& text) {
     if (const std::string* t = translated ? translated(key) : nullptr) {
       text = *t;
+      any = true;
     } else if (auto it = englishTexts_.find(key); it != englishTexts_.end()) {
       text = it->second;
     }
   });
+  textsTranslated_ = any;
 }
 
 std::string DBManager::EnglishTableText(const std::string& key) const {
+  KeepEnglishTexts();
   auto it = englishTexts_.find(key);
   return it == englishTexts_.end() ? std::string() : it->second;
 }

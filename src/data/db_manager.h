@@ -150,7 +150,12 @@ class DBManager : public Singleton<DBManager> {
   std::unordered_map<std::string, std::unordered_map<std::string, int>> placeMstBalancedAmountDic_;
   std::unordered_map<std::string, int> itemTypeCounts_;
   std::vector<std::function<void()>> loadedHooks_;
-  // Each shown text's key and its English text, as loaded.
-  std::unordered_map<std::string, std::string> englishTexts_;
+  // Copies each shown text's English text aside (once), before a language first changes them.
+  void KeepEnglishTexts() const;
+  // Each shown text's key and its English text, as loaded (kept once needed).
+  mutable std::unordered_map<std::string, std::string> englishTexts_;
+  mutable bool englishKept_ = false;
+  // Some record holds a text other than its table's own.
+  bool textsTranslated_ = false;
   std::unordered_map<std::string, const ItemData*> itemByEnglishName_;
 };

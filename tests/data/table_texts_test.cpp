@@ -36,6 +36,28 @@ TEST_F(TableTextsTest, RecordsTakeTheTranslationAndFallBackToTheirEnglishText) {
   EXPECT_EQ(wood->name, english) << "back to English when the language has no translations";
 }
 
+TEST_F(TableTextsTest, TheEnglishTextsAreThereBeforeAndAfterEveryLanguage) {
+  const ItemData* wood = db().GetItemData("wood");
+  ASSERT_NE(wood, nullptr);
+  const std::string english = wood->name;
+  auto& loc = Localization::Instance();
+  loc.onTableTextsChanged = [] { DBManager::Instance().ApplyTableTexts(); };
+  // Asked before any language changed a text.
+  EXPECT_EQ(db().EnglishTableText("Item.wood.name"), english);
+  // A language without translations changes nothing; one with them, then English again.
+  loc.SetTableTexts({});
+  EXPECT_EQ(wood->name, english);
+  for (int round = 0; round < 2; ++round) {
+    loc.SetTableTexts({{"Item.wood.name", "Madera"}});
+    EXPECT_EQ(wood->name, "Madera");
+    EXPECT_EQ(db().EnglishTableText("Item.wood.name"), english);
+    loc.SetTableTexts({{"Item.wood.name", "木头"}});
+    EXPECT_EQ(wood->name, "木头");
+    loc.SetTableTexts({});
+    EXPECT_EQ(wood->name, english) << "round " << round;
+  }
+}
+
 TEST_F(TableTextsTest, IntKeyedTablesAndDialogueAreTranslatedToo) {
   const auto& crops = db().GetCropDataArray();
   ASSERT_FALSE(crops.empty());

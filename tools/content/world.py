@@ -72,11 +72,11 @@ PLACE = [
 # (id, place, name, things, circle, hours, action, require, initamount, requireevent)
 PLACE_RESOURCE = [
     ("campBranches", "camp", "Fallen branches", "wood:2", 1, 1.5, "Gather", "ps:3", 30, "0"),
-    ("campStones", "camp", "Loose stones", "stone:1", 1, 1, "Collect", "ps:3", 25, "0"),
+    ("campStones", "camp", "Loose stones", "stone:2", 1, 1, "Collect", "ps:3", 25, "0"),
     ("campGrass", "camp", "Dry grass", "grass:2", 1.5, 0.5, "Cut", "ps:1", 30, "0"),
     ("campBerries", "camp", "Berry bushes", "berry:2", 0.5, 1, "Pick", "ps:1", 15, "0"),
     ("campStream", "camp", "Stream", "water:1", 2, 0.5, "Fill a flask", "ps:1", 40, "0"),
-    ("forestTrees", "forest", "Pines", "wood:3", 1, 2, "Chop", "ps:5,axe:1", 40, "0"),
+    ("forestTrees", "forest", "Pines", "wood:3", 2, 2, "Chop", "ps:5,axe:1", 40, "0"),
     ("forestMushrooms", "forest", "Mushroom ring", "mushroom:2", 0.8, 1, "Pick", "ps:2", 12, "0"),
     ("forestHerbs", "forest", "Herb patch", "herb:1", 0.8, 1, "Pick", "ps:2", 10, "0"),
     ("forestResin", "forest", "Wounded pines", "resin:1", 0.5, 1, "Tap", "ps:3,axe:1", 10, "0"),
@@ -94,7 +94,7 @@ PLACE_RESOURCE = [
     ("quarryCoal", "quarry", "Coal seam", "coal:2", 0.8, 2, "Mine", "ps:6,pickaxe:1", 25, "0"),
     ("quarrySalt", "quarry", "Salt lick", "salt:2", 0.8, 1.5, "Chip", "ps:4,pickaxe:1", 15, "0"),
     ("quarrySand", "quarry", "Sand pit", "sand:3", 1, 1, "Dig", "ps:3,shovel:1", 30, "0"),
-    ("quarryIron", "quarry", "Iron vein", "iron:1", 0.6, 3, "Mine", "ps:8,pickaxe:1", 20, "miner"),
+    ("quarryIron", "quarry", "Iron vein", "iron:2", 0.6, 3, "Mine", "ps:8,pickaxe:1", 20, "miner"),
     ("orchardApples", "orchard", "Apple trees", "apple:3", 1.5, 1.5, "Pick", "ps:3", 20, "0"),
     ("orchardGrapes", "orchard", "Wild vines", "grape:3", 1, 1.5, "Pick", "ps:3", 15, "0"),
     ("orchardPeppers", "orchard", "Pepper bushes", "chili:2", 0.8, 1, "Pick", "ps:2", 10, "0"),

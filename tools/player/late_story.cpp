@@ -369,11 +369,52 @@ void LateStory::Pack(const std::string& questId) {
     box(StoneRules::kHeart, 1);
   } else if (questId == "reincarnation") {
     fetch(StoneRules::kHeart, Hearts(false));
+    PackInheritance();
   } else if (const MissionData* quest = QuestRules::Find(questId)) {
     if (QuestRules::IsHandOver(QuestRules::TypeOf(*quest)))
       for (const auto& [want, count] : QuestRules::Want(*quest, 1)) fetch(want, count);
   }
   hooks_.settle(0.5);
+}
+
+void LateStory::PackInheritance() {
+  GameManager& gm = Gm();
+  if (!gm.HasBuilding("bigBox")) return;
+  auto& db = DBManager::Instance();
+  // The next life inherits a tenth of every bag stack of eleven or more (the first twelve): the
+  // box's big stacks go along to the altar, food and water first, then the building goods.
+  auto worth = [&](const std::string& id) {
+    const ItemData* row = db.GetItemData(id);
+    if (!row) return 0;
+    if (id == "water" || Satiety(*row) > 0) return 3;
+    if (id == "wood" || id == "stone" || id == "grass" || id == "rope") return 2;
+    return 1;
+  };
+  std::vector<std::pair<int, std::string>> boxed;
+  for (const auto& e : gm.playerData.bigBoxItemCountList)
+    if (e.bValue >= 11 && gm.GetItemCount(e.bKey, true) == 0)
+      boxed.push_back({-(worth(e.bKey) * 100000 + e.bValue), e.bKey});
+  std::sort(boxed.begin(), boxed.end());
+  for (const auto& [score, id] : boxed) {
+    const int n = gm.GetItemCount(id, false);
+    if (gm.GetBagEmptyCount() <= 0) {
+      // A bag stack that passes nothing (under eleven, not a heart) makes room.
+      std::string out;
+      for (const auto& e : gm.playerData.bagItemCountList)
+        if (e.bValue < 11 && e.bKey != StoneRules::kHeart) out = e.bKey;
+      if (out.empty()) break;
+      const int m = gm.GetItemCount(out, true);
+      gm.UseItem(id, n, ItemUseSource::Box);
+      gm.UseItem(out, m, ItemUseSource::Bag);
+      const bool in = gm.AddItem(id, n, true);
+      const bool back = gm.AddItem(out, m, false);
+      if (!in) gm.AddItem(id, n, false);
+      if (!back) gm.AddItem(out, m, true);
+      if (in && back) boxedForTrip_.push_back(out);
+      continue;
+    }
+    if (gm.AddItem(id, n, true)) gm.UseItem(id, n, ItemUseSource::Box);
+  }
 }
 
 bool LateStory::ReadScroll() {

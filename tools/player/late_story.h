@@ -78,6 +78,9 @@ class LateStory {
   // Moves from the box into the bag what the step asks for.
   void Pack(const std::string& questId);
 
+  // Before the last walk to the generation altar: the box's big stacks into the bag, where the
+  // next life inherits a tenth of them.
+  void PackInheritance();
   // At home after a trip: the stacks boxed to make room go back into the bag.
   bool Unpack();
   // At home: makes at the make table what the chain's hand-overs lack (paper, candles).

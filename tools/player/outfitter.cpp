@@ -785,9 +785,12 @@ bool Outfitter::Make(int mode, const std::string& id, int count) {
   if (trace)
     std::fprintf(stderr, "outfitter make %s x%d, bag free %d\n", id.c_str(), count,
                  gm.GetBagEmptyCount());
-  // Armour is worn or boxed at once: it needs its cell only for the moment.
+  // Armour is worn or boxed at once, and a better weapon sends the old one to the box: one
+  // piece needs its cell only for the moment.
   const ItemData* product = Item(id);
-  const int room = (product && product->type == UConst::ItemType_Equip) ? 1 : kBagRoom;
+  const bool piece =
+      product && (product->type == UConst::ItemType_Equip || (IsWeapon(*product) && Durable(*product)));
+  const int room = piece ? 1 : kBagRoom;
   if (gm.GetItemCount(id, true) == 0 && gm.GetBagEmptyCount() < room) {
     failedDay_[id] = Today();
     return false;

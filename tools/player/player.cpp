@@ -1119,8 +1119,9 @@ class Player {
       }
       if (!quote.CanDeal()) continue;
       // The goods come into the bag: a cell for them, and the box's stacks go into the bag
-      // first, as the box sheet beside the offer moves them.
-      if (gm.GetBagEmptyCount() < 1 + static_cast<int>(grid.size())) continue;
+      // first, as the box sheet beside the offer moves them. A box stack paid whole leaves its
+      // cell again before the next one comes, so one free cell does for the whole deal.
+      if (gm.GetBagEmptyCount() < 1) continue;
       UITrade& screen = UITrade::Instance();
       screen.Show(offer->id);
       if (!screen.IsShow()) continue;
@@ -1807,6 +1808,9 @@ class Player {
       if (gm.GetBigBoxEmptyCount() <= 0 && Share("moist") < 0.6 &&
           gm.GetItemCount("water", false) < 1 && Discard())
         return true;
+      // Nor does it free a cell for the winter's wood: a log short at home is a cold night.
+      if (gm.GetBigBoxEmptyCount() <= 0 && StockNeeds("wood") > 0 && Gives("wood") && Discard())
+        return true;
       GoHome();
       return true;
     }
@@ -1856,6 +1860,19 @@ class Player {
       Settle(0.5);
       if (screen.IsShow()) screen.Hide();
       return true;
+    }
+    return false;
+  }
+
+  // Whether a resource of the place here gives `id` now.
+  bool Gives(const std::string& id) const {
+    PlayerPlaceData* contents = PlaceRules::Contents(Gm().curPlaceId);
+    if (!contents) return false;
+    for (const auto& entry : contents->resList) {
+      const PlaceResourceData* res = DBManager::Instance().GetPlaceResourceData(entry.bKey);
+      if (!res || entry.bValue < 1) continue;
+      for (const auto& [got, n] : GlobalFunction::Instance().SplitStringBrelkValue(res->things))
+        if (got == id) return true;
     }
     return false;
   }

@@ -1,7 +1,8 @@
 // The player bot's dungeon runs on the shipped tables, from the developer archives: the fight
 // outlook picks the weapon the bag can pay for and leaves the battle state as it was, the floor
 // judgement tells the first Sky floor from the Soul's, a run does not set out without a return
-// scroll, and a whole run to the Sky's keeper beats it, takes its stone and comes home alive.
+// scroll, keys kept in the box go down with the run, and a whole run to the Sky's keeper beats
+// it, takes its stone and comes home alive.
 #include "dungeon_run.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "core/game_manager.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
+#include "data/u_const.h"
 #include "platform/app_context.h"
 #include "world/place_rules.h"
 
@@ -148,6 +150,34 @@ TEST_F(DungeonRunTest, NoRunSetsOutWithoutAReturnScroll) {
   EXPECT_EQ(Gm().curPlaceId, PlaceRules::kHome);
   EXPECT_TRUE(Marked("dungeon: no return scroll for a run (the peddler wants 2 gold)"));
   EXPECT_EQ(DungeonManager::Instance().Deepest(), 1);
+}
+
+TEST_F(DungeonRunTest, KeysInTheBoxAreCarriedDownAndTakeTheStairsAtOnce) {
+  Load("dungeon-gate.txt");
+  ASSERT_TRUE(Gm().AddItem(UConst::ItemId_Key, 2, false));  // into the box
+  DungeonRun run(Hooks());
+  DungeonManager& dm = DungeonManager::Instance();
+  const int until = Gm().day + 3;
+  int roomsOnFirstFloor = 0;
+  int deepest = 0;
+  for (int step = 0; step < 20000 && Gm().day < until && !Gm().isDeath; ++step) {
+    if (run.Busy()) {
+      run.Step();
+      if (dm.inDungeon && dm.stairCount == 1)
+        roomsOnFirstFloor = std::max(roomsOnFirstFloor, dm.roomCount);
+      if (dm.inDungeon) deepest = std::max(deepest, dm.stairCount);
+      if (deepest >= 3) break;
+      continue;
+    }
+    if (deepest > 0) break;
+    if (!run.Start()) {
+      Gm().UseTime(1);
+      context_->loop().Advance(GameManager::GetShowTime(1) + 0.5);
+    }
+  }
+  // Both keys went down with the run: floor 1 left from its first room, floor 3 reached.
+  EXPECT_EQ(roomsOnFirstFloor, 1);
+  EXPECT_GE(deepest, 3);
 }
 
 TEST_F(DungeonRunTest, ARunToTheSkyKeeperBeatsItTakesTheStoneAndComesHome) {

@@ -21,6 +21,11 @@ TIER_STEP = {DARK: 0.7}
 KEEPER_TIER_OFFSET = 1
 KEEPER_HP, KEEPER_DMG = 1.6, 1.1
 
+# Every band monster may carry a key to the stairs, as the gate goblins do: without it a floor
+# took about five rooms (ten hours) before its key showed, and the 260 floors down to the five
+# keepers years of play (docs/balance.md, "Dungeon pace").
+ITEM_KEY, KEY_DROP = "dungeonKey", 0.25
+
 # Per dungeon: band monsters (id, name, hp factor, damage factor, speed bonus, hpmul, reward,
 # chanceget), then the keeper (same fields).
 MONSTERS = {
@@ -166,6 +171,7 @@ def monsters():
         for band, (mid, name, hpf, dmgf, spd, hpmul, reward, chance) in enumerate(
                 MONSTERS[dtype], start=1):
             hp, dmg, rng, chase = _stats(base + band * step, hpf, dmgf, spd)
+            chance = f"{chance},{ITEM_KEY}:{KEY_DROP}"
             rows.append((mid, name, hp, hpmul, dmg, rng, reward, chance, chase))
         top = len(MONSTERS[dtype])
         kid, kname, kreward, kchance = KEEPERS[dtype]

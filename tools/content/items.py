@@ -223,8 +223,9 @@ tool("fishingRod", "Fishing rod", "A rod, a line and patience.", 30)
 tool("torch", "Torch", "Burns for a while. Lights caves, smokes out bees.", 8)
 tool("scroll", "Return scroll", "Read it inside a dungeon to be carried home at once.",
      canuse=True)
+# Worth half a sky feather: the key collector in the dungeon takes a run's spare plunder for one.
 tool("dungeonKey", "Dungeon key", "A heavy key. Opens the stairs down, and locked chests.",
-     value=80)
+     value=40)
 tool("dungeonRope", "Dungeon rope", "A long knotted rope. Climb straight down to the deepest "
      "floor you have reached.")
 tool("energyBall", "Energy orb", "Restores every magic weapon you carry to full strength.",

@@ -47,6 +47,8 @@ constexpr const char* kCrossroads = "crossroad";
 constexpr int kDaysBetweenRuns = 2;
 // Game hours a run lasts at most before it heads home.
 constexpr float kLongestRun = 40.f;
+// Keys bought from the key collector and carried home for the next run, at most.
+constexpr int kKeysCarried = 6;
 // Days before the winter from which no run sets out.
 constexpr int kWinterMargin = 5;
 // What a fight on a floor the bot goes down to may cost at most, as a share of the hit points.
@@ -550,7 +552,7 @@ void DungeonRun::Pack() {
     const ItemData* row = db.GetItemData(id);
     if (!row) continue;
     const bool kit = IsPotion(*row) || id == "scroll" || id == UConst::ItemId_DungeonRope ||
-                     row->type == UConst::ItemType_Bullet;
+                     id == UConst::ItemId_Key || row->type == UConst::ItemType_Bullet;
     if (kit) take(id, n, kFreeCells);
   }
   take("water", std::max(0, 8 - gm.GetItemCount("water", true)), 1);
@@ -959,6 +961,8 @@ int DungeonRun::Wants(const std::string& id) const {
   if (id == "scroll") return std::max(0, 2 - have);
   if (id == "healPotion") return std::max(0, 3 - have);
   if (id == UConst::ItemId_DungeonRope) return have > 0 ? 0 : 1;
+  // Keys carried down: each one is a floor gone down at once instead of five rooms searched.
+  if (id == UConst::ItemId_Key) return std::max(0, kKeysCarried - have);
   if (id == "psPotion") return Share("ps") < 0.6 ? std::max(0, 2 - have) : 0;
   if (id == "bread") return BagValue("full") < gm.GetMaxState("full") ? 4 : 0;
   if (id == "arrow") return gm.GetItemCount("bow", true) > 0 ? std::max(0, 40 - have) : 0;

@@ -346,7 +346,7 @@ class Player {
       return;
     }
     if (gm.curPlaceId == PlaceRules::kHome &&
-        (Store() || ClearBox() || Market() || Harvest() || Traps() ||
+        (Store() || ToolsOut() || ClearBox() || Market() || Harvest() || Traps() ||
          (!Owns("axe") && gm.HasBuilding("sleepPlace") && Craft()) || Build() || UpgradeBox() ||
          Research() || Craft() || outfitter_.Act() || Wear() || Cook() || Farm()))
       return;
@@ -771,6 +771,80 @@ class Player {
     }
     if (moved) Settle(0.5);
     return moved;
+  }
+
+  // The tools the places' gathering asks for in the bag (the axe for the pines, the pickaxe, the
+  // shovel, ...), in table order.
+  static const std::vector<std::string>& GatheringTools() {
+    static const std::vector<std::string> tools = [] {
+      std::vector<std::string> out;
+      auto& db = DBManager::Instance();
+      for (const auto& res : db.GetPlaceResourceDataArray()) {
+        for (const auto& [id, n] : GlobalFunction::Instance().SplitStringBrelkValue(res.require)) {
+          const ItemData* row = db.GetItemData(id);
+          if (row && row->type == UConst::ItemType_Tool &&
+              std::find(out.begin(), out.end(), id) == out.end())
+            out.push_back(id);
+        }
+      }
+      return out;
+    }();
+    return tools;
+  }
+
+  // A gathering tool left in the box (a dungeon run's plunder filled the bag on the way home, or
+  // the bag was full when the tool came back) comes back into the bag: a place asks for its tool
+  // there, and without the axe in the bag no log is cut all autumn. With the bag full, a tool no
+  // gathering asks for (the dungeon's key and rope, the return scroll; never what the late story
+  // keeps) changes places with it, as a player drags one onto the other; the axe may also push
+  // out the bag's least kept stack that is neither a tool nor water.
+  bool ToolsOut() {
+    GameManager& gm = Gm();
+    if (!gm.HasBuilding("bigBox") || gm.curPlaceId != PlaceRules::kHome) return false;
+    auto& db = DBManager::Instance();
+    const auto& gathering = GatheringTools();
+    // Only the axe, and only while the winter wood is short: every other tool carried costs a
+    // cell the day's gathering wants, and the dungeon runs box them on purpose.
+    if (StockNeeds("wood") <= 0) return false;
+    for (const std::string& id : {std::string("axe")}) {
+      const int boxed = gm.GetItemCount(id, false) - gm.GetItemCount(id, true);
+      if (boxed <= 0 || gm.GetItemCount(id, true) > 0) continue;
+      if (gm.GetBagEmptyCount() > 0) {
+        gm.UseItem(id, boxed, ItemUseSource::Box);
+        if (!gm.AddItem(id, boxed, true)) gm.AddItem(id, boxed, false);
+        Settle(0.5);
+        return true;
+      }
+      std::string out;
+      int outRank = 1 << 30;
+      for (const auto& e : gm.playerData.bagItemCountList) {
+        const ItemData* row = db.GetItemData(e.bKey);
+        if (!row || e.bKey == "water" || late_.Keep(e.bKey) > 0) continue;
+        if (gm.GetItemCount(e.bKey, false) > e.bValue) continue;  // the box holds some too
+        const bool spareTool =
+            row->type == UConst::ItemType_Tool &&
+            std::find(gathering.begin(), gathering.end(), e.bKey) == gathering.end();
+        // A spare tool goes first; for the axe, also the least kept of the rest.
+        const int rank = spareTool ? -1 : KeepRank(e.bKey);
+        if (!spareTool && (id != "axe" || rank >= 1000)) continue;
+        if (rank < outRank) {
+          out = e.bKey;
+          outRank = rank;
+        }
+      }
+      if (out.empty()) continue;
+      const int in = gm.GetItemCount(out, true);
+      gm.UseItem(id, boxed, ItemUseSource::Box);
+      gm.UseItem(out, in, ItemUseSource::Bag);
+      const bool toBag = gm.AddItem(id, boxed, true);
+      const bool toBox = gm.AddItem(out, in, false);
+      if (!toBag) gm.AddItem(id, boxed, false);
+      if (!toBox) gm.AddItem(out, in, true);
+      MarkOnce("tool out of the box " + id);
+      Settle(0.5);
+      return toBag;
+    }
+    return false;
   }
 
   // How much satiety one of an item gives.

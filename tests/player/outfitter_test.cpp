@@ -1,6 +1,7 @@
 // The player bot's armourer on the shipped tables, from the developer archive of the dungeon
 // stage: its readiness answer leaves the game and its draws as they were, tells an easy band
-// from a keeper, and the gear-up puts the battle armour on whatever the weather.
+// from a keeper, the gear-up puts the battle armour on whatever the weather, and the wants of
+// the quests that teach gear are kept until the quest is done.
 #include "outfitter.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "bootstrap/headless_game.h"
 #include "core/game_manager.h"
 #include "platform/app_context.h"
+#include "story/quest_rules.h"
 
 namespace {
 
@@ -102,6 +104,26 @@ TEST_F(OutfitterTest, GearUpWearsTheBattleArmourWhateverTheWeather) {
   for (int i = 0; i < 20 && outfitter.Act(); ++i) {
   }
   EXPECT_NE(Gm().playerData.equipDic["body"].bKey, "ironArmor");
+}
+
+TEST_F(OutfitterTest, TheTeachersWantsAreKeptUntilTheirQuestIsDone) {
+  Outfitter outfitter(Hooks());
+  auto want = [](const char* questId, const std::string& id) {
+    const MissionData* quest = QuestRules::Find(questId);
+    if (!quest) return -1;
+    for (const auto& [item, count] : QuestRules::Want(*quest, 1))
+      if (item == id) return count;
+    return 0;
+  };
+  // The gate is open, the town and the forest are, the alchemy table stands.
+  ASSERT_GT(want("doctor", "herb"), 0);
+  ASSERT_GT(want("hunterLodge", "bigMeat"), 0);
+  EXPECT_EQ(outfitter.QuestKeep("herb"), want("doctor", "herb"));
+  EXPECT_EQ(outfitter.QuestKeep("bigMeat"), want("hunterLodge", "bigMeat"));
+  EXPECT_EQ(outfitter.QuestKeep("wood"), 0);
+  Gm().AddEvent("doctor");
+  EXPECT_EQ(outfitter.QuestKeep("herb"), 0);
+  EXPECT_EQ(outfitter.QuestKeep("bigMeat"), want("hunterLodge", "bigMeat"));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "platform/app_context.h"
 #include "platform/random.h"
 #include "platform/scene/components.h"
+#include "story/quest_rules.h"
 #include "world/place_rules.h"
 
 namespace {
@@ -500,6 +501,47 @@ bool Outfitter::GearUp() {
     if (FromBox(id, boxed) > 0) changed = true;
   }
   return changed;
+}
+
+int Outfitter::QuestKeep(const std::string& id) const {
+  GameManager& gm = Gm();
+  // Asked for many items an action: worked out once a game hour, or when a quest, a building
+  // or a place comes.
+  const long stamp = (static_cast<long>(gm.day) * 24 + static_cast<long>(gm.hour)) * 100000 +
+                     static_cast<long>(gm.playerData.eventList.size()) * 1000 +
+                     static_cast<long>(gm.playerData.placeList.size()) * 30 +
+                     static_cast<long>(gm.playerData.buildingUpdateDic.size());
+  if (stamp != questStamp_) {
+    questStamp_ = stamp;
+    questKeep_ = DungeonsOpen() ? WorkOutQuestKeep() : std::map<std::string, int>{};
+  }
+  auto it = questKeep_.find(id);
+  return it == questKeep_.end() ? 0 : it->second;
+}
+
+std::map<std::string, int> Outfitter::WorkOutQuestKeep() const {
+  GameManager& gm = Gm();
+  // (quest, the building its recipes are made at)
+  static const std::pair<const char*, const char*> kTeachers[] = {{"doctor", "alchemyTable"},
+                                                                 {"hunterLodge", "makeTable"}};
+  std::map<std::string, int> keep;
+  for (const auto& [questId, building] : kTeachers) {
+    if (QuestRules::IsDone(questId) || !gm.HasBuilding(building)) continue;
+    const MissionData* quest = QuestRules::Find(questId);
+    if (!quest) continue;
+    const auto& places = gm.playerData.placeList;
+    bool open = false;
+    for (const auto& row : DBManager::Instance().GetPlaceDataArray()) {
+      if (std::find(places.begin(), places.end(), row.id) == places.end()) continue;
+      std::stringstream in(row.haveevent);
+      for (std::string q; std::getline(in, q, ',');) open = open || q == questId;
+    }
+    if (!open) continue;
+    if (!valuetext::IsNone(quest->requireevent) && !gm.HasEvent(quest->requireevent)) continue;
+    for (const auto& [want, count] : QuestRules::Want(*quest, 1))
+      keep[want] = std::max(keep[want], count);
+  }
+  return keep;
 }
 
 // --- one step at home ----------------------------------------------------------------------------

@@ -78,6 +78,12 @@ class Outfitter {
   // (the Player picks them up, and may leave them uneaten and unsold).
   int Keep(const std::string& id) const;
 
+  // How many of `id` the quests that teach gear still ask for once the dungeons are open: the
+  // doctor's potions (with the alchemy table standing) and the hunter's bow, while their place is
+  // open and they are not done. The Player keeps these uneaten and unsold, so the wants come to
+  // hand and its errands take them to the quest.
+  int QuestKeep(const std::string& id) const;
+
  private:
   struct Want {
     int mode;  // UConst::StudioType_*
@@ -93,6 +99,7 @@ class Outfitter {
   bool Make(int mode, const std::string& id, int count);
   bool Dress(bool battle);
   double WearScore(const std::string& id) const;
+  std::map<std::string, int> WorkOutQuestKeep() const;
   std::string KitKey(int type, int band) const;
 
   Hooks hooks_;
@@ -100,6 +107,8 @@ class Outfitter {
   std::string mainKind_ = "melee";
   std::map<std::string, Readiness> readiness_;
   std::map<std::string, int> keep_;
+  mutable std::map<std::string, int> questKeep_;  // QuestKeep's answers, and when they were
+  mutable long questStamp_ = -1;                  // worked out
   std::map<std::string, int> failedDay_;
   int idleHour_ = -1;     // the hour of the last call that found nothing to do, and its bag
   size_t idleStamp_ = 0;  // want id -> day it could not be made

@@ -6,8 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include "archive_game_test.h"
 
 #include "bootstrap/game_bootstrap.h"
 #include "bootstrap/headless_game.h"
@@ -17,25 +16,9 @@
 
 namespace {
 
-std::string Fixture(const std::string& name) {
-  std::ifstream in(std::string(SEASONS_PLAYER_FIXTURES) + "/" + name);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-class OutfitterTest : public ::testing::Test {
+class OutfitterTest : public ArchiveGameTest {
  protected:
-  void SetUp() override {
-    std::string problem;
-    context_ = GameBootstrap::StartHeadlessGame(7, &problem);
-    ASSERT_TRUE(context_) << problem;
-    const std::string archive = Fixture("dungeon-gate.txt");
-    ASSERT_FALSE(archive.empty());
-    const GameBootstrap::ArchiveTextLoad loaded = GameBootstrap::LoadArchiveText(archive, 0);
-    ASSERT_EQ(loaded.status, 200) << loaded.problem;
-    context_->loop().Advance(1.0);
-  }
+  void SetUp() override { Load("dungeon-gate.txt"); }
 
   Outfitter::Hooks Hooks() {
     Outfitter::Hooks hooks;
@@ -47,10 +30,6 @@ class OutfitterTest : public ::testing::Test {
     return hooks;
   }
 
-  static GameManager& Gm() { return GameManager::Instance(); }
-
-  std::unique_ptr<platform::AppContext> context_;
-  std::vector<std::string> marks_;
   int weather_ = 0;
 };
 

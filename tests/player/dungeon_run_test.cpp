@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "archive_game_test.h"
+
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "bootstrap/game_bootstrap.h"
 #include "bootstrap/headless_game.h"
@@ -25,60 +25,14 @@
 
 namespace {
 
-std::string Fixture(const std::string& name) {
-  std::ifstream in(std::string(SEASONS_PLAYER_FIXTURES) + "/" + name);
-  std::ostringstream text;
-  text << in.rdbuf();
-  std::string out = text.str();
-  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-  return out;
-}
-
-class DungeonRunTest : public ::testing::Test {
+class DungeonRunTest : public ArchiveGameTest {
  protected:
-  void Load(const std::string& fixture) {
-    std::string problem;
-    context_ = GameBootstrap::StartHeadlessGame(7, &problem);
-    ASSERT_TRUE(context_) << problem;
-    const std::string archive = Fixture(fixture);
-    ASSERT_FALSE(archive.empty());
-    const GameBootstrap::ArchiveTextLoad loaded = GameBootstrap::LoadArchiveText(archive, 0);
-    ASSERT_EQ(loaded.status, 200) << loaded.problem;
-    context_->loop().Advance(1.0);
-  }
-
   DungeonRunHooks Hooks() {
     DungeonRunHooks hooks;
-    hooks.settle = [this](double seconds) {
-      context_->loop().Advance(seconds);
-      (void)context_->effects().Drain();
-    };
-    hooks.eat = [](const std::string& state) {
-      // The bag's item that gives most of the state, as the bot's own eating picks it.
-      GameManager& gm = GameManager::Instance();
-      std::string best;
-      int bestGain = 0;
-      for (const auto& e : gm.playerData.bagItemCountList) {
-        const ItemData* row = DBManager::Instance().GetItemData(e.bKey);
-        if (!row || !row->canuse) continue;
-        int gain = 0;
-        for (const auto& [id, n] : GlobalFunction::Instance().SplitStringBrelkValue(row->effect))
-          if (id == state) gain += n;
-        if (gain > bestGain) {
-          bestGain = gain;
-          best = row->id;
-        }
-      }
-      if (best.empty()) return false;
-      gm.HandleClickItem(best, ItemUseSource::Bag, 1);
-      return true;
-    };
+    hooks.settle = [this](double seconds) { Settle(seconds); };
+    hooks.eat = EatBest;
     hooks.mark = [this](const std::string& what) { marks_.push_back(what); };
     return hooks;
-  }
-
-  bool Marked(const std::string& what) const {
-    return std::find(marks_.begin(), marks_.end(), what) != marks_.end();
   }
 
   // Lets the run play from home until it is home again (or the day limit passes).
@@ -100,11 +54,6 @@ class DungeonRunTest : public ::testing::Test {
       }
     }
   }
-
-  static GameManager& Gm() { return GameManager::Instance(); }
-
-  std::unique_ptr<platform::AppContext> context_;
-  std::vector<std::string> marks_;
 };
 
 TEST_F(DungeonRunTest, TheOutlookPicksAWeaponTheBagCanPayForAndPutsTheBattleBack) {

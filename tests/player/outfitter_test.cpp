@@ -1,39 +1,24 @@
 // The player bot's armourer on the shipped tables, from the developer archive of the dungeon
 // stage: its readiness answer leaves the game and its draws as they were, tells an easy band
-// from a keeper, and the gear-up puts the battle armour on whatever the weather.
+// from a keeper, the gear-up puts the battle armour on whatever the weather, and the wants of
+// the quests that teach gear are kept until the quest is done.
 #include "outfitter.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include "archive_game_test.h"
 
 #include "bootstrap/game_bootstrap.h"
 #include "bootstrap/headless_game.h"
 #include "core/game_manager.h"
 #include "platform/app_context.h"
+#include "story/quest_rules.h"
 
 namespace {
 
-std::string Fixture(const std::string& name) {
-  std::ifstream in(std::string(SEASONS_PLAYER_FIXTURES) + "/" + name);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-class OutfitterTest : public ::testing::Test {
+class OutfitterTest : public ArchiveGameTest {
  protected:
-  void SetUp() override {
-    std::string problem;
-    context_ = GameBootstrap::StartHeadlessGame(7, &problem);
-    ASSERT_TRUE(context_) << problem;
-    const std::string archive = Fixture("dungeon-gate.txt");
-    ASSERT_FALSE(archive.empty());
-    const GameBootstrap::ArchiveTextLoad loaded = GameBootstrap::LoadArchiveText(archive, 0);
-    ASSERT_EQ(loaded.status, 200) << loaded.problem;
-    context_->loop().Advance(1.0);
-  }
+  void SetUp() override { Load("dungeon-gate.txt"); }
 
   Outfitter::Hooks Hooks() {
     Outfitter::Hooks hooks;
@@ -45,10 +30,6 @@ class OutfitterTest : public ::testing::Test {
     return hooks;
   }
 
-  static GameManager& Gm() { return GameManager::Instance(); }
-
-  std::unique_ptr<platform::AppContext> context_;
-  std::vector<std::string> marks_;
   int weather_ = 0;
 };
 
@@ -102,6 +83,26 @@ TEST_F(OutfitterTest, GearUpWearsTheBattleArmourWhateverTheWeather) {
   for (int i = 0; i < 20 && outfitter.Act(); ++i) {
   }
   EXPECT_NE(Gm().playerData.equipDic["body"].bKey, "ironArmor");
+}
+
+TEST_F(OutfitterTest, TheTeachersWantsAreKeptUntilTheirQuestIsDone) {
+  Outfitter outfitter(Hooks());
+  auto want = [](const char* questId, const std::string& id) {
+    const MissionData* quest = QuestRules::Find(questId);
+    if (!quest) return -1;
+    for (const auto& [item, count] : QuestRules::Want(*quest, 1))
+      if (item == id) return count;
+    return 0;
+  };
+  // The gate is open, the town and the forest are, the alchemy table stands.
+  ASSERT_GT(want("doctor", "herb"), 0);
+  ASSERT_GT(want("hunterLodge", "bigMeat"), 0);
+  EXPECT_EQ(outfitter.QuestKeep("herb"), want("doctor", "herb"));
+  EXPECT_EQ(outfitter.QuestKeep("bigMeat"), want("hunterLodge", "bigMeat"));
+  EXPECT_EQ(outfitter.QuestKeep("wood"), 0);
+  Gm().AddEvent("doctor");
+  EXPECT_EQ(outfitter.QuestKeep("herb"), 0);
+  EXPECT_EQ(outfitter.QuestKeep("bigMeat"), want("hunterLodge", "bigMeat"));
 }
 
 }  // namespace

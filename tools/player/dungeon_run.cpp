@@ -49,6 +49,8 @@ constexpr int kDaysBetweenRuns = 2;
 constexpr float kLongestRun = 40.f;
 // Keys bought from the key collector and carried home for the next run, at most.
 constexpr int kKeysCarried = 6;
+// Gold a run keeps from the key collector: two return scrolls at the peddler's.
+constexpr int kGoldKept = 4;
 // Days before the winter from which no run sets out.
 constexpr int kWinterMargin = 5;
 // What a fight on a floor the bot goes down to may cost at most, as a share of the hit points.
@@ -1004,6 +1006,12 @@ bool DungeonRun::Trade() {
         pickValue = value;
       }
     }
+    // The key collector takes gold too (a piece buys a key): what the story and two return
+    // scrolls leave of it, since a key saves a floor's search.
+    if (pick.empty() && dm.sellerGive == UConst::ItemId_Key && gm.GetItemCount("gold", true) > 0 &&
+        gm.GetItemCount("gold", false) > kGoldKept &&
+        (!hooks_.spares || hooks_.spares("gold:" + std::to_string(kGoldKept + 1))))
+      pick = "gold";
     if (pick.empty()) break;
     // The bag cell tapped onto the seller's grid.
     gm.UseItem(pick, 1, ItemUseSource::Bag);

@@ -523,7 +523,7 @@ std::map<std::string, int> Outfitter::WorkOutQuestKeep() const {
   GameManager& gm = Gm();
   // (quest, the building its recipes are made at)
   static const std::pair<const char*, const char*> kTeachers[] = {{"doctor", "alchemyTable"},
-                                                                 {"hunterLodge", "makeTable"}};
+                                                                  {"hunterLodge", "makeTable"}};
   std::map<std::string, int> keep;
   for (const auto& [questId, building] : kTeachers) {
     if (QuestRules::IsDone(questId) || !gm.HasBuilding(building)) continue;
@@ -830,8 +830,8 @@ bool Outfitter::Make(int mode, const std::string& id, int count) {
   // Armour is worn or boxed at once, and a better weapon sends the old one to the box: one
   // piece needs its cell only for the moment.
   const ItemData* product = Item(id);
-  const bool piece =
-      product && (product->type == UConst::ItemType_Equip || (IsWeapon(*product) && Durable(*product)));
+  const bool piece = product && (product->type == UConst::ItemType_Equip ||
+                                 (IsWeapon(*product) && Durable(*product)));
   const int room = piece ? 1 : kBagRoom;
   if (gm.GetItemCount(id, true) == 0 && gm.GetBagEmptyCount() < room) {
     failedDay_[id] = Today();

@@ -1297,8 +1297,8 @@ class Player {
       storyWants_ = WorkOutStoryWants();
     }
     auto it = storyWants_.find(id);
-    return std::max({it == storyWants_.end() ? 0 : it->second, late_.Keep(id),
-                     outfitter_.QuestKeep(id)});
+    return std::max(
+        {it == storyWants_.end() ? 0 : it->second, late_.Keep(id), outfitter_.QuestKeep(id)});
   }
   std::map<std::string, int> WorkOutStoryWants() {
     GameManager& gm = Gm();

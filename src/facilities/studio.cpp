@@ -15,21 +15,6 @@ using namespace platform::ui;
 
 namespace {
 
-const char* BuildingOfMode(int mode) {
-  switch (mode) {
-    case UConst::StudioType_Make:
-      return "makeTable";
-    case UConst::StudioType_Magic:
-      return "magicTable";
-    case UConst::StudioType_Alchemy:
-      return "alchemyTable";
-    case UConst::StudioType_Science:
-      return "scienceTable";
-    default:
-      return "";
-  }
-}
-
 template <class Row>
 bool FromItemRecipe(const Row* row, StudioRecipe& out) {
   if (!row) return false;
@@ -55,6 +40,21 @@ constexpr TabInfo kTabs[] = {
 };
 
 }  // namespace
+
+const char* StudioRecipe::BuildingOf(int mode) {
+  switch (mode) {
+    case UConst::StudioType_Make:
+      return "makeTable";
+    case UConst::StudioType_Magic:
+      return "magicTable";
+    case UConst::StudioType_Alchemy:
+      return "alchemyTable";
+    case UConst::StudioType_Science:
+      return "scienceTable";
+    default:
+      return "";
+  }
+}
 
 bool StudioRecipe::Find(int mode, const std::string& id, StudioRecipe& out) {
   auto& db = DBManager::Instance();
@@ -137,7 +137,8 @@ void Studio::ShowStudioHandle(int mode, const std::string& recipeId) {
 }
 
 void Studio::UpdateUI() {
-  const BuildingData* building = DBManager::Instance().GetBuildingData(BuildingOfMode(studioType));
+  const BuildingData* building =
+      DBManager::Instance().GetBuildingData(StudioRecipe::BuildingOf(studioType));
   SetText("Title", building ? building->name : "");
   SetText("BackBtn", UIServices::TextOr("back", "Back"));
   Find("Tabs")->SetActive(studioType == UConst::StudioType_Make);

@@ -22,6 +22,8 @@ struct StudioRecipe {
 
   // The row `id` of the table of `mode`; false when there is none (or no such product item).
   static bool Find(int mode, const std::string& id, StudioRecipe& out);
+  // The building that holds the table of `mode` ("makeTable" ...; "" for no such mode).
+  static const char* BuildingOf(int mode);
 };
 
 class Studio : public Singleton<Studio>, public Screen {

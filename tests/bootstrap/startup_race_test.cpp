@@ -1,5 +1,5 @@
 // The game as a player starts it: its own process, with requests arriving the moment the address
-// line is printed. The binary is the one built next to these tests (SEASONS_GAME_BINARY).
+// line is printed. The binary is the one built next to these tests, or the one SEASONS_GAME_BINARY names.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
@@ -103,8 +103,9 @@ std::string AllTexts(const json& node) {
 }
 
 TEST(StartupRace, AdvanceAndSlotTapRightAfterTheAddressLine) {
-  const char* binary = std::getenv("SEASONS_GAME_BINARY");
-  if (!binary || !*binary) GTEST_SKIP() << "SEASONS_GAME_BINARY names no game binary";
+  // SEASONS_GAME_BINARY names another build's game; by default it is the one built beside us.
+  const char* named = std::getenv("SEASONS_GAME_BINARY");
+  const char* binary = named && *named ? named : SEASONS_BUILT_GAME;
 
   // The fault showed in most runs when the requests came at once; a dozen starts catch it.
   for (int run = 0; run < 12; ++run) {

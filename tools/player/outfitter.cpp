@@ -61,19 +61,6 @@ struct Recipe {
   std::string require, science, event;
 };
 
-const char* TableBuilding(int mode) {
-  switch (mode) {
-    case UConst::StudioType_Make:
-      return "makeTable";
-    case UConst::StudioType_Magic:
-      return "magicTable";
-    case UConst::StudioType_Alchemy:
-      return "alchemyTable";
-    default:
-      return "scienceTable";
-  }
-}
-
 // The workshop row that makes `id`, whichever table holds it.
 bool FindRecipe(const std::string& id, Recipe& out) {
   auto& db = DBManager::Instance();
@@ -96,7 +83,7 @@ bool FindRecipe(const std::string& id, Recipe& out) {
 // Whether the workshop lists the row now (its table stands, its science and event are had).
 bool Unlocked(const Recipe& r) {
   GameManager& gm = Gm();
-  if (!gm.HasBuilding(TableBuilding(r.mode))) return false;
+  if (!gm.HasBuilding(StudioRecipe::BuildingOf(r.mode))) return false;
   if (!valuetext::IsNone(r.science) && !gm.HasScience(r.science)) return false;
   if (!valuetext::IsNone(r.event) && !gm.HasEvent(r.event)) return false;
   return true;
@@ -357,31 +344,39 @@ int Outfitter::Keep(const std::string& id) const {
   return it == keep_.end() ? 0 : it->second;
 }
 
-std::string Outfitter::KitKey(int type, int band) const {
-  GameManager& gm = Gm();
-  std::ostringstream key;
-  key << type << "/" << band << "|";
+std::vector<std::string> Outfitter::KitWeapons() {
+  std::vector<std::string> out;
   for (const auto& row : DBManager::Instance().GetItemDataArray()) {
     if (!IsWeapon(row) || Held(row.id) < 1) continue;
     const std::string rounds = Rounds(row);
     if (!rounds.empty() && Held(rounds) < kMinRounds) continue;
     if (!Durable(row) && Held(row.id) < 5) continue;
-    key << row.id << ",";
+    out.push_back(row.id);
   }
-  key << "|";
-  for (const char* slot : kSlots) {
-    std::string best;
-    double score = 0;
-    for (const auto& row : DBManager::Instance().GetItemDataArray()) {
-      if (row.equiptype != slot || Held(row.id) < 1) continue;
-      const double s = WearScore(row.id);
-      if (s > score) {
-        score = s;
-        best = row.id;
-      }
+  return out;
+}
+
+std::string Outfitter::BestPiece(const char* slot) const {
+  std::string best;
+  double score = 0;
+  for (const auto& row : DBManager::Instance().GetItemDataArray()) {
+    if (row.equiptype != slot || Held(row.id) < 1) continue;
+    const double s = WearScore(row.id);
+    if (s > score) {
+      score = s;
+      best = row.id;
     }
-    key << best << ",";
   }
+  return best;
+}
+
+std::string Outfitter::KitKey(int type, int band) const {
+  GameManager& gm = Gm();
+  std::ostringstream key;
+  key << type << "/" << band << "|";
+  for (const std::string& weapon : KitWeapons()) key << weapon << ",";
+  key << "|";
+  for (const char* slot : kSlots) key << BestPiece(slot) << ",";
   key << "|";
   for (const auto& [skill, level] : gm.playerData.skillDic) key << skill << level << ",";
   key << "|" << gm.playerData.generation;
@@ -405,13 +400,7 @@ Outfitter::Readiness Outfitter::ReadyFor(int type, int band) {
       return out;
     }
     SimKit kit;
-    for (const auto& row : DBManager::Instance().GetItemDataArray()) {
-      if (!IsWeapon(row) || Held(row.id) < 1) continue;
-      const std::string rounds = Rounds(row);
-      if (!rounds.empty() && Held(rounds) < kMinRounds) continue;
-      if (!Durable(row) && Held(row.id) < 5) continue;
-      kit.weapons.push_back(row.id);
-    }
+    kit.weapons = KitWeapons();
     for (const auto& [skill, level] : gm.playerData.skillDic) kit.skills[skill] = level;
     {
       SimulationScope scope;
@@ -423,16 +412,7 @@ Outfitter::Readiness Outfitter::ReadyFor(int type, int band) {
       // The best battle armour owned, as GearUp puts it on before a dungeon.
       auto& equip = gm.playerData.equipDic;
       for (const char* slot : kSlots) {
-        std::string best;
-        double score = 0;
-        for (const auto& row : DBManager::Instance().GetItemDataArray()) {
-          if (row.equiptype != slot || Held(row.id) < 1) continue;
-          const double s = WearScore(row.id);
-          if (s > score) {
-            score = s;
-            best = row.id;
-          }
-        }
+        const std::string best = BestPiece(slot);
         if (!best.empty()) equip[slot] = BrelkValue<std::string, int>(best, 1);
       }
       gm.playerData.GetEquipList();

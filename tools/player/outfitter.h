@@ -99,6 +99,10 @@ class Outfitter {
   bool Make(int mode, const std::string& id, int count);
   bool Dress(bool battle);
   double WearScore(const std::string& id) const;
+  // The weapons that count in the kit: held, with rounds enough, throwing weapons by the handful.
+  static std::vector<std::string> KitWeapons();
+  // The best battle piece owned for `slot` ("" when none).
+  std::string BestPiece(const char* slot) const;
   std::map<std::string, int> WorkOutQuestKeep() const;
   std::string KitKey(int type, int band) const;
 

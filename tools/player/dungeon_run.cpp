@@ -1001,6 +1001,8 @@ bool DungeonRun::Trade() {
       const ItemData* row = db.GetItemData(e.bKey);
       const int value = gf.GetValue(e.bKey);
       if (!row || !Spare(*row) || value <= 0) continue;
+      // Nothing the Player keeps (the story's wants, the monks' dust and dark gold).
+      if (hooks_.spares && !hooks_.spares(e.bKey + ":" + std::to_string(1))) continue;
       if (pick.empty() || value < pickValue) {
         pick = e.bKey;
         pickValue = value;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "bag_moves.h"
 #include "combat/battle_manager.h"
 #include "combat/dungeon_manager.h"
 #include "combat/monster_data.h"
@@ -118,15 +119,7 @@ bool Press(platform::Node* root, const std::string& path) {
   return true;
 }
 
-// Moves up to `count` of `id` from the box into the bag, as the box sheet moves a stack.
-int FromBox(const std::string& id, int count) {
-  GameManager& gm = Gm();
-  const int boxed = gm.GetItemCount(id, false) - gm.GetItemCount(id, true);
-  const int n = std::min(boxed, count);
-  if (n <= 0 || !gm.AddItem(id, n, true)) return 0;
-  gm.UseItem(id, n, ItemUseSource::Box);
-  return n;
-}
+using BagMoves::FromBox;
 
 }  // namespace
 
@@ -539,13 +532,7 @@ void DungeonRun::Pack() {
       return;
     }
     // The box is full too: the tool's stack changes places with the box's whole stack.
-    gm.UseItem(id, boxed, ItemUseSource::Box);
-    gm.UseItem(tool.first, tool.second, ItemUseSource::Bag);
-    const bool in = gm.AddItem(id, boxed, true);
-    const bool out = gm.AddItem(tool.first, tool.second, false);
-    if (!in) gm.AddItem(id, boxed, false);
-    if (!out) gm.AddItem(tool.first, tool.second, true);
-    if (out) stowed_.push_back(tool);
+    if (BagMoves::Swap(id, boxed, tool.first, tool.second).toBox) stowed_.push_back(tool);
   };
   // A full box: whole stacks the run takes make room for the tools.
   std::vector<std::pair<std::string, int>> boxed;

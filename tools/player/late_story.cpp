@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "bag_moves.h"
 #include "core/game_manager.h"
 #include "core/generation_rules.h"
 #include "core/ui_generation.h"
@@ -347,13 +348,8 @@ void LateStory::Pack(const std::string& questId) {
     const bool joins = gm.GetItemCount(swap, false) == gm.GetItemCount(swap, true);
     if (gm.GetBigBoxEmptyCount() + (leaves ? 1 : 0) - (joins ? 1 : 0) < 0) return;
     const int bagged = gm.GetItemCount(swap, true);
-    gm.UseItem(id, n, ItemUseSource::Box);
-    gm.UseItem(swap, bagged, ItemUseSource::Bag);
-    const bool in = gm.AddItem(id, n, true);
-    const bool out = gm.AddItem(swap, bagged, false);
-    if (!in) gm.AddItem(id, n, false);
-    if (!out) gm.AddItem(swap, bagged, true);
-    if (in && out) boxedForTrip_.push_back(swap);
+    const BagMoves::Swapped moved = BagMoves::Swap(id, n, swap, bagged);
+    if (moved.toBag && moved.toBox) boxedForTrip_.push_back(swap);
   };
   auto box = [&](const std::string& id, int keepInBag) {
     const int extra = gm.GetItemCount(id, true) - keepInBag;
@@ -404,13 +400,8 @@ void LateStory::PackInheritance() {
         if (e.bValue < 11 && e.bKey != StoneRules::kHeart) out = e.bKey;
       if (out.empty()) break;
       const int m = gm.GetItemCount(out, true);
-      gm.UseItem(id, n, ItemUseSource::Box);
-      gm.UseItem(out, m, ItemUseSource::Bag);
-      const bool in = gm.AddItem(id, n, true);
-      const bool back = gm.AddItem(out, m, false);
-      if (!in) gm.AddItem(id, n, false);
-      if (!back) gm.AddItem(out, m, true);
-      if (in && back) boxedForTrip_.push_back(out);
+      const BagMoves::Swapped moved = BagMoves::Swap(id, n, out, m);
+      if (moved.toBag && moved.toBox) boxedForTrip_.push_back(out);
       continue;
     }
     if (gm.AddItem(id, n, true)) gm.UseItem(id, n, ItemUseSource::Box);

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "bag_moves.h"
 #include "combat/battle_manager.h"
 #include "combat/battle_simulator.h"
 #include "combat/combat_hooks.h"
@@ -222,9 +223,7 @@ int FromBox(const std::string& id, int n) {
   const int boxed = gm.GetItemCount(id, false) - gm.GetItemCount(id, true);
   n = std::min(n, boxed);
   if (n <= 0 || gm.curPlaceId != PlaceRules::kHome) return 0;
-  if (!gm.AddItem(id, n, true)) return 0;
-  gm.UseItem(id, n, ItemUseSource::Box);
-  return n;
+  return BagMoves::FromBox(id, n);
 }
 
 // The game's state a simulated battle touches, kept and put back whole.

@@ -26,6 +26,7 @@
 #include "app/localization.h"
 #include "app/sound_manager.h"
 #include "app/ui_manager.h"
+#include "bag_moves.h"
 #include "bootstrap/game_bootstrap.h"
 #include "bootstrap/headless_game.h"
 #include "combat/battle_manager.h"
@@ -834,12 +835,7 @@ class Player {
       }
       if (out.empty()) continue;
       const int in = gm.GetItemCount(out, true);
-      gm.UseItem(id, boxed, ItemUseSource::Box);
-      gm.UseItem(out, in, ItemUseSource::Bag);
-      const bool toBag = gm.AddItem(id, boxed, true);
-      const bool toBox = gm.AddItem(out, in, false);
-      if (!toBag) gm.AddItem(id, boxed, false);
-      if (!toBox) gm.AddItem(out, in, true);
+      const bool toBag = BagMoves::Swap(id, boxed, out, in).toBag;
       MarkOnce("tool out of the box " + id);
       Settle(0.5);
       return toBag;
@@ -1454,13 +1450,8 @@ class Player {
         }
         if (swap.empty()) continue;
         const int n = gm.GetItemCount(swap, true);
-        gm.UseItem(want, boxed, ItemUseSource::Box);
-        gm.UseItem(swap, n, ItemUseSource::Bag);
-        const bool in = gm.AddItem(want, boxed, true);
-        const bool out = gm.AddItem(swap, n, false);
-        if (!in) gm.AddItem(want, boxed, false);
-        if (!out) gm.AddItem(swap, n, true);
-        if (in && out) swapBack_.push_back({want, swap});
+        const BagMoves::Swapped moved = BagMoves::Swap(want, boxed, swap, n);
+        if (moved.toBag && moved.toBox) swapBack_.push_back({want, swap});
       }
     }
   }

@@ -319,7 +319,7 @@ void CheckCell(const ColumnInfo& c, std::string_view v, std::vector<std::string>
 
 // --- the consistency rules, one record at a time --------------------------------------------
 
-bool OneOf(const std::string& v, std::initializer_list<std::string_view> words) {
+bool OneOf(std::string_view v, std::initializer_list<std::string_view> words) {
   for (std::string_view w : words) {
     if (v.size() == w.size() && std::memcmp(v.data(), w.data(), w.size()) == 0) return true;
   }
@@ -330,7 +330,7 @@ bool OneOf(const std::string& v, std::initializer_list<std::string_view> words) 
 thread_local std::vector<std::string_view> tRulePieces;
 
 void CheckChances(Collector& p, const TableSchema& s, int line, const char* column,
-                  const std::string& list) {
+                  std::string_view list) {
   if (IsNone(list)) return;
   valuetext::SplitInto(list, ',', tRulePieces);
   for (auto piece : tRulePieces) {
@@ -342,7 +342,7 @@ void CheckChances(Collector& p, const TableSchema& s, int line, const char* colu
   }
 }
 
-size_t PieceCount(const std::string& list) {
+size_t PieceCount(std::string_view list) {
   if (IsNone(list)) return 0;
   size_t n = 0;
   valuetext::SplitInto(list, ',', tRulePieces);
@@ -716,12 +716,14 @@ void ResolveReferences(const std::vector<RawTable>& tables, Collector& problems)
           targets.push_back(it->second);
       }
       for (const auto& [line, id] : t.named[i]) {
-        bool found = states_ok && std::find(states.begin(), states.end(), id) != states.end();
-        const uint64_t hash = found ? 0 : HashId(id);
+        // Most ids name rows: the tables are looked in first, the few state keys after.
+        const uint64_t hash = HashId(id);
+        bool found = false;
         for (const RawTable* target : targets) {
-          if (found) break;
-          found = target->keys.Contains(id, hash);
+          if ((found = target->keys.Contains(id, hash))) break;
         }
+        if (!found && states_ok)
+          found = std::find(states.begin(), states.end(), id) != states.end();
         if (!found) problems.Add(schema, line, c.name, Quote(id) + " is not " + RefsText(c.refs));
       }
     }
@@ -749,12 +751,11 @@ void ParseAll(const Texts& texts, Collector& problems, Scratch& scratch, std::ve
   (ParseOne<R>(texts, problems, scratch, raw, out), ...);
 }
 
-TableLoadOutput Load(const Texts& texts, LoadResult result) {
+// `texts` are views into `tables->texts`: the records' texts point into them.
+TableLoadOutput Load(std::unique_ptr<GameTables> tables, const Texts& texts, LoadResult result) {
   Collector problems(result);
-  // The keys and the ids named are views into `texts`, which outlives every use of them below.
   std::vector<RawTable> raw;
   raw.reserve(AllTableSchemas().size());
-  auto tables = std::make_unique<GameTables>();
   Scratch scratch;
   ParseAll(texts, problems, scratch, raw, *tables, static_cast<decltype(tables->rows)*>(nullptr));
   ResolveReferences(raw, problems);
@@ -772,8 +773,7 @@ TableLoadOutput Load(const Texts& texts, LoadResult result) {
 
 TableLoadOutput TableLoader::FromFolder(const std::filesystem::path& folder) {
   LoadResult result;
-  std::vector<std::string> read;
-  read.reserve(AllTableSchemas().size());  // `texts` views them: they must not move
+  auto tables = std::make_unique<GameTables>();
   Texts texts;
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) {
@@ -788,7 +788,7 @@ TableLoadOutput TableLoader::FromFolder(const std::filesystem::path& folder) {
       }
       continue;
     }
-    texts[schema->name] = read.emplace_back(std::move(*text));
+    texts[schema->name] = tables->Keep(std::move(*text));
   }
   if (std::filesystem::is_directory(folder, ec)) {
     std::set<std::string> unknown;
@@ -801,19 +801,20 @@ TableLoadOutput TableLoader::FromFolder(const std::filesystem::path& folder) {
       result.problems.push_back({name, 0, "", "not a table of the game (misspelt name?)"});
     }
   }
-  return Load(texts, std::move(result));
+  return Load(std::move(tables), texts, std::move(result));
 }
 
 TableLoadOutput TableLoader::FromTexts(const std::map<std::string, std::string>& given,
                                        bool missingIsEmpty) {
   LoadResult result;
+  auto tables = std::make_unique<GameTables>();
   Texts texts;
   for (const auto& [name, text] : given) {
     if (!FindTableSchema(name)) {
       result.problems.push_back({name + ".tsv", 0, "", "not a table of the game (misspelt name?)"});
       continue;
     }
-    texts[name] = text;
+    texts[name] = tables->Keep(text);
   }
   if (!missingIsEmpty) {
     for (const TableSchema* schema : AllTableSchemas()) {
@@ -822,5 +823,5 @@ TableLoadOutput TableLoader::FromTexts(const std::map<std::string, std::string>&
       }
     }
   }
-  return Load(texts, std::move(result));
+  return Load(std::move(tables), texts, std::move(result));
 }

@@ -138,6 +138,8 @@ class Player {
         break;
       }
     }
+    // A death in the last hour waited is noted too.
+    Notice();
     if (gm.isDeath && !quiet) ProgressLine(gm.day);
   }
 

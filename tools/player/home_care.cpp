@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "core/game_manager.h"
 #include "data/db_manager.h"
@@ -25,6 +27,11 @@ double Share(const char* id) {
   return max > 0 ? static_cast<double>(gm.GetPlayerStateAmount(id)) / max : 1.0;
 }
 
+bool Tracing() {
+  static const bool trace = std::getenv("SEASONS_PLAYER_TRACE") != nullptr;
+  return trace;
+}
+
 bool Winter() {
   return Gm().curSeason == "winter";
 }
@@ -38,6 +45,8 @@ constexpr double kMindBelow = 0.5;
 constexpr double kShowerBelow = 0.7;
 // Flasks the shower always leaves, whatever the season's stock.
 constexpr int kWaterFloor = 6;
+// Gold the upgrades leave: two return scrolls from the peddler.
+constexpr int kGoldFloor = 4;
 // The frost and the heat bite past these body temperatures.
 constexpr int kFrostEdge = -20;
 constexpr int kHeatEdge = 20;
@@ -62,6 +71,7 @@ bool HomeCare::Affords(const std::string& require) const {
   for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(require)) {
     int floor = hooks_.stock ? hooks_.stock(id) : 0;
     if (id == "water") floor = std::max(floor, kWaterFloor);
+    if (id == "gold") floor = std::max(floor, kGoldFloor);
     if (gm.GetItemCount(id, false) - count < floor) return false;
   }
   return !hooks_.spares || hooks_.spares(require);
@@ -121,8 +131,9 @@ bool HomeCare::EatFor(const std::string& state, bool potions) {
     }
   }
   if (best.empty()) return false;
-  gm.HandleClickItem(
-      best, gm.GetItemCount(best, true) > 0 ? ItemUseSource::Bag : ItemUseSource::Box, 1);
+  if (Tracing()) std::printf("  [home care: eats %s for %s]\n", best.c_str(), state.c_str());
+  gm.HandleClickItem(best,
+                     gm.GetItemCount(best, true) > 0 ? ItemUseSource::Bag : ItemUseSource::Box, 1);
   if (hooks_.settle) hooks_.settle(0.5);
   return true;
 }
@@ -135,6 +146,7 @@ bool HomeCare::Relieve() {
   UIToilet& toilet = UIToilet::Instance();
   toilet.Show();
   const float before = gm.hour;
+  if (Tracing()) std::printf("  [home care: relief]\n");
   toilet.ShitBtnPress();
   if (hooks_.settle) hooks_.settle(GameManager::GetShowTime(ToiletRules::kShitNeedTime) + 0.5);
   if (toilet.IsShow()) toilet.Hide();
@@ -156,6 +168,7 @@ bool HomeCare::Shower() {
   toilet.Show();
   toilet.UpdateUI();
   const float before = gm.hour;
+  if (Tracing()) std::printf("  [home care: shower, conform %d]\n", toilet.showerConform);
   if (toilet.showerConform) toilet.ShowerBtnPress();
   if (hooks_.settle) hooks_.settle(GameManager::GetShowTime(ToiletRules::kShowerNeedTime) + 0.5);
   if (toilet.IsShow()) toilet.Hide();
@@ -205,6 +218,7 @@ bool HomeCare::Evening() {
   if (!gm.HasBuilding(BedRules::kBuilding)) return false;
   if (!Winter() && hooks_.rest && (!hooks_.canSleep || hooks_.canSleep())) {
     const float before = gm.hour;
+    if (Tracing()) std::printf("  [home care: to bed early]\n");
     hooks_.rest(static_cast<int>(std::ceil(24.0f - gm.hour + kWakeHour)));
     if (gm.hour != before || gm.day != Today()) return true;
   }
@@ -219,14 +233,14 @@ bool HomeCare::Evening() {
 bool HomeCare::Curfew() {
   GameManager& gm = Gm();
   if (gm.isDeath || gm.curPlaceId == PlaceRules::kHome) return false;
-  if (!gm.HasBuilding(BedRules::kBuilding) || (hooks_.canSleep && !hooks_.canSleep()))
-    return false;
+  if (!gm.HasBuilding(BedRules::kBuilding) || (hooks_.canSleep && !hooks_.canSleep())) return false;
   const PlaceData* here = DBManager::Instance().GetPlaceData(gm.curPlaceId);
   const float wayHome = here ? GlobalFunction::Instance().GetTimeNeedOnWay(here->timeneed) : 0;
   const bool late = GameManager::IsInNight(gm.hour) || gm.hour + wayHome > kHomeBy;
   // Before the morning's work the hours till evening are long: only the night itself counts.
   if (!late || (gm.hour < 12 && !GameManager::IsInNight(gm.hour))) return false;
   if (!hooks_.goHome) return false;
+  if (Tracing()) std::printf("  [home care: home before the night]\n");
   hooks_.goHome();
   return gm.curPlaceId == PlaceRules::kHome;
 }

@@ -52,6 +52,9 @@ class HomeCare {
   // off: not past the frost's or the heat's edge in the direction it moves.
   static bool ShowerSuits(int bodyTemp, int delta);
 
+  // A new generation begins.
+  void NewLife() { triedDay_.clear(); }
+
   // The hour from which the bot stays home and goes to bed, and the hour it wants to be home by.
   static constexpr float kBedtime = 20.0f;
   static constexpr float kHomeBy = 21.0f;

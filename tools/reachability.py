@@ -47,6 +47,7 @@ class World:
         self.gift = gift
         # The dungeon bands fought, as (type, band) pairs; None: every band of every dungeon.
         self.bands = bands
+        self.hunted = set()  # monsters met in a fight
         self.found = {}  # kind -> {id: (round, how)}, as of the start of the round
         self.pending = {}  # what this round adds
         self.round = 0
@@ -214,6 +215,7 @@ class World:
         m = next((x for x in self.d["Mst"] if x["id"] == mid), None)
         if m is None:
             return
+        self.hunted.add(mid)
         self.give(m["reward"], f"{how}: {m['name']}")
         self.give(m["chanceget"], f"{how}: {m['name']} (chance)")
 
@@ -303,12 +305,16 @@ def band_strength(d, row):
 
 
 SKILL_BOOK_TYPES = ("special",)
+# The skills that count in a fight (the others farm, brew, trade or find more).
+BATTLE_SKILLS = ("melee", "shoot", "magic", "def", "agile", "fighter", "physique", "durable",
+                 "blood", "absorb")
 
 
 def kit_of(world):
     """What a player can arm with in `world`: weapons and equipment made at a table or bought,
-    or given by something other than a lucky drop, and one level of every skill whose book is
-    reached."""
+    or given by something other than a lucky drop, and one level of every skill whose book comes
+    surely (a quest's reward, a market, a monster's sure loot or a drop of one chance in two);
+    the books of rarer drops are luck, not a plan."""
     d = world.d
     made = set()
     for table, building in (("MakeTable", "makeTable"), ("MagicTable", "magicTable"),
@@ -329,8 +335,12 @@ def kit_of(world):
             weapons.append(r["id"])
         elif r["type"] == "equip" and sure:
             equip.append(r["id"])
-        elif r["type"] in SKILL_BOOK_TYPES and r["upgrade"] not in ("0", ""):
-            skills[r["upgrade"]] = 1
+        elif r["type"] in SKILL_BOOK_TYPES and r["upgrade"] in BATTLE_SKILLS:
+            likely = any(mid in world.hunted and any(
+                k == r["id"] and p >= 0.5 for k, p in m["chanceget"]) for m in d["Mst"]
+                for mid in (m["id"],))
+            if likely or not ("(chance)" in got[1] or "treasure" in got[1]):
+                skills[r["upgrade"]] = 1
     return weapons, equip, skills
 
 

@@ -375,7 +375,7 @@ def depth_order(d, side):
 
 def depth_report(d, side, kits_path, quiet):
     """The kit by dungeon band, in the order play reaches the bands; writes `kits_path` (one row
-    a band: type, band, weapons, equipment, skills) when given. Returns the number of walls:
+    a band: type, band, weapons, equipment, skills, a note) when given. Returns the number of walls:
     quests of the late game that the bands never open."""
     order, final = depth_order(d, side)
     lines = []
@@ -392,12 +392,14 @@ def depth_report(d, side, kits_path, quiet):
         if not quiet:
             print(f"  {name:12} new kit: {', '.join(new) or '-'}"
                   + (f"; quests now done: {', '.join(quests)}" if quests and len(lines) else ""))
+        past = "past the altar" if world.has("event", "visit:reincarnation") else ""
         lines.append("\t".join((str(t), str(b), ",".join(weapons), ",".join(equip),
-                                ",".join(f"{k}:{v}" for k, v in sorted(skills.items())))))
+                                ",".join(f"{k}:{v}" for k, v in sorted(skills.items())), past)))
     if kits_path:
         with open(kits_path, "w") as f:
-            f.write("# type\tband\tweapons\tequipment\tskills (the kit before the band, "
-                    "in the order play reaches the bands)\n")
+            f.write("# type\tband\tweapons\tequipment\tskills\tnote (the kit before the "
+                    "band, in the order play reaches the bands; \"past the altar\" once the "
+                    "generation altar can be used)\n")
             f.write("\n".join(lines) + "\n")
     walls = 0
     for key in ("stone", "sealHeart5"):

@@ -52,10 +52,6 @@ constexpr int kRounds = 20;
 // Free bag cells the outfitter leaves when it starts a new stack.
 constexpr int kBagRoom = 2;
 
-// The healing potions kept for the dungeons (made at the alchemy table, bought from the
-// travelling doctor, taken from the rooms).
-const std::pair<const char*, int> kHealingStock[] = {{"healPotion", 4}, {"bighpPotion", 2}};
-
 const char* const kSlots[] = {"head", "body", "hand", "foot", "neck"};
 const char* const kClasses[] = {"melee", "shoot", "magic"};
 
@@ -212,8 +208,7 @@ int PotionHealth(const ItemData& row) {
   return hp;
 }
 
-// Healing potions carried, and the health they give in all: the bag's, and at home the box's
-// too (the gear-up packs them before a run).
+// Healing potions in the bag, and the health they give in all.
 int HealingInBag(int* health = nullptr) {
   int n = 0;
   int hp = 0;
@@ -228,7 +223,6 @@ int HealingInBag(int* health = nullptr) {
     }
   };
   count(gm.playerData.bagItemCountList);
-  if (gm.curPlaceId == PlaceRules::kHome) count(gm.playerData.bigBoxItemCountList);
   if (health) *health = hp;
   return n;
 }
@@ -629,8 +623,9 @@ bool Outfitter::Stow() {
   return false;
 }
 
-// With the box full, a battle piece of the kit the bag holds changes places with the box's least
-// kept stack below what the story and the winter ask for, as a player drags one onto the other.
+// With the box full, a battle piece of the kit the bag holds changes places with a piece of
+// clothing the weather wants or a stack of junk from the box, as a player drags one onto the
+// other.
 bool Outfitter::SwapIntoBox() {
   GameManager& gm = Gm();
   if (!hooks_.keepRank) return false;
@@ -643,13 +638,19 @@ bool Outfitter::SwapIntoBox() {
     }
   }
   if (piece.empty()) return false;
+  // The clothes the weather wants come out first (the Player puts them on, the bag's cell
+  // comes back), else the box's junk (left at the next place).
+  const int weather = hooks_.weather ? hooks_.weather() : 0;
   std::string out;
-  int outRank = 400;
+  int outRank = 100;
   for (const auto& e : gm.playerData.bigBoxItemCountList) {
     const ItemData* row = Item(e.bKey);
     if (!row || e.bKey == piece || InKit(e.bKey)) continue;
     if (gm.GetItemCount(e.bKey, true) > 0) continue;  // a kind the bag holds would merge
-    const int rank = hooks_.keepRank(e.bKey);
+    const bool dress =
+        row->type == UConst::ItemType_Equip &&
+        (((weather & kCold) && row->tempbuff > 0) || ((weather & kHot) && row->tempbuff < 0));
+    const int rank = dress ? -1 : hooks_.keepRank(e.bKey);
     if (rank < outRank) {
       outRank = rank;
       out = e.bKey;
@@ -801,19 +802,13 @@ std::vector<Outfitter::Want> Outfitter::Wants() const {
     Recipe r;
     if (!pick.empty() && FindRecipe(pick, r)) out.push_back({r.mode, pick, 1});
   }
-  // The healing potions next: they widen every band's health budget, and a few herbs make one.
-  if (DungeonsOpen()) {
-    for (const auto& [id, target] : kHealingStock) {
-      Recipe r;
-      if (!FindRecipe(id, r) || !Unlocked(r)) continue;
-      if (Held(id) < (target * 3 + 3) / 4) out.push_back({r.mode, id, target - Held(id)});
-    }
-  }
   out.insert(out.end(), later.begin(), later.end());
   if (!DungeonsOpen()) return out;
   // Consumables for the dungeons: small stocks.
   const bool magic = !BestOwned(UConst::WeaponType_Magic).empty();
-  const std::vector<std::pair<std::string, int>> stocks = {{"flyKnife", 10},
+  const std::vector<std::pair<std::string, int>> stocks = {{"healPotion", 4},
+                                                           {"bighpPotion", 2},
+                                                           {"flyKnife", 10},
                                                            {"fireBumb", 3},
                                                            {"iceBumb", 2},
                                                            {"psPotion", 2},
@@ -839,15 +834,10 @@ bool Outfitter::MakeSomething() {
   const std::vector<Want> wants = Wants();
   // The healing potions short of their stock: the Player buys them (the travelling doctor) and
   // picks them up.
-  if (DungeonsOpen()) {
-    for (const auto& [id, target] : kHealingStock)
-      if (Held(id) < target) keep_[id] = target;
-  }
-  // The materials of the first few pieces wanted and of the healing potions, and of the made
-  // materials they lack: what the Player keeps and picks up for them.
-  for (size_t i = 0; i < wants.size(); ++i) {
-    const ItemData* product = Item(wants[i].id);
-    if (i >= 4 && !(product && PotionHealth(*product) > 0)) continue;
+
+  // The materials of the first few pieces wanted, and of the made materials they lack: what the
+  // Player keeps and picks up for them.
+  for (size_t i = 0; i < wants.size() && i < 4; ++i) {
     Recipe r;
     if (!FindRecipe(wants[i].id, r)) continue;
     for (const auto& [id, count] : Split(r.require)) {

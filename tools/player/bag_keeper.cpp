@@ -61,8 +61,16 @@ bool BagKeeper::Store() {
   for (size_t i = 0; i < dishes.size() && i < 2; ++i) keep.insert(dishes[i].second);
   bool moved = false;
   for (const auto& row : db.GetItemDataArray()) {
-    const bool tool = row.type == UConst::ItemType_Tool || row.type == UConst::ItemType_Weaapon ||
-                      row.type == UConst::ItemType_Bullet || row.type == UConst::ItemType_Potion;
+    // A tool no gathering asks for (the dungeon's key, rope and return scroll) waits in the box
+    // for the next run, which packs it: carried about, it takes the cell of the day's finds.
+    // Only while the box has cells to spare: the run needs bag cells for them again.
+    const auto& gathering = GatheringTools();
+    const bool spareTool = row.type == UConst::ItemType_Tool && gm.GetBigBoxEmptyCount() > 2 &&
+                           p_.late->Keep(row.id) <= 0 &&
+                           std::find(gathering.begin(), gathering.end(), row.id) == gathering.end();
+    const bool tool = (row.type == UConst::ItemType_Tool && !spareTool) ||
+                      row.type == UConst::ItemType_Weaapon || row.type == UConst::ItemType_Bullet ||
+                      row.type == UConst::ItemType_Potion;
     if (tool || row.id == "water" || keep.contains(row.id) || toLeave_.contains(row.id)) continue;
     const int n = gm.GetItemCount(row.id, true);
     if (n <= 0) continue;
@@ -346,7 +354,7 @@ bool BagKeeper::HomeFull() {
   return true;
 }
 
-bool BagKeeper::Discard() {
+bool BagKeeper::Discard(bool urgent) {
   GameManager& gm = Gm();
   auto& db = DBManager::Instance();
   std::string worst;
@@ -366,14 +374,16 @@ bool BagKeeper::Discard() {
         Stock::StockNeeds(row->id) > 0)
       score += 100;
     if (row->id == "water") score += 80;
-    score += Stock::FoodValue(*row) * 2;
+    // Food by what its whole stack feeds: a big stack of a thin dish is days of meals.
+    const int food = Stock::FoodValue(*row);
+    if (food > 0) score += std::min(90, food * 2 + food * gm.GetItemCount(row->id, true) / 5);
     if (Useful(row->id)) score += 20;
     if (score < worstScore) {
       worstScore = score;
       worst = row->id;
     }
   }
-  if (worst.empty() || worstScore >= 100) return false;
+  if (worst.empty() || (worstScore >= 100 && !urgent)) return false;
   PlayerPlaceData* contents = PlaceRules::Contents(gm.curPlaceId);
   if (!contents || contents->resList.empty()) return false;
   UIPlaceResource& screen = UIPlaceResource::Instance();

@@ -66,8 +66,10 @@ class BagKeeper {
   // the next place, so the box has a cell for what the bag brings home.
   bool ClearBox();
   // With a full bag and no box: the stack the bot needs least is left at this place, as a player
-  // drops it into the gathering grid and walks away from it.
-  bool Discard();
+  // drops it into the gathering grid and walks away from it. Food counts by what its whole stack
+  // feeds. `urgent` (parched with no cell for water): the least needed stack goes even when it
+  // is needed; never a tool, a weapon, ammunition, a potion or a quest item.
+  bool Discard(bool urgent = false);
   // A new generation begins: what was left behind and what waits to be left are forgotten.
   void NewLife();
 

@@ -140,6 +140,8 @@ class Player {
         break;
       }
     }
+    // A death in the last hour waited is noted too.
+    Notice();
     if (gm.isDeath && !quiet) ProgressLine(gm.day);
   }
 
@@ -463,6 +465,7 @@ class Player {
       return true;
     };
     hooks.settled = [this] { return works_.FirstHomeStands() && Owns("axe"); };
+    hooks.keepRank = [this](const std::string& id) { return bag_.KeepRank(id); };
     hooks.weather = [this] {
       const std::string word = Gm().GetTempDesc();
       const bool cold =

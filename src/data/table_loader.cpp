@@ -97,6 +97,37 @@ class KeyIndex {
   size_t size_ = 0;
 };
 
+// Whole-number ids -> the file line of the first row with each, for the tables keyed by number
+// ("07" and "7" are one id): open addressing as in KeyIndex, without a heap node per id.
+class IntKeyIndex {
+ public:
+  explicit IntKeyIndex(size_t count) {
+    if (!count) return;  // a table keyed by text
+    size_t capacity = 16;
+    while (capacity < count * 2) capacity *= 2;
+    slots_.assign(capacity, Slot{});
+  }
+  // Adds `key` at `line` when it is new and returns 0; otherwise returns the line it has.
+  int Insert(int key, int line) {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = (static_cast<uint32_t>(key) * 0x9E3779B1u) & mask;; i = (i + 1) & mask) {
+      Slot& slot = slots_[i];
+      if (!slot.line) {
+        slot = {key, line};
+        return 0;
+      }
+      if (slot.key == key) return slot.line;
+    }
+  }
+
+ private:
+  struct Slot {
+    int key = 0;
+    int line = 0;  // 0: empty (file lines start at 1)
+  };
+  std::vector<Slot> slots_;
+};
+
 // What the references and the consistency rules need of a parsed file once its rows are records.
 struct RawTable {
   const TableSchema* schema = nullptr;
@@ -608,7 +639,7 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
   }
 
   std::vector<char> given;
-  std::unordered_map<int, int> firstIntLine;  // int ids compare by number ("07" == "7")
+  IntKeyIndex firstIntLine(schema.intKey ? lines.size() : 0);  // int ids compare by number
   std::vector<std::string>& messages = scratch.messages;
   FieldSplitter& fields = scratch.fields;
   Collector later(table.later);
@@ -670,8 +701,7 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
     int n;
     const bool numeric = schema.intKey && valuetext::ParseInt(key, n);
     if (numeric) {
-      auto [it, inserted] = firstIntLine.emplace(n, lineNo);
-      if (!inserted) previous = it->second;
+      previous = firstIntLine.Insert(n, lineNo);
       table.keys.Insert(key, HashId(key), lineNo);
     } else {
       previous = table.keys.Insert(key, HashId(key), lineNo);

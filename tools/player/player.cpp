@@ -79,7 +79,7 @@ class Player {
         story_({Kit(), &body_, &bag_, &late_, &outfitter_}),
         market_({Kit(), &story_, &works_, &bag_, &outfitter_}),
         works_({Kit(), &story_, &late_}),
-        forager_({Kit(), hunt, trace_, &body_, &bag_, &story_, &works_, &late_}),
+        forager_({Kit(), hunt, trace_, &body_, &bag_, &story_, &works_, &late_, &care_}),
         care_(CareHooks()) {}
 
   // A new game, or with `archive` the game of that archive text (as the settings screen copies
@@ -156,6 +156,7 @@ class Player {
       return true;
     };
     hooks.keep = [this](const std::string& id) { return story_.StoryWant(id); };
+    hooks.larderShort = [] { return Stock::LarderShort(); };
     hooks.rest = [this](int hours) { body_.Rest(hours); };
     hooks.canSleep = [this] {
       GameManager& gm = Gm();
@@ -335,8 +336,9 @@ class Player {
   void Act() {
     GameManager& gm = Gm();
     if (trace_) {
-      std::printf("  [d%d %05.2f %s full %d moist %d ps %d]\n", gm.day, gm.hour,
-                  gm.curPlaceId.c_str(), State("full"), State("moist"), State("ps"));
+      std::printf("  [d%d %05.2f %s full %d moist %d ps %d hp %d san %d temp %d]\n", gm.day,
+                  gm.hour, gm.curPlaceId.c_str(), State("full"), State("moist"), State("ps"),
+                  State("hp"), State("san"), State("temp"));
     }
     // A dungeon run under way plays itself out (it eats and drinks on its own).
     if (dungeon_.Busy()) {

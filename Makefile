@@ -66,6 +66,7 @@ validate: build
 	@$(BUILD)/seasons_validate --assets assets --sources src
 	@python3 tools/content/check_tables.py >/dev/null || python3 tools/content/check_tables.py
 	@python3 tools/reachability.py >/dev/null || { python3 tools/reachability.py | tail -30; exit 1; }
+	@python3 tools/reachability.py --depth --quiet >/dev/null || { python3 tools/reachability.py --depth --quiet; exit 1; }
 
 e2e: build
 	@if [ -f tests/e2e/package.json ]; then tests/e2e/run.sh $(BUILD)/seasons; fi
@@ -84,7 +85,8 @@ bench: build
 
 # The dungeon balance report (docs/balance.md) from simulated battles on the shipped tables.
 balance: build
-	@$(BUILD)/seasons_balance --out docs/balance.md
+	@python3 tools/reachability.py --kits $(BUILD)/dungeon_kits.tsv --quiet
+	@$(BUILD)/seasons_balance --kits $(BUILD)/dungeon_kits.tsv --out docs/balance.md
 
 # libFuzzer targets (clang, AddressSanitizer and UndefinedBehaviorSanitizer), FUZZ_SECONDS each.
 $(FUZZ_BUILD)/build.ninja: | deps
@@ -122,9 +124,10 @@ playthrough-smoke: build
 	@# beaten, and its stone taken.
 	@SEASONS_ASSET_DIR=assets $(BUILD)/seasons_player --from-archive tools/player/fixtures/dungeon-keeper.txt \
 	  --days 5 --quiet --expect "dungeon Sky keeper beaten (skyLord),stone won: stoneSky" >/dev/null
-	@# The smith's recipes open in a developer archive: the armourer makes iron armour and knives.
+	@# The smith's recipes open in a developer archive: the armourer makes iron armour and knives
+	@# (the knives after the first run, which comes home before the night).
 	@SEASONS_ASSET_DIR=assets $(BUILD)/seasons_player --from-archive tools/player/fixtures/gear-smith.txt \
-	  --days 8 --quiet --expect "made ironHelmet,made ironGauntlet,made flyKnife" >/dev/null
+	  --days 14 --quiet --expect "made ironHelmet,made ironGauntlet,made flyKnife" >/dev/null
 	@# The story past the gate from archives of the late game: the hermit paid at the gate, the
 	@# monks' paper and candles made and handed in, the five stones laid on the altar, the Dark's
 	@# dust and gold handed in, then a dark heart sealed and the generation altar starting the

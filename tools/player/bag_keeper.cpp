@@ -252,11 +252,19 @@ int BagKeeper::WorkOutKeepRank(const std::string& id) {
   return Cap(*row) > 0 ? 40 : 0;
 }
 
-std::pair<std::string, int> BagKeeper::LeastKept(bool box) {
+std::pair<std::string, int> BagKeeper::LeastKept(bool box, bool food) {
   GameManager& gm = Gm();
   const auto& list = box ? gm.playerData.bigBoxItemCountList : gm.playerData.bagItemCountList;
   std::pair<std::string, int> worst{"", 1 << 30};
+  auto& gf = GlobalFunction::Instance();
   for (const auto& e : list) {
+    if (!food) {
+      const ItemData* row = DBManager::Instance().GetItemData(e.bKey);
+      bool feeds = false;
+      for (const auto& [state, gain] : gf.SplitStringBrelkValue(row ? row->effect : "0"))
+        feeds = feeds || ((state == "full" || state == "moist") && gain > 0);
+      if (feeds || (row && row->type == UConst::ItemType_Met)) continue;
+    }
     const int rank = KeepRank(e.bKey);
     if (rank < worst.second) worst = {e.bKey, rank};
   }
@@ -287,7 +295,10 @@ bool BagKeeper::Tidy() {
   if (gm.curPlaceId == PlaceRules::kHome) return false;
   for (const std::string& id : std::vector<std::string>(toLeave_.begin(), toLeave_.end())) {
     if (gm.GetItemCount(id, true) <= 0) {
+      // Eaten, used or boxed again on the way: nothing is left to leave (and a full home may
+      // send out another stack).
       toLeave_.erase(id);
+      forcedLeave_.erase(id);
       continue;
     }
     const bool forced = forcedLeave_.erase(id) > 0;
@@ -334,8 +345,9 @@ bool BagKeeper::ClearBox() {
 bool BagKeeper::HomeFull() {
   GameManager& gm = Gm();
   if (!forcedLeave_.empty()) return false;
-  const auto bag = LeastKept(false);
-  const auto box = LeastKept(true);
+  // Never food or drink: a full home's larder is the winter's meals.
+  const auto bag = LeastKept(false, false);
+  const auto box = LeastKept(true, false);
   const bool fromBox = box.second < bag.second;
   const auto& [id, rank] = fromBox ? box : bag;
   if (id.empty() || rank >= 400) return false;
@@ -383,6 +395,8 @@ bool BagKeeper::Discard(bool urgent) {
       worst = row->id;
     }
   }
+  if (p_.trace)
+    std::printf("  discard: %s (%d)%s\n", worst.c_str(), worstScore, urgent ? " urgent" : "");
   if (worst.empty() || (worstScore >= 100 && !urgent)) return false;
   PlayerPlaceData* contents = PlaceRules::Contents(gm.curPlaceId);
   if (!contents || contents->resList.empty()) return false;

@@ -307,15 +307,17 @@ bool Forager::Gather() {
   if (gm.curPlaceId == PlaceRules::kHome) return false;
   if (gm.GetBagEmptyCount() <= 0) {
     if (!gm.HasBuilding("bigBox") && p_.bag->Discard()) return true;
-    // Thirsty with bag and box both full: going home frees no cell for water, so the least
-    // needed stack stays here.
-    if (gm.GetBigBoxEmptyCount() <= 0 && Share("moist") < 0.6 &&
-        gm.GetItemCount("water", false) < 1 && p_.bag->Discard(Share("moist") < 0.3))
+    // Going home frees no cell when the box is full, nor when the bot left home with a full bag
+    // (the box took all it would): the bag would shuttle home and back with nothing.
+    const bool homeFrees = gm.GetBigBoxEmptyCount() > 0 && !leftFull_;
+    // Thirsty: the least needed stack stays here.
+    if (!homeFrees && Share("moist") < 0.6 && gm.GetItemCount("water", false) < 1 &&
+        p_.bag->Discard(Share("moist") < 0.3))
       return true;
-    // Nor does it free a cell for the winter's wood: a log short at home is a cold night.
-    if (gm.GetBigBoxEmptyCount() <= 0 && Stock::StockNeeds("wood") > 0 && Gives("wood") &&
-        p_.bag->Discard())
+    // Nor for the winter's wood: a log short at home is a cold night.
+    if (!homeFrees && Stock::StockNeeds("wood") > 0 && Gives("wood") && p_.bag->Discard())
       return true;
+    if (leftFull_ && p_.bag->Discard()) return true;
     GoHome();
     return true;
   }
@@ -483,6 +485,7 @@ void Forager::Travel() {
   if (!PlaceRules::Contents(best->id)) gm.AddNewPlace(best->id);
   const std::string id = best->id;
   p_.bag->Pack(id);
+  leftFull_ = gm.GetBagEmptyCount() <= 0;
   const float hours = GlobalFunction::Instance().GetTimeNeedOnWay(best->timeneed);
   gm.UseTime(hours, [id] { UIPlace::Instance().Show(id); });
   p_.frames.SettleHours(hours);

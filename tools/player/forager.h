@@ -93,4 +93,5 @@ class Forager {
   static constexpr int kLostDays = 60;
   std::set<std::string> sownSeen_;
   bool harvested_ = false;
+  bool leftFull_ = false;  // the last trip from home set out with no free bag cell
 };

@@ -75,7 +75,7 @@ class Player {
         dungeon_(DungeonHooks()),
         late_(LateHooks()),
         body_({Kit(), &story_, &forager_}),
-        bag_({Kit(), &story_, &works_, &late_, &outfitter_}),
+        bag_({Kit(), &story_, &works_, &late_, &outfitter_, trace_}),
         story_({Kit(), &body_, &bag_, &late_, &outfitter_}),
         market_({Kit(), &story_, &works_, &bag_, &outfitter_}),
         works_({Kit(), &story_, &late_}),
@@ -140,6 +140,8 @@ class Player {
         break;
       }
     }
+    // A death in the last hour waited is noted too.
+    Notice();
     if (gm.isDeath && !quiet) ProgressLine(gm.day);
   }
 
@@ -465,6 +467,7 @@ class Player {
       return true;
     };
     hooks.settled = [this] { return works_.FirstHomeStands() && Owns("axe"); };
+    hooks.keepRank = [this](const std::string& id) { return bag_.KeepRank(id); };
     hooks.weather = [this] {
       const std::string word = Gm().GetTempDesc();
       const bool cold =

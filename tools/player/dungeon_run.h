@@ -83,6 +83,8 @@ class DungeonRun {
   int ChooseDungeon() const;
 
  private:
+  int ChooseDungeon(bool rope) const;
+  bool Refuse(const char* why);
   bool Fight();
   bool Room();
   bool Leave();
@@ -93,6 +95,8 @@ class DungeonRun {
   bool DrawWell();
   bool ScrollErrand();
   bool BuyScrolls();
+  bool GoldErrand();
+  bool SellFur();
   bool Make(int mode, const std::string& id, int count = 1);
   void Unpack();
   void NoteDepth();
@@ -108,10 +112,14 @@ class DungeonRun {
   bool errand_ = false;      // gone to the peddler for return scrolls
   int errandDay_ = -1;
   int scrollsWanted_ = 0;
+  std::string errandPlace_;  // where the errand goes: the peddler's crossroads, Frost town
+  int goldErrandDay_ = -1;
+  int bundlesToSell_ = 0;
   int type_ = -1;  // the dungeon of the run under way
   int runStartDay_ = 0;
   float runStartHour_ = 0;
   int lastRunDay_ = -100;
+  int refusedDay_ = -1;
   int runs_ = 0;
   std::string lastMonster_;
   std::string tradedRoom_;

@@ -66,6 +66,7 @@ validate: build
 	@$(BUILD)/seasons_validate --assets assets --sources src
 	@python3 tools/content/check_tables.py >/dev/null || python3 tools/content/check_tables.py
 	@python3 tools/reachability.py >/dev/null || { python3 tools/reachability.py | tail -30; exit 1; }
+	@python3 tools/reachability.py --depth --quiet >/dev/null || { python3 tools/reachability.py --depth --quiet; exit 1; }
 
 e2e: build
 	@if [ -f tests/e2e/package.json ]; then tests/e2e/run.sh $(BUILD)/seasons; fi
@@ -84,7 +85,8 @@ bench: build
 
 # The dungeon balance report (docs/balance.md) from simulated battles on the shipped tables.
 balance: build
-	@$(BUILD)/seasons_balance --out docs/balance.md
+	@python3 tools/reachability.py --kits $(BUILD)/dungeon_kits.tsv --quiet
+	@$(BUILD)/seasons_balance --kits $(BUILD)/dungeon_kits.tsv --out docs/balance.md
 
 # libFuzzer targets (clang, AddressSanitizer and UndefinedBehaviorSanitizer), FUZZ_SECONDS each.
 $(FUZZ_BUILD)/build.ninja: | deps

@@ -41,10 +41,13 @@ DUNGEON_NAMES = ["Sky", "Fire", "Water", "Deep", "Soul", "Dark"]
 
 
 class World:
-    def __init__(self, data, side, gift=False):
+    def __init__(self, data, side, gift=False, bands=None):
         self.d = data
         self.side = side
         self.gift = gift
+        # The dungeon bands fought, as (type, band) pairs; None: every band of every dungeon.
+        self.bands = bands
+        self.hunted = set()  # monsters met in a fight
         self.found = {}  # kind -> {id: (round, how)}, as of the start of the round
         self.pending = {}  # what this round adds
         self.round = 0
@@ -189,12 +192,16 @@ class World:
             for t in range(6):
                 if t == 5 and not self.has("event", "stone"):
                     continue
+                if self.bands is not None and not any(bt == t for bt, _ in self.bands):
+                    continue
                 self.add("dungeon", DUNGEON_NAMES[t], "dungeon gate")
                 how = f"{DUNGEON_NAMES[t]} dungeon"
                 self.add("item", "dungeonKey", how + ": key room")
                 self.give([("gem", 1), ("gold", 1)], how + ": trapped treasure")
                 for r in d["Dungeon"]:
                     if r["dungeontype"] != t:
+                        continue
+                    if self.bands is not None and (t, r["level"]) not in self.bands:
                         continue
                     for mid, _ in r["mst"]:
                         self.hunt(mid, f"{how}, band {r['level']}")
@@ -208,6 +215,7 @@ class World:
         m = next((x for x in self.d["Mst"] if x["id"] == mid), None)
         if m is None:
             return
+        self.hunted.add(mid)
         self.give(m["reward"], f"{how}: {m['name']}")
         self.give(m["chanceget"], f"{how}: {m['name']} (chance)")
 
@@ -239,8 +247,11 @@ class World:
                     self.add("item", i, f"town supplies ({key})")
             return
         if key == "stone":
-            if all(self.has("item", s) for s in
-                   ("stoneSky", "stoneWater", "stoneDeep", "stoneSoul", "stoneFire")):
+            # Band by band, the stones are the keepers' (a last band's treasure may hold one, but
+            # no player counts on that find).
+            keepers = self.bands is None or all((t, 0) in self.bands for t in range(5))
+            if keepers and all(self.has("item", s) for s in
+                               ("stoneSky", "stoneWater", "stoneDeep", "stoneSoul", "stoneFire")):
                 self.add("event", "stone", "laying the five stones at the altar")
                 self.add("event", "stoneScroll3", "laying the five stones at the altar")
             return
@@ -279,6 +290,121 @@ class World:
             self.add("place", p, how)
         if q["mst"] != "0":
             self.hunt(q["mst"], how + " (battle)")
+
+
+def band_strength(d, row):
+    """A band's danger: its monsters' health x damage, by their weights."""
+    mst = {m["id"]: m for m in d["Mst"]}
+    total = weight = 0.0
+    for mid, w in row["mst"]:
+        m = mst.get(mid)
+        if m:
+            total += w * m["maxhp"] * max(1, m["hpmul"]) * m["damage"]
+            weight += w
+    return total / weight if weight else 0.0
+
+
+SKILL_BOOK_TYPES = ("special",)
+# The skills that count in a fight (the others farm, brew, trade or find more).
+BATTLE_SKILLS = ("melee", "shoot", "magic", "def", "agile", "fighter", "physique", "durable",
+                 "blood", "absorb")
+
+
+def kit_of(world):
+    """What a player can arm with in `world`: weapons and equipment made at a table or bought,
+    or given by something other than a lucky drop, and one level of every skill whose book comes
+    surely (a quest's reward, a market, a monster's sure loot or a drop of one chance in two);
+    the books of rarer drops are luck, not a plan."""
+    d = world.d
+    made = set()
+    for table, building in (("MakeTable", "makeTable"), ("MagicTable", "magicTable"),
+                            ("AlchemyTable", "alchemyTable")):
+        if not world.has("building", building):
+            continue
+        for r in d[table]:
+            if world.sci(r["science"]) and world.ev(r["requireevent"]) and \
+                    world.have_all(r["require"]):
+                made.add(r["id"])
+    weapons, equip, skills = [], [], {}
+    for r in d["Item"]:
+        got = world.found["item"].get(r["id"])
+        if not got:
+            continue
+        sure = r["id"] in made or not ("(chance)" in got[1] or "treasure" in got[1])
+        if r["type"] == "weapon" and r["id"] != "noWeapon" and sure:
+            weapons.append(r["id"])
+        elif r["type"] == "equip" and sure:
+            equip.append(r["id"])
+        elif r["type"] in SKILL_BOOK_TYPES and r["upgrade"] in BATTLE_SKILLS:
+            likely = any(mid in world.hunted and any(
+                k == r["id"] and p >= 0.5 for k, p in m["chanceget"]) for m in d["Mst"]
+                for mid in (m["id"],))
+            if likely or not ("(chance)" in got[1] or "treasure" in got[1]):
+                skills[r["upgrade"]] = 1
+    return weapons, equip, skills
+
+
+def depth_order(d, side):
+    """Plays the dungeons band by band, the least dangerous next band of any open dungeon first
+    (a dungeon's bands in floor order, its keeper last; the Dark once the stones are laid).
+    Returns [(type, band, world before the band)] and the world after the last band."""
+    rows = {(r["dungeontype"], r["level"]): r for r in d["Dungeon"]}
+    last = {}
+    for t, b in rows:
+        last[t] = max(last.get(t, 0), b)
+    done, order = set(), []
+    while True:
+        world = World(d, side, bands=set(done))
+        world.run()
+        nexts = []
+        for t in sorted(last):
+            if t == 5 and not world.has("event", "stone"):
+                continue
+            if not world.has("place", "dunguen"):
+                continue
+            for b in list(range(1, last[t] + 1)) + [0]:
+                if (t, b) in rows and (t, b) not in done:
+                    nexts.append((band_strength(d, rows[(t, b)]), t, b))
+                    break
+        if not nexts:
+            return order, world
+        _, t, b = min(nexts)
+        order.append((t, b, world))
+        done.add((t, b))
+
+
+def depth_report(d, side, kits_path, quiet):
+    """The kit by dungeon band, in the order play reaches the bands; writes `kits_path` (one row
+    a band: type, band, weapons, equipment, skills) when given. Returns the number of walls:
+    quests of the late game that the bands never open."""
+    order, final = depth_order(d, side)
+    lines = []
+    seen_w, seen_e = set(), set()
+    events_before = set()
+    for t, b, world in order:
+        weapons, equip, skills = kit_of(world)
+        new = [w for w in weapons if w not in seen_w] + [e for e in equip if e not in seen_e]
+        seen_w.update(weapons)
+        seen_e.update(equip)
+        quests = sorted(k for k in world.found["event"] if k not in events_before)
+        events_before.update(world.found["event"])
+        name = f"{DUNGEON_NAMES[t]} {b if b else 'keeper'}"
+        if not quiet:
+            print(f"  {name:12} new kit: {', '.join(new) or '-'}"
+                  + (f"; quests now done: {', '.join(quests)}" if quests and len(lines) else ""))
+        lines.append("\t".join((str(t), str(b), ",".join(weapons), ",".join(equip),
+                                ",".join(f"{k}:{v}" for k, v in sorted(skills.items())))))
+    if kits_path:
+        with open(kits_path, "w") as f:
+            f.write("# type\tband\tweapons\tequipment\tskills (the kit before the band, "
+                    "in the order play reaches the bands)\n")
+            f.write("\n".join(lines) + "\n")
+    walls = 0
+    for key in ("stone", "sealHeart5"):
+        if not final.has("event", key):
+            walls += 1
+            print(f"WALL quest {key}: not done once every band is fought")
+    return walls
 
 
 def why_not(d, world, key):
@@ -335,6 +461,11 @@ def main():
     ap.add_argument("--tables", default=os.path.join(HERE, "..", "assets", "tables"))
     ap.add_argument("--side", choices=("fire", "ice", "both"), default="both")
     ap.add_argument("--quiet", action="store_true", help="print only the problems")
+    ap.add_argument("--depth", action="store_true",
+                    help="play the dungeons band by band and print the kit before each band")
+    ap.add_argument("--kits", metavar="FILE",
+                    help="with --depth: write the kit before each band to FILE "
+                    "(read by seasons_balance --kits)")
     args = ap.parse_args()
     c = Checker(os.path.normpath(args.tables))
     errors = c.run()
@@ -342,6 +473,11 @@ def main():
         print("the tables do not pass the checker; run tools/content/check_tables.py")
         return 1
     d = c.data
+    if args.depth or args.kits:
+        side = "fire" if args.side == "both" else args.side
+        walls = depth_report(d, side, args.kits, args.quiet)
+        print(f"depth: {walls} walls" if walls else "depth OK")
+        return 1 if walls else 0
     sides = ("fire", "ice") if args.side == "both" else (args.side,)
     worlds, gifted = {}, {}
     for side in sides:

@@ -1,17 +1,16 @@
 // seasons_balance: fights simulated battles against every monster band of every dungeon type,
-// with the kit a player has by that stage of the game, and writes the "Dungeon bands" section of
-// docs/balance.md (win rate and hit points lost per band). Fixed seeds: the same tables give the
-// same report.
+// with the kit a player can have by the time it reaches the band, and writes the "Dungeon bands"
+// section of docs/balance.md (win rate and hit points lost per band). Fixed seeds: the same
+// tables give the same report.
 //
-//   seasons_balance                          # 400 battles a band, writes docs/balance.md
-//   seasons_balance --battles 2000 --out -   # prints the section instead
+//   python3 tools/reachability.py --kits build/dungeon_kits.tsv
+//   seasons_balance --kits build/dungeon_kits.tsv     # 400 battles a band, writes docs/balance.md
+//   seasons_balance --battles 2000 --out -            # prints the section instead
 //
-// The kit by stage follows the content: a band's monsters are of tier base + band (band 0, the
-// keeper, of tier base + bands + 2), with the bases of tools/content/dungeon.py; the weapons of a
-// stage are those whose materials the dungeons of lower tiers yield (iron and bows first, fire
-// cores and crystals for the first staffs, mithril, dragon bone, dark gold later), and the
-// weapon skills grow a level a stage; defence from the third stage, physique (more health) from
-// the fourth.
+// The kit of a band comes from the tables: tools/reachability.py plays the dungeons band by band,
+// the least dangerous next band first, and lists for each band the weapons and equipment that
+// can be made or bought from everything reached before it (the earlier bands' drops included),
+// and a level of every weapon skill whose book is reached. `make balance` runs both.
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
@@ -33,64 +32,126 @@
 
 namespace {
 
-constexpr int kBaseTier[6] = {2, 4, 5, 8, 10, 12};
 constexpr const char* kTypeNames[6] = {"Sky", "Fire", "Water", "Deep", "Soul", "Dark"};
 
-struct Stage {
-  int fromTier;
-  const char* name;
-  std::vector<std::string> weapons;  // added to the earlier stages' weapons
+struct Kit {
+  std::vector<std::string> weapons;
+  std::vector<std::string> equipment;
   std::map<std::string, int> skills;
 };
 
-const std::vector<Stage>& Stages() {
-  static const std::vector<Stage> stages = {
-      {0, "early", {"woodClub", "stoneSpear", "boneClub", "sling", "bow", "flyKnife"}, {}},
-      {5,
-       "iron",
-       {"ironSword", "ironSpear", "crossbow", "fireStaff", "frostWand"},
-       {{"melee", 1}, {"shoot", 1}, {"magic", 1}}},
-      {8,
-       "gunpowder",
-       {"musket", "stormStaff", "mithrilSword", "knifeStaff"},
-       {{"melee", 2}, {"shoot", 2}, {"magic", 2}, {"def", 1}}},
-      {12,
-       "dragon",
-       {"dragonBow", "deadStaff"},
-       {{"melee", 3}, {"shoot", 3}, {"magic", 3}, {"def", 2}, {"fighter", 1}, {"physique", 1}}},
-      {16,
-       "dark",
-       {"evilSpear", "darkBlade", "soulStaff", "sunLance"},
-       {{"melee", 4}, {"shoot", 4}, {"magic", 4}, {"def", 3}, {"fighter", 1}, {"physique", 2}}},
-      // The last Dark floors: no new weapons, the skills of a long game.
-      {20,
-       "endgame",
-       {},
-       {{"melee", 5}, {"shoot", 5}, {"magic", 5}, {"def", 4}, {"fighter", 2}, {"physique", 3}}},
-  };
-  return stages;
+std::vector<std::string> SplitList(const std::string& text) {
+  std::vector<std::string> out;
+  std::stringstream in(text);
+  std::string piece;
+  while (std::getline(in, piece, ',')) {
+    if (!piece.empty()) out.push_back(piece);
+  }
+  return out;
 }
 
-// The kit at a tier, and the name of its stage.
-SimKit KitAt(int tier, std::string* stageName) {
-  SimKit kit;
-  for (const Stage& s : Stages()) {
-    if (tier < s.fromTier) break;
-    for (const auto& w : s.weapons) {
-      if (DBManager::Instance().GetItemData(w)) kit.weapons.push_back(w);
+// Reads the kits file of tools/reachability.py: "type band weapons equipment skills", tab
+// separated, "#" lines skipped. Unknown items are kept out of the kit (and named on stderr).
+bool ReadKits(const std::string& path, std::map<std::pair<int, int>, Kit>* kits,
+              std::vector<std::pair<int, int>>* order, std::string* error) {
+  std::ifstream in(path);
+  if (!in) {
+    *error = "cannot read " + path + " (write it with: python3 tools/reachability.py --kits " +
+             path + ")";
+    return false;
+  }
+  std::string line;
+  int number = 0;
+  auto& db = DBManager::Instance();
+  while (std::getline(in, line)) {
+    ++number;
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> cols;
+    std::stringstream row(line);
+    std::string col;
+    while (std::getline(row, col, '\t')) cols.push_back(col);
+    cols.resize(5);
+    Kit kit;
+    int type = 0;
+    int band = 0;
+    try {
+      type = std::stoi(cols[0]);
+      band = std::stoi(cols[1]);
+    } catch (const std::exception&) {
+      *error = path + ":" + std::to_string(number) + ": no dungeon type and band";
+      return false;
     }
-    kit.skills = s.skills;
-    if (stageName) *stageName = s.name;
+    for (const auto& id : SplitList(cols[2])) {
+      if (db.GetItemData(id))
+        kit.weapons.push_back(id);
+      else
+        std::cerr << "seasons_balance: " << path << ": unknown weapon " << id << "\n";
+    }
+    for (const auto& id : SplitList(cols[3])) {
+      if (db.GetItemData(id))
+        kit.equipment.push_back(id);
+      else
+        std::cerr << "seasons_balance: " << path << ": unknown equipment " << id << "\n";
+    }
+    for (const auto& pair : SplitList(cols[4])) {
+      const size_t colon = pair.find(':');
+      if (colon == std::string::npos) continue;
+      try {
+        kit.skills[pair.substr(0, colon)] = std::stoi(pair.substr(colon + 1));
+      } catch (const std::exception&) {
+      }
+    }
+    (*kits)[{type, band}] = kit;
+    order->emplace_back(type, band);
   }
-  return kit;
+  return true;
 }
 
-int BandCount(int type) {
-  int bands = 0;
-  for (const auto& row : DBManager::Instance().GetDungeonDataList()) {
-    if (row.dungeonType == type) bands = std::max(bands, row.level);
+// How much a piece helps in battle, whatever the weapon: less damage taken counts most.
+double WearScore(const ItemData& row) {
+  const double dmgmul = row.dmgmul > 0 ? row.dmgmul : 1.0;
+  return (1.0 - dmgmul) * 4.0 + row.agileinc * 0.05 + row.pstodef * 2.0 +
+         (row.meleemul + row.shootmul + row.magicmul) * 0.5 + row.reitodef * 0.05;
+}
+
+// The best piece of the kit for each slot, worn.
+std::vector<std::string> Wear(const Kit& kit) {
+  std::map<std::string, std::pair<double, std::string>> best;
+  for (const auto& id : kit.equipment) {
+    const ItemData* row = DBManager::Instance().GetItemData(id);
+    if (!row || row->equiptype == "0") continue;
+    const double score = WearScore(*row);
+    auto it = best.find(row->equiptype);
+    if (score > 0 && (it == best.end() || score > it->second.first))
+      best[row->equiptype] = {score, id};
   }
-  return bands;
+  auto& gm = GameManager::Instance();
+  gm.playerData.equipDic.clear();
+  std::vector<std::string> worn;
+  for (const auto& [slot, piece] : best) {
+    gm.playerData.equipDic[slot] = BrelkValue<std::string, int>(piece.second, 1);
+    worn.push_back(piece.second);
+  }
+  gm.playerData.GetEquipList();
+  return worn;
+}
+
+// The strongest weapon of each kind in the kit, for the table.
+std::string BestWeapons(const Kit& kit) {
+  std::map<std::string, std::pair<int, std::string>> best;
+  for (const auto& id : kit.weapons) {
+    const ItemData* row = DBManager::Instance().GetItemData(id);
+    if (!row) continue;
+    auto it = best.find(row->weapontype);
+    if (it == best.end() || row->damage > it->second.first)
+      best[row->weapontype] = {row->damage, id};
+  }
+  std::string out;
+  for (const char* kind : {"melee", "shoot", "magic"}) {
+    auto it = best.find(kind);
+    if (it != best.end()) out += (out.empty() ? "" : ", ") + it->second.second;
+  }
+  return out.empty() ? "-" : out;
 }
 
 const char* Verdict(const SimResult& r) {
@@ -99,56 +160,60 @@ const char* Verdict(const SimResult& r) {
   return "";
 }
 
-std::string Section(int battles, uint64_t seed) {
+std::string Section(int battles, uint64_t seed, const std::map<std::pair<int, int>, Kit>& kits,
+                    const std::vector<std::pair<int, int>>& order) {
   std::ostringstream out;
   out << "## Dungeon bands\n\n"
-      << "Simulated with `seasons_balance --battles " << battles << " --seed " << seed
-      << "` on the shipped\n"
-      << "tables: for each band of each dungeon type, " << battles
-      << " battles on random floors of the band\n"
-      << "(band 0: the last floor) with the dungeon's prefixes and strong monsters, full states at "
-         "the\n"
-      << "start of each battle, the stage's kit in the bag (every weapon, ammunition enough) and "
-         "its\n"
-      << "weapon skills; each turn the weapon with the most expected damage that can be paid for, "
-         "no\n"
-      << "running. \"HP lost\" is the average over the battles won. A band is flagged unwinnable "
-         "below\n"
+      << "Simulated with `make balance` (`python3 tools/reachability.py --kits "
+         "build/dungeon_kits.tsv`, then\n"
+      << "`seasons_balance --battles " << battles << " --seed " << seed
+      << " --kits build/dungeon_kits.tsv`) on the shipped tables: for each band of\n"
+      << "each dungeon type, " << battles
+      << " battles on random floors of the band (band 0: the last floor) with the dungeon's\n"
+      << "prefixes and strong monsters, full states at the start of each battle, no potions, no "
+         "running.\n"
+      << "The kit of a band is what the tables let a player make or buy from everything reached "
+         "before\n"
+      << "the band, the dungeons played band by band, the least dangerous next band of any open "
+         "dungeon\n"
+      << "first (the order of the rows; a dungeon's keeper after its last band): every weapon "
+         "(ammunition\n"
+      << "enough, a handful of throwing knives and bombs), the best piece of equipment for each "
+         "slot, and\n"
+      << "one level of each weapon skill whose book has a source by then. \"Kit\" names the "
+         "strongest\n"
+      << "melee, shooting and magic weapons. Each turn the weapon with the most expected damage "
+         "that can\n"
+      << "be paid for. \"HP lost\" is the average over the battles won. A band is flagged "
+         "unwinnable below\n"
       << "a 50 % win rate and trivial when every battle is won for under 3 hit points.\n\n"
-      << "The kit of a stage (a band's tier picks the stage; each stage keeps the weapons of the\n"
-      << "earlier ones; no armour):\n\n"
-      << "| Stage | From tier | Weapons added | Skills |\n|---|---|---|---|\n";
-  for (const Stage& st : Stages()) {
-    std::string weapons, skills;
-    for (const auto& w : st.weapons) weapons += (weapons.empty() ? "" : ", ") + w;
-    for (const auto& [id, level] : st.skills)
-      skills += (skills.empty() ? "" : ", ") + id + " " + std::to_string(level);
-    out << "| " << st.name << " | " << st.fromTier << " | " << (weapons.empty() ? "-" : weapons)
-        << " | " << (skills.empty() ? "-" : skills) << " |\n";
-  }
-  out << "\n"
-      << "| Dungeon | Band | Floors | Tier | Kit | Win rate | HP lost | Turns | Note |\n"
-      << "|---|---|---|---|---|---|---|---|---|\n";
-  for (int type = 0; type < 6; ++type) {
-    const int bands = BandCount(type);
+      << "| Dungeon | Band | Floors | Kit | Worn | Skills | Win rate | HP lost | Turns | Note |\n"
+      << "|---|---|---|---|---|---|---|---|---|---|\n";
+  for (const auto& [type, b] : order) {
+    if (type < 0 || type >= 6) continue;
     const int layer = GlobalFunction::Instance().GetDungeonLayer(type);
-    for (int band = 1; band <= bands + 1; ++band) {
-      const int b = band <= bands ? band : 0;  // the keeper last
-      const int tier = b == 0 ? kBaseTier[type] + bands + 2 : kBaseTier[type] + b;
-      std::string stage;
-      SimKit kit = KitAt(tier, &stage);
-      platform::AppContext::Current().SetRandom(std::make_unique<platform::SeededRandom>(
-          seed * 1000 + static_cast<uint64_t>(type * 100 + b)));
-      SimResult r = BattleSimulator::FightBand(type, b, kit, battles);
-      char line[256];
-      const std::string floors = b == 0 ? std::to_string(layer)
-                                        : std::to_string((b - 1) * 10 + 1) + "-" +
-                                              std::to_string(std::min(layer - 1, b * 10));
-      std::snprintf(line, sizeof line, "| %s | %d | %s | %d | %s | %.1f %% | %.1f | %.1f | %s |\n",
-                    kTypeNames[type], b, floors.c_str(), tier, stage.c_str(), r.WinRate() * 100,
-                    r.hpLost, r.turns, Verdict(r));
-      out << line;
-    }
+    const Kit& kit = kits.at({type, b});
+    SimKit sim;
+    sim.weapons = kit.weapons;
+    sim.skills = kit.skills;
+    const std::vector<std::string> worn = Wear(kit);
+    std::string wornText, skills;
+    for (const auto& id : worn) wornText += (wornText.empty() ? "" : ", ") + id;
+    for (const auto& [id, level] : kit.skills)
+      skills += (skills.empty() ? "" : ", ") + id + " " + std::to_string(level);
+    platform::AppContext::Current().SetRandom(std::make_unique<platform::SeededRandom>(
+        seed * 1000 + static_cast<uint64_t>(type * 100 + b)));
+    SimResult r = BattleSimulator::FightBand(type, b, sim, battles);
+    char line[1024];
+    const std::string floors = b == 0 ? std::to_string(layer)
+                                      : std::to_string((b - 1) * 10 + 1) + "-" +
+                                            std::to_string(std::min(layer - 1, b * 10));
+    std::snprintf(line, sizeof line,
+                  "| %s | %d | %s | %s | %s | %s | %.1f %% | %.1f | %.1f | %s |\n",
+                  kTypeNames[type], b, floors.c_str(), BestWeapons(kit).c_str(),
+                  wornText.empty() ? "-" : wornText.c_str(), skills.empty() ? "-" : skills.c_str(),
+                  r.WinRate() * 100, r.hpLost, r.turns, Verdict(r));
+    out << line;
   }
   out << "\n";
   return out.str();
@@ -176,7 +241,10 @@ int main(int argc, char** argv) {
   int battles = 400;
   uint64_t seed = 19;
   std::string outPath = "docs/balance.md";
+  std::string kitsPath = "build/dungeon_kits.tsv";
   app.add_option("--battles,-n", battles, "Battles per band");
+  app.add_option("--kits", kitsPath,
+                 "The kit before each band (python3 tools/reachability.py --kits FILE)");
   app.add_option("--seed", seed, "Seed of the draws");
   app.add_option("--out", outPath, "File to write the section into (\"-\" prints it)");
   CLI11_PARSE(app, argc, argv);
@@ -196,7 +264,14 @@ int main(int argc, char** argv) {
   });
   gm.bagSize = 60;
 
-  const std::string section = Section(battles, seed);
+  std::map<std::pair<int, int>, Kit> kits;
+  std::vector<std::pair<int, int>> order;
+  std::string error;
+  if (!ReadKits(kitsPath, &kits, &order, &error)) {
+    std::cerr << "seasons_balance: " << error << "\n";
+    return 2;
+  }
+  const std::string section = Section(battles, seed, kits, order);
   if (outPath == "-") {
     std::cout << section;
     return 0;

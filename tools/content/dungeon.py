@@ -11,7 +11,10 @@ list stays short.
 
 SKY, FIRE, WATER, DEEP, SOUL, DARK = range(6)
 FLOORS = {SKY: 50, FIRE: 60, WATER: 60, DEEP: 40, SOUL: 50, DARK: 99}
-BASE_TIER = {SKY: 2, FIRE: 4, WATER: 5, DEEP: 8, SOUL: 10, DARK: 12}
+# The Soul dungeon starts at 9, not 10, and its keeper stands at its last band's tier: the Soul
+# keeper's stone opens dark forging, so it is fought with the dragon and mithril kit, and a tier
+# higher its last band won half its fights and the keeper none (seasons_balance, docs/balance.md).
+BASE_TIER = {SKY: 2, FIRE: 4, WATER: 5, DEEP: 8, SOUL: 9, DARK: 12}
 # Tiers gained per band. The Dark is twice as deep as the others: at a full tier a band its last
 # floors outgrew any kit the game gives (seasons_balance, docs/balance.md), so it climbs slower.
 TIER_STEP = {DARK: 0.7}
@@ -20,6 +23,7 @@ TIER_STEP = {DARK: 0.7}
 # their stage (docs/balance.md).
 KEEPER_TIER_OFFSET = 1
 KEEPER_HP, KEEPER_DMG = 1.6, 1.1
+KEEPER_TIER_OFFSET_OF = {SOUL: 0}  # see BASE_TIER
 
 # Every band monster may carry a key to the stairs, as the gate goblins do: without it a floor
 # took about five rooms (ten hours) before its key showed, and the 260 floors down to the five
@@ -175,7 +179,8 @@ def monsters():
             rows.append((mid, name, hp, hpmul, dmg, rng, reward, chance, chase))
         top = len(MONSTERS[dtype])
         kid, kname, kreward, kchance = KEEPERS[dtype]
-        hp, dmg, rng, chase = _stats(base + top * step + KEEPER_TIER_OFFSET, KEEPER_HP, KEEPER_DMG, 2)
+        offset = KEEPER_TIER_OFFSET_OF.get(dtype, KEEPER_TIER_OFFSET)
+        hp, dmg, rng, chase = _stats(base + top * step + offset, KEEPER_HP, KEEPER_DMG, 2)
         rows.append((kid, kname, hp, 1, dmg, rng, kreward, kchance, 0.9))
     return rows
 

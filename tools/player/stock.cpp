@@ -1,0 +1,91 @@
+#include "stock.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/game_manager.h"
+#include "data/db_manager.h"
+#include "data/global_function.h"
+#include "facilities/production_rules.h"
+#include "player_kit.h"
+
+using namespace Look;
+
+namespace Stock {
+
+int StockNeeds(const std::string& id) {
+  return std::max(0, StockTarget(id) - Gm().GetItemCount(id, false));
+}
+
+int StockTarget(const std::string& id) {
+  GameManager& gm = Gm();
+  // Water: a flask or two a day, and the streams stop in winter (nothing regrows then).
+  // In the summer heat a flask lasts a few hours.
+  if (id == "water")
+    return (Winter() || DaysToWinter() <= 8) ? 30 : (Gm().curSeason == "summer" ? 20 : 8);
+  if (id != "wood") return 0;
+  int want = 12;
+  if (gm.HasScience("heatedBed") || gm.HasEvent("woodsmanGrave")) {
+    // A winter in the heated bed burns a log an hour: laid in from the summer on.
+    const int days = DaysToWinter();
+    if (Winter())
+      want = 40;
+    else if (days <= 12)
+      want = 80;
+    else if (days <= 25)
+      want = 40;
+  }
+  return want;
+}
+
+bool SparesStock(const std::string& require) {
+  for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(require)) {
+    const int target = StockTarget(id);
+    if (target > 12 && Gm().GetItemCount(id, false) - count < target) return false;
+  }
+  return true;
+}
+
+int FoodValue(const ItemData& row) {
+  int gain = 0;
+  for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(row.effect))
+    if (id == "full") gain += count;
+  return gain;
+}
+
+int SeedKeep(const std::string& id) {
+  if (!Gm().HasBuilding(ProductionRules::kFarm) || Winter()) return 0;
+  for (const auto& kind : ProductionRules::Kinds(ProductionRules::kFarm)) {
+    for (const auto& [need, count] :
+         GlobalFunction::Instance().SplitStringBrelkValue(kind.require)) {
+      if (need == id && need != "water" && need != "fertilizer")
+        return count * ProductionRules::FreeSlots(ProductionRules::kFarm);
+    }
+  }
+  return 0;
+}
+
+bool Comfortable() {
+  GameManager& gm = Gm();
+  if (Winter() || DaysToWinter() <= 12 || gm.GetItemCount("water", false) < 8) return false;
+  return FoodInHand() >= 2 * gm.GetMaxState("full");
+}
+
+int FoodInHand() {
+  GameManager& gm = Gm();
+  int food = 0;
+  auto& db = DBManager::Instance();
+  for (const auto* list : {&gm.playerData.bagItemCountList, &gm.playerData.bigBoxItemCountList})
+    for (const auto& e : *list)
+      if (const ItemData* row = db.GetItemData(e.bKey); row && row->canuse)
+        food += FoodValue(*row) * e.bValue;
+  return food;
+}
+
+bool LarderShort() {
+  const int days = DaysToWinter();
+  const bool lean = (days > 0 && days <= 14) || (Winter() && WinterDaysLeft() > 6);
+  return FoodInHand() < (lean ? 9 : 3) * Gm().GetMaxState("full");
+}
+
+}  // namespace Stock

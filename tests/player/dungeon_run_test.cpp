@@ -2,8 +2,8 @@
 // outlook picks the weapon the bag can pay for and leaves the battle state as it was, the floor
 // judgement tells the first Sky floor from the Soul's, a run does not set out without a return
 // scroll, keys kept in the box go down with the run, and a whole run to the Sky's keeper beats
-// it, takes its stone and comes home alive. A run that comes home with a full bag brings the
-// home's tools out of the box all the same.
+// it, takes its stone and comes home alive. A run that comes home with a full bag brings the axe
+// out of the box all the same.
 #include "dungeon_run.h"
 
 #include <gtest/gtest.h>
@@ -145,12 +145,35 @@ TEST_F(DungeonRunTest, ARunToTheSkyKeeperBeatsItTakesTheStoneAndComesHome) {
   EXPECT_NE(run.Summary().find("keepers beaten: Sky"), std::string::npos);
 }
 
+TEST_F(DungeonRunTest, NoScrollAndNoGoldSellsSpareFursAtFrostTownAndThenBuysAScroll) {
+  Load("dungeon-gate.txt");
+  GameManager& gm = Gm();
+  gm.UseItem("scroll", gm.GetItemCount("scroll", true), ItemUseSource::Bag);
+  gm.UseItem("gold", gm.GetItemCount("gold", false) - gm.GetItemCount("gold", true),
+             ItemUseSource::Box);
+  ASSERT_TRUE(gm.AddItem("fur", 28, false));  // 40 in the box
+  ASSERT_EQ(gm.GetItemCount("gold", false), 0);
+  DungeonRun run(Hooks());
+  PlayRun(run, 4);  // the way to Frost town and back
+  EXPECT_TRUE(Marked("dungeon: sold furs at Frost town for the scrolls' gold"));
+  EXPECT_GE(gm.GetItemCount("gold", false), 2);
+  // Home again, a drink (the Player's care at home, which this harness leaves out).
+  for (int i = 0; i < 6 && gm.GetPlayerStateAmount("moist") < gm.GetMaxState("moist") * 4 / 5; ++i)
+    EatBest("moist");
+  PlayRun(run, 4);  // the next morning: the peddler
+  EXPECT_TRUE(Marked("dungeon: bought return scrolls from the peddler"));
+  // Six bundles at most, and the home's twelve furs stay.
+  EXPECT_EQ(gm.GetItemCount("fur", false), 40 - 6 * 4);
+  EXPECT_GE(gm.GetItemCount("scroll", false), 1);
+}
+
 // Fills the bag's free cells with one-piece stacks of materials (and the box's, when asked).
 static void FillWithPlunder(bool box) {
   GameManager& gm = GameManager::Instance();
-  const char* const plunder[] = {"feather", "clay", "hide", "skyFeather", "bone", "wax",
-                                 "cotton", "flower", "sulfur", "seaPearl", "gem", "cloth",
-                                 "leather", "glass", "candle", "paper", "soulShard", "darkDust"};
+  const char* const plunder[] = {"feather", "clay",      "hide",    "skyFeather", "bone",
+                                 "wax",     "cotton",    "flower",  "sulfur",     "seaPearl",
+                                 "gem",     "cloth",     "leather", "glass",      "candle",
+                                 "paper",   "soulShard", "darkDust"};
   for (const char* id : plunder) {
     if (gm.GetBagEmptyCount() > 0 && gm.GetItemCount(id, false) == 0) gm.AddItem(id, 1, true);
     if (box && gm.GetBigBoxEmptyCount() > 0 && gm.GetItemCount(id, false) == 0)
@@ -158,7 +181,7 @@ static void FillWithPlunder(bool box) {
   }
 }
 
-TEST_F(DungeonRunTest, TheToolsComeBackIntoAFullBagAfterARun) {
+TEST_F(DungeonRunTest, TheAxeComesBackIntoAFullBagAfterARun) {
   for (const bool fullBox : {false, true}) {
     SCOPED_TRACE(fullBox ? "box full too" : "box with room");
     Load("dungeon-gate.txt");

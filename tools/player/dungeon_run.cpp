@@ -143,6 +143,18 @@ bool DungeonRun::Busy() const {
          (DungeonManager::HasInstance() && DungeonManager::Instance().inDungeon);
 }
 
+int DungeonRun::Keep(const std::string& id) const {
+  GameManager& gm = Gm();
+  const auto& places = gm.playerData.placeList;
+  if (std::find(places.begin(), places.end(), PlaceRules::kDungeonGate) == places.end()) return 0;
+  if (id == "iron" && gm.GetItemCount(UConst::ItemId_DungeonRope, false) == 0) return 2;
+  if (gm.GetItemCount("scroll", false) == 0 && gm.HasBuilding("magicTable")) {
+    if (id == "paper") return 2;
+    if (id == "crystal") return 1;
+  }
+  return 0;
+}
+
 // --- the bot's judgement -------------------------------------------------------------------------
 
 FightOutlook DungeonRun::Outlook(const MonsterData& monster, bool consumables) {
@@ -217,18 +229,9 @@ int DungeonRun::ReachableFloor(int type) const {
 }
 
 int DungeonRun::ChooseDungeon() const {
-  return ChooseDungeon(Gm().GetItemCount(UConst::ItemId_DungeonRope, false) > 0);
-}
-
-// With a rope, the first dungeon of the story's order where a floor deeper than the deepest
-// reached is within reach (the rope climbs down to the deepest at once). Without one the run
-// starts on floor 1 and goes five or six floors: the dungeon with progress whose deepest floor is
-// the shallowest, where those floors are new ones rather than a walk to a depth known already.
-int DungeonRun::ChooseDungeon(bool rope) const {
   GameManager& gm = Gm();
   const int types = gm.HasEvent("stone") ? kTypes : kTypes - 1;
   int farm = -1;
-  int fresh = -1;
   for (int type = 0; type < types; ++type) {
     const int layer = GlobalFunction::Instance().GetDungeonLayer(type);
     const int reach = ReachableFloor(type);
@@ -242,13 +245,13 @@ int DungeonRun::ChooseDungeon(bool rope) const {
     // Progress: a floor deeper than the deepest reached is within reach, or the keeper's (down
     // the rope once its floor has been reached).
     const int deepest = gm.GetDungeonDeepset(type);
-    const bool progress = reach > deepest || reach >= layer ||
-                          (rope && deepest >= layer && CanTake(type, layer));
-    if (progress && rope) return type;
-    if (progress && (fresh < 0 || deepest < gm.GetDungeonDeepset(fresh))) fresh = type;
+    if (reach > deepest || reach >= layer) return type;
+    if (deepest >= layer && gm.GetItemCount(UConst::ItemId_DungeonRope, false) > 0 &&
+        CanTake(type, layer))
+      return type;
     if (farm < 0) farm = type;
   }
-  return fresh >= 0 ? fresh : farm;
+  return farm;
 }
 
 // --- setting out ----------------------------------------------------------------------------------
@@ -276,7 +279,10 @@ bool DungeonRun::Start() {
     if (Tracing())
       std::printf("  [dungeon: stays home, hp %.2f ps %.2f full %.2f moist %.2f san %.2f]\n",
                   Share("hp"), Share("ps"), Share("full"), Share("moist"), Share("san"));
-    return Refuse(Share("hp") < 0.6 ? "health" : Share("san") < 0.4 ? "sanity" : Share("ps") < 0.8 ? "stamina" : "hungry or thirsty");
+    return Refuse(Share("hp") < 0.6    ? "health"
+                  : Share("san") < 0.4 ? "sanity"
+                  : Share("ps") < 0.8  ? "stamina"
+                                       : "hungry or thirsty");
   }
   // Food and water for the run and for the days after it at home.
   const int maxFull = gm.GetMaxState("full");
@@ -330,8 +336,7 @@ bool DungeonRun::Start() {
   if (gm.GetItemCount("scroll", false) == 0 && gm.HasBuilding("magicTable") &&
       Make(UConst::StudioType_Magic, "scroll"))
     return true;
-  if (const int roped = gm.GetItemCount(UConst::ItemId_DungeonRope, false) > 0 ? -1 : ChooseDungeon(true);
-      roped >= 0 && gm.GetDungeonDeepset(roped) >= 4) {
+  if (gm.GetItemCount(UConst::ItemId_DungeonRope, false) == 0 && gm.GetDungeonDeepset(type) >= 4) {
     // The rope's own six ropes first, twisted from grass.
     const int ropes = 6 - gm.GetItemCount("rope", false);
     if (ropes > 0 && Make(UConst::StudioType_Make, "rope", ropes)) return true;
@@ -684,8 +689,10 @@ void DungeonRun::Pack() {
 }
 
 // Home again: the tools back into the bag. A bag filled by the rooms makes room as a player
-// would on the box sheet: the run's plunder goes into the box, or with the box full too changes
-// places with the tool's stack; a tool is never left behind in the box for the home's work.
+// would on the box sheet: the run's plunder goes into the box. With the box full too, the axe
+// changes places with the plunder (the winter's wood needs it); the other tools then wait in the
+// box, as the Player keeps them there itself when the bag is short of cells (every tool carried
+// costs a cell the day's gathering wants, and runs came home to a bag too full to set out again).
 void DungeonRun::Unpack() {
   GameManager& gm = Gm();
   auto& db = DBManager::Instance();
@@ -696,7 +703,8 @@ void DungeonRun::Unpack() {
     int pickWorth = 0;
     for (const auto& e : gm.playerData.bagItemCountList) {
       const ItemData* row = db.GetItemData(e.bKey);
-      if (!row || (row->type != UConst::ItemType_Art && row->type != UConst::ItemType_Met)) continue;
+      if (!row || (row->type != UConst::ItemType_Art && row->type != UConst::ItemType_Met))
+        continue;
       if (e.bKey == UConst::ItemId_Key || e.bKey == "water") continue;
       if (std::find(std::begin(kStones), std::end(kStones), e.bKey) != std::end(kStones)) continue;
       const int worth = GlobalFunction::Instance().GetValue(e.bKey) * e.bValue;
@@ -714,12 +722,13 @@ void DungeonRun::Unpack() {
     if (FromBox(id, count) > 0) continue;
     const auto [other, otherCount] = yielding();
     if (other.empty()) continue;
-    // The plunder into the box, then the tool out; with the box full the two change places.
+    // The plunder into the box, then the tool out; with the box full the axe and the plunder
+    // change places.
     if (gm.AddItem(other, otherCount, false)) {
       gm.UseItem(other, otherCount, ItemUseSource::Bag);
       if (FromBox(id, count) > 0) continue;
     }
-    if (gm.GetItemCount(other, true) >= otherCount)
+    if (id == "axe" && gm.GetItemCount(other, true) >= otherCount)
       BagMoves::Swap(id, count, other, otherCount);
   }
   stowed_.clear();

@@ -67,6 +67,11 @@ class DungeonRun {
   // One step of the run under way; false when it did nothing (the caller's turn goes on).
   bool Step();
 
+  // What the next run needs kept in stock of `id` (the armourer and the home spend only what lies
+  // beyond it, the market buys it): the rope's two iron while no dungeon rope is held, the
+  // scroll's paper and crystal while no return scroll is. 0 before the gate opens.
+  int Keep(const std::string& id) const;
+
   // The report's lines: the deepest floor per dungeon type, the keepers beaten, the stones won.
   std::string Summary() const;
 
@@ -83,7 +88,6 @@ class DungeonRun {
   int ChooseDungeon() const;
 
  private:
-  int ChooseDungeon(bool rope) const;
   bool Refuse(const char* why);
   bool Fight();
   bool Room();

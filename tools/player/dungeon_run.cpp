@@ -147,7 +147,12 @@ int DungeonRun::Keep(const std::string& id) const {
   GameManager& gm = Gm();
   const auto& places = gm.playerData.placeList;
   if (std::find(places.begin(), places.end(), PlaceRules::kDungeonGate) == places.end()) return 0;
-  if (id == "iron" && gm.GetItemCount(UConst::ItemId_DungeonRope, false) == 0) return 2;
+  // The rope is made once the deepest floor lies four or more floors down.
+  if (id == "iron" && gm.GetItemCount(UConst::ItemId_DungeonRope, false) == 0) {
+    const int types = gm.HasEvent("stone") ? kTypes : kTypes - 1;
+    for (int type = 0; type < types; ++type)
+      if (gm.GetDungeonDeepset(type) >= 4 && !keepersBeaten_.contains(kTypeNames[type])) return 2;
+  }
   if (gm.GetItemCount("scroll", false) == 0 && gm.HasBuilding("magicTable")) {
     if (id == "paper") return 2;
     if (id == "crystal") return 1;
@@ -688,49 +693,13 @@ void DungeonRun::Pack() {
   if (hooks_.settle) hooks_.settle(0.5);
 }
 
-// Home again: the tools back into the bag. A bag filled by the rooms makes room as a player
-// would on the box sheet: the run's plunder goes into the box. With the box full too, the axe
-// changes places with the plunder (the winter's wood needs it); the other tools then wait in the
-// box, as the Player keeps them there itself when the bag is short of cells (every tool carried
-// costs a cell the day's gathering wants, and runs came home to a bag too full to set out again).
+// Home again: the tools back into the bag's free cells. With a bag the rooms filled they wait in
+// the box: the Player fetches the axe itself when the winter's wood calls for it and keeps the
+// other tools there when the bag is short of cells. (Making room for them with the plunder, or
+// changing places with it, was tried: the tools' cells then held back the next runs and the
+// armourer's new pieces, and more seeds went hungry.)
 void DungeonRun::Unpack() {
-  GameManager& gm = Gm();
-  auto& db = DBManager::Instance();
-  // The bag stack that yields its cell: plunder and materials, the least worth first; never a
-  // key, a stone, water or a stowed tool that is already back.
-  auto yielding = [&]() -> std::pair<std::string, int> {
-    std::pair<std::string, int> pick;
-    int pickWorth = 0;
-    for (const auto& e : gm.playerData.bagItemCountList) {
-      const ItemData* row = db.GetItemData(e.bKey);
-      if (!row || (row->type != UConst::ItemType_Art && row->type != UConst::ItemType_Met))
-        continue;
-      if (e.bKey == UConst::ItemId_Key || e.bKey == "water") continue;
-      if (std::find(std::begin(kStones), std::end(kStones), e.bKey) != std::end(kStones)) continue;
-      const int worth = GlobalFunction::Instance().GetValue(e.bKey) * e.bValue;
-      if (pick.first.empty() || worth < pickWorth) {
-        pick = {e.bKey, e.bValue};
-        pickWorth = worth;
-      }
-    }
-    return pick;
-  };
-  for (const auto& [id, n] : stowed_) {
-    const int boxed = gm.GetItemCount(id, false) - gm.GetItemCount(id, true);
-    const int count = std::min(n, boxed);
-    if (count <= 0) continue;
-    if (FromBox(id, count) > 0) continue;
-    const auto [other, otherCount] = yielding();
-    if (other.empty()) continue;
-    // The plunder into the box, then the tool out; with the box full the axe and the plunder
-    // change places.
-    if (gm.AddItem(other, otherCount, false)) {
-      gm.UseItem(other, otherCount, ItemUseSource::Bag);
-      if (FromBox(id, count) > 0) continue;
-    }
-    if (id == "axe" && gm.GetItemCount(other, true) >= otherCount)
-      BagMoves::Swap(id, count, other, otherCount);
-  }
+  for (const auto& [id, n] : stowed_) FromBox(id, n);
   stowed_.clear();
 }
 

@@ -91,6 +91,18 @@ int main(int argc, char** argv) {
   app.footer("Environment: SEASONS_SAVE_PASSWORD sets the password the saves are sealed with.");
   CLI11_PARSE(app, argc, argv);
 
+  // SIGINT and SIGTERM end the game cleanly: one thread waits for them, every other thread has
+  // them blocked (so it has to be set before any thread starts).
+  sigset_t quitSignals;
+  sigemptyset(&quitSignals);
+  sigaddset(&quitSignals, SIGINT);
+  sigaddset(&quitSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &quitSignals, nullptr);
+
+  // The tables are the longest part of the start: they are read and checked on a thread of
+  // their own while the data folder, the settings, the server and the language file get ready.
+  GameBootstrap::TableLoad tables = GameBootstrap::TableLoad::Begin();
+
   std::filesystem::path data = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
   std::string error;
   if (!PrepareDataDir(data, &error)) {
@@ -103,14 +115,6 @@ int main(int argc, char** argv) {
     std::cerr << "seasons: " << error << "\n";
     return 1;
   }
-
-  // SIGINT and SIGTERM end the game cleanly: one thread waits for them, every other thread has
-  // them blocked (so it has to be set before any thread starts).
-  sigset_t quitSignals;
-  sigemptyset(&quitSignals);
-  sigaddset(&quitSignals, SIGINT);
-  sigaddset(&quitSignals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &quitSignals, nullptr);
 
   platform::AppContext context(
       platform::AppContext::Options{manualClock, seed, seedOption->count() > 0});
@@ -184,12 +188,12 @@ int main(int argc, char** argv) {
   main.quitApplication = [&context] { context.effects().Push("quit"); };
   main.Awake();
 
-  // The save file opens on a thread of its own while the tables load: neither needs the other.
+  // The save file opens on a thread of its own too: neither needs the other.
   std::future<platform::OpenedSaveStore> saves =
       std::async(std::launch::async, [settings = platform::SaveStoreSettingsFrom(context)] {
         return platform::OpenSaveStore(settings);
       });
-  if (!GameBootstrap::Prepare(&error)) {
+  if (!GameBootstrap::Prepare(std::move(tables), &error)) {
     std::cerr << "seasons: " << error << "\n";
     return 1;
   }

@@ -38,6 +38,7 @@ SEVEN_DAY_GIFT = ("iron part gem fruitAlco warmAlco iceAlco bakeWing juice flowe
                   "dungeonRope scroll mithril dragonScale dragonBone darkGold darkDust fearlessArm "
                   "fearlessHat evilSpear").split()
 DUNGEON_NAMES = ["Sky", "Fire", "Water", "Deep", "Soul", "Dark"]
+STONES = ("stoneSky", "stoneWater", "stoneDeep", "stoneSoul", "stoneFire")
 
 
 class World:
@@ -206,6 +207,8 @@ class World:
                     for mid, _ in r["mst"]:
                         self.hunt(mid, f"{how}, band {r['level']}")
                     for i, _, _ in r["reward"]:
+                        if self.bands is not None and i in STONES:
+                            continue  # band by band, a stone is its keeper's, not a lucky find
                         self.add("item", i, f"{how} treasure, band {r['level']}")
                 for s in d["Trade"]:
                     if s["type"] == "dungeon":
@@ -247,11 +250,7 @@ class World:
                     self.add("item", i, f"town supplies ({key})")
             return
         if key == "stone":
-            # Band by band, the stones are the keepers' (a last band's treasure may hold one, but
-            # no player counts on that find).
-            keepers = self.bands is None or all((t, 0) in self.bands for t in range(5))
-            if keepers and all(self.has("item", s) for s in
-                               ("stoneSky", "stoneWater", "stoneDeep", "stoneSoul", "stoneFire")):
+            if all(self.has("item", s) for s in STONES):
                 self.add("event", "stone", "laying the five stones at the altar")
                 self.add("event", "stoneScroll3", "laying the five stones at the altar")
             return
@@ -375,7 +374,7 @@ def depth_order(d, side):
 
 def depth_report(d, side, kits_path, quiet):
     """The kit by dungeon band, in the order play reaches the bands; writes `kits_path` (one row
-    a band: type, band, weapons, equipment, skills) when given. Returns the number of walls:
+    a band: type, band, weapons, equipment, skills, a note) when given. Returns the number of walls:
     quests of the late game that the bands never open."""
     order, final = depth_order(d, side)
     lines = []
@@ -392,18 +391,23 @@ def depth_report(d, side, kits_path, quiet):
         if not quiet:
             print(f"  {name:12} new kit: {', '.join(new) or '-'}"
                   + (f"; quests now done: {', '.join(quests)}" if quests and len(lines) else ""))
+        past = "past the altar" if world.has("event", "visit:reincarnation") else ""
         lines.append("\t".join((str(t), str(b), ",".join(weapons), ",".join(equip),
-                                ",".join(f"{k}:{v}" for k, v in sorted(skills.items())))))
+                                ",".join(f"{k}:{v}" for k, v in sorted(skills.items())), past)))
     if kits_path:
         with open(kits_path, "w") as f:
-            f.write("# type\tband\tweapons\tequipment\tskills (the kit before the band, "
-                    "in the order play reaches the bands)\n")
+            f.write("# type\tband\tweapons\tequipment\tskills\tnote (the kit before the "
+                    "band, in the order play reaches the bands; \"past the altar\" once the "
+                    "generation altar can be used)\n")
             f.write("\n".join(lines) + "\n")
     walls = 0
     for key in ("stone", "sealHeart5"):
         if not final.has("event", key):
             walls += 1
-            print(f"WALL quest {key}: not done once every band is fought")
+            lacks = [i for i in (STONES if key == "stone" else ("sauronHeart2",))
+                     if not final.has("item", i)]
+            print(f"WALL quest {key} ({side} side): not done once every band is fought"
+                  + (f" (never dropped: {', '.join(lacks)})" if lacks else ""))
     return walls
 
 
@@ -474,8 +478,13 @@ def main():
         return 1
     d = c.data
     if args.depth or args.kits:
-        side = "fire" if args.side == "both" else args.side
-        walls = depth_report(d, side, args.kits, args.quiet)
+        # The kits are the fire side's; the walls are looked for on both.
+        sides = ("fire", "ice") if args.side == "both" else (args.side,)
+        walls = 0
+        for i, side in enumerate(sides):
+            if len(sides) > 1 and not args.quiet:
+                print(f"== {side} side ==")
+            walls += depth_report(d, side, args.kits if i == 0 else None, args.quiet)
         print(f"depth: {walls} walls" if walls else "depth OK")
         return 1 if walls else 0
     sides = ("fire", "ice") if args.side == "both" else (args.side,)

@@ -1,5 +1,10 @@
 #include "bootstrap/game_bootstrap.h"
 
+#include <atomic>
+#include <exception>
+#include <future>
+#include <thread>
+
 #include "app/localization.h"
 #include "app/logo_panel.h"
 #include "app/screen.h"
@@ -27,6 +32,7 @@
 #include "persistence/ui_select_archive.h"
 #include "persistence/ui_setting.h"
 #include "platform/app_context.h"
+#include "platform/assets.h"
 #include "platform/log.h"
 #include "platform/save_store.h"
 #include "services/gift_code_ui.h"
@@ -123,8 +129,9 @@ void FollowLanguage() {
   DBManager::Instance().ApplyTableTexts();
 }
 
-bool Prepare(std::string* problem) {
-  LoadResult loaded = DBManager::Instance().InitDateBase();
+namespace {
+
+bool PrepareWith(LoadResult loaded, std::string* problem) {
   if (!loaded.ok()) {
     if (problem) *problem = "The game's tables could not be loaded:\n" + loaded.Summary();
     return false;
@@ -135,6 +142,68 @@ bool Prepare(std::string* problem) {
   GameManager::Instance();
   InstallHooks();
   return true;
+}
+
+}  // namespace
+
+struct TableLoad::Job {
+  std::filesystem::path folder;
+  std::atomic<bool> claimed{false};
+  std::promise<TableLoadOutput> promise;
+  std::future<TableLoadOutput> result = promise.get_future();
+  bool taken = false;
+
+  // Runs the load unless someone already did (or gave it up); true when this call ran it.
+  bool Run() {
+    if (claimed.exchange(true)) return false;
+    try {
+      promise.set_value(TableLoader::FromFolder(folder));
+    } catch (...) {
+      promise.set_exception(std::current_exception());
+    }
+    return true;
+  }
+};
+
+TableLoad TableLoad::Begin() {
+  auto job = std::make_shared<Job>();
+  job->folder = platform::AssetDir() / "tables";
+  // The thread keeps the job alive; it touches nothing else once the load is done, so it need
+  // not be joined.
+  std::thread([job] { job->Run(); }).detach();
+  return TableLoad(std::move(job));
+}
+
+TableLoad::~TableLoad() {
+  if (!job_ || job_->taken) return;
+  // Given up: a load not begun never begins; one under way still reads the game's statics, so
+  // it must end first.
+  if (job_->claimed.exchange(true)) job_->result.wait();
+}
+
+bool TableLoad::Underway() const {
+  return job_->claimed.load();
+}
+
+TableLoadOutput TableLoad::Take() {
+  job_->taken = true;
+  job_->Run();
+  return job_->result.get();
+}
+
+bool Prepare(std::string* problem) {
+  return PrepareWith(DBManager::Instance().InitDateBase(), problem);
+}
+
+bool Prepare(TableLoad tables, std::string* problem) {
+  // While the thread loads the tables, the language file is read and parsed here, on the thread
+  // that applies it; it is applied (and its problems logged) after the tables, as when read in
+  // turn. A thread not yet run leaves the tables to this one.
+  if (tables.Underway() && !Localization::HasInstance()) Localization::ReadAhead();
+  TableLoadOutput loaded = tables.Take();
+  bool ok = PrepareWith(DBManager::Instance().InitDateBase(std::move(loaded)), problem);
+  if (!ok) Localization::ForgetReadAhead();
+  return ok;
 }
 
 void OpenSaves() {

@@ -88,6 +88,18 @@ TEST_F(DungeonRunTest, TheEarlyKitTakesTheFirstSkyFloorAndNotTheSoulsNorTheSkyKe
   EXPECT_EQ(run.ChooseDungeon(), 0);
 }
 
+// Once the five stones lie on the altar they are gone from bag and box: a loaded game (or a later
+// life) must not take the five dungeons' keepers for unbeaten and go back to the Sky's.
+TEST_F(DungeonRunTest, OnceTheStonesAreLaidTheRunsGoToTheDark) {
+  Load("dark-stair.txt");
+  ASSERT_TRUE(Gm().HasEvent("stone"));
+  ASSERT_EQ(Gm().GetItemCount("stoneSky", false), 0);
+  DungeonRun run(Hooks());
+  ASSERT_GE(run.ReachableFloor(0), GlobalFunction::Instance().GetDungeonLayer(0));
+  ASSERT_GE(run.ReachableFloor(5), 1);
+  EXPECT_EQ(run.ChooseDungeon(), 5);
+}
+
 TEST_F(DungeonRunTest, NoRunSetsOutWithoutAReturnScroll) {
   Load("dungeon-gate.txt");
   Gm().UseItem("scroll", Gm().GetItemCount("scroll", true), ItemUseSource::Bag);

@@ -1,7 +1,8 @@
 // The player bot's armourer on the shipped tables, from the developer archive of the dungeon
 // stage: its readiness answer leaves the game and its draws as they were, tells an easy band
 // from a keeper, the gear-up puts the battle armour on whatever the weather, and the wants of
-// the quests that teach gear are kept until the quest is done.
+// the quests that teach gear are kept until the quest is done, the kit's pieces and potions are
+// kept and stowed.
 #include "outfitter.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include "bootstrap/game_bootstrap.h"
 #include "bootstrap/headless_game.h"
 #include "core/game_manager.h"
+#include "data/db_manager.h"
+#include "data/u_const.h"
 #include "platform/app_context.h"
 #include "story/quest_rules.h"
 
@@ -27,7 +30,23 @@ class OutfitterTest : public ArchiveGameTest {
     hooks.spares = [](const std::string&) { return true; };
     hooks.settled = [] { return true; };
     hooks.weather = [this] { return weather_; };
+    hooks.keepRank = [](const std::string& id) { return id == "clay" ? 10 : 300; };
     return hooks;
+  }
+
+  static int Boxed(const std::string& id) {
+    return Gm().GetItemCount(id, false) - Gm().GetItemCount(id, true);
+  }
+
+  // Fills every free cell of the box with one of a material kind, clay among them.
+  static void FillBox() {
+    ASSERT_TRUE(Gm().AddItem("clay", 1, false));
+    for (const auto& row : DBManager::Instance().GetItemDataArray()) {
+      if (Gm().GetBigBoxEmptyCount() <= 0) break;
+      if (row.type != UConst::ItemType_Art || Gm().GetItemCount(row.id, false) > 0) continue;
+      Gm().AddItem(row.id, 1, false);
+    }
+    ASSERT_EQ(Gm().GetBigBoxEmptyCount(), 0);
   }
 
   int weather_ = 0;
@@ -103,6 +122,43 @@ TEST_F(OutfitterTest, TheTeachersWantsAreKeptUntilTheirQuestIsDone) {
   Gm().AddEvent("doctor");
   EXPECT_EQ(outfitter.QuestKeep("herb"), 0);
   EXPECT_EQ(outfitter.QuestKeep("bigMeat"), want("hunterLodge", "bigMeat"));
+}
+
+TEST_F(OutfitterTest, TheKitIsTheBestOfEachKindTheirRoundsAndTheHealingPotions) {
+  Outfitter outfitter(Hooks());
+  ASSERT_TRUE(Gm().AddItem("ironArmor", 1, false));
+  ASSERT_TRUE(Gm().AddItem("leatherArmor", 1, false));
+  ASSERT_TRUE(Gm().AddItem("healPotion", 1, true));
+  EXPECT_TRUE(outfitter.InKit("ironArmor"));
+  EXPECT_FALSE(outfitter.InKit("leatherArmor"));  // the iron one is better
+  EXPECT_TRUE(outfitter.InKit("healPotion"));
+  EXPECT_TRUE(outfitter.InKit("bow"));
+  EXPECT_TRUE(outfitter.InKit("arrow"));
+  EXPECT_FALSE(outfitter.InKit("wood"));
+  EXPECT_FALSE(outfitter.InKit("mithrilMail"));  // not held
+}
+
+TEST_F(OutfitterTest, ABattlePieceInTheBagTakesTheFullBoxsJunkCell) {
+  Outfitter outfitter(Hooks());
+  ASSERT_TRUE(Gm().AddItem("ironArmor", 1, true));
+  FillBox();
+  for (int i = 0; i < 10 && Boxed("ironArmor") == 0 && outfitter.Act(); ++i) {
+  }
+  EXPECT_EQ(Boxed("ironArmor"), 1);
+  EXPECT_EQ(Gm().GetItemCount("ironArmor", true), 0);
+  // The clay changed places with it: nothing was lost.
+  EXPECT_EQ(Gm().GetItemCount("clay", true), 1);
+  EXPECT_EQ(Gm().GetItemCount("clay", false), 1);
+}
+
+TEST_F(OutfitterTest, TheKitOfADeadCharacterIsWeighedAsCarried) {
+  Outfitter outfitter(Hooks());
+  const Outfitter::Readiness alive = outfitter.ReadyFor(0, 1);
+  Outfitter fresh(Hooks());
+  Gm().isDeath = true;
+  const Outfitter::Readiness dead = fresh.ReadyFor(0, 1);
+  EXPECT_TRUE(Gm().isDeath);
+  EXPECT_EQ(dead.winRate, alive.winRate);
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ namespace {
 constexpr const char* kTypeNames[6] = {"Sky", "Fire", "Water", "Deep", "Soul", "Dark"};
 
 struct Kit {
+  std::string note;  // "past the altar": a band the next generation may fight first
   std::vector<std::string> weapons;
   std::vector<std::string> equipment;
   std::map<std::string, int> skills;
@@ -50,7 +51,7 @@ std::vector<std::string> SplitList(const std::string& text) {
   return out;
 }
 
-// Reads the kits file of tools/reachability.py: "type band weapons equipment skills", tab
+// Reads the kits file of tools/reachability.py: "type band weapons equipment skills note", tab
 // separated, "#" lines skipped. Unknown items are kept out of the kit (and named on stderr).
 bool ReadKits(const std::string& path, std::map<std::pair<int, int>, Kit>* kits,
               std::vector<std::pair<int, int>>* order, std::string* error) {
@@ -70,7 +71,7 @@ bool ReadKits(const std::string& path, std::map<std::pair<int, int>, Kit>* kits,
     std::stringstream row(line);
     std::string col;
     while (std::getline(row, col, '\t')) cols.push_back(col);
-    cols.resize(5);
+    cols.resize(6);
     Kit kit;
     int type = 0;
     int band = 0;
@@ -101,6 +102,7 @@ bool ReadKits(const std::string& path, std::map<std::pair<int, int>, Kit>* kits,
       } catch (const std::exception&) {
       }
     }
+    kit.note = cols[5];
     (*kits)[{type, band}] = kit;
     order->emplace_back(type, band);
   }
@@ -160,6 +162,12 @@ const char* Verdict(const SimResult& r) {
   return "";
 }
 
+std::string Note(const SimResult& r, const Kit& kit) {
+  std::string note = Verdict(r);
+  if (!kit.note.empty()) note += (note.empty() ? "" : ", ") + kit.note;
+  return note;
+}
+
 std::string Section(int battles, uint64_t seed, const std::map<std::pair<int, int>, Kit>& kits,
                     const std::vector<std::pair<int, int>>& order) {
   std::ostringstream out;
@@ -180,13 +188,18 @@ std::string Section(int battles, uint64_t seed, const std::map<std::pair<int, in
          "(ammunition\n"
       << "enough, a handful of throwing knives and bombs), the best piece of equipment for each "
          "slot, and\n"
-      << "one level of each weapon skill whose book has a source by then. \"Kit\" names the "
-         "strongest\n"
+      << "one level of each battle skill whose book comes surely by then (a quest's reward, a "
+         "market, a\n"
+      << "monster's sure loot or a drop of one chance in two). \"Kit\" names the strongest\n"
       << "melee, shooting and magic weapons. Each turn the weapon with the most expected damage "
          "that can\n"
       << "be paid for. \"HP lost\" is the average over the battles won. A band is flagged "
          "unwinnable below\n"
-      << "a 50 % win rate and trivial when every battle is won for under 3 hit points.\n\n"
+      << "a 50 % win rate and trivial when every battle is won for under 3 hit points; \"past "
+         "the altar\"\n"
+      << "marks the bands that come after the generation altar can be used (the seal's heart "
+         "and the\n"
+      << "altar's price are found before them).\n\n"
       << "| Dungeon | Band | Floors | Kit | Worn | Skills | Win rate | HP lost | Turns | Note |\n"
       << "|---|---|---|---|---|---|---|---|---|---|\n";
   for (const auto& [type, b] : order) {
@@ -212,7 +225,7 @@ std::string Section(int battles, uint64_t seed, const std::map<std::pair<int, in
                   "| %s | %d | %s | %s | %s | %s | %.1f %% | %.1f | %.1f | %s |\n",
                   kTypeNames[type], b, floors.c_str(), BestWeapons(kit).c_str(),
                   wornText.empty() ? "-" : wornText.c_str(), skills.empty() ? "-" : skills.c_str(),
-                  r.WinRate() * 100, r.hpLost, r.turns, Verdict(r));
+                  r.WinRate() * 100, r.hpLost, r.turns, Note(r, kit).c_str());
     out << line;
   }
   out << "\n";

@@ -2,10 +2,10 @@
 
 A dungeon's band b covers floors 10(b-1)+1 .. 10b; band 0 is the last floor, where only the
 dungeon's keeper waits (and guards its elemental stone). Monster strength follows a tier t that
-grows by one per band and starts deeper for each more dangerous dungeon:
+grows by one per band (0.7 in the Dark) and starts deeper for each more dangerous dungeon:
     health = 30 x 1.22^t,  damage = 4 x 1.17^t,  speed = 3 + t/2,
-so Sky band 1 (t = 3) is a wolf pack's worth of trouble and the Dark keeper (t = 25) is the end of
-the game. Treasure is collected from every band at and above the current one, so each band's
+so Sky band 1 (t = 3) is a wolf pack's worth of trouble and the Dark keeper (t = 20, with the
+keepers' health and damage factors) is the end of the game. Treasure is collected from every band at and above the current one, so each band's
 list stays short.
 """
 

@@ -61,8 +61,16 @@ bool BagKeeper::Store() {
   for (size_t i = 0; i < dishes.size() && i < 2; ++i) keep.insert(dishes[i].second);
   bool moved = false;
   for (const auto& row : db.GetItemDataArray()) {
-    const bool tool = row.type == UConst::ItemType_Tool || row.type == UConst::ItemType_Weaapon ||
-                      row.type == UConst::ItemType_Bullet || row.type == UConst::ItemType_Potion;
+    // A tool no gathering asks for (the dungeon's key, rope and return scroll) waits in the box
+    // for the next run, which packs it: carried about, it takes the cell of the day's finds.
+    // Only while the box has cells to spare: the run needs bag cells for them again.
+    const auto& gathering = GatheringTools();
+    const bool spareTool = row.type == UConst::ItemType_Tool && gm.GetBigBoxEmptyCount() > 2 &&
+                           p_.late->Keep(row.id) <= 0 &&
+                           std::find(gathering.begin(), gathering.end(), row.id) == gathering.end();
+    const bool tool = (row.type == UConst::ItemType_Tool && !spareTool) ||
+                      row.type == UConst::ItemType_Weaapon || row.type == UConst::ItemType_Bullet ||
+                      row.type == UConst::ItemType_Potion;
     if (tool || row.id == "water" || keep.contains(row.id) || toLeave_.contains(row.id)) continue;
     const int n = gm.GetItemCount(row.id, true);
     if (n <= 0) continue;
@@ -244,11 +252,19 @@ int BagKeeper::WorkOutKeepRank(const std::string& id) {
   return Cap(*row) > 0 ? 40 : 0;
 }
 
-std::pair<std::string, int> BagKeeper::LeastKept(bool box) {
+std::pair<std::string, int> BagKeeper::LeastKept(bool box, bool food) {
   GameManager& gm = Gm();
   const auto& list = box ? gm.playerData.bigBoxItemCountList : gm.playerData.bagItemCountList;
   std::pair<std::string, int> worst{"", 1 << 30};
+  auto& gf = GlobalFunction::Instance();
   for (const auto& e : list) {
+    if (!food) {
+      const ItemData* row = DBManager::Instance().GetItemData(e.bKey);
+      bool feeds = false;
+      for (const auto& [state, gain] : gf.SplitStringBrelkValue(row ? row->effect : "0"))
+        feeds = feeds || ((state == "full" || state == "moist") && gain > 0);
+      if (feeds || (row && row->type == UConst::ItemType_Met)) continue;
+    }
     const int rank = KeepRank(e.bKey);
     if (rank < worst.second) worst = {e.bKey, rank};
   }
@@ -279,7 +295,10 @@ bool BagKeeper::Tidy() {
   if (gm.curPlaceId == PlaceRules::kHome) return false;
   for (const std::string& id : std::vector<std::string>(toLeave_.begin(), toLeave_.end())) {
     if (gm.GetItemCount(id, true) <= 0) {
+      // Eaten, used or boxed again on the way: nothing is left to leave (and a full home may
+      // send out another stack).
       toLeave_.erase(id);
+      forcedLeave_.erase(id);
       continue;
     }
     const bool forced = forcedLeave_.erase(id) > 0;
@@ -326,8 +345,9 @@ bool BagKeeper::ClearBox() {
 bool BagKeeper::HomeFull() {
   GameManager& gm = Gm();
   if (!forcedLeave_.empty()) return false;
-  const auto bag = LeastKept(false);
-  const auto box = LeastKept(true);
+  // Never food or drink: a full home's larder is the winter's meals.
+  const auto bag = LeastKept(false, false);
+  const auto box = LeastKept(true, false);
   const bool fromBox = box.second < bag.second;
   const auto& [id, rank] = fromBox ? box : bag;
   if (id.empty() || rank >= 400) return false;
@@ -346,7 +366,7 @@ bool BagKeeper::HomeFull() {
   return true;
 }
 
-bool BagKeeper::Discard() {
+bool BagKeeper::Discard(bool urgent) {
   GameManager& gm = Gm();
   auto& db = DBManager::Instance();
   std::string worst;
@@ -366,14 +386,18 @@ bool BagKeeper::Discard() {
         Stock::StockNeeds(row->id) > 0)
       score += 100;
     if (row->id == "water") score += 80;
-    score += Stock::FoodValue(*row) * 2;
+    // Food by what its whole stack feeds: a big stack of a thin dish is days of meals.
+    const int food = Stock::FoodValue(*row);
+    if (food > 0) score += std::min(90, food * 2 + food * gm.GetItemCount(row->id, true) / 5);
     if (Useful(row->id)) score += 20;
     if (score < worstScore) {
       worstScore = score;
       worst = row->id;
     }
   }
-  if (worst.empty() || worstScore >= 100) return false;
+  if (p_.trace)
+    std::printf("  discard: %s (%d)%s\n", worst.c_str(), worstScore, urgent ? " urgent" : "");
+  if (worst.empty() || (worstScore >= 100 && !urgent)) return false;
   PlayerPlaceData* contents = PlaceRules::Contents(gm.curPlaceId);
   if (!contents || contents->resList.empty()) return false;
   UIPlaceResource& screen = UIPlaceResource::Instance();

@@ -22,10 +22,11 @@ class BagKeeper {
   // What the class needs from the Player and its other parts.
   struct Parts {
     Frames frames;
-    TownStory* story = nullptr;      // the quests' and the story's wants
-    HomeWorks* works = nullptr;      // what the next building needs
-    LateStory* late = nullptr;       // what the story past the gate keeps
-    Outfitter* outfitter = nullptr;  // what the armourer keeps
+    TownStory* story = nullptr;  // the quests' and the story's wants
+    HomeWorks* works = nullptr;  // what the next building needs
+    LateStory* late = nullptr;   // what the story past the gate keeps
+    Outfitter* outfitter = nullptr;
+    bool trace = false;  // prints what it leaves behind  // what the armourer keeps
   };
 
   explicit BagKeeper(Parts parts) : p_(std::move(parts)) {}
@@ -66,8 +67,10 @@ class BagKeeper {
   // the next place, so the box has a cell for what the bag brings home.
   bool ClearBox();
   // With a full bag and no box: the stack the bot needs least is left at this place, as a player
-  // drops it into the gathering grid and walks away from it.
-  bool Discard();
+  // drops it into the gathering grid and walks away from it. Food counts by what its whole stack
+  // feeds. `urgent` (parched with no cell for water): the least needed stack goes even when it
+  // is needed; never a tool, a weapon, ammunition, a potion or a quest item.
+  bool Discard(bool urgent = false);
   // A new generation begins: what was left behind and what waits to be left are forgotten.
   void NewLife();
 
@@ -77,7 +80,8 @@ class BagKeeper {
   static const std::vector<std::string>& GatheringTools();
   int WorkOutKeepRank(const std::string& id);
   // The bag stack (or, at home, the box stack) the bot would part with first, and its rank.
-  std::pair<std::string, int> LeastKept(bool box);
+  // With `food` false, nothing that feeds or quenches (nor raw meat) is named.
+  std::pair<std::string, int> LeastKept(bool box, bool food = true);
   // Leaves the bag stack `id` at this place, as a player drops it into a gathering grid and
   // walks away from it. Its kind is picked up again only when something asks for it.
   bool LeaveHere(const std::string& id, bool junk = true);

@@ -116,6 +116,10 @@ bool BodyCare::Wear() {
 
 bool BodyCare::Tend() {
   GameManager& gm = Gm();
+  // The more urgent of hunger and thirst first: a stomach filled a spice at a time must not
+  // keep the flask from the lips.
+  const bool thirstFirst = Share("moist") < Share("full");
+  if (thirstFirst && Share("moist") < 0.6 && Eat("moist")) return true;
   if (Share("full") < 0.6 && Eat("full")) return true;
   if (Share("moist") < 0.6 && Eat("moist")) return true;
   if (Share("hp") < 0.5 && Eat("hp")) return true;

@@ -42,9 +42,10 @@ class BodyCare {
   // A new generation begins.
   void NewLife() { noSleepDay_ = -1; }
 
- private:
+  // Sleeps `hours` in the bed, the bed screen open through them (walks home first when away).
   void Rest(int hours);
 
+ private:
   Parts p_;
   int noSleepDay_ = -1;
 };

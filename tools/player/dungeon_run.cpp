@@ -244,8 +244,11 @@ int DungeonRun::ChooseDungeon() const {
       std::printf("  [dungeon %s: deepest %d, within reach %d]\n", kTypeNames[type],
                   gm.GetDungeonDeepset(type), reach);
     if (reach < 1) continue;
-    const bool beaten = keepersBeaten_.contains(kTypeNames[type]) ||
-                        (type < kDark && gm.GetItemCount(kStones[type], false) > 0);
+    // A keeper is beaten when its stone is held, and all five once their stones lie on the
+    // altar (a game loaded from an archive, or a later life, has no memory of the fights).
+    const bool beaten =
+        keepersBeaten_.contains(kTypeNames[type]) ||
+        (type < kDark && (gm.HasEvent("stone") || gm.GetItemCount(kStones[type], false) > 0));
     if (beaten) continue;
     // Progress: a floor deeper than the deepest reached is within reach, or the keeper's (down
     // the rope once its floor has been reached).

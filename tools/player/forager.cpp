@@ -14,9 +14,11 @@
 #include "data/global_function.h"
 #include "data/u_const.h"
 #include "data/value_text.h"
+#include "dungeon_run.h"
 #include "facilities/cooker_rules.h"
 #include "facilities/production_rules.h"
 #include "facilities/trap_rules.h"
+#include "home_care.h"
 #include "home_works.h"
 #include "late_story.h"
 #include "stock.h"
@@ -142,10 +144,27 @@ bool Forager::Hunt() {
   if (!place || valuetext::IsNone(place->mst)) return false;
   PlaceRules::AlignMstList(gm.curPlaceId, *place);
   if (!PlaceRules::HasMstToHunt(gm.curPlaceId)) return false;
-  // No hunting where game roams that the bot has seen it cannot beat: the draw may bring it.
+  // No hunting where game roams that the bot has seen it cannot beat, or that the weapons in the
+  // bag would not beat for half its hit points (as the battle screen's figures tell): the draw
+  // may bring it, and running away is not sure.
   if (PlayerPlaceData* here = PlaceRules::Contents(gm.curPlaceId)) {
     for (const auto& m : here->mstList) {
-      if (m.bValue >= 1 && tooStrong_.contains(m.bKey)) return false;
+      const MstData* row = m.bValue >= 1 ? DBManager::Instance().GetMstData(m.bKey) : nullptr;
+      if (!row) continue;
+      const FightOutlook outlook = DungeonRun::Outlook(MonsterData(*row), false);
+      if (outlook.weapon.empty() || outlook.hpLost > State("hp") * 0.5) {
+        if (p_.trace)
+          std::printf("  no hunt at %s: %s beyond the kit\n", gm.curPlaceId.c_str(),
+                      m.bKey.c_str());
+        return false;
+      }
+    }
+    for (const auto& m : here->mstList) {
+      if (m.bValue >= 1 && TooStrong(m.bKey)) {
+        if (p_.trace)
+          std::printf("  no hunt at %s: %s too strong\n", gm.curPlaceId.c_str(), m.bKey.c_str());
+        return false;
+      }
     }
   }
   const std::string mstId = PlaceRules::DrawMst(gm.curPlaceId);
@@ -179,7 +198,6 @@ bool Forager::Hunt() {
       const MonsterData& foe = battle.monsterData;
       const int turns = bestDamage > 0 ? (foe.hp + bestDamage - 1) / bestDamage : 1000;
       if (best.empty() || turns * battle.GetMstDamage() > State("hp") * 6 / 10) {
-        tooStrong_.insert(mstId);
         fled = true;
         battle.HandleRun();
       } else {
@@ -197,7 +215,13 @@ bool Forager::Hunt() {
     p_.frames.Settle(0.5);
     if (screen.IsShow()) screen.Hide();
   }
-  if (!won && !fled) tooStrong_.insert(mstId);
+  // Ran from: tried again once the kit may have grown; lost to: much later.
+  if (fled || !won) tooStrong_[mstId] = gm.day + (fled ? kFledDays : kLostDays);
+  if (p_.trace)
+    std::printf("  hunt %s at %s: %s\n", mstId.c_str(), placeId.c_str(),
+                won    ? "won"
+                : fled ? "fled"
+                       : "lost");
   p_.frames.MarkOnce(std::string(won    ? "hunt won: "
                                  : fled ? "hunt fled: "
                                         : "hunt lost: ") +
@@ -284,15 +308,17 @@ bool Forager::Gather() {
   if (gm.curPlaceId == PlaceRules::kHome) return false;
   if (gm.GetBagEmptyCount() <= 0) {
     if (!gm.HasBuilding("bigBox") && p_.bag->Discard()) return true;
-    // Thirsty with bag and box both full: going home frees no cell for water, so the least
-    // needed stack stays here.
-    if (gm.GetBigBoxEmptyCount() <= 0 && Share("moist") < 0.6 &&
-        gm.GetItemCount("water", false) < 1 && p_.bag->Discard())
+    // Going home frees no cell when the box is full, nor when the bot left home with a full bag
+    // (the box took all it would): the bag would shuttle home and back with nothing.
+    const bool homeFrees = gm.GetBigBoxEmptyCount() > 0 && !leftFull_;
+    // Thirsty: the least needed stack stays here.
+    if (!homeFrees && Share("moist") < 0.6 && gm.GetItemCount("water", false) < 1 &&
+        p_.bag->Discard(Share("moist") < 0.3))
       return true;
-    // Nor does it free a cell for the winter's wood: a log short at home is a cold night.
-    if (gm.GetBigBoxEmptyCount() <= 0 && Stock::StockNeeds("wood") > 0 && Gives("wood") &&
-        p_.bag->Discard())
+    // Nor for the winter's wood: a log short at home is a cold night.
+    if (!homeFrees && Stock::StockNeeds("wood") > 0 && Gives("wood") && p_.bag->Discard())
       return true;
+    if (leftFull_ && p_.bag->Discard()) return true;
     GoHome();
     return true;
   }
@@ -313,7 +339,8 @@ bool Forager::Gather() {
       goal += (p_.works->GoalNeeds(id) > 0 ? 15 : 0) + (p_.story->QuestNeeds(id) > 0 ? 12 : 0) +
               (Stock::StockNeeds(id) > 0 ? 14 : 0) +
               (id == "grass" && p_.works->GoalNeeds("rope") > 0 ? 15 : 0) +
-              (p_.story->StoryNeeds(id) > 0 || p_.late->Lacks(id) > 0 ? 12 : 0);
+              (p_.story->StoryNeeds(id) > 0 || p_.late->Lacks(id) > 0 ? 12 : 0) +
+              (p_.care && p_.care->Lacks(id) > 0 ? 10 : 0);
     order.push_back({Scarcity(*res) - Want(*res) - goal, entry.bKey});
   }
   std::sort(order.begin(), order.end());
@@ -392,6 +419,10 @@ int Forager::Worth(const PlaceData& place) {
     for (const auto& [id, count] : gf.SplitStringBrelkValue(res->things)) {
       if (p_.works->GoalNeeds(id) > 0) worth += 8;
       if (Stock::StockNeeds(id) > 0) worth += 8;
+      // The winter's logs are the nights in the heated bed: a night without one is a night
+      // awake in the frost, so the wood draws the bot before anything else.
+      if (id == "wood" && (Winter() || DaysToWinter() <= 12) && Stock::StockNeeds(id) > 0)
+        worth += 30;
       if (storyNeeds.contains(id)) worth += 8;
       if (p_.late->Lacks(id) > 0) worth += 8;
     }
@@ -446,6 +477,7 @@ void Forager::Travel() {
     const float hours = GlobalFunction::Instance().GetTimeNeedOnWay(p->timeneed);
     if (hours > 4) continue;
     const int worth = Worth(*p) * 10 - static_cast<int>(hours * 4);
+    if (p_.trace) std::printf("  worth %s %d\n", p->id.c_str(), worth);
     if (!best || worth > bestWorth) {
       best = p;
       bestWorth = worth;
@@ -455,9 +487,15 @@ void Forager::Travel() {
   if (!PlaceRules::Contents(best->id)) gm.AddNewPlace(best->id);
   const std::string id = best->id;
   p_.bag->Pack(id);
+  leftFull_ = gm.GetBagEmptyCount() <= 0;
   const float hours = GlobalFunction::Instance().GetTimeNeedOnWay(best->timeneed);
   gm.UseTime(hours, [id] { UIPlace::Instance().Show(id); });
   p_.frames.SettleHours(hours);
+}
+
+bool Forager::TooStrong(const std::string& mstId) const {
+  auto it = tooStrong_.find(mstId);
+  return it != tooStrong_.end() && Gm().day < it->second;
 }
 
 void Forager::NewLife() {

@@ -13,6 +13,7 @@
 
 class BagKeeper;
 class BodyCare;
+class HomeCare;
 class HomeWorks;
 class LateStory;
 class TownStory;
@@ -29,6 +30,7 @@ class Forager {
     TownStory* story = nullptr;  // the quests' and the story's wants, the errands
     HomeWorks* works = nullptr;  // what the next building needs
     LateStory* late = nullptr;   // what the story past the gate lacks
+    HomeCare* care = nullptr;    // what the bed's next level lacks
   };
 
   explicit Forager(Parts parts) : p_(std::move(parts)) {}
@@ -83,7 +85,15 @@ class Forager {
   std::map<std::string, int> pickedDay_;
   std::map<std::string, int> huntedDay_;
   std::set<int> trapsSeen_;
-  std::set<std::string> tooStrong_;  // game the bot ran from or lost to
+  // Whether the bot keeps away from game `mstId` for now.
+  bool TooStrong(const std::string& mstId) const;
+  // Game the bot ran from or lost to, and the day it tries again: a weapon made since, or a
+  // character grown stronger, may beat it then (the fight's own outlook runs away at once when
+  // it still cannot).
+  std::map<std::string, int> tooStrong_;
+  static constexpr int kFledDays = 15;
+  static constexpr int kLostDays = 60;
   std::set<std::string> sownSeen_;
   bool harvested_ = false;
+  bool leftFull_ = false;  // the last trip from home set out with no free bag cell
 };

@@ -199,20 +199,30 @@ bool DungeonsOpen() {
   return gm.HasEvent("minerTale") || gm.HasEvent("dungeonGuide");
 }
 
+// The health a potion gives (0 for none).
+int PotionHealth(const ItemData& row) {
+  if (row.type != UConst::ItemType_Potion) return 0;
+  int hp = 0;
+  for (const auto& [state, amount] : Split(row.effect))
+    if (state == "hp" && amount > 0) hp += amount;
+  return hp;
+}
+
 // Healing potions in the bag, and the health they give in all.
 int HealingInBag(int* health = nullptr) {
   int n = 0;
   int hp = 0;
   GameManager& gm = Gm();
-  for (const auto& e : gm.playerData.bagItemCountList) {
-    const ItemData* row = Item(e.bKey);
-    if (!row || row->type != UConst::ItemType_Potion) continue;
-    for (const auto& [state, amount] : Split(row->effect)) {
-      if (state != "hp" || amount <= 0) continue;
+  auto count = [&](const BrelkCountList& list) {
+    for (const auto& e : list) {
+      const ItemData* row = Item(e.bKey);
+      const int each = row ? PotionHealth(*row) : 0;
+      if (each <= 0) continue;
       n += e.bValue;
-      hp += amount * e.bValue;
+      hp += each * e.bValue;
     }
-  }
+  };
+  count(gm.playerData.bagItemCountList);
   if (health) *health = hp;
   return n;
 }
@@ -343,6 +353,24 @@ int Outfitter::Keep(const std::string& id) const {
   return it == keep_.end() ? 0 : it->second;
 }
 
+bool Outfitter::InKit(const std::string& id) const {
+  const ItemData* row = Item(id);
+  if (!row || Held(id) < 1) return false;
+  if (PotionHealth(*row) > 0) return true;
+  if (!valuetext::IsNone(row->equiptype)) {
+    for (const char* slot : kSlots)
+      if (row->equiptype == slot) return WearScore(id) > 0 && BestPiece(slot) == id;
+    return false;
+  }
+  for (const char* kind : kClasses) {
+    const std::string best = BestOwned(kind);
+    if (best.empty()) continue;
+    if (best == id) return true;
+    if (const ItemData* w = Item(best); w && Rounds(*w) == id) return true;
+  }
+  return false;
+}
+
 std::vector<std::string> Outfitter::KitWeapons() {
   std::vector<std::string> out;
   for (const auto& row : DBManager::Instance().GetItemDataArray()) {
@@ -408,6 +436,8 @@ Outfitter::Readiness Outfitter::ReadyFor(int type, int band) {
         return out;
       }
       scope.Seed(Hash(key));
+      // The kit is weighed as a living character would carry it (the report after a death too).
+      gm.isDeath = false;
       // The best battle armour owned, as GearUp puts it on before a dungeon.
       auto& equip = gm.playerData.equipDic;
       for (const char* slot : kSlots) {
@@ -563,7 +593,8 @@ bool Outfitter::Act() {
 // with no rounds held (they come back with GearUp, or when the rounds are made).
 bool Outfitter::Stow() {
   GameManager& gm = Gm();
-  if (!gm.HasBuilding("bigBox") || gm.GetBigBoxEmptyCount() < 1) return false;
+  if (!gm.HasBuilding("bigBox")) return false;
+  if (gm.GetBigBoxEmptyCount() < 1) return SwapIntoBox();
   std::set<std::string> carried;
   for (const char* kind : kClasses) carried.insert(BestOwned(kind));
   for (const auto& e : std::vector(gm.playerData.bagItemCountList)) {
@@ -578,7 +609,59 @@ bool Outfitter::Stow() {
     if (hooks_.settle) hooks_.settle(0.5);
     return true;
   }
+  // The battle pieces the weather took off wait in the box for the next run: in a full bag they
+  // are what the Player would leave behind first.
+  for (const auto& e : std::vector(gm.playerData.bagItemCountList)) {
+    const ItemData* row = Item(e.bKey);
+    if (!row || row->type != UConst::ItemType_Equip || !InKit(row->id)) continue;
+    const int n = gm.GetItemCount(row->id, true);
+    if (n <= 0 || !gm.AddItem(row->id, n, false)) continue;
+    gm.UseItem(row->id, n, ItemUseSource::Bag);
+    if (hooks_.settle) hooks_.settle(0.5);
+    return true;
+  }
   return false;
+}
+
+// With the box full, a battle piece of the kit the bag holds changes places with a piece of
+// clothing the weather wants or a stack of junk from the box, as a player drags one onto the
+// other.
+bool Outfitter::SwapIntoBox() {
+  GameManager& gm = Gm();
+  if (!hooks_.keepRank) return false;
+  std::string piece;
+  for (const auto& e : gm.playerData.bagItemCountList) {
+    const ItemData* row = Item(e.bKey);
+    if (row && row->type == UConst::ItemType_Equip && InKit(row->id)) {
+      piece = row->id;
+      break;
+    }
+  }
+  if (piece.empty()) return false;
+  // The clothes the weather wants come out first (the Player puts them on, the bag's cell
+  // comes back), else the box's junk (left at the next place).
+  const int weather = hooks_.weather ? hooks_.weather() : 0;
+  std::string out;
+  int outRank = 100;
+  for (const auto& e : gm.playerData.bigBoxItemCountList) {
+    const ItemData* row = Item(e.bKey);
+    if (!row || e.bKey == piece || InKit(e.bKey)) continue;
+    if (gm.GetItemCount(e.bKey, true) > 0) continue;  // a kind the bag holds would merge
+    const bool dress =
+        row->type == UConst::ItemType_Equip &&
+        (((weather & kCold) && row->tempbuff > 0) || ((weather & kHot) && row->tempbuff < 0));
+    const int rank = dress ? -1 : hooks_.keepRank(e.bKey);
+    if (rank < outRank) {
+      outRank = rank;
+      out = e.bKey;
+    }
+  }
+  if (out.empty()) return false;
+  const int boxed = gm.GetItemCount(out, false);
+  const BagMoves::Swapped moved = BagMoves::Swap(out, boxed, piece, gm.GetItemCount(piece, true));
+  if (!moved.toBox) return false;
+  if (hooks_.settle) hooks_.settle(0.5);
+  return true;
 }
 
 // Skill books found in loot and chests: read at once, through the bag's item use.

@@ -33,6 +33,10 @@ class Outfitter {
     std::function<bool()> settled;
     // The weather the Player dresses for: kCold, kHot, both (too hot in the winter) or 0.
     std::function<int()> weather;
+    // How much the Player keeps a kind (below 100 junk, 400 what the story, the next building
+    // or the winter stock ask for, 500 clothes, 1000 tools and weapons). With it, a battle piece
+    // in the bag changes places with the full box's least kept stack.
+    std::function<int(const std::string& id)> keepRank;
   };
   static constexpr int kCold = 1;
   static constexpr int kHot = 2;
@@ -78,6 +82,11 @@ class Outfitter {
   // (the Player picks them up, and may leave them uneaten and unsold).
   int Keep(const std::string& id) const;
 
+  // Whether `id` belongs to the kit the armourer keeps: the best weapon owned of each kind and
+  // the rounds it fires, the best battle piece owned for each slot, the healing potions. The
+  // Player never leaves these behind, however full bag and box are.
+  bool InKit(const std::string& id) const;
+
   // How many of `id` the quests that teach gear still ask for once the dungeons are open: the
   // doctor's potions (with the alchemy table standing) and the hunter's bow, while their place is
   // open and they are not done. The Player keeps these uneaten and unsold, so the wants come to
@@ -93,6 +102,7 @@ class Outfitter {
   std::vector<Want> Wants() const;
   bool ReadBooks();
   bool Stow();
+  bool SwapIntoBox();
   bool Research();
   bool MakeSomething();
   bool MakeOrMaterial(const Want& want, int depth);

@@ -48,6 +48,7 @@
 #include "bag_keeper.h"
 #include "body_care.h"
 #include "forager.h"
+#include "home_care.h"
 #include "home_works.h"
 #include "late_story.h"
 #include "market.h"
@@ -74,11 +75,12 @@ class Player {
         dungeon_(DungeonHooks()),
         late_(LateHooks()),
         body_({Kit(), &story_, &forager_}),
-        bag_({Kit(), &story_, &works_, &late_, &outfitter_}),
+        bag_({Kit(), &story_, &works_, &late_, &outfitter_, trace_}),
         story_({Kit(), &body_, &bag_, &late_, &outfitter_}),
         market_({Kit(), &story_, &works_, &bag_, &outfitter_, &dungeon_}),
         works_({Kit(), &story_, &late_}),
-        forager_({Kit(), hunt, trace_, &body_, &bag_, &story_, &works_, &late_}) {}
+        forager_({Kit(), hunt, trace_, &body_, &bag_, &story_, &works_, &late_, &care_}),
+        care_(CareHooks()) {}
 
   // A new game, or with `archive` the game of that archive text (as the settings screen copies
   // it), brought up through the loader the automation route uses. False with `problem` when the
@@ -138,7 +140,33 @@ class Player {
         break;
       }
     }
+    // A death in the last hour waited is noted too.
+    Notice();
     if (gm.isDeath && !quiet) ProgressLine(gm.day);
+  }
+
+  // What the care of the mind and the body at home uses of the bot: its stock and the story's
+  // wants, its bed and its way home.
+  HomeCare::Hooks CareHooks() {
+    HomeCare::Hooks hooks;
+    hooks.settle = [this](double s) { Settle(s); };
+    hooks.mark = [this](const std::string& what) { Mark(what); };
+    hooks.stock = [](const std::string& id) { return Stock::StockTarget(id); };
+    hooks.spares = [this](const std::string& require) {
+      for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(require))
+        if (Gm().GetItemCount(id, false) - count < story_.StoryWant(id)) return false;
+      return true;
+    };
+    hooks.keep = [this](const std::string& id) { return story_.StoryWant(id); };
+    hooks.larderShort = [] { return Stock::LarderShort(); };
+    hooks.rest = [this](int hours) { body_.Rest(hours); };
+    hooks.canSleep = [this] {
+      GameManager& gm = Gm();
+      if (!gm.HasBuilding("sleepPlace") || body_.noSleepDay() == gm.day) return false;
+      return !Look::Winter() || (gm.HasScience("heatedBed") && gm.GetItemCount("wood", false) > 2);
+    };
+    hooks.goHome = [this] { forager_.GoHome(); };
+    return hooks;
   }
 
   // What the dungeon runs use of the bot: its frames, its eating, its milestones, its loot choice.
@@ -310,8 +338,9 @@ class Player {
   void Act() {
     GameManager& gm = Gm();
     if (trace_) {
-      std::printf("  [d%d %05.2f %s full %d moist %d ps %d]\n", gm.day, gm.hour,
-                  gm.curPlaceId.c_str(), State("full"), State("moist"), State("ps"));
+      std::printf("  [d%d %05.2f %s full %d moist %d ps %d hp %d san %d temp %d]\n", gm.day,
+                  gm.hour, gm.curPlaceId.c_str(), State("full"), State("moist"), State("ps"),
+                  State("hp"), State("san"), State("temp"));
     }
     // A dungeon run under way plays itself out (it eats and drinks on its own).
     if (dungeon_.Busy()) {
@@ -327,11 +356,14 @@ class Player {
     // The story past the dungeon gate: its screens at the temple, its long trips from home.
     if (late_.Act()) return;
     if (bag_.Tidy()) return;
+    // Home before the night falls: a night hour away costs the mind.
+    if (care_.Curfew()) return;
     // Something new can be built: back home to build it.
     if (gm.curPlaceId != PlaceRules::kHome && works_.CanBuildSomething()) {
       forager_.GoHome();
       return;
     }
+    if (gm.curPlaceId == PlaceRules::kHome && care_.Act()) return;
     if (gm.curPlaceId == PlaceRules::kHome &&
         (bag_.Store() || bag_.ToolsOut() || bag_.ClearBox() || market_.Trade() ||
          forager_.Harvest() || forager_.Traps() ||
@@ -340,6 +372,8 @@ class Player {
          body_.Wear() || works_.Cook() || forager_.Farm()))
       return;
     if (gm.curPlaceId == PlaceRules::kHome && dungeon_.Start()) return;
+    // In the evening the bot stays home (to bed) rather than set out on a trip.
+    if (care_.Evening()) return;
     if (story_.Quests() || story_.Tramp()) return;
     if (forager_.PickUp()) return;
     if (forager_.Hunt()) return;
@@ -433,6 +467,7 @@ class Player {
       return true;
     };
     hooks.settled = [this] { return works_.FirstHomeStands() && Owns("axe"); };
+    hooks.keepRank = [this](const std::string& id) { return bag_.KeepRank(id); };
     hooks.weather = [this] {
       const std::string word = Gm().GetTempDesc();
       const bool cold =
@@ -472,6 +507,7 @@ class Player {
     market_.NewLife();
     works_.NewLife();
     forager_.NewLife();
+    care_.NewLife();
     dungeon_ = DungeonRun(DungeonHooks());
     late_.NewLife();
     Mark("generation " + std::to_string(generation_) + " begins");
@@ -488,6 +524,7 @@ class Player {
   Market market_;
   HomeWorks works_;
   Forager forager_;
+  HomeCare care_;
   int generation_ = 0;  // the life being played
   int lifeDay_ = 1;     // its day at the last look
   int pastDays_ = 0;    // the days of the lives before it

@@ -25,8 +25,8 @@ int Market::MarketWant(const std::string& id) {
   if (!row) return 0;
   // The armourer's materials only with the larder full: gold buys food first.
   const int gear = Stock::LarderShort() ? 0 : p_.outfitter->Keep(id) - Gm().GetItemCount(id, false);
-  int want =
-      std::max({p_.story->StoryNeeds(id), p_.works->GoalNeeds(id), Stock::StockNeeds(id), gear});
+  int want = std::max({p_.story->StoryNeeds(id), p_.works->GoalNeeds(id), Stock::StockNeeds(id),
+                       gear, Stock::ScrollNeeds(id)});
   const int value = Stock::FoodValue(*row);
   // Food worth a cell and a trade: a few spices fill nobody.
   if (value >= 10 && (Stock::LarderShort() || Share("full") < 0.4)) {

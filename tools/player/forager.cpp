@@ -18,6 +18,7 @@
 #include "facilities/cooker_rules.h"
 #include "facilities/production_rules.h"
 #include "facilities/trap_rules.h"
+#include "home_care.h"
 #include "home_works.h"
 #include "late_story.h"
 #include "stock.h"
@@ -339,7 +340,7 @@ bool Forager::Gather() {
               (Stock::StockNeeds(id) > 0 ? 14 : 0) +
               (id == "grass" && p_.works->GoalNeeds("rope") > 0 ? 15 : 0) +
               (p_.story->StoryNeeds(id) > 0 || p_.late->Lacks(id) > 0 ? 12 : 0) +
-              (Stock::ScrollNeeds(id) > 0 ? 12 : 0);
+              (Stock::ScrollNeeds(id) > 0 ? 12 : 0) + (p_.care && p_.care->Lacks(id) > 0 ? 10 : 0);
     order.push_back({Scarcity(*res) - Want(*res) - goal, entry.bKey});
   }
   std::sort(order.begin(), order.end());

@@ -13,6 +13,7 @@
 
 class BagKeeper;
 class BodyCare;
+class HomeCare;
 class HomeWorks;
 class LateStory;
 class TownStory;
@@ -29,6 +30,7 @@ class Forager {
     TownStory* story = nullptr;  // the quests' and the story's wants, the errands
     HomeWorks* works = nullptr;  // what the next building needs
     LateStory* late = nullptr;   // what the story past the gate lacks
+    HomeCare* care = nullptr;    // what the bed's next level lacks
   };
 
   explicit Forager(Parts parts) : p_(std::move(parts)) {}

@@ -193,13 +193,19 @@ void BM_GameArchiveText(benchmark::State& state) {
 }
 BENCHMARK(BM_GameArchiveText)->Unit(benchmark::kMicrosecond);
 
-// The store's commit of the slot's values, without the game's encoders.
+// The store's commit of the slot's values as one sealed map (no earlier saves kept), without the
+// game's encoders. One key changes between two commits (a commit that changes nothing is not
+// written at all).
 void BM_StoreCommitOfASlot(benchmark::State& state) {
   LateGameSlot slot;
   if (!slot.ok()) return state.SkipWithError("the shipped tables or the store do not open");
   if (!ArchiveManager::Instance().SaveArchiveItem()) return state.SkipWithError("save failed");
   platform::SaveValues values = slot.store().Reader("archive0").values();
+  std::string& clock = std::get<std::string>(values["save:0time"]);
+  const std::string hour = clock;
+  int n = 0;
   for (auto _ : state) {
+    clock = hour + (++n % 2 ? "0" : "");
     if (!slot.store().Apply("archive0", values, platform::WriteMode::kKeepExisting)) {
       return state.SkipWithError("commit failed");
     }

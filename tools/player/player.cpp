@@ -77,7 +77,7 @@ class Player {
         body_({Kit(), &story_, &forager_}),
         bag_({Kit(), &story_, &works_, &late_, &outfitter_, trace_}),
         story_({Kit(), &body_, &bag_, &late_, &outfitter_}),
-        market_({Kit(), &story_, &works_, &bag_, &outfitter_}),
+        market_({Kit(), &story_, &works_, &bag_, &outfitter_, &dungeon_}),
         works_({Kit(), &story_, &late_}),
         forager_({Kit(), hunt, trace_, &body_, &bag_, &story_, &works_, &late_, &care_}),
         care_(CareHooks()) {}
@@ -461,7 +461,7 @@ class Player {
       for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(require)) {
         const int left = Gm().GetItemCount(id, false) - count;
         if (left < story_.StoryWant(id) || left < Stock::StockTarget(id) ||
-            (id == "rope" && left < 6))
+            (id == "rope" && left < 6) || left < dungeon_.Keep(id))
           return false;
       }
       return true;

@@ -832,9 +832,6 @@ bool Outfitter::MakeSomething() {
     std::fprintf(stderr, "\n");
   }
   const std::vector<Want> wants = Wants();
-  // The healing potions short of their stock: the Player buys them (the travelling doctor) and
-  // picks them up.
-
   // The materials of the first few pieces wanted, and of the made materials they lack: what the
   // Player keeps and picks up for them.
   for (size_t i = 0; i < wants.size() && i < 4; ++i) {

@@ -29,4 +29,8 @@ int FoodInHand();
 // about a stomach and a half), else two.
 bool LarderShort();
 
+// How many of `id` the return scroll still lacks while the dungeons are open, none is held and
+// the magic table stands to make one: a run never sets out without it.
+int ScrollNeeds(const std::string& id);
+
 }  // namespace Stock

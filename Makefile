@@ -128,6 +128,10 @@ playthrough-smoke: build
 	@# (the knives after the first run, which comes home before the night).
 	@SEASONS_ASSET_DIR=assets $(BUILD)/seasons_player --from-archive tools/player/fixtures/gear-smith.txt \
 	  --days 14 --quiet --expect "made ironHelmet,made ironGauntlet,made flyKnife" >/dev/null
+	@# The five stones laid, the kit of that stage (mithril and dragon, potions): the runs go to
+	@# the Dark (not back to the beaten keepers), and its dust is handed in to the monks.
+	@SEASONS_ASSET_DIR=assets $(BUILD)/seasons_player --from-archive tools/player/fixtures/dark-stair.txt \
+	  --days 10 --quiet --expect "event sealHeart1,dungeon Dark entered,dungeon Dark floor 10,event sealHeart2" >/dev/null
 	@# The story past the gate from archives of the late game: the hermit paid at the gate, the
 	@# monks' paper and candles made and handed in, the five stones laid on the altar, the Dark's
 	@# dust and gold handed in, then a dark heart sealed and the generation altar starting the

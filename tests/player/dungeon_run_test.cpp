@@ -2,7 +2,8 @@
 // outlook picks the weapon the bag can pay for and leaves the battle state as it was, the floor
 // judgement tells the first Sky floor from the Soul's, a run does not set out without a return
 // scroll, keys kept in the box go down with the run, and a whole run to the Sky's keeper beats
-// it, takes its stone and comes home alive.
+// it, takes its stone and comes home alive. A run's tools come back into the bag's free cells
+// and wait in the box when the rooms filled the bag, none lost.
 #include "dungeon_run.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,18 @@ TEST_F(DungeonRunTest, TheEarlyKitTakesTheFirstSkyFloorAndNotTheSoulsNorTheSkyKe
   EXPECT_EQ(run.ChooseDungeon(), 0);
 }
 
+// Once the five stones lie on the altar they are gone from bag and box: a loaded game (or a later
+// life) must not take the five dungeons' keepers for unbeaten and go back to the Sky's.
+TEST_F(DungeonRunTest, OnceTheStonesAreLaidTheRunsGoToTheDark) {
+  Load("dark-stair.txt");
+  ASSERT_TRUE(Gm().HasEvent("stone"));
+  ASSERT_EQ(Gm().GetItemCount("stoneSky", false), 0);
+  DungeonRun run(Hooks());
+  ASSERT_GE(run.ReachableFloor(0), GlobalFunction::Instance().GetDungeonLayer(0));
+  ASSERT_GE(run.ReachableFloor(5), 1);
+  EXPECT_EQ(run.ChooseDungeon(), 5);
+}
+
 TEST_F(DungeonRunTest, NoRunSetsOutWithoutAReturnScroll) {
   Load("dungeon-gate.txt");
   Gm().UseItem("scroll", Gm().GetItemCount("scroll", true), ItemUseSource::Bag);
@@ -142,6 +155,73 @@ TEST_F(DungeonRunTest, ARunToTheSkyKeeperBeatsItTakesTheStoneAndComesHome) {
   EXPECT_TRUE(Marked("stone won: stoneSky"));
   EXPECT_GE(Gm().GetItemCount("stoneSky", false), 1);
   EXPECT_NE(run.Summary().find("keepers beaten: Sky"), std::string::npos);
+}
+
+TEST_F(DungeonRunTest, NoScrollAndNoGoldSellsSpareFursAtFrostTownAndThenBuysAScroll) {
+  Load("dungeon-gate.txt");
+  GameManager& gm = Gm();
+  gm.UseItem("scroll", gm.GetItemCount("scroll", true), ItemUseSource::Bag);
+  gm.UseItem("gold", gm.GetItemCount("gold", false) - gm.GetItemCount("gold", true),
+             ItemUseSource::Box);
+  ASSERT_TRUE(gm.AddItem("fur", 28, false));  // 40 in the box
+  ASSERT_EQ(gm.GetItemCount("gold", false), 0);
+  DungeonRun run(Hooks());
+  PlayRun(run, 4);  // the way to Frost town and back
+  EXPECT_TRUE(Marked("dungeon: sold furs at Frost town for the scrolls' gold"));
+  EXPECT_GE(gm.GetItemCount("gold", false), 2);
+  // Home again, a drink (the Player's care at home, which this harness leaves out).
+  for (int i = 0; i < 6 && gm.GetPlayerStateAmount("moist") < gm.GetMaxState("moist") * 4 / 5; ++i)
+    EatBest("moist");
+  PlayRun(run, 4);  // the next morning: the peddler
+  EXPECT_TRUE(Marked("dungeon: bought return scrolls from the peddler"));
+  // Six bundles at most, and the home's twelve furs stay.
+  EXPECT_EQ(gm.GetItemCount("fur", false), 40 - 6 * 4);
+  EXPECT_GE(gm.GetItemCount("scroll", false), 1);
+}
+
+// Fills the bag's free cells with one-piece stacks of materials.
+void FillWithPlunder() {
+  GameManager& gm = GameManager::Instance();
+  const char* const plunder[] = {"feather", "clay",      "hide",    "skyFeather", "bone",
+                                 "wax",     "cotton",    "flower",  "sulfur",     "seaPearl",
+                                 "gem",     "cloth",     "leather", "glass",      "candle",
+                                 "paper",   "soulShard", "darkDust"};
+  for (const char* id : plunder) {
+    if (gm.GetBagEmptyCount() > 0 && gm.GetItemCount(id, false) == 0) gm.AddItem(id, 1, true);
+  }
+}
+
+TEST_F(DungeonRunTest, TheToolsComeBackIntoFreeCellsAndWaitInTheBoxOtherwise) {
+  for (const bool fullBag : {false, true}) {
+    SCOPED_TRACE(fullBag ? "bag full" : "bag with room");
+    Load("dungeon-gate.txt");
+    GameManager& gm = Gm();
+    ASSERT_EQ(gm.GetItemCount("axe", true), 1);
+    DungeonRun run(Hooks());
+    bool started = false;
+    for (int hour = 0; hour < 72 && !started; ++hour) {
+      started = run.Start() && run.Busy();
+      if (!started && !run.Busy()) {
+        gm.UseTime(1);
+        context_->loop().Advance(GameManager::GetShowTime(1) + 0.5);
+      }
+    }
+    ASSERT_TRUE(started);
+    // Packed for the run: the axe waits in the box.
+    ASSERT_EQ(gm.GetItemCount("axe", true), 0);
+    ASSERT_EQ(gm.GetItemCount("axe", false), 1);
+    // Worn out at the gate, the run turns home, with the bag filled by the way or not.
+    if (fullBag) {
+      FillWithPlunder();
+      ASSERT_EQ(gm.GetBagEmptyCount(), 0);
+    }
+    gm.PlayerStateUse("ps", gm.GetPlayerStateAmount("ps") - gm.GetMaxState("ps") / 4, true);
+    for (int step = 0; step < 50 && run.Busy(); ++step) run.Step();
+    ASSERT_FALSE(run.Busy());
+    ASSERT_EQ(gm.curPlaceId, PlaceRules::kHome);
+    EXPECT_EQ(gm.GetItemCount("axe", true), fullBag ? 0 : 1);
+    EXPECT_EQ(gm.GetItemCount("axe", false), 1);
+  }
 }
 
 }  // namespace

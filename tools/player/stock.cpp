@@ -6,7 +6,9 @@
 #include "core/game_manager.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
+#include "data/u_const.h"
 #include "facilities/production_rules.h"
+#include "facilities/studio.h"
 #include "player_kit.h"
 #include "story/quest_rules.h"
 
@@ -102,6 +104,18 @@ bool RepeatPays(const MissionData& quest) {
     if (gm.GetItemCount(item, false) < count + kRepeatSurplus) return false;
   }
   return true;
+}
+
+int ScrollNeeds(const std::string& id) {
+  GameManager& gm = Gm();
+  if (!gm.HasEvent("minerTale") || !gm.HasBuilding("magicTable") ||
+      gm.GetItemCount("scroll", false) > 0)
+    return 0;
+  StudioRecipe recipe;
+  if (!StudioRecipe::Find(UConst::StudioType_Magic, "scroll", recipe)) return 0;
+  for (const auto& [need, count] : GlobalFunction::Instance().SplitStringBrelkValue(recipe.require))
+    if (need == id) return std::max(0, count - gm.GetItemCount(id, false));
+  return 0;
 }
 
 }  // namespace Stock

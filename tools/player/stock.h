@@ -37,4 +37,8 @@ inline constexpr int kRepeatGold = 6;
 inline constexpr int kRepeatSurplus = 12;
 bool RepeatPays(const MissionData& quest);
 
+// How many of `id` the return scroll still lacks while the dungeons are open, none is held and
+// the magic table stands to make one: a run never sets out without it.
+int ScrollNeeds(const std::string& id);
+
 }  // namespace Stock

@@ -80,11 +80,32 @@ class LateGameSlot {
   platform::SqliteSaveStore& store() { return *store_; }
   const fs::path& dir() const { return dir_.path(); }
 
+  // What an hour of play changes before the next save: the hour step of the game (the clock,
+  // the states, the crops, traps, brewing and cool-downs, and at midnight the day), a stack of
+  // the bag taken from and another added to, and a meal that brings the states back up (so the
+  // character lives through any number of saves).
+  void PlayAnHour() {
+    auto& gm = GameManager::Instance();
+    ++hours_;
+    gm.AddTime(1);
+    auto& bag = gm.playerData.bagItemCountList;
+    if (!bag.empty()) {
+      auto& used = bag[hours_ % bag.size()];
+      if (used.bValue > 1) --used.bValue;
+      gm.AddItem(bag[(hours_ * 7 + 3) % bag.size()].bKey, 1, true);
+    }
+    core::StateDic states = bench::LateGame::LivingStates();
+    states["full"] -= static_cast<float>(hours_ % 5);
+    states["ps"] -= static_cast<float>(hours_ % 3);
+    gm.playerData.playerStateAmountDic = states;
+  }
+
  private:
   TempDir dir_;  // outlives the store the game holds
   bench::LateGame game_;
   platform::SqliteSaveStore* store_ = nullptr;
   bool ok_ = false;
+  size_t hours_ = 0;
 };
 
 size_t SlotBytes(platform::ISaveStore& store) {
@@ -131,11 +152,15 @@ double Quantile(std::vector<double> v, double q) {
   return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
 }
 
+// The save after each hour of play (the hour itself not timed).
 void BM_SaveLateGameSlot(benchmark::State& state) {
   LateGameSlot slot;
   if (!slot.ok()) return state.SkipWithError("the shipped tables or the store do not open");
   auto& archive = ArchiveManager::Instance();
   for (auto _ : state) {
+    state.PauseTiming();
+    slot.PlayAnHour();
+    state.ResumeTiming();
     if (!archive.SaveArchiveItem()) return state.SkipWithError("save failed");
   }
   state.counters["slot_bytes"] = static_cast<double>(SlotBytes(slot.store()));
@@ -168,13 +193,19 @@ void BM_GameArchiveText(benchmark::State& state) {
 }
 BENCHMARK(BM_GameArchiveText)->Unit(benchmark::kMicrosecond);
 
-// The store's commit of the slot's values, without the game's encoders.
+// The store's commit of the slot's values as one sealed map (no earlier saves kept), without the
+// game's encoders. One key changes between two commits (a commit that changes nothing is not
+// written at all).
 void BM_StoreCommitOfASlot(benchmark::State& state) {
   LateGameSlot slot;
   if (!slot.ok()) return state.SkipWithError("the shipped tables or the store do not open");
   if (!ArchiveManager::Instance().SaveArchiveItem()) return state.SkipWithError("save failed");
   platform::SaveValues values = slot.store().Reader("archive0").values();
+  std::string& clock = std::get<std::string>(values["save:0time"]);
+  const std::string hour = clock;
+  int n = 0;
   for (auto _ : state) {
+    clock = hour + (++n % 2 ? "0" : "");
     if (!slot.store().Apply("archive0", values, platform::WriteMode::kKeepExisting)) {
       return state.SkipWithError("commit failed");
     }
@@ -220,25 +251,32 @@ void BM_PlainSqliteWriteOfTheSameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainSqliteWriteOfTheSameBytes)->Unit(benchmark::kMillisecond);
 
-// The player's save against a plain SQLite write of the same bytes, one after the other in every
-// iteration so both meet the same disk: p50 and p99 of each and the ratio of the medians.
+// The player's save after an hour of play against a plain SQLite write of the same bytes in full,
+// one after the other in every iteration so both meet the same disk: p50 and p99 of each and the
+// ratio of the medians. Neither the hour nor gathering the plain write's bytes is timed.
 void BM_SaveAgainstPlainWriteInterleaved(benchmark::State& state) {
   LateGameSlot slot;
   if (!slot.ok()) return state.SkipWithError("the shipped tables or the store do not open");
   auto& archive = ArchiveManager::Instance();
   if (!archive.SaveArchiveItem()) return state.SkipWithError("save failed");
-  // The same bytes the save stores: the slot's values and the slot list's, a row each.
+  // The same bytes the save stores, every section of the slot as of its last save and the slot
+  // list, a row each.
   std::string blob, list;
-  const platform::SaveValues stored = slot.store().Reader("archive0").values();
-  for (const auto& [key, value] : stored) {
-    blob += key;
-    blob += std::get<std::string>(value);
-  }
-  const platform::SaveValues titles = slot.store().Reader("archiveroot").values();
-  for (const auto& [key, value] : titles) {
-    list += key;
-    if (const std::string* text = std::get_if<std::string>(&value)) list += *text;
-  }
+  auto gather = [&] {
+    blob.clear();
+    list.clear();
+    const platform::SaveValues stored = slot.store().Reader("archive0").values();
+    for (const auto& [key, value] : stored) {
+      blob += key;
+      blob += std::get<std::string>(value);
+    }
+    const platform::SaveValues titles = slot.store().Reader("archiveroot").values();
+    for (const auto& [key, value] : titles) {
+      list += key;
+      if (const std::string* text = std::get_if<std::string>(&value)) list += *text;
+    }
+  };
+  gather();
   sqlite3* db = nullptr;
   fs::path file = slot.dir() / "plain.db";
   if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return state.SkipWithError("no database");
@@ -249,7 +287,8 @@ void BM_SaveAgainstPlainWriteInterleaved(benchmark::State& state) {
   sqlite3_stmt* put = nullptr;
   sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO roots(name, value) VALUES(?2, ?1)", -1, &put,
                      nullptr);
-  TimedWrite save{[&] { return static_cast<bool>(archive.SaveArchiveItem()); }, "save failed"};
+  TimedWrite save{[&] { return static_cast<bool>(archive.SaveArchiveItem()); }, "save failed",
+                  [&] { slot.PlayAnHour(); }};
   TimedWrite plain{
       [&] {
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -263,7 +302,7 @@ void BM_SaveAgainstPlainWriteInterleaved(benchmark::State& state) {
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         return ok;
       },
-      "plain write failed"};
+      "plain write failed", gather};
   RunInTurns(state, save, plain);
   sqlite3_finalize(put);
   sqlite3_close(db);
@@ -294,8 +333,15 @@ void BM_SaveWithAndWithoutEarlierSaves(benchmark::State& state) {
     if (!archive.SaveArchiveItem()) return state.SkipWithError("save failed");
   }
   auto saveArchive = [&] { return static_cast<bool>(archive.SaveArchiveItem()); };
-  TimedWrite kept{saveArchive, "save failed", [&] { select(true); }};
-  TimedWrite bare{saveArchive, "save failed", [&] { select(false); }};
+  // Every save follows an hour of play (the slots share the game: a slot is saved every two hours).
+  TimedWrite kept{saveArchive, "save failed", [&] {
+                    select(true);
+                    slot.PlayAnHour();
+                  }};
+  TimedWrite bare{saveArchive, "save failed", [&] {
+                    select(false);
+                    slot.PlayAnHour();
+                  }};
   RunInTurns(state, kept, bare);
   select(true);
   state.counters["kept_p50_ms"] = Quantile(kept.ms, 0.5);

@@ -4,6 +4,9 @@
 #include "persistence/archive_sections.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <unordered_map>
 
 #include "core/game_manager.h"
 #include "data/db_manager.h"
@@ -405,6 +408,22 @@ void ArchiveSections::InitPlaceOpenData(bool readPlaces, const std::string& give
 
 // --- place contents ----------------------------------------------------------------------------
 
+namespace {
+
+// The same pairs, each number bit for bit (so that -0 and 0, which write differently, differ).
+bool SameWeights(const BrelkWeightList& a, const BrelkWeightList& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+    return x.bKey == y.bKey && std::bit_cast<uint32_t>(x.bValue) == std::bit_cast<uint32_t>(y.bValue);
+  });
+}
+
+bool SamePlace(const PlayerPlaceData& a, const PlayerPlaceData& b) {
+  return a.isNew == b.isNew && SameWeights(a.resList, b.resList) &&
+         SameWeights(a.mstList, b.mstList) && SameWeights(a.thingsList, b.thingsList);
+}
+
+}  // namespace
+
 std::string ArchiveSections::GetPlaceDataArchiveString(const std::string& place) const {
   auto it = game_.playerData.placeDataDic.find(place);
   if (it == game_.playerData.placeDataDic.end()) {
@@ -412,6 +431,16 @@ std::string ArchiveSections::GetPlaceDataArchiveString(const std::string& place)
     return "";
   }
   const PlayerPlaceData& data = it->second;
+  // A place's text is a function of its contents alone, and most places do not change between
+  // two saves: the last text of each place is kept with the contents it was written from, and
+  // handed out again while they are the same (writing the numbers is most of a save's text).
+  struct Written {
+    PlayerPlaceData data;
+    std::string text;
+  };
+  thread_local std::unordered_map<std::string, Written> written;
+  if (auto w = written.find(place); w != written.end() && SamePlace(w->second.data, data))
+    return w->second.text;
   std::string s;
   AppendWeightPairs(s, data.resList, -1);
   s += '-';
@@ -420,6 +449,7 @@ std::string ArchiveSections::GetPlaceDataArchiveString(const std::string& place)
   AppendWeightPairs(s, data.thingsList, 2);
   s += '-';
   s += data.isNew;
+  written[place] = Written{data, s};
   return s;
 }
 

@@ -10,6 +10,7 @@
 #include <sys/random.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -40,13 +41,28 @@ constexpr int kRowFormat = 1;  // layout of a sealed root row
 // `root_versions`, so a save that keeps earlier saves adds a row there and leaves the old one
 // where it is instead of copying it.
 constexpr int kInVersionsFormat = 2;
+// A row of `root_versions` in this form is a save of a root stored in sections: its `sealed`
+// column holds the ids of the section rows it is made of (u32 count, then each id as a varint,
+// PutId), in the clear so that pruning needs no key, followed by the sealed list header
+// (kListFormat, u32 count). The header is sealed with the ids and the tags of the rows
+// as associated data, so no row can be swapped for another, from this save or any other.
+constexpr int kSectionsFormat = 3;
+constexpr unsigned char kListFormat = 1;
 constexpr unsigned char kMapFormat = 1;  // layout of the serialised key/value map
 // 2: roots may live in root_versions (kInVersionsFormat). A file of layout 1 is read as it is and
 // becomes layout 2 with its first such row; a game that knows only layout 1 then leaves it alone.
-constexpr int kSchemaVersion = 2;
+// 3: roots in root_versions are stored in sections (kSectionsFormat); a file of layout 1 or 2
+// becomes layout 3 with its first such save, and a game that knows only 1 and 2 leaves it alone.
+constexpr int kSchemaVersion = 3;
+constexpr int kVersionsSchemaVersion = 2;
 constexpr int kFirstSchemaVersion = 1;
 constexpr const char* kCheckInfo = "seasons/save-store/password-check";
 constexpr const char* kRootInfo = "seasons/save-store/root";
+// The key of a save's section rows and of its list: HKDF over the save's salt and this with the
+// root's name. Rows and lists carry their own associated data, so neither opens as the other.
+constexpr const char* kSectionsInfo = "seasons/save-store/sections";
+constexpr std::string_view kSectionAad = "section";
+constexpr std::string_view kListAad = "list";
 
 // Bytes that are wiped when they go away (plaintexts, derived keys).
 struct SecretBytes {
@@ -61,16 +77,8 @@ struct KeyWiper {
   ~KeyWiper() { OPENSSL_cleanse(key.data(), key.size()); }
 };
 
-std::string RandomBytes(size_t n) {
-  std::string out(n, '\0');
-  if (RAND_bytes(reinterpret_cast<unsigned char*>(out.data()), static_cast<int>(n)) != 1) {
-    return {};
-  }
-  return out;
-}
-
-// From the kernel's random source, without setting up OpenSSL's generator (the start needs only
-// the key salt of a new file; sealing, later, uses OpenSSL's).
+// From the kernel's random source: the key salt of a new file, and every salt and nonce a save
+// seals with (one call, without the locks and reseeding checks of OpenSSL's generator).
 std::string KernelRandomBytes(size_t n) {
   std::string out(n, '\0');
   size_t got = 0;
@@ -137,6 +145,22 @@ std::string RootInfo(const std::string& root) {
   info.push_back('\0');
   info += root;
   return info;
+}
+
+std::string SectionsInfo(const std::string& root) {
+  std::string info = kSectionsInfo;
+  info.push_back('\0');
+  info += root;
+  return info;
+}
+
+// "section\0root" or "list\0root\0".
+std::string Aad(std::string_view kind, const std::string& root) {
+  std::string aad(kind);
+  aad.push_back('\0');
+  aad += root;
+  if (kind == kListAad) aad.push_back('\0');
+  return aad;
 }
 
 std::string Sha256(const std::string& data) {
@@ -318,6 +342,68 @@ bool Deserialise(const std::string& in, SaveValues& values) {
     }
   }
   return pos == in.size();
+}
+
+// Some entries of a map, in its order, serialised as a map of their own: the plaintext of a
+// section row.
+void SerialisePicked(const std::vector<const SaveValues::value_type*>& entries, std::string& out) {
+  out.clear();
+  size_t bytes = 5;
+  for (const auto* e : entries) {
+    const std::string* text = std::get_if<std::string>(&e->second);
+    bytes += 9 + e->first.size() + (text ? 4 + text->size() : 1);
+  }
+  out.reserve(bytes);
+  out.push_back(static_cast<char>(kMapFormat));
+  PutU32(out, static_cast<uint32_t>(entries.size()));
+  for (const auto* e : entries) {
+    const std::string* text = std::get_if<std::string>(&e->second);
+    out.push_back(text ? 1 : 2);
+    PutU32(out, static_cast<uint32_t>(e->first.size()));
+    out += e->first;
+    if (text) {
+      PutU32(out, static_cast<uint32_t>(text->size()));
+      out += *text;
+    } else {
+      out.push_back(std::get<bool>(e->second) ? 1 : 0);
+    }
+  }
+}
+
+// A row id as 7 bits a byte, low bits first, the top bit set on every byte but the last.
+void PutId(std::string& out, int64_t v) {
+  auto u = static_cast<uint64_t>(v);
+  while (u >= 0x80) {
+    out.push_back(static_cast<char>((u & 0x7f) | 0x80));
+    u >>= 7;
+  }
+  out.push_back(static_cast<char>(u));
+}
+
+// The section row ids at the start of a list row's `sealed` column; `end` is where its sealed
+// header starts. False when the bytes do not hold a list.
+bool ReadListIds(std::string_view body, std::vector<int64_t>& ids, size_t& end) {
+  if (body.size() < 4) return false;
+  uint32_t n = 0;
+  for (int i = 0; i < 4; ++i)
+    n |= static_cast<uint32_t>(static_cast<unsigned char>(body[i])) << (8 * i);
+  if (body.size() - 4 < n) return false;
+  ids.clear();
+  ids.reserve(n);
+  size_t pos = 4;
+  for (uint32_t k = 0; k < n; ++k) {
+    uint64_t v = 0;
+    for (int shift = 0;; shift += 7) {
+      if (pos >= body.size() || shift > 56) return false;
+      const auto byte = static_cast<unsigned char>(body[pos++]);
+      v |= static_cast<uint64_t>(byte & 0x7f) << shift;
+      if (!(byte & 0x80)) break;
+    }
+    if (v == 0 || v > static_cast<uint64_t>(INT64_MAX)) return false;
+    ids.push_back(static_cast<int64_t>(v));
+  }
+  end = pos;
+  return true;
 }
 
 // --- SQLite ------------------------------------------------------------------------------------
@@ -541,7 +627,6 @@ struct SqliteSaveStore::Statements {
   sqlite3_stmt* rollback = nullptr;
   // Kept versions (absent from a read-only store made before them).
   sqlite3_stmt* versionKeep = nullptr;
-  sqlite3_stmt* versionPrune = nullptr;
   sqlite3_stmt* versionDrop = nullptr;
   sqlite3_stmt* versionSelect = nullptr;
   sqlite3_stmt* versionList = nullptr;
@@ -550,10 +635,21 @@ struct SqliteSaveStore::Statements {
   sqlite3_stmt* versionStamp = nullptr;
   sqlite3_stmt* inVersions = nullptr;
   sqlite3_stmt* schemaUp = nullptr;
+  // Roots stored in sections (absent from a read-only store made before them).
+  sqlite3_stmt* sectionSelect = nullptr;
+  sqlite3_stmt* sectionAdd = nullptr;
+  sqlite3_stmt* sectionDrop = nullptr;
+  sqlite3_stmt* versionLists = nullptr;
+  sqlite3_stmt* versionListOf = nullptr;
+  sqlite3_stmt* versionBeyond = nullptr;
+  sqlite3_stmt* sectionSize = nullptr;
+  sqlite3_stmt* sectionReuse = nullptr;
   ~Statements() {
     for (sqlite3_stmt* s : {select, upsert, remove, exists, begin, commit, rollback, versionKeep,
-                            versionPrune, versionDrop, versionSelect, versionList, versionNewest,
-                            versionAdd, versionStamp, inVersions, schemaUp}) {
+                            versionDrop, versionSelect, versionList, versionNewest,
+                            versionAdd, versionStamp, inVersions, schemaUp, sectionSelect,
+                            sectionAdd, sectionDrop, versionLists, versionListOf, versionBeyond,
+                            sectionSize, sectionReuse}) {
       sqlite3_finalize(s);
     }
   }
@@ -579,10 +675,6 @@ struct SqliteSaveStore::Statements {
         "INSERT INTO root_versions(root, kept_at, format, salt, nonce, tag, sealed) "
         "SELECT name, ?2, format, salt, nonce, tag, sealed FROM roots WHERE name = ?1",
         versionKeep);
-    prep(
-        "DELETE FROM root_versions WHERE root = ?1 AND id NOT IN "
-        "(SELECT id FROM root_versions WHERE root = ?1 ORDER BY id DESC LIMIT ?2)",
-        versionPrune);
     prep("DELETE FROM root_versions WHERE root = ?1 AND id = ?2", versionDrop);
     prep("SELECT format, salt, nonce, tag, sealed FROM root_versions WHERE root = ?1 AND id = ?2",
          versionSelect);
@@ -602,6 +694,26 @@ struct SqliteSaveStore::Statements {
         "VALUES(?1, ?2, x'', x'', x'', x'')",
         inVersions);
     prep("UPDATE store_meta SET value = ?1 WHERE name = 'schema'", schemaUp);
+    prep("SELECT root, salt, nonce, tag, sealed FROM root_sections WHERE id = ?1", sectionSelect);
+    prep("INSERT INTO root_sections(root, salt, nonce, tag, sealed) VALUES(?1, ?2, ?3, ?4, ?5)",
+         sectionAdd);
+    prep("DELETE FROM root_sections WHERE id = ?1 AND root = ?2", sectionDrop);
+    prep("SELECT length(sealed) FROM root_sections WHERE id = ?1 AND root = ?2", sectionSize);
+    prep(
+        "UPDATE root_sections SET salt = ?3, nonce = ?4, tag = ?5, sealed = ?6 "
+        "WHERE id = ?1 AND root = ?2",
+        sectionReuse);
+    // The lists of a root's kept saves (only their ids are read: they are at the front).
+    prep("SELECT sealed FROM root_versions WHERE root = ?1 AND format = 3", versionLists);
+    prep(
+        "SELECT CASE WHEN format = 3 THEN sealed END FROM root_versions "
+        "WHERE root = ?1 AND id = ?2",
+        versionListOf);
+    // The versions beyond the newest ?2, with the list of those that have one.
+    prep(
+        "SELECT id, CASE WHEN format = 3 THEN sealed END FROM root_versions WHERE root = ?1 "
+        "ORDER BY id DESC LIMIT -1 OFFSET ?2",
+        versionBeyond);
   }
 };
 
@@ -753,7 +865,12 @@ bool SqliteSaveStore::Prepare(const SqliteSaveStoreOptions& options, std::string
                    " id INTEGER PRIMARY KEY, root TEXT NOT NULL, kept_at INTEGER NOT NULL,"
                    " format INTEGER NOT NULL, salt BLOB NOT NULL, nonce BLOB NOT NULL,"
                    " tag BLOB NOT NULL, sealed BLOB NOT NULL);"
-                   "CREATE INDEX IF NOT EXISTS root_versions_by_root ON root_versions(root, id);",
+                   "CREATE INDEX IF NOT EXISTS root_versions_by_root ON root_versions(root, id);"
+                   // One sealed key of a root stored in sections, shared by every kept save
+                   // whose list names it; added with the layout 3.
+                   "CREATE TABLE IF NOT EXISTS root_sections("
+                   " id INTEGER PRIMARY KEY, root TEXT NOT NULL, salt BLOB NOT NULL,"
+                   " nonce BLOB NOT NULL, tag BLOB NOT NULL, sealed BLOB NOT NULL);",
                    &why);
     if (ok) {
       Statement put(db_, "INSERT OR IGNORE INTO store_meta(name, value) VALUES(?1, ?2)");
@@ -798,6 +915,8 @@ bool SqliteSaveStore::Prepare(const SqliteSaveStoreOptions& options, std::string
     }
     if (schema.empty() || schema == std::to_string(kFirstSchemaVersion)) {
       schema_ = kFirstSchemaVersion;
+    } else if (schema == std::to_string(kVersionsSchemaVersion)) {
+      schema_ = kVersionsSchemaVersion;
     } else if (schema == std::to_string(kSchemaVersion)) {
       schema_ = kSchemaVersion;
     } else {
@@ -941,23 +1060,26 @@ SaveResult SqliteSaveStore::Delete(const std::string& root) {
     return SaveResult::Fail(refusal, OpenProblemKind());
   // Whatever happens, the next read goes to the file.
   cache_.erase(root);
-  auto fail = [&](int code) {
-    std::string why =
-        "The save " + Quote(root) + " could not be deleted: " + Described(db_, code) + ".";
+  auto fail = [&](const std::string& cause) {
+    std::string why = "The save " + Quote(root) + " could not be deleted: " + cause + ".";
     log::Error("{}", why);
-    return SaveResult::Fail(why, ProblemOfSqlite(code, sqlite3_system_errno(db_)));
+    return SaveResult::Fail(
+        why, ProblemOfSqlite(sqlite3_extended_errcode(db_), sqlite3_system_errno(db_)));
   };
   std::string why;
   Transaction tx(db_, stmts_->begin, stmts_->commit, stmts_->rollback);
-  if (!tx.Begin(&why)) return fail(sqlite3_extended_errcode(db_));
-  // A root kept among the versions takes its own row there with it; its earlier saves stay.
+  if (!tx.Begin(&why)) return fail(Described(db_, sqlite3_extended_errcode(db_)));
+  // A root kept among the versions takes its own row there with it (and the section rows no
+  // earlier save shares); its earlier saves stay.
+  std::vector<int64_t> freed;
   if (const RowPlace place = PlaceOf(root); place.inVersions && place.id != 0) {
-    Statement drop(db_, stmts_->versionDrop);
-    if (drop.Text(1, root).Int(2, place.id).Step() != SQLITE_DONE) return fail(drop.code());
+    if (std::string problem = DropVersionRow(root, place.id, freed); !problem.empty())
+      return fail(problem);
   }
   Statement del(db_, stmts_->remove);
-  if (del.Text(1, root).Step() != SQLITE_DONE) return fail(del.code());
-  if (!tx.Commit(&why)) return fail(tx.code());
+  if (del.Text(1, root).Step() != SQLITE_DONE) return fail(Described(db_, del.code()));
+  if (std::string problem = FreeSections(root, freed); !problem.empty()) return fail(problem);
+  if (!tx.Commit(&why)) return fail(Described(db_, tx.code()));
   return SaveResult::Ok();
 }
 
@@ -975,11 +1097,13 @@ SqliteSaveStore::RowPlace SqliteSaveStore::PlaceOf(const std::string& root) {
 
 // Reads and opens one root row.
 RootLoad SqliteSaveStore::ReadRoot(const MasterKey* master, const std::string& root,
-                                   bool takeCached, RowPlace* placeOut) {
+                                   bool takeCached, RowPlace* placeOut, SectionRefs* refs,
+                                   Cached* rowOut) {
   RootLoad load;
   RowPlace unused;
   RowPlace& place = placeOut ? *placeOut : unused;
   place = RowPlace{};
+  if (refs) refs->clear();
   Statement get(db_, stmts_->select);
   int step = get.Text(1, root).Step();
   if (step == SQLITE_DONE) return load;
@@ -1014,82 +1138,175 @@ RootLoad SqliteSaveStore::ReadRoot(const MasterKey* master, const std::string& r
     load.problemKind = StoreProblem::kWrongPassword;
     return load;
   }
-  int64_t format = row->ColumnInt(0);
+  const int64_t format = row->ColumnInt(0);
   if (auto it = cache_.find(root);
-      it != cache_.end() && format == kRowFormat && row->ColumnView(1) == it->second.salt &&
+      it != cache_.end() && format == it->second.format && row->ColumnView(1) == it->second.salt &&
       row->ColumnView(2) == it->second.nonce && row->ColumnView(3) == it->second.tag &&
       row->ColumnView(4) == it->second.ciphertext) {
-    // Byte for byte the row this store last wrote or opened: no need to open it again.
+    // Byte for byte the row this store last wrote or opened: no need to open it again (the
+    // section rows a list names are never changed, only added and dropped).
     load.state = RootState::kReadable;
     if (takeCached) {
       load.values = std::move(it->second.values);
+      if (refs) *refs = std::move(it->second.sections);
+      if (rowOut) {
+        *rowOut = Cached{{}, format, std::move(it->second.salt), std::move(it->second.nonce),
+                         std::move(it->second.tag), std::move(it->second.ciphertext), {}};
+      }
       cache_.erase(it);
     } else {
       load.values = it->second.values;
+      if (refs) *refs = it->second.sections;
     }
     return load;
   }
-  std::string salt = row->ColumnBytes(1);
-  Sealed sealed{row->ColumnBytes(2), row->ColumnBytes(4), row->ColumnBytes(3)};
-  if (format != kRowFormat || salt.size() != kSaltSize) {
-    load.problem = "it was written in a form this version does not know";
-    load.problemKind = StoreProblem::kOtherVersion;
-    return load;
+  const std::string_view salt = row->ColumnView(1), nonce = row->ColumnView(2),
+                         tag = row->ColumnView(3), sealed = row->ColumnView(4);
+  SectionRefs opened;
+  OpenRow(master, root, format, salt, nonce, tag, sealed, load, &opened);
+  if (load.state != RootState::kReadable) return load;
+  if (!takeCached) {
+    cache_[root] = Cached{load.values,        format, std::string(salt), std::string(nonce),
+                          std::string(tag), std::string(sealed), opened};
+  } else if (rowOut) {
+    *rowOut = Cached{{}, format, std::string(salt), std::string(nonce), std::string(tag),
+                     std::string(sealed), {}};
   }
-  SqliteSaveStore::Key key{};
-  KeyWiper wipe{key};
-  SecretBytes plain;
-  if (!Hkdf(master->key, salt, RootInfo(root), key) || !OpenSealed(key, root, sealed, plain)) {
-    load.problem =
-        "it does not authenticate: it was sealed with another password or its bytes "
-        "are damaged";
-    load.problemKind = StoreProblem::kDamaged;
-    return load;
-  }
-  if (!Deserialise(plain.bytes, load.values)) {
-    load.values.clear();
-    load.problem = "its contents are malformed";
-    load.problemKind = StoreProblem::kDamaged;
-    return load;
-  }
-  load.state = RootState::kReadable;
-  if (!takeCached)
-    cache_[root] = Cached{load.values, salt, sealed.nonce, sealed.tag, sealed.ciphertext};
+  if (refs) *refs = std::move(opened);
   return load;
 }
 
-namespace {
-
-// Opens a sealed row (format, salt, nonce, tag, ciphertext in columns 0 to 4) of `root`.
-void OpenRow(const SqliteSaveStore::Key& master, const std::string& root, Statement& row,
-             RootLoad& load) {
+void SqliteSaveStore::OpenRow(const MasterKey* master, const std::string& root, int64_t format,
+                              std::string_view salt, std::string_view nonce, std::string_view tag,
+                              std::string_view sealed, RootLoad& load, SectionRefs* refs) {
   load.state = RootState::kDamaged;
-  std::string salt = row.ColumnBytes(1);
-  Sealed sealed{row.ColumnBytes(2), row.ColumnBytes(4), row.ColumnBytes(3)};
-  if (row.ColumnInt(0) != kRowFormat || salt.size() != kSaltSize) {
+  load.values.clear();
+  auto unknown = [&] {
     load.problem = "it was written in a form this version does not know";
     load.problemKind = StoreProblem::kOtherVersion;
-    return;
-  }
-  SqliteSaveStore::Key key{};
-  KeyWiper wipe{key};
-  SecretBytes plain;
-  if (!Hkdf(master, salt, RootInfo(root), key) || !OpenSealed(key, root, sealed, plain)) {
+  };
+  auto unauthentic = [&] {
+    load.values.clear();
     load.problem =
         "it does not authenticate: it was sealed with another password or its bytes are damaged";
     load.problemKind = StoreProblem::kDamaged;
-    return;
-  }
-  if (!Deserialise(plain.bytes, load.values)) {
+  };
+  auto malformed = [&] {
     load.values.clear();
     load.problem = "its contents are malformed";
     load.problemKind = StoreProblem::kDamaged;
+  };
+  if ((format != kRowFormat && format != kSectionsFormat) || salt.size() != kSaltSize)
+    return unknown();
+  if (format == kRowFormat) {
+    SqliteSaveStore::Key key{};
+    KeyWiper wipe{key};
+    SecretBytes plain;
+    Sealed in{std::string(nonce), std::string(sealed), std::string(tag)};
+    if (!Hkdf(master->key, std::string(salt), RootInfo(root), key) ||
+        !OpenSealed(key, root, in, plain)) {
+      return unauthentic();
+    }
+    if (!Deserialise(plain.bytes, load.values)) return malformed();
+    load.state = RootState::kReadable;
     return;
   }
-  load.state = RootState::kReadable;
-}
 
-}  // namespace
+  // A list: the section rows it names, then the list itself, sealed over their ids and tags,
+  // which says which keys of each row are the save's own.
+  std::vector<int64_t> ids;
+  size_t headerAt = 0;
+  if (!ReadListIds(sealed, ids, headerAt)) return unauthentic();
+  // The keys of the salts met: the rows a save wrote share its salt (and the list's).
+  struct SaltKey {
+    std::string salt;
+    Key key{};
+    ~SaltKey() { OPENSSL_cleanse(key.data(), key.size()); }
+  };
+  std::vector<std::unique_ptr<SaltKey>> keys;
+  const std::string info = SectionsInfo(root);
+  auto keyOf = [&](std::string_view s) -> const Key* {
+    for (const auto& k : keys)
+      if (k->salt == s) return &k->key;
+    auto k = std::make_unique<SaltKey>();
+    k->salt.assign(s);
+    if (!Hkdf(master->key, k->salt, info, k->key)) return nullptr;
+    keys.push_back(std::move(k));
+    return &keys.back()->key;
+  };
+  std::string listAad = Aad(kListAad, root);
+  listAad.append(sealed.substr(0, headerAt));
+  const std::string sectionAad = Aad(kSectionAad, root);
+  std::vector<SaveValues> rows(ids.size());
+  SectionRefs packs(ids.size());
+  for (size_t i = 0; i < ids.size(); ++i) {
+    Statement get(db_, stmts_->sectionSelect);
+    const int step = get.Int(1, ids[i]).Step();
+    if (step != SQLITE_ROW) {
+      load.problem = step == SQLITE_DONE
+                         ? "a part of it is missing from the save file"
+                         : "the save file could not be read: " + Described(db_, get.code());
+      load.problemKind = step == SQLITE_DONE
+                             ? StoreProblem::kDamaged
+                             : ProblemOfSqlite(get.code(), sqlite3_system_errno(db_));
+      return;
+    }
+    if (get.ColumnView(0) != root || get.ColumnView(1).size() != kSaltSize ||
+        get.ColumnView(3).size() != kTagSize) {
+      return unauthentic();
+    }
+    Pack& pack = packs[i];
+    pack.id = ids[i];
+    pack.tag = get.ColumnBytes(3);
+    pack.bytes = get.ColumnView(4).size();
+    listAad += pack.tag;
+    const Key* key = keyOf(get.ColumnView(1));
+    Sealed in{get.ColumnBytes(2), get.ColumnBytes(4), pack.tag};
+    SecretBytes plain;
+    if (!key || !OpenSealed(*key, sectionAad, in, plain)) return unauthentic();
+    if (!Deserialise(plain.bytes, rows[i])) return malformed();
+  }
+  const Key* key = keyOf(salt);
+  Sealed header{std::string(nonce), std::string(sealed.substr(headerAt)), std::string(tag)};
+  SecretBytes plain;
+  if (!key || !OpenSealed(*key, listAad, header, plain)) return unauthentic();
+  // kListFormat, u32 row count, then for each row its u32 key count and a bit per key.
+  const std::string& h = plain.bytes;
+  size_t pos = 0;
+  auto u32 = [&](uint32_t& v) {
+    if (h.size() - pos < 4) return false;
+    v = 0;
+    for (int i = 0; i < 4; ++i)
+      v |= static_cast<uint32_t>(static_cast<unsigned char>(h[pos + i])) << (8 * i);
+    pos += 4;
+    return true;
+  };
+  uint32_t count = 0;
+  if (h.empty() || static_cast<unsigned char>(h[0]) != kListFormat) return malformed();
+  pos = 1;
+  if (!u32(count) || count != ids.size()) return malformed();
+  SaveValues values;
+  for (size_t i = 0; i < ids.size(); ++i) {
+    uint32_t m = 0;
+    if (!u32(m) || m != rows[i].size() || h.size() - pos < (m + 7) / 8) return malformed();
+    Pack& pack = packs[i];
+    pack.keys.reserve(m);
+    pack.live.reserve(m);
+    size_t k = 0;
+    for (auto it = rows[i].begin(); it != rows[i].end(); ++k) {
+      const bool own = (static_cast<unsigned char>(h[pos + k / 8]) >> (k % 8)) & 1;
+      pack.keys.push_back(it->first);
+      pack.live.push_back(own);
+      auto node = rows[i].extract(it++);
+      if (own && !values.insert(std::move(node)).inserted) return malformed();
+    }
+    pos += (m + 7) / 8;
+  }
+  if (pos != h.size()) return malformed();
+  load.values = std::move(values);
+  load.state = RootState::kReadable;
+  if (refs) *refs = std::move(packs);
+}
 
 std::vector<RootVersion> SqliteSaveStore::Versions(const std::string& root) {
   std::vector<RootVersion> out;
@@ -1120,12 +1337,99 @@ RootLoad SqliteSaveStore::LoadVersion(const std::string& root, int64_t id) {
     load.problem = passwordProblem_.empty() ? "the save key is not available" : passwordProblem_;
     return load;
   }
-  OpenRow(master->key, root, get, load);
+  OpenRow(master, root, get.ColumnInt(0), get.ColumnView(1), get.ColumnView(2), get.ColumnView(3),
+          get.ColumnView(4), load, nullptr);
   return load;
 }
 
+std::string SqliteSaveStore::DropVersionRow(const std::string& root, int64_t id,
+                                            std::vector<int64_t>& freed) {
+  {
+    Statement list(db_, stmts_->versionListOf);
+    const int step = list.Text(1, root).Int(2, id).Step();
+    if (step == SQLITE_ROW) {
+      std::vector<int64_t> ids;
+      size_t end = 0;
+      if (ReadListIds(list.ColumnView(0), ids, end)) freed.insert(freed.end(), ids.begin(), ids.end());
+    } else if (step != SQLITE_DONE) {
+      return Described(db_, list.code());
+    }
+  }
+  Statement drop(db_, stmts_->versionDrop);
+  if (drop.Text(1, root).Int(2, id).Step() != SQLITE_DONE) return Described(db_, drop.code());
+  return {};
+}
+
+std::string SqliteSaveStore::PruneVersions(const std::string& root, int keep,
+                                           std::vector<int64_t>& freed) {
+  std::vector<int64_t> dropped;
+  {
+    Statement beyond(db_, stmts_->versionBeyond);
+    beyond.Text(1, root).Int(2, keep);
+    int step;
+    std::vector<int64_t> ids;
+    while ((step = beyond.Step()) == SQLITE_ROW) {
+      dropped.push_back(beyond.ColumnInt(0));
+      size_t end = 0;
+      if (ReadListIds(beyond.ColumnView(1), ids, end))
+        freed.insert(freed.end(), ids.begin(), ids.end());
+    }
+    if (step != SQLITE_DONE) return Described(db_, beyond.code());
+  }
+  for (int64_t id : dropped) {
+    Statement drop(db_, stmts_->versionDrop);
+    if (drop.Text(1, root).Int(2, id).Step() != SQLITE_DONE) return Described(db_, drop.code());
+  }
+  return {};
+}
+
+std::string SqliteSaveStore::FreeSections(const std::string& root, std::vector<int64_t>& freed,
+                                          const std::vector<int64_t>* keep,
+                                          std::vector<std::pair<size_t, int64_t>>* spare) {
+  if (freed.empty()) return {};
+  std::sort(freed.begin(), freed.end());
+  freed.erase(std::unique(freed.begin(), freed.end()), freed.end());
+  // The rows still named by a kept save of the root stay, and so do those the save being
+  // written keeps.
+  std::vector<int64_t> listed, ids;
+  {
+    Statement lists(db_, stmts_->versionLists);
+    lists.Text(1, root);
+    int step;
+    while ((step = lists.Step()) == SQLITE_ROW) {
+      size_t end = 0;
+      if (ReadListIds(lists.ColumnView(0), ids, end))
+        listed.insert(listed.end(), ids.begin(), ids.end());
+    }
+    if (step != SQLITE_DONE) return Described(db_, lists.code());
+  }
+  if (keep) listed.insert(listed.end(), keep->begin(), keep->end());
+  std::sort(listed.begin(), listed.end());
+  for (int64_t id : freed) {
+    if (std::binary_search(listed.begin(), listed.end(), id)) continue;
+    if (spare) {
+      // Taken again by a new section row (only the root's own rows: a damaged list cannot
+      // hand out another root's).
+      Statement size(db_, stmts_->sectionSize);
+      const int step = size.Int(1, id).Text(2, root).Step();
+      if (step == SQLITE_ROW) {
+        spare->emplace_back(static_cast<size_t>(size.ColumnInt(0)), id);
+        continue;
+      }
+      if (step != SQLITE_DONE) return Described(db_, size.code());
+      continue;
+    }
+    // Only the root's own rows: a damaged list cannot take another root's sections with it.
+    Statement drop(db_, stmts_->sectionDrop);
+    if (drop.Int(1, id).Text(2, root).Step() != SQLITE_DONE) return Described(db_, drop.code());
+  }
+  freed.clear();
+  return {};
+}
+
 std::string SqliteSaveStore::KeepVersion(const MasterKey* master, const RootChanges& c,
-                                         const RowPlace& place, RootLoad& current) {
+                                         const RowPlace& place, RootLoad& current,
+                                         std::vector<int64_t>& freed) {
   RootLoad base;
   if (c.fromVersion) {
     if (place.inVersions && *c.fromVersion == place.id)
@@ -1136,7 +1440,8 @@ std::string SqliteSaveStore::KeepVersion(const MasterKey* master, const RootChan
       return step == SQLITE_DONE ? "the earlier save " + Quote(c.root) + " is no longer kept"
                                  : Described(db_, get.code());
     }
-    OpenRow(master->key, c.root, get, base);
+    OpenRow(master, c.root, get.ColumnInt(0), get.ColumnView(1), get.ColumnView(2),
+            get.ColumnView(3), get.ColumnView(4), base, nullptr);
     if (base.state != RootState::kReadable) {
       return "the earlier save of " + Quote(c.root) + " cannot be read (" + base.problem + ")";
     }
@@ -1156,19 +1461,16 @@ std::string SqliteSaveStore::KeepVersion(const MasterKey* master, const RootChan
       Statement stamp(db_, stmts_->versionStamp);
       if (stamp.Int(1, place.id).Int(2, now).Step() != SQLITE_DONE)
         return Described(db_, stamp.code());
-    } else {
-      Statement drop(db_, stmts_->versionDrop);
-      if (drop.Text(1, c.root).Int(2, place.id).Step() != SQLITE_DONE)
-        return Described(db_, drop.code());
+    } else if (std::string problem = DropVersionRow(c.root, place.id, freed); !problem.empty()) {
+      return problem;
     }
   } else if (c.keepVersions > 0 && worthKeeping && !place.inVersions) {
     Statement keep(db_, stmts_->versionKeep);
     if (keep.Text(1, c.root).Int(2, now).Step() != SQLITE_DONE) return Described(db_, keep.code());
   }
   if (c.fromVersion) {
-    Statement drop(db_, stmts_->versionDrop);
-    if (drop.Text(1, c.root).Int(2, *c.fromVersion).Step() != SQLITE_DONE)
-      return Described(db_, drop.code());
+    if (std::string problem = DropVersionRow(c.root, *c.fromVersion, freed); !problem.empty())
+      return problem;
     current = std::move(base);
   } else if (current.state == RootState::kDamaged) {
     log::Warn("save store: replacing the unreadable save {} as asked", Quote(c.root));
@@ -1195,13 +1497,14 @@ SaveResult SqliteSaveStore::DeleteKeepingVersion(const std::string& root, int ke
   RowPlace place;
   RootLoad current = ReadRoot(master, root, false, &place);
   RootChanges keep{root, {}, WriteMode::kReplaceDamaged, keepVersions, std::nullopt};
-  if (std::string problem = KeepVersion(master, keep, place, current); !problem.empty())
+  std::vector<int64_t> freed;
+  if (std::string problem = KeepVersion(master, keep, place, current, freed); !problem.empty())
     return fail(problem);
   Statement del(db_, stmts_->remove);
   if (del.Text(1, root).Step() != SQLITE_DONE) return fail(Described(db_, del.code()));
-  Statement prune(db_, stmts_->versionPrune);
-  if (prune.Text(1, root).Int(2, keepVersions).Step() != SQLITE_DONE)
-    return fail(Described(db_, prune.code()));
+  if (std::string problem = PruneVersions(root, keepVersions, freed); !problem.empty())
+    return fail(problem);
+  if (std::string problem = FreeSections(root, freed); !problem.empty()) return fail(problem);
   if (!tx.Commit(&why)) return fail(Described(db_, tx.code()));
   cache_.erase(root);
   return SaveResult::Ok();
@@ -1236,20 +1539,38 @@ SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
   std::string why;
   Transaction tx(db_, stmts_->begin, stmts_->commit, stmts_->rollback);
   if (!tx.Begin(&why)) return fail(Described(db_, sqlite3_extended_errcode(db_)));
-  // Every root's salt and nonce from one draw of the generator (each draw takes its locks).
-  constexpr size_t kFreshSize = kSaltSize + kNonceSize;
-  const std::string fresh = RandomBytes(batch.size() * kFreshSize);
-  if (fresh.size() != batch.size() * kFreshSize) return fail("no random bytes");
-  std::vector<std::pair<std::string, Cached>> stored;
-  bool layoutRaised = false;
-  for (const RootChanges& c : batch) {
+  // What each root will store, worked out first, so that the salts and nonces of the whole batch
+  // come from one draw of the generator (each draw takes its locks).
+  struct Pending {
+    const RootChanges* c = nullptr;
     RowPlace place;
-    RootLoad current = ReadRoot(master, c.root, /*takeCached=*/true, &place);
-    if (c.keepVersions > 0 || c.fromVersion || place.inVersions) {
-      if (std::string notKept = KeepVersion(master, c, place, current); !notKept.empty())
+    SaveValues values;
+    // A root kept among its versions is stored in sections: the rows the root is made of, with
+    // the keys each still holds for it, and the keys that go into this save's new row.
+    bool sections = false;
+    SectionRefs packs;
+    std::vector<const SaveValues::value_type*> fresh;
+    std::vector<int64_t> freed;  // section rows that dropped versions listed
+    // A root of one sealed map whose keys all stay as they are is not written again.
+    bool unchanged = false;
+    Cached row;
+  };
+  std::vector<Pending> pending(batch.size());
+  size_t freshBytes = 0;
+  for (size_t i = 0; i < batch.size(); ++i) {
+    const RootChanges& c = batch[i];
+    Pending& p = pending[i];
+    p.c = &c;
+    RootLoad current = ReadRoot(master, c.root, /*takeCached=*/true, &p.place, &p.packs, &p.row);
+    const bool stands = current.state == RootState::kReadable && p.place.exists &&
+                        !p.place.inVersions && p.row.format == kRowFormat;
+    if (c.keepVersions > 0 || c.fromVersion || p.place.inVersions) {
+      if (std::string notKept = KeepVersion(master, c, p.place, current, p.freed);
+          !notKept.empty()) {
         return fail(notKept, current.state == RootState::kDamaged || c.fromVersion
                                  ? StoreProblem::kDamaged
                                  : StoreProblem::kNone);
+      }
     } else if (current.state == RootState::kDamaged) {
       if (c.mode != WriteMode::kReplaceDamaged) {
         return fail("the stored save " + Quote(c.root) + " cannot be read (" + current.problem +
@@ -1259,60 +1580,206 @@ SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
       log::Warn("save store: replacing the unreadable save {} as asked", Quote(c.root));
       current.values.clear();
     }
-    for (const auto& [key, value] : c.changes) current.values[key] = value;
-
-    SecretBytes plain;
-    Serialise(current.values, plain.bytes);
-    const size_t at = stored.size() * kFreshSize;
-    std::string salt = fresh.substr(at, kSaltSize);
-    Key key{};
-    KeyWiper wipe{key};
-    if (!Hkdf(master->key, salt, RootInfo(c.root), key))
-      return fail("the key could not be derived");
-    std::optional<Sealed> sealed =
-        Seal(key, c.root, plain.bytes, fresh.substr(at + kSaltSize, kNonceSize));
-    if (!sealed) return fail("it could not be encrypted");
-
-    if (c.keepVersions > 0) {
-      // Among the versions, as their newest row: the row it replaces stays where it is. The
-      // oldest beyond the count go first, so the new row takes the pages they leave.
-      {
-        Statement prune(db_, stmts_->versionPrune);
-        if (prune.Text(1, c.root).Int(2, c.keepVersions).Step() != SQLITE_DONE)
-          return fail(Described(db_, prune.code()));
+    // The rows read describe the root as it stood, not a restored version nor a fresh start.
+    if (c.fromVersion || current.values.empty()) p.packs.clear();
+    p.values = std::move(current.values);
+    p.sections = c.keepVersions > 0;
+    std::vector<std::string_view> changed;
+    bool anyChange = false;
+    for (const auto& [key, value] : c.changes) {
+      auto [it, added] = p.values.try_emplace(key, value);
+      if (!added) {
+        if (it->second == value) continue;
+        it->second = value;
       }
-      {
-        Statement add(db_, stmts_->versionAdd);
-        // Stamped with the time it is written, so that stamping it again when it is replaced
-        // keeps the record's size: SQLite then rewrites only the page whose bytes changed, not
-        // the row's overflow pages.
-        add.Text(1, c.root)
-            .Int(2, static_cast<int64_t>(std::time(nullptr)))
-            .Int(3, kRowFormat)
-            .Blob(4, salt)
-            .Blob(5, sealed->nonce);
-        add.Blob(6, sealed->tag).BlobInPlace(7, sealed->ciphertext);
-        if (add.Step() != SQLITE_DONE) return fail(Described(db_, add.code()));
-      }
-      if (!place.inVersions) {
-        Statement mark(db_, stmts_->inVersions);
-        if (mark.Text(1, c.root).Int(2, kInVersionsFormat).Step() != SQLITE_DONE)
-          return fail(Described(db_, mark.code()));
-        if (schema_ < kSchemaVersion && !layoutRaised) {
-          Statement raise(db_, stmts_->schemaUp);
-          if (raise.Blob(1, std::to_string(kSchemaVersion)).Step() != SQLITE_DONE)
-            return fail(Described(db_, raise.code()));
-          layoutRaised = true;
+      anyChange = true;
+      if (p.sections) changed.push_back(it->first);
+    }
+    if (!p.sections && !anyChange && stands && !c.fromVersion && c.keepVersions <= 0) {
+      p.unchanged = true;
+      continue;
+    }
+    if (p.sections) {
+      // The changed keys leave the rows that held them. A row left holding less than half of
+      // its bytes gives the rest to the new row too, so that no row stays for a key or two while
+      // the rest of it is dead weight: the rows a save names hold at most twice its size.
+      std::sort(changed.begin(), changed.end());
+      std::vector<std::string_view> carried;
+      for (Pack& pack : p.packs) {
+        size_t live = 0;
+        for (size_t k = 0; k < pack.keys.size(); ++k) {
+          if (pack.live[k] && std::binary_search(changed.begin(), changed.end(),
+                                                 std::string_view(pack.keys[k])))
+            pack.live[k] = false;
+          if (!pack.live[k]) continue;
+          const SaveValue& value = p.values.find(pack.keys[k])->second;
+          const std::string* text = std::get_if<std::string>(&value);
+          live += 9 + pack.keys[k].size() + (text ? 4 + text->size() : 1);
+        }
+        if (live * 2 < pack.bytes) {
+          for (size_t k = 0; k < pack.keys.size(); ++k) {
+            if (!pack.live[k]) continue;
+            carried.push_back(pack.keys[k]);
+            pack.live[k] = false;
+          }
         }
       }
-    } else {
+      std::sort(carried.begin(), carried.end());
+      if (p.packs.empty()) {
+        for (const auto& entry : p.values) p.fresh.push_back(&entry);
+      } else {
+        for (const auto& entry : p.values) {
+          const std::string_view key = entry.first;
+          if (std::binary_search(changed.begin(), changed.end(), key) ||
+              std::binary_search(carried.begin(), carried.end(), key))
+            p.fresh.push_back(&entry);
+        }
+      }
+      std::erase_if(p.packs, [](const Pack& pack) {
+        return std::find(pack.live.begin(), pack.live.end(), true) == pack.live.end();
+      });
+    }
+    freshBytes += kSaltSize + kNonceSize + (p.fresh.empty() ? 0 : kNonceSize);
+  }
+  const std::string fresh = KernelRandomBytes(freshBytes);
+  if (fresh.size() != freshBytes) return fail("no random bytes");
+  size_t at = 0;
+  auto draw = [&](size_t n) {
+    std::string bytes = fresh.substr(at, n);
+    at += n;
+    return bytes;
+  };
+
+  std::vector<std::pair<std::string, Cached>> stored;
+  bool layoutRaised = false;
+  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  for (Pending& p : pending) {
+    const RootChanges& c = *p.c;
+    if (p.unchanged) {
+      p.row.values = std::move(p.values);
+      stored.emplace_back(c.root, std::move(p.row));
+      continue;
+    }
+    std::string salt = draw(kSaltSize);
+    std::string nonce = draw(kNonceSize);
+    Key key{};
+    KeyWiper wipe{key};
+    if (!p.sections) {
+      SecretBytes plain;
+      Serialise(p.values, plain.bytes);
+      if (!Hkdf(master->key, salt, RootInfo(c.root), key))
+        return fail("the key could not be derived");
+      std::optional<Sealed> sealed = Seal(key, c.root, plain.bytes, std::move(nonce));
+      if (!sealed) return fail("it could not be encrypted");
       Statement put(db_, stmts_->upsert);
       put.Text(1, c.root).Int(2, kRowFormat).Blob(3, salt).Blob(4, sealed->nonce);
       put.Blob(5, sealed->tag).BlobInPlace(6, sealed->ciphertext);
       if (put.Step() != SQLITE_DONE) return fail(Described(db_, put.code()));
+      // A root that left its versions: the section rows only its own list named go.
+      if (std::string problem = FreeSections(c.root, p.freed); !problem.empty())
+        return fail(problem);
+      stored.emplace_back(c.root, Cached{std::move(p.values), kRowFormat, salt, sealed->nonce,
+                                         sealed->tag, std::move(sealed->ciphertext), {}});
+      continue;
     }
-    stored.emplace_back(c.root, Cached{std::move(current.values), salt, sealed->nonce, sealed->tag,
-                                       std::move(sealed->ciphertext)});
+
+    // Stored in sections: one sealed row of the keys that changed, then this save's list of the
+    // rows it is made of, new and kept, as the newest row among the versions. The row it
+    // replaces stays where it is, as the newest earlier save.
+    if (!Hkdf(master->key, salt, SectionsInfo(c.root), key))
+      return fail("the key could not be derived");
+    // The oldest saves beyond the count go first. A section row that only they named is taken
+    // again by this save's new row (the one nearest its size), so SQLite rewrites it where it is
+    // instead of freeing a page and taking another; the rest go.
+    if (std::string problem = PruneVersions(c.root, c.keepVersions, p.freed); !problem.empty())
+      return fail(problem);
+    std::vector<std::pair<size_t, int64_t>> spare;  // (size, id)
+    std::vector<int64_t> still;
+    for (const Pack& pack : p.packs) still.push_back(pack.id);
+    if (std::string problem = FreeSections(c.root, p.freed, &still, &spare); !problem.empty())
+      return fail(problem);
+    std::sort(spare.begin(), spare.end());
+    const std::string sectionAad = Aad(kSectionAad, c.root);
+    if (!p.fresh.empty()) {
+      SecretBytes plain;
+      SerialisePicked(p.fresh, plain.bytes);
+      std::optional<Sealed> sealed = Seal(key, sectionAad, plain.bytes, draw(kNonceSize));
+      if (!sealed) return fail("it could not be encrypted");
+      int64_t id = 0;
+      if (!spare.empty()) {
+        auto near = std::lower_bound(spare.begin(), spare.end(),
+                                     std::make_pair(sealed->ciphertext.size(), int64_t{0}));
+        if (near == spare.end()) --near;
+        id = near->second;
+        spare.erase(near);
+        Statement reuse(db_, stmts_->sectionReuse);
+        reuse.Int(1, id).Text(2, c.root).Blob(3, salt).Blob(4, sealed->nonce);
+        reuse.Blob(5, sealed->tag).BlobInPlace(6, sealed->ciphertext);
+        if (reuse.Step() != SQLITE_DONE) return fail(Described(db_, reuse.code()));
+      } else {
+        Statement add(db_, stmts_->sectionAdd);
+        add.Text(1, c.root).Blob(2, salt).Blob(3, sealed->nonce).Blob(4, sealed->tag);
+        add.BlobInPlace(5, sealed->ciphertext);
+        if (add.Step() != SQLITE_DONE) return fail(Described(db_, add.code()));
+        id = sqlite3_last_insert_rowid(db_);
+      }
+      Pack& pack = p.packs.emplace_back();
+      pack.id = id;
+      pack.tag = std::move(sealed->tag);
+      for (const auto* entry : p.fresh) pack.keys.push_back(entry->first);
+      pack.live.assign(pack.keys.size(), true);
+      pack.bytes = plain.bytes.size();
+    }
+    for (const auto& [size, id] : spare) {
+      Statement drop(db_, stmts_->sectionDrop);
+      if (drop.Int(1, id).Text(2, c.root).Step() != SQLITE_DONE)
+        return fail(Described(db_, drop.code()));
+    }
+    // The list: the rows' ids in the clear, then sealed over them and the rows' tags, which of
+    // each row's keys are this save's (kListFormat, u32 row count, per row its u32 key count and
+    // a bit per key).
+    std::string body;
+    body.reserve(4 + 3 * p.packs.size() + 64);
+    PutU32(body, static_cast<uint32_t>(p.packs.size()));
+    for (const Pack& pack : p.packs) PutId(body, pack.id);
+    std::string aad = Aad(kListAad, c.root);
+    aad.reserve(aad.size() + body.size() + kTagSize * p.packs.size());
+    aad += body;
+    std::string header;
+    header.push_back(static_cast<char>(kListFormat));
+    PutU32(header, static_cast<uint32_t>(p.packs.size()));
+    for (const Pack& pack : p.packs) {
+      aad += pack.tag;
+      PutU32(header, static_cast<uint32_t>(pack.keys.size()));
+      const size_t at0 = header.size();
+      header.append((pack.keys.size() + 7) / 8, '\0');
+      for (size_t k = 0; k < pack.keys.size(); ++k)
+        if (pack.live[k]) header[at0 + k / 8] = static_cast<char>(header[at0 + k / 8] | (1 << (k % 8)));
+    }
+    std::optional<Sealed> list = Seal(key, aad, header, std::move(nonce));
+    if (!list) return fail("it could not be encrypted");
+    body += list->ciphertext;
+    {
+      Statement add(db_, stmts_->versionAdd);
+      // Stamped with the time it is written, so that stamping it again when it is replaced
+      // keeps the record's size: SQLite then rewrites only the page whose bytes changed.
+      add.Text(1, c.root).Int(2, now).Int(3, kSectionsFormat).Blob(4, salt).Blob(5, list->nonce);
+      add.Blob(6, list->tag).BlobInPlace(7, body);
+      if (add.Step() != SQLITE_DONE) return fail(Described(db_, add.code()));
+    }
+    if (!p.place.inVersions) {
+      Statement mark(db_, stmts_->inVersions);
+      if (mark.Text(1, c.root).Int(2, kInVersionsFormat).Step() != SQLITE_DONE)
+        return fail(Described(db_, mark.code()));
+    }
+    if (schema_ < kSchemaVersion && !layoutRaised) {
+      Statement raise(db_, stmts_->schemaUp);
+      if (raise.Blob(1, std::to_string(kSchemaVersion)).Step() != SQLITE_DONE)
+        return fail(Described(db_, raise.code()));
+      layoutRaised = true;
+    }
+    stored.emplace_back(c.root, Cached{std::move(p.values), kSectionsFormat, std::move(salt),
+                                       list->nonce, list->tag, std::move(body), std::move(p.packs)});
   }
   if (!tx.Commit(&why)) {
     // The outcome on disk is not known for certain (a sync that failed): read it again next time.

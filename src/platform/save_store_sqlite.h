@@ -26,6 +26,14 @@
 // (RootChanges::fromVersion) opens the version, seals it as the root again and keeps the root it
 // replaces. Files made before versions get their table when they are first opened for writing.
 //
+// A root kept among its versions is stored in sections (the file's layout 3): a save seals the
+// keys that changed since the last one into one row of `root_sections`, and its row in
+// `root_versions` is a sealed list of the section rows it is made of (and which keys of each
+// are its own), sealed over their tags, so it shares the unchanged keys with the saves before
+// it. A section row goes with the last kept save that names it (its place taken by the next
+// new row). Rows of the earlier layouts (one sealed map per save) are read as they are; a root
+// moves over to sections on its first save.
+//
 // Nothing is thrown away silently:
 // - a database that fails quick_check opens read-only (its roots can still be read) and says so;
 // - a file or folder that cannot be written opens read-only: the saves are listed and can be
@@ -40,6 +48,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/save_store.h"
 
@@ -112,17 +123,44 @@ class SqliteSaveStore : public ISaveStore {
     bool inVersions = false;
     int64_t id = 0;
   };
+  // A section row of a root stored in sections: the keys one save changed, sealed together. A
+  // save's list names the rows it is made of, with the keys of each that are still its own.
+  struct Pack {
+    int64_t id = 0;
+    std::string tag;                // the row's tag, which the list is sealed over
+    std::vector<std::string> keys;  // in the row's order
+    std::vector<bool> live;         // which of them the save takes from this row
+    size_t bytes = 0;               // the size of its sealed keys
+  };
+  using SectionRefs = std::vector<Pack>;
   // With `takeCached` the kept plaintext is moved out rather than copied and the store forgets
-  // it (a commit about to replace the root puts its own back).
+  // it (a commit about to replace the root puts its own back). `refs` gets the section rows the
+  // root is made of (none when it is one sealed map).
+  // `row` gets the bytes of the row the root was read from (its values left empty).
+  struct Cached;
   RootLoad ReadRoot(const MasterKey* master, const std::string& root, bool takeCached = false,
-                    RowPlace* place = nullptr);
+                    RowPlace* place = nullptr, SectionRefs* refs = nullptr, Cached* row = nullptr);
+  // Opens a stored row of `root` (its format and columns): one sealed map, or the list of a
+  // root stored in sections with the section rows it names.
+  void OpenRow(const MasterKey* master, const std::string& root, int64_t format,
+               std::string_view salt, std::string_view nonce, std::string_view tag,
+               std::string_view sealed, RootLoad& load, SectionRefs* refs);
+  // Inside a commit's transaction. Drops the version row `id` of `root`, adding the section rows
+  // it listed to `freed`; drops the versions beyond the newest `keep` the same way; deletes the
+  // rows of `freed` that no kept version of `root` lists any more, nor `keep` names (or, with
+  // `spare`, hands them out there with their sizes instead). "" or why not.
+  std::string DropVersionRow(const std::string& root, int64_t id, std::vector<int64_t>& freed);
+  std::string PruneVersions(const std::string& root, int keep, std::vector<int64_t>& freed);
+  std::string FreeSections(const std::string& root, std::vector<int64_t>& freed,
+                           const std::vector<int64_t>* keep = nullptr,
+                           std::vector<std::pair<size_t, int64_t>>* spare = nullptr);
   // Where the root's row is, without opening it.
   RowPlace PlaceOf(const std::string& root);
   // Inside a commit's transaction: keeps `current` (the root as it stands, at `place`) as a
   // version when `c` asks for it, else lets its row in the versions go, and for a restore puts
   // the version's contents in `current`. "" or why not.
   std::string KeepVersion(const MasterKey* master, const RootChanges& c, const RowPlace& place,
-                          RootLoad& current);
+                          RootLoad& current, std::vector<int64_t>& freed);
 
   sqlite3* db_ = nullptr;
   std::unique_ptr<Statements> stmts_;
@@ -130,7 +168,9 @@ class SqliteSaveStore : public ISaveStore {
   // it came from: a row changed behind the store's back, in any byte, is opened again.
   struct Cached {
     SaveValues values;
+    int64_t format = 0;
     std::string salt, nonce, tag, ciphertext;
+    SectionRefs sections;  // a root stored in sections: its section rows
   };
   std::map<std::string, Cached> cache_;
   std::filesystem::path file_;

@@ -248,7 +248,7 @@ TEST(SaveStoreOpen, AVersionIsTheSealedRowAsItWasAndOpensOnlyAsItsOwnRoot) {
 
 // A root that keeps earlier saves lives among them: a save adds its row there and leaves the
 // one it replaces in place, untouched; a file of the first layout moves over on its first such
-// save and says so in its layout number (a game knowing only the first layout then refuses it).
+// save and says so in its layout number (a game knowing only the earlier layouts then refuses it).
 TEST(SaveStoreOpen, ASaveKeepingEarlierSavesLeavesTheRowItReplacesInPlace) {
   TempDir dir;
   fs::path file = dir.path() / "saves.db";
@@ -279,7 +279,7 @@ TEST(SaveStoreOpen, ASaveKeepingEarlierSavesLeavesTheRowItReplacesInPlace) {
   };
   ASSERT_TRUE(save("axe:2,"));
   EXPECT_EQ(rows("SELECT value FROM store_meta WHERE name = 'schema'"),
-            std::vector<std::string>{"2"});
+            std::vector<std::string>{"3"});
   EXPECT_EQ(rows("SELECT hex(sealed) FROM roots WHERE name = 'archive0'"),
             std::vector<std::string>{""});
   for (const char* bag : {"axe:3,", "axe:4,", "axe:5,"}) {

@@ -149,6 +149,178 @@ TEST(SqliteSaveStore, AFileSealedByAnEarlierVersionStillOpens) {
   EXPECT_EQ(store->Reader("archive0").TryReadText("bag"), "wood:3,iron:2");
 }
 
+// A file of the second layout (tests/fixtures/saves/sealed-v2.db: default password, 1000 rounds;
+// "archive0" kept among two earlier saves, "archive1" a root of its own) reads as it is, and moves
+// over to sections on its first save: its earlier saves stay readable and the file's layout
+// number says 3 (a game that knows only the first two layouts then refuses it).
+TEST(SqliteSaveStore, AFileOfTheSecondLayoutOpensAndMovesOverOnItsFirstSave) {
+  TempDir dir;
+  fs::path file = dir.path() / "saves.db";
+  fs::copy_file(fs::path(SEASONS_TEST_FIXTURES) / "saves" / "sealed-v2.db", file);
+  auto store = OpenOrFail(StoreOptions(file));
+  ASSERT_TRUE(store);
+  auto text = [](const platform::RootLoad& load, const char* key) {
+    auto it = load.values.find(key);
+    return it == load.values.end() ? std::string("(none)") : std::get<std::string>(it->second);
+  };
+  auto check = [&](platform::SqliteSaveStore& s, std::vector<std::string> earlierDays) {
+    auto versions = s.Versions("archive0");
+    ASSERT_EQ(versions.size(), earlierDays.size());
+    for (size_t i = 0; i < versions.size(); ++i) {
+      platform::RootLoad kept = s.LoadVersion("archive0", versions[i].id);
+      ASSERT_EQ(kept.state, RootState::kReadable) << kept.problem;
+      EXPECT_EQ(text(kept, "day"), earlierDays[i]);
+    }
+    EXPECT_EQ(s.Reader("archive1").TryReadText("day"), "7");
+  };
+  EXPECT_EQ(store->Reader("archive0").TryReadText("day"), "214");
+  EXPECT_EQ(store->Reader("archive0").TryReadText("bag"), "wood:3,iron:2");
+  EXPECT_TRUE(store->Reader("archive0").ReadBool("lock"));
+  EXPECT_EQ(store->Reader("archiveroot").TryReadText("title0"), "[Gen 4]Day 214");
+  check(*store, {"213", "212"});
+
+  ASSERT_TRUE(store->ApplyAll({platform::RootChanges{
+      "archive0", {{"day", std::string("215")}}, WriteMode::kKeepExisting, 3}}));
+  ASSERT_TRUE(store->ApplyAll({platform::RootChanges{
+      "archive0", {{"bag", std::string("wood:4")}}, WriteMode::kKeepExisting, 3}}));
+  store.reset();
+  EXPECT_EQ(test_support::RawColumn(file, "SELECT value FROM store_meta WHERE name = 'schema'"),
+            std::vector<std::string>{"3"});
+  store = OpenOrFail(StoreOptions(file));
+  ASSERT_TRUE(store);
+  platform::SaveReader slot = store->Reader("archive0");
+  ASSERT_FALSE(slot.damaged()) << slot.problem();
+  EXPECT_EQ(slot.TryReadText("day"), "215");
+  EXPECT_EQ(slot.TryReadText("bag"), "wood:4");
+  EXPECT_TRUE(slot.ReadBool("lock"));
+  check(*store, {"215", "214", "213"});
+}
+
+// A slot kept with its earlier saves is stored in sections: no section row can be put in place
+// of another, from another slot or from another save of the same slot, and the slot's earlier
+// saves (which do not share the row) still read, so a damaged slot still has its newest backup.
+TEST(SqliteSaveStore, SectionRowsCannotBeSwappedBetweenSavesOrSlots) {
+  const char* newestRow =
+      "(SELECT max(id) FROM root_sections WHERE root = 'archive0')";
+  const std::vector<std::pair<const char*, std::string>> swaps = {
+      {"a row of another slot",
+       std::string("UPDATE root_sections SET (salt, nonce, tag, sealed) = (SELECT salt, nonce, "
+                   "tag, sealed FROM root_sections WHERE root = 'archive1' ORDER BY id DESC "
+                   "LIMIT 1) WHERE id = ") + newestRow},
+      {"a row of an earlier save of the slot",
+       std::string("UPDATE root_sections SET (salt, nonce, tag, sealed) = (SELECT salt, nonce, "
+                   "tag, sealed FROM root_sections WHERE root = 'archive0' AND id < ") +
+           newestRow + " ORDER BY id DESC LIMIT 1) WHERE id = " + newestRow},
+      {"the list of another slot",
+       "UPDATE root_versions SET (salt, nonce, tag, sealed) = (SELECT salt, nonce, tag, sealed "
+       "FROM root_versions WHERE root = 'archive1' ORDER BY id DESC LIMIT 1) WHERE id = (SELECT "
+       "max(id) FROM root_versions WHERE root = 'archive0')"},
+      {"a row moved to another slot",
+       std::string("UPDATE root_sections SET root = 'archive1' WHERE id = ") + newestRow},
+  };
+  for (const auto& [name, sql] : swaps) {
+    TempDir dir;
+    fs::path file = dir.path() / "saves.db";
+    {
+      auto store = OpenOrFail(StoreOptions(file));
+      ASSERT_TRUE(store);
+      for (int day = 1; day <= 3; ++day) {
+        for (const char* root : {"archive0", "archive1"}) {
+          ASSERT_TRUE(store->ApplyAll({platform::RootChanges{
+              root,
+              {{"day", std::to_string(day)}, {"bag", std::string(root) + ":axe"}},
+              WriteMode::kKeepExisting,
+              3}}));
+        }
+      }
+    }
+    RawSql(file, sql);
+    auto store = OpenOrFail(StoreOptions(file));
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->Load("archive0").state, RootState::kDamaged) << name;
+    auto versions = store->Versions("archive0");
+    ASSERT_EQ(versions.size(), 2u) << name;
+    platform::RootLoad backup = store->LoadVersion("archive0", versions[0].id);
+    ASSERT_EQ(backup.state, RootState::kReadable) << name << ": " << backup.problem;
+    EXPECT_EQ(backup.values.at("day"), platform::SaveValue(std::string("2"))) << name;
+  }
+}
+
+// A save writes only the keys that changed; the section rows go with the last kept save that
+// names them, and every kept save, restored or not, reads back as it was saved.
+TEST(SqliteSaveStore, SectionRowsGoWithTheLastSaveThatNamesThem) {
+  TempDir dir;
+  fs::path file = dir.path() / "saves.db";
+  auto store = OpenOrFail(StoreOptions(file));
+  ASSERT_TRUE(store);
+  auto save = [&](int hour, int keep = 3) {
+    SaveValues values{{"hour", std::to_string(hour)},
+                      {"bag", "axe:" + std::to_string(hour / 5)},
+                      {"book", std::string(3000, 'b')},
+                      {"lock", hour % 7 == 0}};
+    return store->ApplyAll(
+        {platform::RootChanges{"archive0", values, WriteMode::kKeepExisting, keep}});
+  };
+  auto rows = [&] {
+    return test_support::RawColumn(file, "SELECT id FROM root_sections WHERE root = 'archive0'")
+        .size();
+  };
+  auto hourOf = [&](const platform::RootLoad& load) {
+    EXPECT_EQ(load.state, RootState::kReadable) << load.problem;
+    auto it = load.values.find("hour");
+    return it == load.values.end() ? std::string() : std::get<std::string>(it->second);
+  };
+  auto sealedBytes = [&] {
+    size_t n = 0;
+    for (const std::string& b :
+         test_support::RawColumn(file, "SELECT sealed FROM root_sections WHERE root = 'archive0'"))
+      n += b.size();
+    return n;
+  };
+  ASSERT_TRUE(save(0));
+  const size_t whole = sealedBytes();
+  for (int hour = 1; hour <= 30; ++hour) ASSERT_TRUE(save(hour));
+  // The book is sealed once, not once a save.
+  EXPECT_LT(sealedBytes(), whole + 1000);
+  EXPECT_LE(rows(), 6u);
+  EXPECT_EQ(store->Reader("archive0").TryReadText("hour"), "30");
+  auto versions = store->Versions("archive0");
+  ASSERT_EQ(versions.size(), 3u);
+  for (size_t i = 0; i < versions.size(); ++i)
+    EXPECT_EQ(hourOf(store->LoadVersion("archive0", versions[i].id)), std::to_string(29 - i));
+
+  // Put the oldest back: it becomes the slot, the save it replaces is kept.
+  ASSERT_TRUE(store->ApplyAll(
+      {platform::RootChanges{"archive0", {}, WriteMode::kKeepExisting, 3, versions[2].id}}));
+  EXPECT_EQ(store->Reader("archive0").TryReadText("hour"), "27");
+  ASSERT_TRUE(save(31));
+  store = OpenOrFail(StoreOptions(file));
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->Reader("archive0").TryReadText("hour"), "31");
+  EXPECT_EQ(store->Reader("archive0").TryReadText("book"), std::string(3000, 'b'));
+  versions = store->Versions("archive0");
+  ASSERT_EQ(versions.size(), 3u);
+  EXPECT_EQ(hourOf(store->LoadVersion("archive0", versions[0].id)), "27");
+  EXPECT_EQ(hourOf(store->LoadVersion("archive0", versions[1].id)), "30");
+  EXPECT_EQ(hourOf(store->LoadVersion("archive0", versions[2].id)), "29");
+
+  // Deleted, the slot takes its own list; its earlier saves keep the rows they name.
+  ASSERT_TRUE(store->Delete("archive0"));
+  for (const auto& v : store->Versions("archive0"))
+    EXPECT_EQ(store->LoadVersion("archive0", v.id).state, RootState::kReadable);
+  // Saved again keeping one earlier save: the rows only the dropped saves named go.
+  ASSERT_TRUE(save(40, 1));
+  ASSERT_TRUE(save(41, 1));
+  EXPECT_EQ(store->Versions("archive0").size(), 1u);
+  EXPECT_LE(rows(), 3u);
+  EXPECT_EQ(hourOf(store->LoadVersion("archive0", store->Versions("archive0")[0].id)), "40");
+  // Saved keeping none, the slot leaves the versions; the one earlier save stays readable.
+  ASSERT_TRUE(save(42, 0));
+  EXPECT_EQ(store->Reader("archive0").TryReadText("hour"), "42");
+  ASSERT_EQ(store->Versions("archive0").size(), 1u);
+  EXPECT_EQ(hourOf(store->LoadVersion("archive0", store->Versions("archive0")[0].id)), "40");
+}
+
 TEST(SqliteSaveStore, EveryCommitSealsWithAFreshNonce) {
   TempDir dir;
   fs::path file = dir.path() / "saves.db";
@@ -170,10 +342,19 @@ TEST(SqliteSaveStore, EveryCommitSealsWithAFreshNonce) {
   };
   Commit(*store, "r", {{"k", std::string("same")}});
   std::string first = sealedRow();
-  Commit(*store, "r", {{"k", std::string("same")}});
-  std::string second = sealedRow();
   ASSERT_FALSE(first.empty());
+  // Nothing changed: nothing is sealed again (so no nonce is ever used twice either).
+  Commit(*store, "r", {{"k", std::string("same")}});
+  EXPECT_EQ(sealedRow(), first);
+  // A change, and the change undone: each a fresh seal, never the first one's bytes again.
+  Commit(*store, "r", {{"k", std::string("other")}});
+  std::string second = sealedRow();
+  Commit(*store, "r", {{"k", std::string("same")}});
+  std::string third = sealedRow();
   EXPECT_NE(first, second);
+  EXPECT_NE(first, third);
+  EXPECT_NE(second, third);
+  EXPECT_NE(first.substr(0, 12), third.substr(0, 12));  // the nonce itself
 }
 
 TEST(SqliteSaveStore, WrongPasswordReadsNothingWritesNothingAndSaysWhy) {

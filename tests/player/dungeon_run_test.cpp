@@ -2,12 +2,14 @@
 // outlook picks the weapon the bag can pay for and leaves the battle state as it was, the floor
 // judgement tells the first Sky floor from the Soul's, a run does not set out without a return
 // scroll, keys kept in the box go down with the run, and a whole run to the Sky's keeper beats
-// it, takes its stone and comes home alive.
+// it, takes its stone and comes home alive. A run's tools come back into the bag's free cells
+// and wait in the box when the rooms filled the bag, none lost.
 #include "dungeon_run.h"
 
 #include <gtest/gtest.h>
 
 #include "archive_game_test.h"
+#include "bag_moves.h"
 
 #include <algorithm>
 
@@ -154,6 +156,98 @@ TEST_F(DungeonRunTest, ARunToTheSkyKeeperBeatsItTakesTheStoneAndComesHome) {
   EXPECT_TRUE(Marked("stone won: stoneSky"));
   EXPECT_GE(Gm().GetItemCount("stoneSky", false), 1);
   EXPECT_NE(run.Summary().find("keepers beaten: Sky"), std::string::npos);
+}
+
+TEST_F(DungeonRunTest, NoScrollAndNoGoldSellsSpareFursAtFrostTownAndThenBuysAScroll) {
+  Load("dungeon-gate.txt");
+  GameManager& gm = Gm();
+  gm.UseItem("scroll", gm.GetItemCount("scroll", true), ItemUseSource::Bag);
+  gm.UseItem("gold", gm.GetItemCount("gold", false) - gm.GetItemCount("gold", true),
+             ItemUseSource::Box);
+  ASSERT_TRUE(gm.AddItem("fur", 28, false));  // 40 in the box
+  ASSERT_EQ(gm.GetItemCount("gold", false), 0);
+  DungeonRun run(Hooks());
+  PlayRun(run, 4);  // the way to Frost town and back
+  EXPECT_TRUE(Marked("dungeon: sold furs at Frost town for the scrolls' gold"));
+  EXPECT_GE(gm.GetItemCount("gold", false), 2);
+  // Home again, a drink (the Player's care at home, which this harness leaves out).
+  for (int i = 0; i < 6 && gm.GetPlayerStateAmount("moist") < gm.GetMaxState("moist") * 4 / 5; ++i)
+    EatBest("moist");
+  PlayRun(run, 4);  // the next morning: the peddler
+  EXPECT_TRUE(Marked("dungeon: bought return scrolls from the peddler"));
+  // Six bundles at most, and the home's twelve furs stay.
+  EXPECT_EQ(gm.GetItemCount("fur", false), 40 - 6 * 4);
+  EXPECT_GE(gm.GetItemCount("scroll", false), 1);
+}
+
+TEST_F(DungeonRunTest, AKitWaitingInTheBoxIsPackedBeforeTheFloorsAreJudged) {
+  Load("dungeon-gate.txt");
+  GameManager& gm = Gm();
+  // The home's tidying boxed the weapons and their arrows.
+  for (const char* id : {"stoneSpear", "bow", "arrow"}) {
+    const int n = gm.GetItemCount(id, true);
+    ASSERT_GT(n, 0) << id;
+    ASSERT_TRUE(gm.AddItem(id, n, false));
+    gm.UseItem(id, n, ItemUseSource::Bag);
+  }
+  DungeonRunHooks hooks = Hooks();
+  int gearedUp = 0;
+  hooks.gearUp = [&gearedUp] {  // the armourer's packing, as far as this kit goes
+    ++gearedUp;
+    for (const char* id : {"stoneSpear", "bow", "arrow"}) BagMoves::FromBox(id, 100);
+  };
+  DungeonRun run(hooks);
+  PlayRun(run, 2);
+  EXPECT_GE(gearedUp, 1);
+  EXPECT_TRUE(Marked("dungeon Sky entered"));
+  EXPECT_FALSE(
+      Marked("dungeon: no dungeon within reach of the kit (weapons:; Sky floor 1: skyImp "
+             "costs all hp)"));
+}
+
+// Fills the bag's free cells with one-piece stacks of materials.
+void FillWithPlunder() {
+  GameManager& gm = GameManager::Instance();
+  const char* const plunder[] = {"feather", "clay",      "hide",    "skyFeather", "bone",
+                                 "wax",     "cotton",    "flower",  "sulfur",     "seaPearl",
+                                 "gem",     "cloth",     "leather", "glass",      "candle",
+                                 "paper",   "soulShard", "darkDust"};
+  for (const char* id : plunder) {
+    if (gm.GetBagEmptyCount() > 0 && gm.GetItemCount(id, false) == 0) gm.AddItem(id, 1, true);
+  }
+}
+
+TEST_F(DungeonRunTest, TheToolsComeBackIntoFreeCellsAndWaitInTheBoxOtherwise) {
+  for (const bool fullBag : {false, true}) {
+    SCOPED_TRACE(fullBag ? "bag full" : "bag with room");
+    Load("dungeon-gate.txt");
+    GameManager& gm = Gm();
+    ASSERT_EQ(gm.GetItemCount("axe", true), 1);
+    DungeonRun run(Hooks());
+    bool started = false;
+    for (int hour = 0; hour < 72 && !started; ++hour) {
+      started = run.Start() && run.Busy();
+      if (!started && !run.Busy()) {
+        gm.UseTime(1);
+        context_->loop().Advance(GameManager::GetShowTime(1) + 0.5);
+      }
+    }
+    ASSERT_TRUE(started);
+    // Packed for the run: the axe waits in the box.
+    ASSERT_EQ(gm.GetItemCount("axe", true), 0);
+    ASSERT_EQ(gm.GetItemCount("axe", false), 1);
+    // Worn out at the gate, the run turns home, with the bag filled by the way or not.
+    if (fullBag) {
+      FillWithPlunder();
+      ASSERT_EQ(gm.GetBagEmptyCount(), 0);
+    }
+    gm.PlayerStateUse("ps", gm.GetPlayerStateAmount("ps") - gm.GetMaxState("ps") / 4, true);
+    for (int step = 0; step < 50 && run.Busy(); ++step) run.Step();
+    ASSERT_FALSE(run.Busy());
+    ASSERT_EQ(gm.curPlaceId, PlaceRules::kHome);
+    EXPECT_EQ(gm.GetItemCount("axe", true), fullBag ? 0 : 1);
+    EXPECT_EQ(gm.GetItemCount("axe", false), 1);
+  }
 }
 
 }  // namespace

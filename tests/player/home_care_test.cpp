@@ -189,7 +189,7 @@ TEST_F(HomeCareTest, HomeBeforeTheNightAndToBedInTheEvening) {
   // In town (four hours out) in the morning: it stays; late in the afternoon it walks home.
   gm.curPlaceId = "town";
   EXPECT_FALSE(care.Curfew());
-  gm.hour = 17.5f;
+  gm.hour = 18.0f;
   care.Curfew();
   EXPECT_EQ(walksHome_, 1);
   gm.hour = 23.0f;
@@ -197,24 +197,24 @@ TEST_F(HomeCareTest, HomeBeforeTheNightAndToBedInTheEvening) {
   EXPECT_EQ(walksHome_, 2);
   // At home in the evening: to bed till the morning, not out.
   gm.curPlaceId = "home";
-  gm.hour = 20.5f;
+  gm.hour = 21.5f;
   EXPECT_TRUE(care.Evening());
   ASSERT_EQ(rests_.size(), 1u);
-  EXPECT_EQ(rests_[0], 10);
+  EXPECT_EQ(rests_[0], 9);
   gm.hour = 15.0f;
   EXPECT_FALSE(care.Evening());
 }
 
 TEST_F(HomeCareTest, AWinterEveningIsAnHourAtHomeNotALogAnHour) {
   ASSERT_NO_FATAL_FAILURE(
-      LoadAt(226, 20.5f, "temp:0,full:90,moist:90,hp:100,ps:100,san:100,", 0, 0));
+      LoadAt(226, 21.25f, "temp:0,full:90,moist:90,hp:100,ps:100,san:100,", 0, 0));
   GameManager& gm = Gm();
   HomeCare care(Hooks());
   const int wood = gm.GetItemCount("wood", false);
   EXPECT_TRUE(care.Evening());
   EXPECT_TRUE(rests_.empty());
   EXPECT_EQ(gm.curPlaceId, "home");
-  EXPECT_NEAR(gm.hour, 21.5f, 0.01f);
+  EXPECT_NEAR(gm.hour, 22.25f, 0.01f);
   EXPECT_EQ(gm.GetItemCount("wood", false), wood);
 }
 

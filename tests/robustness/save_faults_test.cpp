@@ -396,6 +396,72 @@ TEST_F(SaveFaults, EveryFailingWriteSyncOrTruncateOfOneSaveKeepsThePreviousSave)
   RecordProperty("saves_refused", failures_);
 }
 
+// The same for a slot with its earlier saves kept: the failing save drops the oldest earlier
+// save and gives the section row only that one named to the keys it changed. Whatever fails,
+// the slot and every kept earlier save read back whole.
+TEST_F(SaveFaults, AFailingSaveOfASlotWithEarlierSavesLosesNoneOfThem) {
+  auto& gm = GameManager::Instance();
+  {
+    NotingStore& store = UseStore(base());
+    (void)store;
+    for (int hour = 0; hour < 4; ++hour) {
+      gm.AddTime(1);
+      gm.AddItem(hour % 2 ? "water" : "wood", 1, true);
+      ASSERT_TRUE(ArchiveManager::Instance().SaveArchiveItem());
+    }
+    previous_ = Slot();
+    CloseStore();
+  }
+  gm.AddTime(2.5f);
+  gm.AddItem("wood", 2, true);
+  // Every kept earlier save of the slot on disk, readable.
+  auto earlierSaves = [&](const fs::path& file) {
+    g_plan.Reset();
+    std::string error;
+    auto store = platform::SqliteSaveStore::Open({file, "faults", 1}, &error);
+    EXPECT_TRUE(store) << error;
+    std::vector<platform::SaveValues> out;
+    if (!store) return out;
+    for (const auto& v : store->Versions(archivekeys::SlotRoot(0))) {
+      platform::RootLoad load = store->LoadVersion(archivekeys::SlotRoot(0), v.id);
+      EXPECT_EQ(load.state, platform::RootState::kReadable) << load.problem;
+      out.push_back(load.values);
+    }
+    return out;
+  };
+  const std::vector<platform::SaveValues> keptBefore = earlierSaves(base());
+  ASSERT_EQ(keptBefore.size(), static_cast<size_t>(ArchiveManager::kKeptVersions));
+
+  fs::path clean = Fresh("clean");
+  UseStore(clean);
+  g_plan.counts[0] = g_plan.counts[1] = g_plan.counts[2] = 0;
+  ASSERT_TRUE(ArchiveManager::Instance().SavePlayerData());
+  const platform::SaveValues saved = Slot();
+  CloseStore();
+  const int totals[3] = {g_plan.counts[0], g_plan.counts[1], g_plan.counts[2]};
+  // After a save that went through: the slot as it stood is the newest earlier save.
+  std::vector<platform::SaveValues> keptAfter = {previous_};
+  keptAfter.insert(keptAfter.end(), keptBefore.begin(), keptBefore.end() - 1);
+  EXPECT_EQ(earlierSaves(clean), keptAfter);
+
+  for (Op op : {Op::kWrite, Op::kSync, Op::kTruncate}) {
+    for (int n = 1; n <= totals[static_cast<int>(op)]; ++n) {
+      const std::string label = std::string(op == Op::kWrite  ? "write"
+                                            : op == Op::kSync ? "sync"
+                                                              : "truncate") +
+                                " #" + std::to_string(n);
+      g_plan.Reset();
+      g_plan.op = op;
+      g_plan.failAt = n;
+      fs::path file = Fresh("fault");
+      const int failuresBefore = failures_;
+      SaveAndCheck(label, file, saved);
+      EXPECT_EQ(earlierSaves(file), failures_ > failuresBefore ? keptBefore : keptAfter) << label;
+    }
+  }
+  EXPECT_GT(failures_, 0);
+}
+
 TEST_F(SaveFaults, AFullDiskRefusesTheSaveAndTheNextOneWorksOnceThereIsRoom) {
   fs::path file = Fresh("full");
   g_plan.Reset();

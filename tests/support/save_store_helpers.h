@@ -91,4 +91,22 @@ inline void RawSql(const std::filesystem::path& file, const std::string& sql,
   sqlite3_close(db);
 }
 
+// The first column of every row a query gives, as bytes.
+inline std::vector<std::string> RawColumn(const std::filesystem::path& file,
+                                          const std::string& sql) {
+  std::vector<std::string> out;
+  sqlite3* db = nullptr;
+  sqlite3_stmt* q = nullptr;
+  if (sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, sql.c_str(), -1, &q, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(q) == SQLITE_ROW) {
+      const void* p = sqlite3_column_blob(q, 0);
+      out.emplace_back(p ? static_cast<const char*>(p) : "", sqlite3_column_bytes(q, 0));
+    }
+  }
+  sqlite3_finalize(q);
+  sqlite3_close(db);
+  return out;
+}
+
 }  // namespace test_support

@@ -43,6 +43,13 @@ const char* const kStones[kTypes - 1] = {"stoneSky", "stoneFire", "stoneWater", 
 
 constexpr const char* kPeddler = "peddler";
 constexpr const char* kCrossroads = "crossroad";
+// Frost town buys furs by the bundle, a gold piece for four, for as long as it is asked.
+constexpr const char* kFurTrade = "iceFurTrade";
+constexpr const char* kFrostTown = "ice";
+constexpr int kFurBundle = 4;
+// Bundles sold on one errand at most, and the furs the home keeps whatever the story asks.
+constexpr int kBundlesSold = 6;
+constexpr int kFurKept = 12;
 
 // Days between two runs: the home, the farm and the winter stock need the bot too.
 constexpr int kDaysBetweenRuns = 2;
@@ -134,6 +141,23 @@ DungeonRun::DungeonRun(DungeonRunHooks hooks) : hooks_(std::move(hooks)) {}
 bool DungeonRun::Busy() const {
   return headingOut_ || errand_ ||
          (DungeonManager::HasInstance() && DungeonManager::Instance().inDungeon);
+}
+
+int DungeonRun::Keep(const std::string& id) const {
+  GameManager& gm = Gm();
+  const auto& places = gm.playerData.placeList;
+  if (std::find(places.begin(), places.end(), PlaceRules::kDungeonGate) == places.end()) return 0;
+  // The rope is made once the deepest floor lies four or more floors down.
+  if (id == "iron" && gm.GetItemCount(UConst::ItemId_DungeonRope, false) == 0) {
+    const int types = gm.HasEvent("stone") ? kTypes : kTypes - 1;
+    for (int type = 0; type < types; ++type)
+      if (gm.GetDungeonDeepset(type) >= 4 && !keepersBeaten_.contains(kTypeNames[type])) return 2;
+  }
+  if (gm.GetItemCount("scroll", false) == 0 && gm.HasBuilding("magicTable")) {
+    if (id == "paper") return 2;
+    if (id == "crystal") return 1;
+  }
+  return 0;
 }
 
 // --- the bot's judgement -------------------------------------------------------------------------
@@ -248,22 +272,25 @@ bool DungeonRun::Start() {
     return false;
   // The mind worn by the nights down there: what lifts it, eaten at home (the bed does the rest).
   if (Share("san") < 0.6 && hooks_.eat && hooks_.eat("san")) return true;
-  if (gm.day < lastRunDay_ + kDaysBetweenRuns) return false;
+  if (gm.day < lastRunDay_ + kDaysBetweenRuns) return Refuse("days between runs");
   // Not in the winter nor in its last days before: the dungeon is as cold as the land, and the
   // nights away from the heated bed and the wood stock are too costly.
   bool winter = false;
   for (int d = gm.day; d <= gm.day + kWinterMargin && !winter; ++d)
     winter = gm.GetSeason(d) == "winter";
   gm.GetSeason(gm.day);  // puts the season fields back
-  if (winter) return false;
+  if (winter) return Refuse("winter");
   // Rested (the morning after a night in bed), healthy and fed.
-  if (gm.hour < 5 || gm.hour > 11) return false;
+  if (gm.hour < 5 || gm.hour > 11) return false;  // not a refusal: the morning comes
   if (Share("hp") < 0.6 || Share("ps") < 0.8 || Share("full") < 0.4 || Share("moist") < 0.4 ||
       Share("san") < 0.4) {
     if (Tracing())
       std::printf("  [dungeon: stays home, hp %.2f ps %.2f full %.2f moist %.2f san %.2f]\n",
                   Share("hp"), Share("ps"), Share("full"), Share("moist"), Share("san"));
-    return false;
+    return Refuse(Share("hp") < 0.6    ? "health"
+                  : Share("san") < 0.4 ? "sanity"
+                  : Share("ps") < 0.8  ? "stamina"
+                                       : "hungry or thirsty");
   }
   // Food and water for the run and for the days after it at home.
   const int maxFull = gm.GetMaxState("full");
@@ -283,9 +310,15 @@ bool DungeonRun::Start() {
     if (Tracing())
       std::printf("  [dungeon: stays home, food %d water %d]\n", food,
                   gm.GetItemCount("water", false));
-    return false;
+    return Refuse("larder");
   }
-  const int type = ChooseDungeon();
+  int type = ChooseDungeon();
+  // The floors are judged with the bag's weapons: with the kit waiting in the box (the home's
+  // tidying boxes what the day's work does not use), the armourer packs it first.
+  if (type < 0 && hooks_.gearUp) {
+    hooks_.gearUp();
+    type = ChooseDungeon();
+  }
   if (type < 0) {
     // Once, with what stands in the way: the first floor of the Sky against the bag's weapons.
     if (onceSeen_.insert("no dungeon within reach").second && hooks_.mark) {
@@ -307,7 +340,7 @@ bool DungeonRun::Start() {
       why << ")";
       hooks_.mark(why.str());
     }
-    return false;
+    return Refuse("no dungeon within reach");
   }
   // A full stomach and a drink before the walk.
   if (hooks_.eat && Share("full") < 0.85 && hooks_.eat("full")) return true;
@@ -327,10 +360,10 @@ bool DungeonRun::Start() {
   // one the bot stays home: the way home a room shows comes about one room in eighteen, none at
   // all once a floor is searched out, and runs that counted on it wandered for days.
   if (gm.GetItemCount("scroll", false) == 0) {
-    if (ScrollErrand()) return true;
+    if (ScrollErrand() || GoldErrand()) return true;
     if (onceSeen_.insert("no scroll").second && hooks_.mark)
       hooks_.mark("dungeon: no return scroll for a run (the peddler wants 2 gold)");
-    return false;
+    return Refuse("no scroll");
   }
   type_ = type;
   if (hooks_.gearUp) hooks_.gearUp();
@@ -341,7 +374,7 @@ bool DungeonRun::Start() {
     lastRunDay_ = gm.day;
     if (onceSeen_.insert("bag full").second && hooks_.mark)
       hooks_.mark("dungeon: no room in the bag for a run");
-    return false;
+    return Refuse("bag full");
   }
   const PlaceData* gate = db.GetPlaceData(PlaceRules::kDungeonGate);
   if (!gate) return false;
@@ -354,6 +387,15 @@ bool DungeonRun::Start() {
   gm.UseTime(hours, [id] { UIPlace::Instance().Show(id); });
   if (hooks_.settle) hooks_.settle(GameManager::GetShowTime(hours) + 0.5);
   return true;
+}
+
+// A morning ready for the walk that stays home all the same: why, in the trace (once a day).
+bool DungeonRun::Refuse(const char* why) {
+  if (Tracing() && refusedDay_ != Gm().day) {
+    refusedDay_ = Gm().day;
+    std::printf("  [dungeon: no run today, %s]\n", why);
+  }
+  return false;
 }
 
 // Makes one `id` at the workshop table of `mode` through its recipe sheet, when the recipe is
@@ -443,10 +485,68 @@ bool DungeonRun::ScrollErrand() {
   if (!PlaceRules::Contents(place->id)) gm.AddNewPlace(place->id);
   const float hours = GlobalFunction::Instance().GetTimeNeedOnWay(place->timeneed);
   errand_ = true;
+  errandPlace_ = kCrossroads;
   scrollsWanted_ = gold / 2;
   const std::string id = place->id;
   gm.UseTime(hours, [id] { UIPlace::Instance().Show(id); });
   if (hooks_.settle) hooks_.settle(GameManager::GetShowTime(hours) + 0.5);
+  return true;
+}
+
+// No scroll and no gold for one: the furs the home has to spare, sold at Frost town a bundle at a
+// time for the peddler's price (the heaps of hides the hunts and traps bring home buy the way back
+// out of the dungeon). The sale is the quest's hand-over, made there by Step.
+bool DungeonRun::GoldErrand() {
+  GameManager& gm = Gm();
+  if (goldErrandDay_ == gm.day) return false;
+  goldErrandDay_ = gm.day;
+  if (gm.GetItemCount("gold", false) >= 2 || !QuestRules::Find(kFurTrade)) return false;
+  const auto& places = gm.playerData.placeList;
+  if (std::find(places.begin(), places.end(), kFrostTown) == places.end()) return false;
+  int bundles = std::min(kBundlesSold, (gm.GetItemCount("fur", false) - kFurKept) / kFurBundle);
+  while (bundles > 0 && hooks_.spares &&
+         !hooks_.spares("fur:" + std::to_string(bundles * kFurBundle)))
+    --bundles;
+  if (bundles * kFurBundle < 2 * kFurBundle) return false;  // two bundles: a scroll's price
+  FromBox("fur", bundles * kFurBundle - gm.GetItemCount("fur", true));
+  if (gm.GetItemCount("fur", true) < 2 * kFurBundle) return false;
+  // A cell for the gold when none is in the bag yet.
+  if (gm.GetItemCount("gold", true) == 0 && gm.GetBagEmptyCount() < 1) return false;
+  const PlaceData* place = DBManager::Instance().GetPlaceData(kFrostTown);
+  if (!place) return false;
+  if (!PlaceRules::Contents(place->id)) gm.AddNewPlace(place->id);
+  const float hours = GlobalFunction::Instance().GetTimeNeedOnWay(place->timeneed);
+  errand_ = true;
+  errandPlace_ = kFrostTown;
+  bundlesToSell_ = std::min(bundles, gm.GetItemCount("fur", true) / kFurBundle);
+  const std::string id = place->id;
+  gm.UseTime(hours, [id] { UIPlace::Instance().Show(id); });
+  if (hooks_.settle) hooks_.settle(GameManager::GetShowTime(hours) + 0.5);
+  return true;
+}
+
+// At Frost town: the fur exchange's quest handed in through its screen, a bundle at a time; home.
+bool DungeonRun::SellFur() {
+  GameManager& gm = Gm();
+  for (int i = 0; i < bundlesToSell_; ++i) {
+    const int before = gm.GetItemCount("gold", true);
+    UIQuest& screen = UIQuest::Instance();
+    screen.Show(kFurTrade);
+    screen.UpdateUI();
+    screen.ActBtnPress();
+    if (hooks_.settle) hooks_.settle(2.0);
+    if (screen.IsShow()) {
+      screen.GetAll();
+      screen.Hide();
+    }
+    if (hooks_.settle) hooks_.settle(0.5);
+    if (gm.GetItemCount("gold", true) <= before) break;
+    if (hooks_.mark && onceSeen_.insert("sold fur").second)
+      hooks_.mark("dungeon: sold furs at Frost town for the scrolls' gold");
+  }
+  errand_ = false;
+  UIPlace::Instance().GoHome();
+  if (hooks_.settle) hooks_.settle(8.0);
   return true;
 }
 
@@ -602,7 +702,11 @@ void DungeonRun::Pack() {
   if (hooks_.settle) hooks_.settle(0.5);
 }
 
-// Home again: the tools back into the bag.
+// Home again: the tools back into the bag's free cells. With a bag the rooms filled they wait in
+// the box: the Player fetches the axe itself when the winter's wood calls for it and keeps the
+// other tools there when the bag is short of cells. (Making room for them with the plunder, or
+// changing places with it, was tried: the tools' cells then held back the next runs and the
+// armourer's new pieces, and more seeds went hungry.)
 void DungeonRun::Unpack() {
   for (const auto& [id, n] : stowed_) FromBox(id, n);
   stowed_.clear();
@@ -637,7 +741,8 @@ bool DungeonRun::Step() {
     return false;
   }
   if (errand_) {
-    if (gm.curPlaceId == kCrossroads) return BuyScrolls();
+    if (gm.curPlaceId == errandPlace_ && errandPlace_ == kCrossroads) return BuyScrolls();
+    if (gm.curPlaceId == errandPlace_ && errandPlace_ == kFrostTown) return SellFur();
     errand_ = false;
     return false;
   }

@@ -67,6 +67,11 @@ class DungeonRun {
   // One step of the run under way; false when it did nothing (the caller's turn goes on).
   bool Step();
 
+  // What the next run needs kept in stock of `id` (the armourer and the home spend only what lies
+  // beyond it, the market buys it): the rope's two iron while no dungeon rope is held, the
+  // scroll's paper and crystal while no return scroll is. 0 before the gate opens.
+  int Keep(const std::string& id) const;
+
   // The report's lines: the deepest floor per dungeon type, the keepers beaten, the stones won.
   std::string Summary() const;
 
@@ -83,6 +88,7 @@ class DungeonRun {
   int ChooseDungeon() const;
 
  private:
+  bool Refuse(const char* why);
   bool Fight();
   bool Room();
   bool Leave();
@@ -93,6 +99,8 @@ class DungeonRun {
   bool DrawWell();
   bool ScrollErrand();
   bool BuyScrolls();
+  bool GoldErrand();
+  bool SellFur();
   bool Make(int mode, const std::string& id, int count = 1);
   void Unpack();
   void NoteDepth();
@@ -108,10 +116,14 @@ class DungeonRun {
   bool errand_ = false;      // gone to the peddler for return scrolls
   int errandDay_ = -1;
   int scrollsWanted_ = 0;
+  std::string errandPlace_;  // where the errand goes: the peddler's crossroads, Frost town
+  int goldErrandDay_ = -1;
+  int bundlesToSell_ = 0;
   int type_ = -1;  // the dungeon of the run under way
   int runStartDay_ = 0;
   float runStartHour_ = 0;
   int lastRunDay_ = -100;
+  int refusedDay_ = -1;
   int runs_ = 0;
   std::string lastMonster_;
   std::string tradedRoom_;

@@ -18,6 +18,7 @@
 #include "facilities/cooker_rules.h"
 #include "facilities/production_rules.h"
 #include "facilities/trap_rules.h"
+#include "home_care.h"
 #include "home_works.h"
 #include "late_story.h"
 #include "stock.h"
@@ -307,15 +308,17 @@ bool Forager::Gather() {
   if (gm.curPlaceId == PlaceRules::kHome) return false;
   if (gm.GetBagEmptyCount() <= 0) {
     if (!gm.HasBuilding("bigBox") && p_.bag->Discard()) return true;
-    // Thirsty with bag and box both full: going home frees no cell for water, so the least
-    // needed stack stays here.
-    if (gm.GetBigBoxEmptyCount() <= 0 && Share("moist") < 0.6 &&
-        gm.GetItemCount("water", false) < 1 && p_.bag->Discard(Share("moist") < 0.3))
+    // Going home frees no cell when the box is full, nor when the bot left home with a full bag
+    // (the box took all it would): the bag would shuttle home and back with nothing.
+    const bool homeFrees = gm.GetBigBoxEmptyCount() > 0 && !leftFull_;
+    // Thirsty: the least needed stack stays here.
+    if (!homeFrees && Share("moist") < 0.6 && gm.GetItemCount("water", false) < 1 &&
+        p_.bag->Discard(Share("moist") < 0.3))
       return true;
-    // Nor does it free a cell for the winter's wood: a log short at home is a cold night.
-    if (gm.GetBigBoxEmptyCount() <= 0 && Stock::StockNeeds("wood") > 0 && Gives("wood") &&
-        p_.bag->Discard())
+    // Nor for the winter's wood: a log short at home is a cold night.
+    if (!homeFrees && Stock::StockNeeds("wood") > 0 && Gives("wood") && p_.bag->Discard())
       return true;
+    if (leftFull_ && p_.bag->Discard()) return true;
     GoHome();
     return true;
   }
@@ -336,7 +339,8 @@ bool Forager::Gather() {
       goal += (p_.works->GoalNeeds(id) > 0 ? 15 : 0) + (p_.story->QuestNeeds(id) > 0 ? 12 : 0) +
               (Stock::StockNeeds(id) > 0 ? 14 : 0) +
               (id == "grass" && p_.works->GoalNeeds("rope") > 0 ? 15 : 0) +
-              (p_.story->StoryNeeds(id) > 0 || p_.late->Lacks(id) > 0 ? 12 : 0);
+              (p_.story->StoryNeeds(id) > 0 || p_.late->Lacks(id) > 0 ? 12 : 0) +
+              (Stock::ScrollNeeds(id) > 0 ? 12 : 0) + (p_.care && p_.care->Lacks(id) > 0 ? 10 : 0);
     order.push_back({Scarcity(*res) - Want(*res) - goal, entry.bKey});
   }
   std::sort(order.begin(), order.end());
@@ -415,6 +419,7 @@ int Forager::Worth(const PlaceData& place) {
     for (const auto& [id, count] : gf.SplitStringBrelkValue(res->things)) {
       if (p_.works->GoalNeeds(id) > 0) worth += 8;
       if (Stock::StockNeeds(id) > 0) worth += 8;
+      if (Stock::ScrollNeeds(id) > 0) worth += 8;
       // The winter's logs are the nights in the heated bed: a night without one is a night
       // awake in the frost, so the wood draws the bot before anything else.
       if (id == "wood" && (Winter() || DaysToWinter() <= 12) && Stock::StockNeeds(id) > 0)
@@ -483,6 +488,7 @@ void Forager::Travel() {
   if (!PlaceRules::Contents(best->id)) gm.AddNewPlace(best->id);
   const std::string id = best->id;
   p_.bag->Pack(id);
+  leftFull_ = gm.GetBagEmptyCount() <= 0;
   const float hours = GlobalFunction::Instance().GetTimeNeedOnWay(best->timeneed);
   gm.UseTime(hours, [id] { UIPlace::Instance().Show(id); });
   p_.frames.SettleHours(hours);

@@ -13,6 +13,7 @@
 
 class BagKeeper;
 class BodyCare;
+class HomeCare;
 class HomeWorks;
 class LateStory;
 class TownStory;
@@ -29,6 +30,7 @@ class Forager {
     TownStory* story = nullptr;  // the quests' and the story's wants, the errands
     HomeWorks* works = nullptr;  // what the next building needs
     LateStory* late = nullptr;   // what the story past the gate lacks
+    HomeCare* care = nullptr;    // what the bed's next level lacks
   };
 
   explicit Forager(Parts parts) : p_(std::move(parts)) {}
@@ -93,4 +95,5 @@ class Forager {
   static constexpr int kLostDays = 60;
   std::set<std::string> sownSeen_;
   bool harvested_ = false;
+  bool leftFull_ = false;  // the last trip from home set out with no free bag cell
 };

@@ -10,9 +10,13 @@
 #include "data/global_function.h"
 #include "data/u_const.h"
 #include "facilities/bed_rules.h"
+#include "facilities/studio.h"
+#include "facilities/studio_handle.h"
+#include "facilities/studio_item.h"
 #include "facilities/toilet_rules.h"
 #include "facilities/ui_bed.h"
 #include "facilities/ui_toilet.h"
+#include "platform/scene/components.h"
 #include "world/place_rules.h"
 
 namespace {
@@ -36,6 +40,21 @@ bool Winter() {
   return Gm().curSeason == "winter";
 }
 
+// Days until the next winter starts (0 in winter).
+int DaysToWinter() {
+  GameManager& gm = Gm();
+  if (Winter()) return 0;
+  int days = 60;
+  for (int d = gm.day + 1; d < gm.day + 61; ++d) {
+    if (gm.GetSeason(d) == "winter") {
+      days = d - gm.day;
+      break;
+    }
+  }
+  gm.GetSeason(gm.day);  // puts the season fields back
+  return days;
+}
+
 // Below these shares the bot heals or lifts the mind at home; potions only below the lower ones
 // (the dungeon runs want them).
 constexpr double kHealBelow = 0.7;
@@ -50,6 +69,8 @@ constexpr int kGoldFloor = 4;
 // The frost and the heat bite past these body temperatures.
 constexpr int kFrostEdge = -20;
 constexpr int kHeatEdge = 20;
+// Days before the winter from which the wood comes first.
+constexpr int kWoodWeeks = 25;
 // The hour the bed's night ends.
 constexpr float kWakeHour = 6.0f;
 
@@ -81,7 +102,100 @@ bool HomeCare::Act() {
   GameManager& gm = Gm();
   if (gm.isDeath || gm.curPlaceId != PlaceRules::kHome) return false;
   return Heal() || LiftMind() || Relieve() || Shower() || Upgrade(ToiletRules::kBuilding) ||
-         Upgrade(BedRules::kBuilding);
+         Upgrade(BedRules::kBuilding) || MakeForBed();
+}
+
+std::string HomeCare::NextBedCost() {
+  const int level = Gm().GetBuindingLevel(BedRules::kBuilding);
+  for (const auto& row : DBManager::Instance().GetBuildingUpdateDataArray())
+    if (row.building == BedRules::kBuilding && row.level == level + 1) return row.require;
+  return "";
+}
+
+// The bed's comforts wait for a settled home: the heated bed learned and the first winter
+// behind it; and the gathering for them waits out the weeks when the winter's wood comes first.
+bool HomeCare::Settled() {
+  GameManager& gm = Gm();
+  return gm.HasBuilding(BedRules::kBuilding) && gm.HasScience("heatedBed") &&
+         gm.HasEvent("developer2");
+}
+
+int HomeCare::Lacks(const std::string& id) const {
+  if (!Settled() || Winter() || DaysToWinter() <= kWoodWeeks) return 0;
+  GameManager& gm = Gm();
+  auto& gf = GlobalFunction::Instance();
+  std::map<std::string, int> need;
+  for (const auto& [item, count] : gf.SplitStringBrelkValue(NextBedCost())) need[item] += count;
+  // Made materials count as their inputs: three cotton a cloth, three grass a rope.
+  for (const auto& [made, input] : {std::pair<const char*, const char*>{"cloth", "cotton"},
+                                    std::pair<const char*, const char*>{"rope", "grass"}}) {
+    const int short_ = need[made] - gm.GetItemCount(made, false);
+    if (short_ > 0) need[input] += 3 * short_;
+  }
+  auto it = need.find(id);
+  if (it == need.end()) return 0;
+  return std::max(0, it->second - gm.GetItemCount(id, false));
+}
+
+bool HomeCare::MakeForBed() {
+  GameManager& gm = Gm();
+  if (!Settled() || !gm.HasBuilding("makeTable")) return false;
+  for (const auto& [item, count] :
+       GlobalFunction::Instance().SplitStringBrelkValue(NextBedCost())) {
+    if (item != "cloth" && item != "rope") continue;
+    const int short_ = count - gm.GetItemCount(item, false);
+    if (short_ > 0 && Make(item, short_)) return true;
+  }
+  return false;
+}
+
+bool HomeCare::Make(const std::string& id, int count) {
+  GameManager& gm = Gm();
+  int& tried = triedDay_["make " + id];
+  if (tried == Today()) return false;
+  tried = Today();
+  if (gm.GetItemCount(id, true) == 0 && gm.GetBagEmptyCount() <= 1) return false;
+  StudioRecipe recipe;
+  if (!StudioRecipe::Find(UConst::StudioType_Make, id, recipe)) return false;
+  // As many as the inputs beyond the Player's stock and wants pay for, up to `count`.
+  int n = count;
+  for (const auto& [item, per] : GlobalFunction::Instance().SplitStringBrelkValue(recipe.require)) {
+    if (per <= 0) continue;
+    const int floor =
+        std::max(hooks_.stock ? hooks_.stock(item) : 0, hooks_.keep ? hooks_.keep(item) : 0);
+    n = std::min(n, (gm.GetItemCount(item, false) - floor) / per);
+  }
+  if (n <= 0) return false;
+  Studio& studio = Studio::Instance();
+  studio.Show(UConst::StudioType_Make);
+  // The make table lists its recipes under tabs (tools, weapons, gear): each tab in turn.
+  static const char* const kTabs[] = {"Tabs/ToolTab", "Tabs/WeaponTab", "Tabs/EquipTab"};
+  bool conform = false;
+  for (const char* tab : kTabs) {
+    platform::Node* node = studio.root() ? studio.root()->Find(tab) : nullptr;
+    auto* toggle = node ? node->GetComponent<platform::Toggle>() : nullptr;
+    if (toggle && !toggle->isOn()) toggle->SetIsOn(true);
+    for (StudioItem* item : studio.ShownItems()) {
+      item->Init(item->id, UConst::StudioType_Make);
+      if (item->id == id) conform = item->conform;
+    }
+    if (conform) break;
+  }
+  bool made = false;
+  if (conform) {
+    const int before = gm.GetItemCount(id, false);
+    StudioHandle& handle = StudioHandle::Instance();
+    handle.Open(UConst::StudioType_Make, id);
+    if (n > 1) handle.OnSliderValueChange(static_cast<float>(n));
+    const double hours = handle.GetTimeNeed(handle.needTime) * handle.count;
+    handle.Handle();
+    if (hooks_.settle) hooks_.settle(std::max(4.0, GameManager::GetShowTime(hours) + 0.5));
+    if (handle.IsShow()) handle.Hide();
+    made = gm.GetItemCount(id, false) > before;
+    if (made && Tracing()) std::printf("  [home care: made %s for the bed]\n", id.c_str());
+  }
+  if (studio.IsShow()) studio.Hide();
+  return made;
 }
 
 bool HomeCare::Heal() {
@@ -100,6 +214,7 @@ bool HomeCare::EatFor(const std::string& state, bool potions) {
   auto& gf = GlobalFunction::Instance();
   const bool box = gm.HasBuilding("bigBox");
   const int temp = gm.GetPlayerStateAmount("temp");
+  const bool larderShort = hooks_.larderShort && hooks_.larderShort();
   std::string best;
   int bestGain = 0;
   for (const auto& row : DBManager::Instance().GetItemDataArray()) {
@@ -116,9 +231,11 @@ bool HomeCare::EatFor(const std::string& state, bool potions) {
       if ((id == "hp" || id == "san") && count < 0) harms = true;
       // Nothing that warms a body past the heat's edge or cools it past the frost's.
       if (id == "temp" && !ShowerSuits(temp, count)) harms = true;
-      // A dish eaten for the mind, not for the stomach: most of its food must find room.
+      // A dish eaten for the mind or the wounds, not for the stomach: all of its food must find
+      // room, and none is taken from a larder short for the season.
       if ((id == "full" || id == "moist") && count > 0 &&
-          gm.GetPlayerStateAmount(id) + count / 2 > gm.GetMaxState(id))
+          (gm.GetPlayerStateAmount(id) + count > gm.GetMaxState(id) ||
+           (id == "full" && larderShort)))
         harms = true;
     }
     if (harms || gain <= 0) continue;
@@ -180,6 +297,7 @@ bool HomeCare::Upgrade(const char* building) {
   if (!gm.HasBuilding(building)) return false;
   // The toilet's tank (its second level) is for the farm, not for the mind.
   const bool toilet = std::string(building) == ToiletRules::kBuilding;
+  if (!Settled()) return false;
   if (toilet && ToiletRules::HasShower()) return false;
   int& tried = triedDay_[building];
   if (tried == Today() && tried != 0) return false;

@@ -24,6 +24,8 @@ class HomeCare {
     std::function<int(const std::string& id)> stock;
     // Whether paying `require` leaves what the Player keeps besides (the story's wants).
     std::function<bool(const std::string& require)> spares;
+    // Whether the larder is short for the season (no food is then eaten but for the stomach).
+    std::function<bool()> larderShort;
     // How many of `id` the Player keeps uneaten (the quests' wants).
     std::function<int(const std::string& id)> keep;
     // Sleeps `hours` in the bed (the bed screen open through them).
@@ -52,12 +54,16 @@ class HomeCare {
   // off: not past the frost's or the heat's edge in the direction it moves.
   static bool ShowerSuits(int bodyTemp, int delta);
 
+  // How many of `id` the bed's (or, before its shower, the toilet's) next level still lacks,
+  // counted as what is gathered: the cloth's cotton, the rope's grass. The forager weighs it.
+  int Lacks(const std::string& id) const;
+
   // A new generation begins.
   void NewLife() { triedDay_.clear(); }
 
   // The hour from which the bot stays home and goes to bed, and the hour it wants to be home by.
-  static constexpr float kBedtime = 20.0f;
-  static constexpr float kHomeBy = 21.0f;
+  static constexpr float kBedtime = 21.0f;
+  static constexpr float kHomeBy = 21.5f;
 
  private:
   bool Heal();
@@ -65,6 +71,13 @@ class HomeCare {
   bool Relieve();
   bool Shower();
   bool Upgrade(const char* building);
+  // Makes at the make table the cloth or rope the bed's next level lacks, from what is in hand.
+  bool MakeForBed();
+  bool Make(const std::string& id, int count);
+  // The cost of the next level of the bed ("" at the top level).
+  static std::string NextBedCost();
+  // Whether the home is settled enough for the bed's comforts.
+  static bool Settled();
   // Eats (or drinks) the bag's or box's item giving most of `state` that harms neither health
   // nor the mind nor the body's warmth, and is not kept; potions only when `potions`.
   bool EatFor(const std::string& state, bool potions);
@@ -73,5 +86,5 @@ class HomeCare {
   int Today() const;
 
   Hooks hooks_;
-  std::map<std::string, int> triedDay_;  // building -> the day its upgrade was last looked at
+  std::map<std::string, int> triedDay_;  // building or made item -> the day last tried
 };

@@ -9,6 +9,7 @@
 #include "data/db_manager.h"
 #include "data/global_function.h"
 #include "data/u_const.h"
+#include "dungeon_run.h"
 #include "home_works.h"
 #include "outfitter.h"
 #include "stock.h"
@@ -25,8 +26,10 @@ int Market::MarketWant(const std::string& id) {
   if (!row) return 0;
   // The armourer's materials only with the larder full: gold buys food first.
   const int gear = Stock::LarderShort() ? 0 : p_.outfitter->Keep(id) - Gm().GetItemCount(id, false);
-  int want =
-      std::max({p_.story->StoryNeeds(id), p_.works->GoalNeeds(id), Stock::StockNeeds(id), gear});
+  const int run =
+      p_.dungeon && !Stock::LarderShort() ? p_.dungeon->Keep(id) - Gm().GetItemCount(id, false) : 0;
+  int want = std::max({p_.story->StoryNeeds(id), p_.works->GoalNeeds(id), Stock::StockNeeds(id),
+                       gear, run, Stock::ScrollNeeds(id)});
   const int value = Stock::FoodValue(*row);
   // Food worth a cell and a trade: a few spices fill nobody.
   if (value >= 10 && (Stock::LarderShort() || Share("full") < 0.4)) {
@@ -42,11 +45,12 @@ int Market::MarketSpare(const std::string& id) {
   if (have <= 0 || GlobalFunction::Instance().GetValue(id) <= 0) return 0;
   if (id == "gold") return have - p_.story->StoryWant("gold") - 2;
   if (id == "fur") return have - std::max(12, p_.story->StoryWant("fur"));
+  const int run = p_.dungeon ? p_.dungeon->Keep(id) : 0;
   if (id == "iron")
-    return have - std::max({12, p_.story->StoryWant("iron"), p_.outfitter->Keep("iron")});
+    return have - std::max({12, p_.story->StoryWant("iron"), p_.outfitter->Keep("iron"), run});
   const ItemData* row = DBManager::Instance().GetItemData(id);
   if (row && row->type == UConst::ItemType_Art && p_.bag->KeepRank(id) < 100)
-    return have - p_.outfitter->Keep(id);
+    return have - std::max(p_.outfitter->Keep(id), run);
   return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "player_kit.h"
 
 class BagKeeper;
+class DungeonRun;
 class HomeWorks;
 class Outfitter;
 class TownStory;
@@ -25,6 +26,7 @@ class Market {
     HomeWorks* works = nullptr;      // what the next building needs
     BagKeeper* bag = nullptr;        // the keep ranks
     Outfitter* outfitter = nullptr;  // the armourer's materials
+    DungeonRun* dungeon = nullptr;   // the next run's rope and scroll
   };
 
   explicit Market(Parts parts) : p_(std::move(parts)) {}

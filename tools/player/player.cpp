@@ -77,9 +77,9 @@ class Player {
         body_({Kit(), &story_, &forager_}),
         bag_({Kit(), &story_, &works_, &late_, &outfitter_, trace_}),
         story_({Kit(), &body_, &bag_, &late_, &outfitter_}),
-        market_({Kit(), &story_, &works_, &bag_, &outfitter_}),
+        market_({Kit(), &story_, &works_, &bag_, &outfitter_, &dungeon_}),
         works_({Kit(), &story_, &late_}),
-        forager_({Kit(), hunt, trace_, &body_, &bag_, &story_, &works_, &late_}),
+        forager_({Kit(), hunt, trace_, &body_, &bag_, &story_, &works_, &late_, &care_}),
         care_(CareHooks()) {}
 
   // A new game, or with `archive` the game of that archive text (as the settings screen copies
@@ -158,6 +158,7 @@ class Player {
       return true;
     };
     hooks.keep = [this](const std::string& id) { return story_.StoryWant(id); };
+    hooks.larderShort = [] { return Stock::LarderShort(); };
     hooks.rest = [this](int hours) { body_.Rest(hours); };
     hooks.canSleep = [this] {
       GameManager& gm = Gm();
@@ -337,8 +338,9 @@ class Player {
   void Act() {
     GameManager& gm = Gm();
     if (trace_) {
-      std::printf("  [d%d %05.2f %s full %d moist %d ps %d]\n", gm.day, gm.hour,
-                  gm.curPlaceId.c_str(), State("full"), State("moist"), State("ps"));
+      std::printf("  [d%d %05.2f %s full %d moist %d ps %d hp %d san %d temp %d]\n", gm.day,
+                  gm.hour, gm.curPlaceId.c_str(), State("full"), State("moist"), State("ps"),
+                  State("hp"), State("san"), State("temp"));
     }
     // A dungeon run under way plays itself out (it eats and drinks on its own).
     if (dungeon_.Busy()) {
@@ -459,7 +461,7 @@ class Player {
       for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(require)) {
         const int left = Gm().GetItemCount(id, false) - count;
         if (left < story_.StoryWant(id) || left < Stock::StockTarget(id) ||
-            (id == "rope" && left < 6))
+            (id == "rope" && left < 6) || left < dungeon_.Keep(id))
           return false;
       }
       return true;

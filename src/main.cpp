@@ -99,9 +99,8 @@ int main(int argc, char** argv) {
   sigaddset(&quitSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &quitSignals, nullptr);
 
-  // The tables are the longest part of the start: they are read and checked on a thread of
-  // their own while the data folder, the settings, the server and the language file get ready.
-  GameBootstrap::TableLoad tables = GameBootstrap::TableLoad::Begin();
+  // Before the start fills the heap (the tables above all).
+  GameBootstrap::ReserveStartHeap();
 
   std::filesystem::path data = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
   std::string error;
@@ -188,12 +187,12 @@ int main(int argc, char** argv) {
   main.quitApplication = [&context] { context.effects().Push("quit"); };
   main.Awake();
 
-  // The save file opens on a thread of its own too: neither needs the other.
+  // The save file opens on a thread of its own while the tables load: neither needs the other.
   std::future<platform::OpenedSaveStore> saves =
       std::async(std::launch::async, [settings = platform::SaveStoreSettingsFrom(context)] {
         return platform::OpenSaveStore(settings);
       });
-  if (!GameBootstrap::Prepare(std::move(tables), &error)) {
+  if (!GameBootstrap::Prepare(&error)) {
     std::cerr << "seasons: " << error << "\n";
     return 1;
   }

@@ -14,38 +14,6 @@ namespace {
 constexpr const char* kSystemLanguageKey = "systemLanguage";
 constexpr const char* kNoStartChoiceChannel = "MiniGame_TapTap";
 
-// The files the start-up choice will load, read and parsed ahead (Localization::ReadAhead) on
-// the thread that then creates the table; creation takes them and drops the rest.
-struct ReadAheadFiles {
-  std::string name;  // the language file's name ("English"); empty: nothing read ahead
-  std::optional<ParsedLanguageFile> texts;
-  std::optional<ParsedLanguageFile> tableTexts;
-};
-ReadAheadFiles& ReadAheadSlot() {
-  static ReadAheadFiles slot;
-  return slot;
-}
-
-// The language a first run shows for a device language.
-SystemLanguage FirstRunPick(SystemLanguage device) {
-  switch (device) {
-    case SystemLanguage::Chinese:
-    case SystemLanguage::ChineseSimplified:
-      return SystemLanguage::Chinese;
-    case SystemLanguage::ChineseTraditional:
-      return SystemLanguage::ChineseTraditional;
-    case SystemLanguage::Spanish:
-      return SystemLanguage::Spanish;
-    default:
-      return SystemLanguage::English;
-  }
-}
-
-// The start-up choice's stored languages, in the order they are compared.
-constexpr SystemLanguage kStoredChoices[] = {SystemLanguage::Chinese, SystemLanguage::English,
-                                             SystemLanguage::ChineseTraditional,
-                                             SystemLanguage::Spanish};
-
 // Names of the codes 0..43, as stored.
 constexpr std::array<const char*, 44> kLanguageNames = {"Afrikaans",
                                                         "Arabic",
@@ -297,42 +265,8 @@ Localization::Localization() {
   for (const char* name : {"Chinese", "ChineseT", "English", "Spanish"}) {
     languages.push_back({name, std::nullopt, std::nullopt});
   }
-  if (platform::AppContext::Current().Config("channel") != kNoStartChoiceChannel) {
-    InitSystemLanguage();
-  }
-  // What was read ahead and not taken is of no further use.
-  ForgetReadAhead();
-}
-
-void Localization::ForgetReadAhead() {
-  ReadAheadSlot() = ReadAheadFiles{};
-}
-
-std::optional<SystemLanguage> Localization::StartLanguage() {
-  auto& context = platform::AppContext::Current();
-  if (context.Config("channel") == kNoStartChoiceChannel) return std::nullopt;
-  std::string stored = context.settings().GetString(kSystemLanguageKey, "");
-  if (stored.empty()) return FirstRunPick(DeviceLanguage());
-  for (SystemLanguage code : kStoredChoices) {
-    if (stored == LanguageName(code)) return code;
-  }
-  return std::nullopt;
-}
-
-void Localization::ReadAhead() {
-  ReadAheadFiles ahead;
-  if (std::optional<SystemLanguage> code = StartLanguage()) ahead.name = LanguageFileName(*code);
-  if (!ahead.name.empty()) {
-    if (auto text = platform::ReadAssetText("lang/" + ahead.name + ".txt")) {
-      ahead.texts = ParseLanguageFile(*text);
-    }
-    if (ahead.name != "English") {
-      if (auto text = platform::ReadAssetText("lang/tables." + ahead.name + ".txt")) {
-        ahead.tableTexts = ParseLanguageFile(*text);
-      }
-    }
-  }
-  ReadAheadSlot() = std::move(ahead);
+  if (platform::AppContext::Current().Config("channel") == kNoStartChoiceChannel) return;
+  InitSystemLanguage();
 }
 
 std::string Localization::GetString(const std::string& key) const {
@@ -408,20 +342,13 @@ void Localization::LoadTableTexts(const LanguageFile& file) {
   // English is the tables' own language.
   if (file.name == "English") return;
   std::string where = "lang/tables." + file.name + ".txt";
-  ParsedLanguageFile parsed;
-  if (ReadAheadFiles& ahead = ReadAheadSlot();
-      !file.tablesText && ahead.name == file.name && ahead.tableTexts) {
-    parsed = std::move(*ahead.tableTexts);
-    ahead.tableTexts.reset();
-  } else {
-    std::optional<std::string> text = file.tablesText;
-    if (!text) text = platform::ReadAssetText(where);
-    if (!text) {
-      platform::log::Warn("{} is missing; the tables' texts stay in English", where);
-      return;
-    }
-    parsed = ParseLanguageFile(*text);
+  std::optional<std::string> text = file.tablesText;
+  if (!text) text = platform::ReadAssetText(where);
+  if (!text) {
+    platform::log::Warn("{} is missing; the tables' texts stay in English", where);
+    return;
   }
+  ParsedLanguageFile parsed = ParseLanguageFile(*text);
   for (const auto& problem : parsed.problems) {
     platform::log::Warn("{}:{}: {}", where, problem.line, problem.message);
   }
@@ -440,20 +367,13 @@ void Localization::SetTableTexts(std::unordered_map<std::string, std::string> te
 
 void Localization::LoadLanguageFile(const LanguageFile& file) {
   std::string where = "lang/" + file.name + ".txt";
-  ParsedLanguageFile parsed;
-  if (ReadAheadFiles& ahead = ReadAheadSlot();
-      !file.text && ahead.name == file.name && ahead.texts) {
-    parsed = std::move(*ahead.texts);
-    ahead.texts.reset();
-  } else {
-    std::optional<std::string> text = file.text;
-    if (!text) text = platform::ReadAssetText(where);
-    if (!text) {
-      platform::log::Error("language file {} is missing or unreadable; no texts", where);
-      return;
-    }
-    parsed = ParseLanguageFile(*text);
+  std::optional<std::string> text = file.text;
+  if (!text) text = platform::ReadAssetText(where);
+  if (!text) {
+    platform::log::Error("language file {} is missing or unreadable; no texts", where);
+    return;
   }
+  ParsedLanguageFile parsed = ParseLanguageFile(*text);
   for (const auto& problem : parsed.problems) {
     platform::log::Warn("{}:{}: {}", where, problem.line, problem.message);
   }
@@ -473,14 +393,29 @@ void Localization::InitSystemLanguage() {
   std::string stored = settings.GetString(kSystemLanguageKey, "");
   if (stored.empty()) {
     SystemLanguage device = DeviceLanguage();
-    SystemLanguage pick = FirstRunPick(device);
+    SystemLanguage pick = SystemLanguage::English;
+    switch (device) {
+      case SystemLanguage::Chinese:
+      case SystemLanguage::ChineseSimplified:
+        pick = SystemLanguage::Chinese;
+        break;
+      case SystemLanguage::ChineseTraditional:
+        pick = SystemLanguage::ChineseTraditional;
+        break;
+      case SystemLanguage::Spanish:
+        pick = SystemLanguage::Spanish;
+        break;
+      default:
+        break;
+    }
     platform::log::Info("first run: device language {}, texts in {}", LanguageName(device),
                         LanguageName(pick));
     UpdateSystemLanguage(pick);
     SetLanguage(pick);
     return;
   }
-  for (SystemLanguage code : kStoredChoices) {
+  for (SystemLanguage code : {SystemLanguage::Chinese, SystemLanguage::English,
+                              SystemLanguage::ChineseTraditional, SystemLanguage::Spanish}) {
     if (stored == LanguageName(code)) {
       SetLanguage(code);
       return;

@@ -157,16 +157,6 @@ class Localization : public Singleton<Localization> {
   void UpdateSystemLanguage(SystemLanguage code);
   // The start-up choice: the stored name, or else the device language (then stored).
   void InitSystemLanguage();
-  // The language the start-up choice will apply, or nullopt when it applies none; reads the
-  // settings and the device language, stores and logs nothing.
-  static std::optional<SystemLanguage> StartLanguage();
-  // Reads and parses the files the start-up choice will load (the language file and, for a
-  // language other than English, its translations of the tables' texts) before the table is
-  // created, on the thread that creates it: creation then takes them instead of reading them,
-  // and reports their problems as it always does. The start does it while the tables load.
-  static void ReadAhead();
-  // Drops what was read ahead and not yet taken (the start stopped before the table was made).
-  static void ForgetReadAhead();
   SystemLanguage curLanguage() const { return curLanguage_; }
 
   // Display name of a language ("简体中文", "English", "......" for codes without a file...).

@@ -1,8 +1,12 @@
 #include "bootstrap/game_bootstrap.h"
 
-#include <atomic>
-#include <exception>
-#include <future>
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <thread>
 
 #include "app/localization.h"
@@ -32,7 +36,6 @@
 #include "persistence/ui_select_archive.h"
 #include "persistence/ui_setting.h"
 #include "platform/app_context.h"
-#include "platform/assets.h"
 #include "platform/log.h"
 #include "platform/save_store.h"
 #include "services/gift_code_ui.h"
@@ -129,9 +132,8 @@ void FollowLanguage() {
   DBManager::Instance().ApplyTableTexts();
 }
 
-namespace {
-
-bool PrepareWith(LoadResult loaded, std::string* problem) {
+bool Prepare(std::string* problem) {
+  LoadResult loaded = DBManager::Instance().InitDateBase();
   if (!loaded.ok()) {
     if (problem) *problem = "The game's tables could not be loaded:\n" + loaded.Summary();
     return false;
@@ -144,66 +146,29 @@ bool PrepareWith(LoadResult loaded, std::string* problem) {
   return true;
 }
 
-}  // namespace
-
-struct TableLoad::Job {
-  std::filesystem::path folder;
-  std::atomic<bool> claimed{false};
-  std::promise<TableLoadOutput> promise;
-  std::future<TableLoadOutput> result = promise.get_future();
-  bool taken = false;
-
-  // Runs the load unless someone already did (or gave it up); true when this call ran it.
-  bool Run() {
-    if (claimed.exchange(true)) return false;
-    try {
-      promise.set_value(TableLoader::FromFolder(folder));
-    } catch (...) {
-      promise.set_exception(std::current_exception());
+void ReserveStartHeap() {
+  // The heap grows a megabyte at a time and keeps what it has (the game's heap hardly shrinks
+  // anyway); a thread then maps that megabyte in, a slice at a time so the start's own calls
+  // into the kernel do not wait long behind it. Pages the start reaches first it maps itself,
+  // as it would have; nothing changes what the memory holds.
+  constexpr size_t kReserve = 1 << 20;
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  mallopt(M_TOP_PAD, kReserve);
+  void* probe = std::malloc(64 << 10);
+  if (!probe) return;
+  auto from = reinterpret_cast<uintptr_t>(probe) & ~uintptr_t{4095};
+  auto to = reinterpret_cast<uintptr_t>(sbrk(0));
+  std::free(probe);
+  // The probe comes from the heap's top, below the break; anything else is left alone.
+  if (to <= from || to - from > 2 * kReserve) return;
+  std::thread([from, to] {
+    constexpr uintptr_t kSlice = 64 << 10;
+    for (uintptr_t at = from; at < to; at += kSlice) {
+      // Older kernels do not know the advice: then the start maps its pages itself.
+      if (madvise(reinterpret_cast<void*>(at), std::min(kSlice, to - at), MADV_POPULATE_WRITE))
+        return;
     }
-    return true;
-  }
-};
-
-TableLoad TableLoad::Begin() {
-  auto job = std::make_shared<Job>();
-  job->folder = platform::AssetDir() / "tables";
-  // The thread keeps the job alive; it touches nothing else once the load is done, so it need
-  // not be joined.
-  std::thread([job] { job->Run(); }).detach();
-  return TableLoad(std::move(job));
-}
-
-TableLoad::~TableLoad() {
-  if (!job_ || job_->taken) return;
-  // Given up: a load not begun never begins; one under way still reads the game's statics, so
-  // it must end first.
-  if (job_->claimed.exchange(true)) job_->result.wait();
-}
-
-bool TableLoad::Underway() const {
-  return job_->claimed.load();
-}
-
-TableLoadOutput TableLoad::Take() {
-  job_->taken = true;
-  job_->Run();
-  return job_->result.get();
-}
-
-bool Prepare(std::string* problem) {
-  return PrepareWith(DBManager::Instance().InitDateBase(), problem);
-}
-
-bool Prepare(TableLoad tables, std::string* problem) {
-  // While the thread loads the tables, the language file is read and parsed here, on the thread
-  // that applies it; it is applied (and its problems logged) after the tables, as when read in
-  // turn. A thread not yet run leaves the tables to this one.
-  if (tables.Underway() && !Localization::HasInstance()) Localization::ReadAhead();
-  TableLoadOutput loaded = tables.Take();
-  bool ok = PrepareWith(DBManager::Instance().InitDateBase(std::move(loaded)), problem);
-  if (!ok) Localization::ForgetReadAhead();
-  return ok;
+  }).detach();
 }
 
 void OpenSaves() {

@@ -87,10 +87,6 @@ LoadResult DBManager::InitDateBase(const std::filesystem::path& folder) {
   return Install(std::move(out.tables), std::move(out.result));
 }
 
-LoadResult DBManager::InitDateBase(TableLoadOutput&& loaded) {
-  return Install(std::move(loaded.tables), std::move(loaded.result));
-}
-
 LoadResult DBManager::InitDateBaseFromTexts(const std::map<std::string, std::string>& texts) {
   auto out = TableLoader::FromTexts(texts, true);
   return Install(std::move(out.tables), std::move(out.result));

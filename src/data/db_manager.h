@@ -19,7 +19,6 @@
 #include "data/table_problem.h"
 
 struct GameTables;
-struct TableLoadOutput;
 
 class DBManager : public Singleton<DBManager> {
  public:
@@ -30,8 +29,6 @@ class DBManager : public Singleton<DBManager> {
   LoadResult InitDateBase();
   // Loads the tables from `folder` (one <Table>.tsv per table; every table must be there).
   LoadResult InitDateBase(const std::filesystem::path& folder);
-  // Installs what a TableLoader read (the start reads the tables on a thread of its own).
-  LoadResult InitDateBase(TableLoadOutput&& loaded);
   // Loads from in-memory texts, table name -> file text ("Item" -> "id\tname..."). Tables not
   // given load as empty; references into them are still checked. Meant for tests.
   LoadResult InitDateBaseFromTexts(const std::map<std::string, std::string>& texts);

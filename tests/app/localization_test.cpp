@@ -2,16 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
 
 #include "app/change_language_panel.h"
 #include "app/event_manager.h"
 #include "app/language_btn.h"
-#include "platform/assets.h"
-#include "platform/log.h"
-#include "support/temp_dir.h"
 #include "support/test_context.h"
 #include "support/ui_probe.h"
 
@@ -231,13 +226,9 @@ TEST_P(StartChoiceTest, ChoosesFromSettingsOrDevice) {
   const auto& c = GetParam();
   if (!c.stored.empty()) context_.settings().SetString("systemLanguage", c.stored);
   context_.config()["language"] = c.device;
-  // Told beforehand, storing nothing: the language the start then applies.
-  std::optional<L> told = Localization::StartLanguage();
-  EXPECT_FALSE(context_.settings().HasKey("systemLanguage") && c.stored.empty());
   auto& loc = Localization::Instance();
   EXPECT_EQ(context_.settings().GetString("systemLanguage"), c.expectStored);
   EXPECT_EQ(loc.curLanguage(), c.expectApplied);
-  EXPECT_EQ(told.value_or(L::Unknown), c.expectApplied);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -272,108 +263,9 @@ TEST_F(ContextTest, FirstRunOnTraditionalChineseDeviceLoadsTheChineseTFile) {
 TEST_F(ContextTest, MiniGameChannelAppliesNothingAtStart) {
   context_.config()["channel"] = "MiniGame_TapTap";
   context_.config()["language"] = "zh_CN";
-  EXPECT_EQ(Localization::StartLanguage(), std::nullopt);
   auto& loc = Localization::Instance();
   EXPECT_EQ(loc.curLanguage(), L::Unknown);
   EXPECT_FALSE(context_.settings().HasKey("systemLanguage"));
-}
-
-// ---------------------------------------------------------------------------------------------
-// Reading ahead (the start reads the language files while the tables load)
-
-// An asset folder of its own, with a Spanish file that has problems to report.
-class ReadAheadTest : public ContextTest {
- protected:
-  ReadAheadTest() {
-    std::filesystem::create_directories(dir_.path() / "lang");
-    Write("Spanish.txt", "btn_ok = Vale\nbtn_ok = Otra\nstray line\nhello = Hola\n");
-    Write("tables.Spanish.txt", "Item.axe.name = Hacha\nno equals here\n");
-    Write("English.txt", "btn_ok = OK\nhello = Hello\n");
-    platform::SetAssetDir(dir_.path());
-    context_.settings().SetString("systemLanguage", "Spanish");
-    platform::log::Init(true);
-  }
-  ~ReadAheadTest() override {
-    platform::log::Init(false);
-    Localization::ForgetReadAhead();
-    platform::SetAssetDir(std::nullopt);
-  }
-  void Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_.path() / "lang" / name, std::ios::binary) << text;
-  }
-  // The lines a creation logs that name a language file, without the logger's stamps.
-  static std::vector<std::string> FileLines(const std::string& logged) {
-    std::vector<std::string> lines;
-    size_t pos = 0;
-    while (pos < logged.size()) {
-      size_t end = logged.find('\n', pos);
-      if (end == std::string::npos) end = logged.size();
-      std::string line = logged.substr(pos, end - pos);
-      pos = end + 1;
-      if (line.find("lang/") == std::string::npos) continue;
-      lines.push_back(line.substr(line.rfind("] ") + 2));
-    }
-    return lines;
-  }
-  struct Made {
-    std::vector<std::string> logged;
-    std::string ok, hello, axe;
-  };
-  static Made Create(bool readAhead) {
-    if (readAhead) Localization::ReadAhead();
-    testing::internal::CaptureStdout();
-    Localization loc;
-    Made made{FileLines(testing::internal::GetCapturedStdout()), loc.GetString("btn_ok"),
-              loc.GetString("hello"), ""};
-    if (const std::string* axe = loc.TableText("Item.axe.name")) made.axe = *axe;
-    return made;
-  }
-  TempDir dir_;
-};
-
-TEST_F(ReadAheadTest, CreationTakesTheFilesReadAheadWithTheSameTextsAndReports) {
-  Made plain = Create(false);
-  EXPECT_EQ(plain.ok, "Vale");
-  EXPECT_EQ(plain.axe, "Hacha");
-  EXPECT_EQ(plain.logged.size(), 3u);  // the repeated key, the stray line, the tables' line
-  // Read ahead, then the files change on disk: creation takes what was read, reports the same.
-  Localization::ReadAhead();
-  Write("Spanish.txt", "btn_ok = Changed\n");
-  Write("tables.Spanish.txt", "Item.axe.name = Changed\n");
-  testing::internal::CaptureStdout();
-  Localization ahead;
-  std::vector<std::string> logged = FileLines(testing::internal::GetCapturedStdout());
-  EXPECT_EQ(ahead.GetString("btn_ok"), plain.ok);
-  EXPECT_EQ(ahead.GetString("hello"), plain.hello);
-  ASSERT_NE(ahead.TableText("Item.axe.name"), nullptr);
-  EXPECT_EQ(*ahead.TableText("Item.axe.name"), plain.axe);
-  EXPECT_EQ(logged, plain.logged);
-}
-
-TEST_F(ReadAheadTest, WhatWasReadAheadServesOneCreationOnly) {
-  Localization::ReadAhead();
-  // The choice changed before creation: the English file is read, the Spanish one dropped.
-  context_.settings().SetString("systemLanguage", "English");
-  Localization loc;
-  EXPECT_EQ(loc.GetString("btn_ok"), "OK");
-  // A later change to Spanish reads the file as it is now.
-  Write("Spanish.txt", "btn_ok = Nuevo\n");
-  loc.SetLanguage(L::Spanish);
-  EXPECT_EQ(loc.GetString("btn_ok"), "Nuevo");
-  // And so does a later creation.
-  Localization::ForgetReadAhead();
-  context_.settings().SetString("systemLanguage", "Spanish");
-  EXPECT_EQ(Create(false).ok, "Nuevo");
-}
-
-TEST_F(ReadAheadTest, AMissingFileIsReportedAtCreationAsWithoutReadingAhead) {
-  std::filesystem::remove(dir_.path() / "lang" / "Spanish.txt");
-  std::filesystem::remove(dir_.path() / "lang" / "tables.Spanish.txt");
-  Made plain = Create(false);
-  Made ahead = Create(true);
-  EXPECT_EQ(ahead.logged, plain.logged);
-  EXPECT_EQ(ahead.logged.size(), 2u);
-  EXPECT_EQ(ahead.ok, "");
 }
 
 TEST(DeviceLanguageTest, ReadsLocaleVariablesInOrder) {

@@ -4,18 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <thread>
-
 #include "app/localization.h"
 #include "core/bag.h"
 #include "core/game_manager.h"
 #include "core/ui_ctrl.h"
 #include "core/ui_item.h"
-#include "platform/assets.h"
 #include "platform/log.h"
-#include "support/temp_dir.h"
 #include "support/test_context.h"
 #include "support/ui_probe.h"
 
@@ -62,59 +56,20 @@ TEST_F(BootstrapTest, GoingOutOpensThePlaceList) {
   EXPECT_TRUE(probe::IsShown(top(), "UIRoot/UIPlaceList"));
 }
 
-// The start's way: the tables read on a thread of their own while the language file is read.
-TEST_F(ContextTest, TablesLoadedOnTheirOwnThreadBringUpTheSameGame) {
+// The start's way: the heap made ready on a thread beside it while the tables fill it.
+TEST_F(ContextTest, TheHeapMadeReadyBesideTheStartBringsUpTheSameGame) {
   platform::log::Init(false);
   context_.settings().SetString("systemLanguage", "Spanish");
+  GameBootstrap::ReserveStartHeap();
   std::string problem;
-  ASSERT_TRUE(GameBootstrap::Prepare(GameBootstrap::TableLoad::Begin(), &problem)) << problem;
+  ASSERT_TRUE(GameBootstrap::Prepare(&problem)) << problem;
   GameBootstrap::StartGame();
   platform::Node& top = scene().top();
   ASSERT_TRUE(probe::Press(top, "UIRoot/UISelectArchive/List/UISelectArchiveItem0"));
   ASSERT_TRUE(probe::IsShown(top, "UIRoot/UIMain"));
-  // The language read ahead is the one applied, table texts included.
-  EXPECT_EQ(Localization::Instance().curLanguage(), SystemLanguage::Spanish);
-  EXPECT_TRUE(Localization::Instance().HasTableTexts());
+  ASSERT_NE(Localization::Instance().TableText("Building.build.name"), nullptr);
   EXPECT_EQ(probe::TextOf(top, "UIRoot/UIMain/UIBuilding/List/UIBuildingItem/Name"),
             *Localization::Instance().TableText("Building.build.name"));
-}
-
-// Damaged tables: the same refusal, word for word, whichever thread read them.
-TEST(TableLoadTest, DamagedTablesAreRefusedWithTheSameMessageEitherWay) {
-  TempDir dir;
-  std::filesystem::copy(platform::AssetDir() / "tables", dir.path() / "tables");
-  std::filesystem::copy(platform::AssetDir() / "lang", dir.path() / "lang");
-  {
-    std::ofstream broken(dir.path() / "tables" / "Item.tsv", std::ios::app);
-    broken << "axe\tSecond axe\n" << "\tno id\n";
-  }
-  std::filesystem::remove(dir.path() / "tables" / "Trap.tsv");
-  platform::SetAssetDir(dir.path());
-  std::string inTurn, threaded;
-  {
-    platform::AppContext context;
-    EXPECT_FALSE(GameBootstrap::Prepare(&inTurn));
-  }
-  {
-    platform::AppContext context;
-    EXPECT_FALSE(GameBootstrap::Prepare(GameBootstrap::TableLoad::Begin(), &threaded));
-  }
-  platform::SetAssetDir(std::nullopt);
-  EXPECT_NE(inTurn.find("Trap.tsv"), std::string::npos) << inTurn;
-  EXPECT_NE(inTurn.find("Item.tsv"), std::string::npos) << inTurn;
-  EXPECT_EQ(threaded, inTurn);
-}
-
-// A start that stops before it needs the tables (a data folder in use) drops the load.
-TEST(TableLoadTest, ALoadDroppedUntakenEndsBeforeItsOwnerGoes) {
-  for (int i = 0; i < 20; ++i) {
-    auto load = GameBootstrap::TableLoad::Begin();
-    if (i % 2) std::this_thread::yield();
-  }
-  auto load = GameBootstrap::TableLoad::Begin();
-  TableLoadOutput out = load.Take();
-  ASSERT_TRUE(out.result.ok()) << out.result.Summary();
-  EXPECT_TRUE(load.Underway());
 }
 
 }  // namespace

@@ -340,7 +340,7 @@ bool Forager::Gather() {
               (Stock::StockNeeds(id) > 0 ? 14 : 0) +
               (id == "grass" && p_.works->GoalNeeds("rope") > 0 ? 15 : 0) +
               (p_.story->StoryNeeds(id) > 0 || p_.late->Lacks(id) > 0 ? 12 : 0) +
-              (p_.care && p_.care->Lacks(id) > 0 ? 10 : 0);
+              (Stock::ScrollNeeds(id) > 0 ? 12 : 0) + (p_.care && p_.care->Lacks(id) > 0 ? 10 : 0);
     order.push_back({Scarcity(*res) - Want(*res) - goal, entry.bKey});
   }
   std::sort(order.begin(), order.end());
@@ -419,6 +419,7 @@ int Forager::Worth(const PlaceData& place) {
     for (const auto& [id, count] : gf.SplitStringBrelkValue(res->things)) {
       if (p_.works->GoalNeeds(id) > 0) worth += 8;
       if (Stock::StockNeeds(id) > 0) worth += 8;
+      if (Stock::ScrollNeeds(id) > 0) worth += 8;
       // The winter's logs are the nights in the heated bed: a night without one is a night
       // awake in the frost, so the wood draws the bot before anything else.
       if (id == "wood" && (Winter() || DaysToWinter() <= 12) && Stock::StockNeeds(id) > 0)

@@ -6,8 +6,11 @@
 #include "core/game_manager.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
+#include "data/u_const.h"
 #include "facilities/production_rules.h"
+#include "facilities/studio.h"
 #include "player_kit.h"
+#include "story/quest_rules.h"
 
 using namespace Look;
 
@@ -86,6 +89,33 @@ bool LarderShort() {
   const int days = DaysToWinter();
   const bool lean = (days > 0 && days <= 14) || (Winter() && WinterDaysLeft() > 6);
   return FoodInHand() < (lean ? 9 : 3) * Gm().GetMaxState("full");
+}
+
+bool RepeatPays(const MissionData& quest) {
+  if (!quest.forever || !QuestRules::IsHandOver(QuestRules::TypeOf(quest))) return false;
+  GameManager& gm = Gm();
+  bool gold = false;
+  for (const auto& [item, count] : GlobalFunction::Instance().SplitStringBrelkValue(quest.get))
+    gold = gold || (item == "gold" && count > 0);
+  if (!gold || gm.GetItemCount("gold", false) >= kRepeatGold) return false;
+  for (const auto& [item, count] : QuestRules::Want(quest, 1)) {
+    const ItemData* row = DBManager::Instance().GetItemData(item);
+    if (!row || FoodValue(*row) > 0 || item == "gold") return false;
+    if (gm.GetItemCount(item, false) < count + kRepeatSurplus) return false;
+  }
+  return true;
+}
+
+int ScrollNeeds(const std::string& id) {
+  GameManager& gm = Gm();
+  if (!gm.HasEvent("minerTale") || !gm.HasBuilding("magicTable") ||
+      gm.GetItemCount("scroll", false) > 0)
+    return 0;
+  StudioRecipe recipe;
+  if (!StudioRecipe::Find(UConst::StudioType_Magic, "scroll", recipe)) return 0;
+  for (const auto& [need, count] : GlobalFunction::Instance().SplitStringBrelkValue(recipe.require))
+    if (need == id) return std::max(0, count - gm.GetItemCount(id, false));
+  return 0;
 }
 
 }  // namespace Stock

@@ -41,6 +41,16 @@ uint64_t HashId(std::string_view s) {
   return h ^ (h >> 29);
 }
 
+// Whether two texts of `size` bytes are the same; ids are a few bytes, where a call to memcmp
+// costs more than the comparison.
+inline bool SameBytes(const char* a, const char* b, size_t size) {
+  if (size > 16) return std::memcmp(a, b, size) == 0;
+  for (size_t i = 0; i < size; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 // A table's ids -> the file line of the first row with each: open addressing over a
 // power-of-two array of slots, the keys views into the file text. Ids are short and a table has
 // a few hundred at most, so a probe is a comparison or two in one cache line.
@@ -78,7 +88,7 @@ class KeyIndex {
       Slot& slot = slots_[i];
       if (!slot.line) return slot;
       if (slot.hash == hash && slot.size == key.size() &&
-          std::memcmp(slot.data, key.data(), key.size()) == 0) {
+          SameBytes(slot.data, key.data(), key.size())) {
         return slot;
       }
     }
@@ -352,7 +362,7 @@ void CheckCell(const ColumnInfo& c, std::string_view v, std::vector<std::string>
 
 bool OneOf(std::string_view v, std::initializer_list<std::string_view> words) {
   for (std::string_view w : words) {
-    if (v.size() == w.size() && std::memcmp(v.data(), w.data(), w.size()) == 0) return true;
+    if (v.size() == w.size() && SameBytes(v.data(), w.data(), w.size())) return true;
   }
   return false;
 }

@@ -13,7 +13,7 @@ namespace {
 
 std::string BuildingName(const std::string& id) {
   const BuildingData* b = DBManager::Instance().GetBuildingData(id);
-  return b ? b->name : id;
+  return b ? b->name.str() : id;
 }
 
 // Joins names the way the player's language lists them and ends the line: nothing trails.

@@ -29,6 +29,6 @@ void UIMstHandbookInfo::Show(const std::string& mstId) {
 void UIMstHandbookInfo::UpdateUI() {
   SetText("BackBtn", UIServices::Text("back"));
   const MstData* mst = DBManager::Instance().GetMstData(mstId_);
-  SetText("Name", mst ? mst->name : std::string());
+  SetText("Name", mst ? mst->name.str() : std::string());
   SetText("Content", mst ? HandbookRules::MstInfoContent(*mst) : std::string());
 }

@@ -58,7 +58,7 @@ void BattleChoice::InitWeapon(const std::vector<std::string>& ids, const std::st
   auto& db = DBManager::Instance();
   for (const auto& id : weaponIdList) {
     const ItemData* item = db.GetItemData(id);
-    weaponNameList.push_back(item ? item->name : id);
+    weaponNameList.push_back(item ? item->name.str() : id);
   }
   auto at = std::find(weaponIdList.begin(), weaponIdList.end(), defaultId);
   selectIndex = at == weaponIdList.end() ? 0 : static_cast<int>(at - weaponIdList.begin());

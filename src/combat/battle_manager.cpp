@@ -135,7 +135,7 @@ float BattleManager::GetRunChance() const {
 
 std::string BattleManager::GetDamageBuffType(const std::string& weaponId) const {
   const ItemData* w = Weapon(weaponId);
-  return w ? w->weapontype : std::string();
+  return w ? w->weapontype.str() : std::string();
 }
 
 int BattleManager::GetPlayerDamage(const std::string& weaponId) const {

@@ -51,7 +51,7 @@ const BrelkWeightList& TrapThings() {
 
 std::string ItemName(const std::string& id) {
   const ItemData* item = DBManager::Instance().GetItemData(id);
-  return item ? item->name : id;
+  return item ? item->name.str() : id;
 }
 
 double RoomFactor(int roomCount) {
@@ -308,7 +308,7 @@ void DungeonManager::Deal() {
   if (!IsSeller() || !quote.CanDeal()) return;
   itemDic = TradeRules::Deal(quote, sellerGive);
   GameManager::Instance().Note(Localization::Instance().Format(
-      "journal_trade", seller ? seller->name : std::string(), Journal::ItemsText(itemDic)));
+      "journal_trade", seller ? seller->name.str() : std::string(), Journal::ItemsText(itemDic)));
   Enter(DungeonUIState::DungeonSellerDeal);
 }
 

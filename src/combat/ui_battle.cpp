@@ -119,7 +119,7 @@ void UIBattle::UpdateCharacter() {
   const std::string pattern = Localization::Instance().GetString("mst_prefixed");
   for (auto it = m.prefixList.rbegin(); it != m.prefixList.rend(); ++it) {
     const PrefixData* p = DBManager::Instance().GetPrefixData(*it);
-    const std::string prefix = p ? p->name : *it;
+    const std::string prefix = p ? p->name.str() : *it;
     name =
         pattern.empty() ? prefix + " " + name : Localization::FormatText(pattern, {prefix, name});
   }

@@ -17,7 +17,7 @@ namespace {
 
 std::string ItemName(const std::string& id) {
   const ItemData* item = DBManager::Instance().GetItemData(id);
-  return item ? item->name : id;
+  return item ? item->name.str() : id;
 }
 
 void ShowNode(platform::Node* n, bool on) {

@@ -217,7 +217,8 @@ void Detial::CheckUsedUp() {
   if (GameManager::Instance().GetItemCount(id, true) > 0) return;
   const ItemData* item = DBManager::Instance().GetItemData(id);
   SetText("Line1", "");
-  SetText("Line2", Localization::Instance().GetFormatString("use_up", {item ? item->name : id}));
+  SetText("Line2",
+          Localization::Instance().GetFormatString("use_up", {item ? item->name.str() : id}));
   SetUseButton(false);
   SetUse10Button(false);
 }

@@ -132,6 +132,6 @@ void Journal::AppendItem(std::string& out, const std::string& id, double count) 
   auto found = items.find(id);
   const ItemData* item = found == items.end() ? nullptr : found->second;
   if (!out.empty()) out += ", ";
-  out += item && !item->name.empty() ? item->name : id;
+  out += item && !item->name.empty() ? item->name.str() : id;
   out += " \u00d7" + std::to_string(n);
 }

@@ -398,7 +398,7 @@ void CheckPlainIds(const GameTables& t, Problems& p) {
 
 // Every amount in a list of things to give, ask for or find is above 0.
 template <class R>
-void CheckAmounts(const GameTables& t, std::string R::*member, const char* column, Problems& p) {
+void CheckAmounts(const GameTables& t, TableText R::*member, const char* column, Problems& p) {
   EachRecord<R>(t, [&](const TableSchema& s, int line, const R& r) {
     const std::string& list = r.*member;
     if (valuetext::IsNone(list)) return;

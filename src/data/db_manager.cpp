@@ -35,7 +35,7 @@ void ForEachShownText(GameTables& tables, F&& fn) {
 }
 
 // The mission dialogue is written with the two characters backslash-n for a line break.
-std::string ReplaceEscapedNewlines(const std::string& text) {
+std::string ReplaceEscapedNewlines(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
@@ -100,8 +100,10 @@ LoadResult DBManager::Install(std::unique_ptr<GameTables> tables, LoadResult res
   }
   // Mission dialogue gets its line breaks before anything points at the records.
   for (auto& m : tables->Rows<MissionData>()) {
-    m.d_1 = ReplaceEscapedNewlines(m.d_1);
-    m.d_2 = ReplaceEscapedNewlines(m.d_2);
+    for (TableText* line : {&m.d_1, &m.d_2}) {
+      if (line->find("\\n") != std::string_view::npos)
+        *line = tables->Keep(ReplaceEscapedNewlines(*line));
+    }
   }
   tables_ = std::move(tables);
   BuildIndexes();
@@ -249,7 +251,7 @@ void DBManager::ApplyTableTexts() {
 void DBManager::KeepEnglishTexts() const {
   if (englishKept_ || !tables_) return;
   ForEachShownText(*tables_,
-                   [&](const std::string& key, std::string& text) { englishTexts_[key] = text; });
+                   [&](const std::string& key, TableText& text) { englishTexts_[key] = text; });
   englishKept_ = true;
 }
 
@@ -258,9 +260,9 @@ void DBManager::ApplyTableTexts(
   if (!tables_) return;
   KeepEnglishTexts();
   bool any = false;
-  ForEachShownText(*tables_, [&](const std::string& key, std::string& text) {
+  ForEachShownText(*tables_, [&](const std::string& key, TableText& text) {
     if (const std::string* t = translated ? translated(key) : nullptr) {
-      text = *t;
+      text = tables_->KeepOnce(*t);
       any = true;
     } else if (auto it = englishTexts_.find(key); it != englishTexts_.end()) {
       text = it->second;
@@ -272,7 +274,7 @@ void DBManager::ApplyTableTexts(
 std::string DBManager::EnglishTableText(const std::string& key) const {
   KeepEnglishTexts();
   auto it = englishTexts_.find(key);
-  return it == englishTexts_.end() ? std::string() : it->second;
+  return it == englishTexts_.end() ? std::string() : it->second.str();
 }
 
 const BuildingData* DBManager::GetBuildingData(const std::string& id) const {

@@ -153,7 +153,7 @@ class DBManager : public Singleton<DBManager> {
   // Copies each shown text's English text aside (once), before a language first changes them.
   void KeepEnglishTexts() const;
   // Each shown text's key and its English text, as loaded (kept once needed).
-  mutable std::unordered_map<std::string, std::string> englishTexts_;
+  mutable std::unordered_map<std::string, TableText> englishTexts_;
   mutable bool englishKept_ = false;
   // Some record holds a text other than its table's own.
   bool textsTranslated_ = false;

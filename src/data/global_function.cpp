@@ -26,7 +26,7 @@ std::string NamedAmount(const std::string& name, const std::string& amountWord) 
 // Reads the well-formed (key, number) pieces of a value list into `out`; a piece whose number
 // does not read is logged and skipped. "0", "" and stray commas give nothing.
 template <class Number, class List>
-List ReadPairs(const std::string& str) {
+List ReadPairs(std::string_view str) {
   List out;
   for (std::string_view piece : valuetext::Split(str, ',')) {
     std::string_view key, number;
@@ -67,15 +67,15 @@ int GlobalFunction::RoundHalfEven(double v) {
 // ----------------------------------------------------------------------------------
 
 std::vector<std::pair<std::string, int>> GlobalFunction::SplitStringKeyValue(
-    const std::string& str) const {
+    std::string_view str) const {
   return ReadPairs<int, std::vector<std::pair<std::string, int>>>(str);
 }
 
-BrelkCountList GlobalFunction::SplitStringBrelkValue(const std::string& str) const {
+BrelkCountList GlobalFunction::SplitStringBrelkValue(std::string_view str) const {
   return ReadPairs<int, BrelkCountList>(str);
 }
 
-BrelkWeightList GlobalFunction::SplitStringBrelkValueFloat(const std::string& str) const {
+BrelkWeightList GlobalFunction::SplitStringBrelkValueFloat(std::string_view str) const {
   return ReadPairs<float, BrelkWeightList>(str);
 }
 
@@ -162,7 +162,7 @@ int GlobalFunction::GetValueGuarded(const std::string& id,
     }
     return worth;
   }
-  const std::string* require = nullptr;
+  const TableText* require = nullptr;
   if (const auto* magic = db.GetMagicTableData(id))
     require = &magic->require;
   else if (const auto* alchemy = db.GetAlchemyTableData(id))

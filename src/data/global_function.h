@@ -9,6 +9,7 @@
 // src/data calls them, so the database and its tools link without the game state.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,10 +24,10 @@ class GlobalFunction : public Singleton<GlobalFunction> {
   // "key:int,key:int" -> pairs; "0", "" and pieces without a colon yield nothing. Keys and
   // numbers are trimmed; only the first colon separates them. A piece whose number does not
   // parse is a data error: it is logged and skipped.
-  std::vector<std::pair<std::string, int>> SplitStringKeyValue(const std::string& str) const;
-  BrelkCountList SplitStringBrelkValue(const std::string& str) const;
+  std::vector<std::pair<std::string, int>> SplitStringKeyValue(std::string_view str) const;
+  BrelkCountList SplitStringBrelkValue(std::string_view str) const;
   // The same with numbers that may have a fraction ("seed:0.5").
-  BrelkWeightList SplitStringBrelkValueFloat(const std::string& str) const;
+  BrelkWeightList SplitStringBrelkValueFloat(std::string_view str) const;
 
   // Index of the first entry whose key is `key`, or -1.
   template <class V>

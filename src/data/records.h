@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/brelk_value.h"
+#include "data/table_text.h"
 
 // Tab of the make table a recipe is listed under.
 enum class StudioType { Tool = 0, Weapon = 1, Equip = 2, None = 3 };
@@ -33,19 +34,19 @@ enum class QuestType {
 };
 
 struct ItemData {
-  std::string id;
-  std::string name;
-  std::string type;
-  std::string effect = "0";
+  TableText id;
+  TableText name;
+  TableText type;
+  TableText effect = "0";
   bool canuse = false;
-  std::string upgrade = "0";
+  TableText upgrade = "0";
   bool isdrink = false;
   int valueof = 0;
-  std::string sound = "0";
-  std::string durablerec = "0";
+  TableText sound = "0";
+  TableText durablerec = "0";
   int durableamount = 0;
-  std::string desc;
-  std::string equiptype = "0";
+  TableText desc;
+  TableText equiptype = "0";
   float magiccostdec = 0;
   float shootcostdec = 0;
   float hpto_magic = 0;
@@ -63,163 +64,163 @@ struct ItemData {
   float dmgmul = 0;
   float reitoatk = 0;
   float reitodef = 0;
-  std::string weapontype = "0";
+  TableText weapontype = "0";
   int range = 0;
   int damage = 0;
   int durable = 0;
-  std::string require = "0";
+  TableText require = "0";
   int reitodmg = 0;
   float curse = 0;
-  std::string science = "0";
+  TableText science = "0";
   bool durabledec = false;
   float fear = 0;
   float block = 0;
-  std::string bullet = "0";
+  TableText bullet = "0";
   float frozen = 0;
-  std::string dmgto = "0";
+  TableText dmgto = "0";
   float movefaster = 0;
   float collectspeed = 0;
   float rewardchancemul = 0;
   float runchancemul = 0;
-  std::string rec = "0";
+  TableText rec = "0";
   int numberid = 0;
 };
 
 struct AlchemyTableData {
-  std::string id;
+  TableText id;
   float timeneed = 0;
-  std::string require = "0";
-  std::string science = "0";
-  std::string requireevent = "0";
+  TableText require = "0";
+  TableText science = "0";
+  TableText requireevent = "0";
   int amount = 0;
 };
 
 struct MagicTableData {
-  std::string id;
+  TableText id;
   float timeneed = 0;
-  std::string require = "0";
-  std::string science = "0";
-  std::string requireevent = "0";
+  TableText require = "0";
+  TableText science = "0";
+  TableText requireevent = "0";
 };
 
 struct MakeTableData {
-  std::string id;
+  TableText id;
   float timeneed = 0;
-  std::string require = "0";
-  std::string science = "0";
-  std::string requireevent = "0";
+  TableText require = "0";
+  TableText science = "0";
+  TableText requireevent = "0";
   int studiotype = 0;  // StudioType
 };
 
 struct ScienceTableData {
-  std::string id;
+  TableText id;
   float timeneed = 0;
-  std::string require = "0";
-  std::string building = "0";
-  std::string science = "0";
-  std::string requireevent = "0";
-  std::string name;
-  std::string desc;
-  std::string type;
+  TableText require = "0";
+  TableText building = "0";
+  TableText science = "0";
+  TableText requireevent = "0";
+  TableText name;
+  TableText desc;
+  TableText type;
 };
 
 struct BuildingData {
-  std::string id;
-  std::string name;
-  std::string desc;
-  std::string require = "0";
+  TableText id;
+  TableText name;
+  TableText desc;
+  TableText require = "0";
   float timeneed = 0;
-  std::string building = "0";
-  std::string tip;
+  TableText building = "0";
+  TableText tip;
 };
 
 struct BuildingUpdateData {
-  std::string id;
+  TableText id;
   int level = 0;
-  std::string building;
+  TableText building;
   float timeneed = 0;
-  std::string require = "0";
-  std::string name;
-  std::string desc;
+  TableText require = "0";
+  TableText name;
+  TableText desc;
 };
 
 struct CookData {
   int id = 0;
-  std::string itemid;
-  std::string require;  // the two ingredient item ids, comma-separated
-  std::string requireevent = "0";
+  TableText itemid;
+  TableText require;  // the two ingredient item ids, comma-separated
+  TableText requireevent = "0";
 };
 
 struct CropData {
   int id = 0;
-  std::string desc;
+  TableText desc;
   int timemax = 0;
   float timeneed = 0;
-  std::string require = "0";
-  std::string itemget;
+  TableText require = "0";
+  TableText itemget;
   int itemamount = 0;
 };
 
 struct AlcoData {
   int id = 0;
-  std::string desc;
+  TableText desc;
   int timemax = 0;
   float timeneed = 0;
-  std::string require = "0";
-  std::string itemget;
+  TableText require = "0";
+  TableText itemget;
   int itemamount = 0;
 };
 
 struct TrapData {
   int id = 0;
-  std::string desc;
-  std::string require = "0";
-  std::string itemget = "0";
+  TableText desc;
+  TableText require = "0";
+  TableText itemget = "0";
   float chance = 0;
-  std::string science = "0";
+  TableText science = "0";
 };
 
 struct PlaceData {
-  std::string id;
-  std::string name;
-  std::string things = "0";
-  std::string thingsdesc;
-  std::string mst = "0";
-  std::string science = "0";
-  std::string requireevent = "0";
+  TableText id;
+  TableText name;
+  TableText things = "0";
+  TableText thingsdesc;
+  TableText mst = "0";
+  TableText science = "0";
+  TableText requireevent = "0";
   float timeneed = 0;
   int resource = 0;
-  std::string pickrequire;
-  std::string pickdesc;
-  std::string huntname;
-  std::string huntdesc;
-  std::string season = "0";
+  TableText pickrequire;
+  TableText pickdesc;
+  TableText huntname;
+  TableText huntdesc;
+  TableText season = "0";
   int temp = 0;
-  std::string haveevent = "0";
+  TableText haveevent = "0";
 };
 
 struct PlaceResourceData {
-  std::string id;
-  std::string place;
-  std::string name;
-  std::string things = "0";
+  TableText id;
+  TableText place;
+  TableText name;
+  TableText things = "0";
   float circle = 0;
   float timeneed = 0;
-  std::string action;
-  std::string require = "0";
+  TableText action;
+  TableText require = "0";
   int initamount = 0;
-  std::string requireevent = "0";
+  TableText requireevent = "0";
 };
 
 struct MstData {
-  std::string id;
+  TableText id;
   int maxhp = 0;
   int hpmul = 0;
-  std::string name;
+  TableText name;
   int damage = 0;
   int range = 0;
-  std::string reward = "0";
-  std::string chanceget = "0";
+  TableText reward = "0";
+  TableText chanceget = "0";
   float chasechance = 0;
 };
 
@@ -227,15 +228,15 @@ struct DungeonData {
   int id = 0;
   int dungeontype = 0;  // DungeonType
   int level = 0;
-  std::string mst = "0";
-  std::string reward = "0";  // item:amount:chance triples
+  TableText mst = "0";
+  TableText reward = "0";  // item:amount:chance triples
 };
 
 struct SkillData {
-  std::string id;
+  TableText id;
   bool istalent = false;
-  std::string name;
-  std::string desc;
+  TableText name;
+  TableText desc;
   float buff = 0;
   int cost = 0;
   int costinc = 0;
@@ -243,48 +244,48 @@ struct SkillData {
 };
 
 struct TradeData {
-  std::string id;
-  std::string name;
-  std::string give;
+  TableText id;
+  TableText name;
+  TableText give;
   int max = 0;
   int time = 0;
   int day = 0;
-  std::string season = "0";
-  std::string type = "0";
+  TableText season = "0";
+  TableText type = "0";
 };
 
 struct PrefixData {
-  std::string id;
-  std::string name;
+  TableText id;
+  TableText name;
   float buff = 0;
 };
 
 struct TipsData {
   int id = 0;
-  std::string tip;
+  TableText tip;
 };
 
 struct MissionData {
-  std::string id;
-  std::string name;
-  std::string desc;
+  TableText id;
+  TableText name;
+  TableText desc;
   int questtype = 0;  // QuestType
-  std::string want = "0";
-  std::string skill = "0";
-  std::string get = "0";
-  std::string chanceget = "0";
-  std::string learn;
-  std::string place = "0";
-  std::string d_1;
-  std::string d_2;
-  std::string requireevent = "0";
-  std::string btn;
-  std::string givedesc;
-  std::string mst = "0";
+  TableText want = "0";
+  TableText skill = "0";
+  TableText get = "0";
+  TableText chanceget = "0";
+  TableText learn;
+  TableText place = "0";
+  TableText d_1;
+  TableText d_2;
+  TableText requireevent = "0";
+  TableText btn;
+  TableText givedesc;
+  TableText mst = "0";
   bool forever = false;
-  std::string buildingtrigger = "0";
-  std::string url;
-  std::string seasontrigger = "0";
+  TableText buildingtrigger = "0";
+  TableText url;
+  TableText seasontrigger = "0";
 };
 
 // One reward entry of a dungeon layer: `amount` draws, each kept with probability `chance`.

@@ -41,6 +41,16 @@ uint64_t HashId(std::string_view s) {
   return h ^ (h >> 29);
 }
 
+// Whether two texts of `size` bytes are the same; ids are a few bytes, where a call to memcmp
+// costs more than the comparison.
+inline bool SameBytes(const char* a, const char* b, size_t size) {
+  if (size > 16) return std::memcmp(a, b, size) == 0;
+  for (size_t i = 0; i < size; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 // A table's ids -> the file line of the first row with each: open addressing over a
 // power-of-two array of slots, the keys views into the file text. Ids are short and a table has
 // a few hundred at most, so a probe is a comparison or two in one cache line.
@@ -78,7 +88,7 @@ class KeyIndex {
       Slot& slot = slots_[i];
       if (!slot.line) return slot;
       if (slot.hash == hash && slot.size == key.size() &&
-          std::memcmp(slot.data, key.data(), key.size()) == 0) {
+          SameBytes(slot.data, key.data(), key.size())) {
         return slot;
       }
     }
@@ -95,6 +105,37 @@ class KeyIndex {
   }
   std::vector<Slot> slots_;
   size_t size_ = 0;
+};
+
+// Whole-number ids -> the file line of the first row with each, for the tables keyed by number
+// ("07" and "7" are one id): open addressing as in KeyIndex, without a heap node per id.
+class IntKeyIndex {
+ public:
+  explicit IntKeyIndex(size_t count) {
+    if (!count) return;  // a table keyed by text
+    size_t capacity = 16;
+    while (capacity < count * 2) capacity *= 2;
+    slots_.assign(capacity, Slot{});
+  }
+  // Adds `key` at `line` when it is new and returns 0; otherwise returns the line it has.
+  int Insert(int key, int line) {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = (static_cast<uint32_t>(key) * 0x9E3779B1u) & mask;; i = (i + 1) & mask) {
+      Slot& slot = slots_[i];
+      if (!slot.line) {
+        slot = {key, line};
+        return 0;
+      }
+      if (slot.key == key) return slot.line;
+    }
+  }
+
+ private:
+  struct Slot {
+    int key = 0;
+    int line = 0;  // 0: empty (file lines start at 1)
+  };
+  std::vector<Slot> slots_;
 };
 
 // What the references and the consistency rules need of a parsed file once its rows are records.
@@ -319,9 +360,9 @@ void CheckCell(const ColumnInfo& c, std::string_view v, std::vector<std::string>
 
 // --- the consistency rules, one record at a time --------------------------------------------
 
-bool OneOf(const std::string& v, std::initializer_list<std::string_view> words) {
+bool OneOf(std::string_view v, std::initializer_list<std::string_view> words) {
   for (std::string_view w : words) {
-    if (v.size() == w.size() && std::memcmp(v.data(), w.data(), w.size()) == 0) return true;
+    if (v.size() == w.size() && SameBytes(v.data(), w.data(), w.size())) return true;
   }
   return false;
 }
@@ -330,7 +371,7 @@ bool OneOf(const std::string& v, std::initializer_list<std::string_view> words) 
 thread_local std::vector<std::string_view> tRulePieces;
 
 void CheckChances(Collector& p, const TableSchema& s, int line, const char* column,
-                  const std::string& list) {
+                  std::string_view list) {
   if (IsNone(list)) return;
   valuetext::SplitInto(list, ',', tRulePieces);
   for (auto piece : tRulePieces) {
@@ -342,7 +383,7 @@ void CheckChances(Collector& p, const TableSchema& s, int line, const char* colu
   }
 }
 
-size_t PieceCount(const std::string& list) {
+size_t PieceCount(std::string_view list) {
   if (IsNone(list)) return 0;
   size_t n = 0;
   valuetext::SplitInto(list, ',', tRulePieces);
@@ -608,7 +649,7 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
   }
 
   std::vector<char> given;
-  std::unordered_map<int, int> firstIntLine;  // int ids compare by number ("07" == "7")
+  IntKeyIndex firstIntLine(schema.intKey ? lines.size() : 0);  // int ids compare by number
   std::vector<std::string>& messages = scratch.messages;
   FieldSplitter& fields = scratch.fields;
   Collector later(table.later);
@@ -670,8 +711,7 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
     int n;
     const bool numeric = schema.intKey && valuetext::ParseInt(key, n);
     if (numeric) {
-      auto [it, inserted] = firstIntLine.emplace(n, lineNo);
-      if (!inserted) previous = it->second;
+      previous = firstIntLine.Insert(n, lineNo);
       table.keys.Insert(key, HashId(key), lineNo);
     } else {
       previous = table.keys.Insert(key, HashId(key), lineNo);
@@ -716,12 +756,14 @@ void ResolveReferences(const std::vector<RawTable>& tables, Collector& problems)
           targets.push_back(it->second);
       }
       for (const auto& [line, id] : t.named[i]) {
-        bool found = states_ok && std::find(states.begin(), states.end(), id) != states.end();
-        const uint64_t hash = found ? 0 : HashId(id);
+        // Most ids name rows: the tables are looked in first, the few state keys after.
+        const uint64_t hash = HashId(id);
+        bool found = false;
         for (const RawTable* target : targets) {
-          if (found) break;
-          found = target->keys.Contains(id, hash);
+          if ((found = target->keys.Contains(id, hash))) break;
         }
+        if (!found && states_ok)
+          found = std::find(states.begin(), states.end(), id) != states.end();
         if (!found) problems.Add(schema, line, c.name, Quote(id) + " is not " + RefsText(c.refs));
       }
     }
@@ -749,12 +791,11 @@ void ParseAll(const Texts& texts, Collector& problems, Scratch& scratch, std::ve
   (ParseOne<R>(texts, problems, scratch, raw, out), ...);
 }
 
-TableLoadOutput Load(const Texts& texts, LoadResult result) {
+// `texts` are views into `tables->texts`: the records' texts point into them.
+TableLoadOutput Load(std::unique_ptr<GameTables> tables, const Texts& texts, LoadResult result) {
   Collector problems(result);
-  // The keys and the ids named are views into `texts`, which outlives every use of them below.
   std::vector<RawTable> raw;
   raw.reserve(AllTableSchemas().size());
-  auto tables = std::make_unique<GameTables>();
   Scratch scratch;
   ParseAll(texts, problems, scratch, raw, *tables, static_cast<decltype(tables->rows)*>(nullptr));
   ResolveReferences(raw, problems);
@@ -772,8 +813,7 @@ TableLoadOutput Load(const Texts& texts, LoadResult result) {
 
 TableLoadOutput TableLoader::FromFolder(const std::filesystem::path& folder) {
   LoadResult result;
-  std::vector<std::string> read;
-  read.reserve(AllTableSchemas().size());  // `texts` views them: they must not move
+  auto tables = std::make_unique<GameTables>();
   Texts texts;
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) {
@@ -788,7 +828,7 @@ TableLoadOutput TableLoader::FromFolder(const std::filesystem::path& folder) {
       }
       continue;
     }
-    texts[schema->name] = read.emplace_back(std::move(*text));
+    texts[schema->name] = tables->Keep(std::move(*text));
   }
   if (std::filesystem::is_directory(folder, ec)) {
     std::set<std::string> unknown;
@@ -801,19 +841,20 @@ TableLoadOutput TableLoader::FromFolder(const std::filesystem::path& folder) {
       result.problems.push_back({name, 0, "", "not a table of the game (misspelt name?)"});
     }
   }
-  return Load(texts, std::move(result));
+  return Load(std::move(tables), texts, std::move(result));
 }
 
 TableLoadOutput TableLoader::FromTexts(const std::map<std::string, std::string>& given,
                                        bool missingIsEmpty) {
   LoadResult result;
+  auto tables = std::make_unique<GameTables>();
   Texts texts;
   for (const auto& [name, text] : given) {
     if (!FindTableSchema(name)) {
       result.problems.push_back({name + ".tsv", 0, "", "not a table of the game (misspelt name?)"});
       continue;
     }
-    texts[name] = text;
+    texts[name] = tables->Keep(text);
   }
   if (!missingIsEmpty) {
     for (const TableSchema* schema : AllTableSchemas()) {
@@ -822,5 +863,5 @@ TableLoadOutput TableLoader::FromTexts(const std::map<std::string, std::string>&
       }
     }
   }
-  return Load(texts, std::move(result));
+  return Load(std::move(tables), texts, std::move(result));
 }

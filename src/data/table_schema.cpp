@@ -100,7 +100,7 @@ class Builder {
     decl_.schema.intKey = intKey;
   }
 
-  Builder& Key(std::string name, std::string R::*m) {
+  Builder& Key(std::string name, TableText R::*m) {
     Add(std::move(name), FieldKind::Id, "", {}, TextSetter(m)).required = true;
     decl_.keyText = [m](const R& r) { return r.*m; };
     return *this;
@@ -110,38 +110,38 @@ class Builder {
     decl_.keyText = [m](const R& r) { return std::to_string(r.*m); };
     return *this;
   }
-  Builder& Text(std::string name, std::string R::*m) {
+  Builder& Text(std::string name, TableText R::*m) {
     Add(std::move(name), FieldKind::Text, "", {}, TextSetter(m));
     return *this;
   }
   // A text the player reads, translated by the language files.
-  Builder& Shown(std::string name, std::string R::*m) {
+  Builder& Shown(std::string name, TableText R::*m) {
     Add(std::move(name), FieldKind::Text, "", {}, TextSetter(m)).shown = true;
     decl_.shownTexts.emplace_back(decl_.schema.columns.size() - 1, m);
     return *this;
   }
   // A text whose empty or missing value is "0" (a word of a small vocabulary, "0" for none).
-  Builder& Word(std::string name, std::string R::*m) {
+  Builder& Word(std::string name, TableText R::*m) {
     Add(std::move(name), FieldKind::Text, "0", {}, TextSetter(m));
     return *this;
   }
-  Builder& Id(std::string name, std::string R::*m, Refs refs = {}) {
+  Builder& Id(std::string name, TableText R::*m, Refs refs = {}) {
     Add(std::move(name), FieldKind::Id, "0", std::move(refs), TextSetter(m));
     return *this;
   }
-  Builder& Ids(std::string name, std::string R::*m, Refs refs) {
+  Builder& Ids(std::string name, TableText R::*m, Refs refs) {
     Add(std::move(name), FieldKind::IdList, "0", std::move(refs), TextSetter(m));
     return *this;
   }
-  Builder& Counts(std::string name, std::string R::*m, Refs refs) {
+  Builder& Counts(std::string name, TableText R::*m, Refs refs) {
     Add(std::move(name), FieldKind::CountList, "0", std::move(refs), TextSetter(m));
     return *this;
   }
-  Builder& Weights(std::string name, std::string R::*m, Refs refs) {
+  Builder& Weights(std::string name, TableText R::*m, Refs refs) {
     Add(std::move(name), FieldKind::WeightList, "0", std::move(refs), TextSetter(m));
     return *this;
   }
-  Builder& Rewards(std::string name, std::string R::*m, Refs refs) {
+  Builder& Rewards(std::string name, TableText R::*m, Refs refs) {
     Add(std::move(name), FieldKind::RewardList, "0", std::move(refs), TextSetter(m));
     return *this;
   }
@@ -182,7 +182,7 @@ class Builder {
     decl_.setters.push_back(std::move(setter));
     return decl_.schema.columns.back();
   }
-  static Setter TextSetter(std::string R::*m) {
+  static Setter TextSetter(TableText R::*m) {
     Setter s;
     s.text = m;
     return s;

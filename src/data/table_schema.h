@@ -70,7 +70,7 @@ struct TableSchema {
 // through a pointer per cell.
 template <class R>
 struct FieldSetter {
-  std::string R::*text = nullptr;
+  TableText R::*text = nullptr;
   int R::*whole = nullptr;
   float R::*real = nullptr;
   bool R::*flag = nullptr;
@@ -95,7 +95,7 @@ struct TableDecl {
   // The record's key as the table writes it ("axe", "3").
   std::function<std::string(const R&)> keyText;
   // The texts the player reads: column index and the record's field.
-  std::vector<std::pair<size_t, std::string R::*>> shownTexts;
+  std::vector<std::pair<size_t, TableText R::*>> shownTexts;
 };
 
 // The key of one translated table text: "<Table>.<row key>.<column>" ("Item.axe.name").

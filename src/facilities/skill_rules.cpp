@@ -66,5 +66,5 @@ std::string SkillRules::GetSkillDesc(const std::string& id) {
 std::string SkillRules::Title(const std::string& id, int level) {
   const SkillData* skill = DBManager::Instance().GetSkillData(id);
   return Localization::FormatText("{0}<color=#74AB6A> Lv:{1}</color>",
-                                  {skill ? skill->name : id, std::to_string(level)});
+                                  {skill ? skill->name.str() : id, std::to_string(level)});
 }

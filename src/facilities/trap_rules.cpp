@@ -50,7 +50,7 @@ std::string CatchLabel(const TrapData& trap) {
   std::string label;
   for (size_t i = 0; i < catches.size(); ++i) {
     const ItemData* item = db.GetItemData(catches[i].bKey);
-    const std::string name = item ? item->name : catches[i].bKey;
+    const std::string name = item ? item->name.str() : catches[i].bKey;
     const std::string amount = std::to_string(CatchAmount(catches[i].bValue));
     if (i == 0) {
       label = Localization::FormatText("{0}:{1}", {name, amount});

@@ -42,7 +42,8 @@ UIItem* UIBlacksmith::Cell() {
 void UIBlacksmith::UpdateUI() {
   auto& loc = Localization::Instance();
   const MissionData* mission = DBManager::Instance().GetMissionData(UConst::MissionId_Blacksmith);
-  SetText("Name", loc.GetFormatString("quest_name", {mission ? mission->name : std::string()}));
+  SetText("Name",
+          loc.GetFormatString("quest_name", {mission ? mission->name.str() : std::string()}));
   const bool workbench = GameManager::Instance().HasBuilding(UConst::BuildingType_MakeTable);
   SetText("Dialog", loc.GetString(workbench ? "blacksmith_dialog_1_2" : "blacksmith_dialog_1_1") +
                         loc.GetString("blacksmith_dialog_1_ad"));

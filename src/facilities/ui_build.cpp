@@ -45,7 +45,7 @@ UIBuildItem& UIBuild::NextItem() {
 void UIBuild::UpdateUI() {
   auto& db = DBManager::Instance();
   const BuildingData* self = db.GetBuildingData("build");
-  SetText("Title", self ? self->name : UIServices::TextOr("build", "Build"));
+  SetText("Title", self ? self->name.str() : UIServices::TextOr("build", "Build"));
   SetText("BackBtn", UIServices::TextOr("back", "Back"));
   for (auto& item : items_) item->node()->SetActive(false);
   used_ = 0;

@@ -35,7 +35,7 @@ void UIBuildingItem::Init(const std::string& buildingId, bool mark) {
 
 void UIBuildingItem::ShowRedPoint(bool show) {
   redPoint = show;
-  std::string name = buildingData ? buildingData->name : id;
+  std::string name = buildingData ? buildingData->name.str() : id;
   if (show) name += UConst::RedPoint;
   SetText("Name", name);
 }

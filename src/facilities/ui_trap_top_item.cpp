@@ -56,7 +56,7 @@ void UITrapTopItem::Init(size_t slot) {
   std::string name;
   if (which < catches.size()) {
     const ItemData* item = DBManager::Instance().GetItemData(catches[which].bKey);
-    name = item ? item->name : catches[which].bKey;
+    name = item ? item->name.str() : catches[which].bKey;
   }
   SetText("Content/Name", name);
   btn->SetActive(true);

@@ -39,7 +39,7 @@ void UIWaitMakeItem::Init(const std::string& building, int kind) {
   SetText("Head/Time", std::to_string(row.timemax));
   SetText("Require", check.text);
   SetText("Get", Localization::FormatText(
-                     "{0}:{1}", {item ? item->name : row.itemget,
+                     "{0}:{1}", {item ? item->name.str() : row.itemget,
                                  std::to_string(ProductionRules::HarvestAmount(buildingId, row))}));
   SetText("StartBtn", UIServices::TextOr("handle", "Start"));
 }

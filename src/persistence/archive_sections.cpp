@@ -413,7 +413,8 @@ namespace {
 // The same pairs, each number bit for bit (so that -0 and 0, which write differently, differ).
 bool SameWeights(const BrelkWeightList& a, const BrelkWeightList& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
-    return x.bKey == y.bKey && std::bit_cast<uint32_t>(x.bValue) == std::bit_cast<uint32_t>(y.bValue);
+    return x.bKey == y.bKey &&
+           std::bit_cast<uint32_t>(x.bValue) == std::bit_cast<uint32_t>(y.bValue);
   });
 }
 

@@ -645,11 +645,11 @@ struct SqliteSaveStore::Statements {
   sqlite3_stmt* sectionSize = nullptr;
   sqlite3_stmt* sectionReuse = nullptr;
   ~Statements() {
-    for (sqlite3_stmt* s : {select, upsert, remove, exists, begin, commit, rollback, versionKeep,
-                            versionDrop, versionSelect, versionList, versionNewest,
-                            versionAdd, versionStamp, inVersions, schemaUp, sectionSelect,
-                            sectionAdd, sectionDrop, versionLists, versionListOf, versionBeyond,
-                            sectionSize, sectionReuse}) {
+    for (sqlite3_stmt* s :
+         {select,      upsert,       remove,        exists,        begin,         commit,
+          rollback,    versionKeep,  versionDrop,   versionSelect, versionList,   versionNewest,
+          versionAdd,  versionStamp, inVersions,    schemaUp,      sectionSelect, sectionAdd,
+          sectionDrop, versionLists, versionListOf, versionBeyond, sectionSize,   sectionReuse}) {
       sqlite3_finalize(s);
     }
   }
@@ -1150,8 +1150,13 @@ RootLoad SqliteSaveStore::ReadRoot(const MasterKey* master, const std::string& r
       load.values = std::move(it->second.values);
       if (refs) *refs = std::move(it->second.sections);
       if (rowOut) {
-        *rowOut = Cached{{}, format, std::move(it->second.salt), std::move(it->second.nonce),
-                         std::move(it->second.tag), std::move(it->second.ciphertext), {}};
+        *rowOut = Cached{{},
+                         format,
+                         std::move(it->second.salt),
+                         std::move(it->second.nonce),
+                         std::move(it->second.tag),
+                         std::move(it->second.ciphertext),
+                         {}};
       }
       cache_.erase(it);
     } else {
@@ -1166,11 +1171,13 @@ RootLoad SqliteSaveStore::ReadRoot(const MasterKey* master, const std::string& r
   OpenRow(master, root, format, salt, nonce, tag, sealed, load, &opened);
   if (load.state != RootState::kReadable) return load;
   if (!takeCached) {
-    cache_[root] = Cached{load.values,        format, std::string(salt), std::string(nonce),
-                          std::string(tag), std::string(sealed), opened};
+    cache_[root] =
+        Cached{load.values,         format, std::string(salt), std::string(nonce), std::string(tag),
+               std::string(sealed), opened};
   } else if (rowOut) {
-    *rowOut = Cached{{}, format, std::string(salt), std::string(nonce), std::string(tag),
-                     std::string(sealed), {}};
+    *rowOut = Cached{
+        {}, format, std::string(salt), std::string(nonce), std::string(tag), std::string(sealed),
+        {}};
   }
   if (refs) *refs = std::move(opened);
   return load;
@@ -1350,7 +1357,8 @@ std::string SqliteSaveStore::DropVersionRow(const std::string& root, int64_t id,
     if (step == SQLITE_ROW) {
       std::vector<int64_t> ids;
       size_t end = 0;
-      if (ReadListIds(list.ColumnView(0), ids, end)) freed.insert(freed.end(), ids.begin(), ids.end());
+      if (ReadListIds(list.ColumnView(0), ids, end))
+        freed.insert(freed.end(), ids.begin(), ids.end());
     } else if (step != SQLITE_DONE) {
       return Described(db_, list.code());
     }
@@ -1608,8 +1616,8 @@ SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
       for (Pack& pack : p.packs) {
         size_t live = 0;
         for (size_t k = 0; k < pack.keys.size(); ++k) {
-          if (pack.live[k] && std::binary_search(changed.begin(), changed.end(),
-                                                 std::string_view(pack.keys[k])))
+          if (pack.live[k] &&
+              std::binary_search(changed.begin(), changed.end(), std::string_view(pack.keys[k])))
             pack.live[k] = false;
           if (!pack.live[k]) continue;
           const SaveValue& value = p.values.find(pack.keys[k])->second;
@@ -1678,8 +1686,13 @@ SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
       // A root that left its versions: the section rows only its own list named go.
       if (std::string problem = FreeSections(c.root, p.freed); !problem.empty())
         return fail(problem);
-      stored.emplace_back(c.root, Cached{std::move(p.values), kRowFormat, salt, sealed->nonce,
-                                         sealed->tag, std::move(sealed->ciphertext), {}});
+      stored.emplace_back(c.root, Cached{std::move(p.values),
+                                         kRowFormat,
+                                         salt,
+                                         sealed->nonce,
+                                         sealed->tag,
+                                         std::move(sealed->ciphertext),
+                                         {}});
       continue;
     }
 
@@ -1754,7 +1767,8 @@ SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
       const size_t at0 = header.size();
       header.append((pack.keys.size() + 7) / 8, '\0');
       for (size_t k = 0; k < pack.keys.size(); ++k)
-        if (pack.live[k]) header[at0 + k / 8] = static_cast<char>(header[at0 + k / 8] | (1 << (k % 8)));
+        if (pack.live[k])
+          header[at0 + k / 8] = static_cast<char>(header[at0 + k / 8] | (1 << (k % 8)));
     }
     std::optional<Sealed> list = Seal(key, aad, header, std::move(nonce));
     if (!list) return fail("it could not be encrypted");
@@ -1778,8 +1792,9 @@ SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
         return fail(Described(db_, raise.code()));
       layoutRaised = true;
     }
-    stored.emplace_back(c.root, Cached{std::move(p.values), kSectionsFormat, std::move(salt),
-                                       list->nonce, list->tag, std::move(body), std::move(p.packs)});
+    stored.emplace_back(c.root,
+                        Cached{std::move(p.values), kSectionsFormat, std::move(salt), list->nonce,
+                               list->tag, std::move(body), std::move(p.packs)});
   }
   if (!tx.Commit(&why)) {
     // The outcome on disk is not known for certain (a sync that failed): read it again next time.

@@ -1,5 +1,6 @@
 #pragma once
-// The save store on disk: one SQLite database, one row per root.
+// The save store on disk: one SQLite database, a row per root (or per save and section of a
+// root kept with its earlier saves).
 //
 // Each root's key/value map is serialised and sealed with AES-256-GCM: a fresh random 96-bit
 // nonce and a fresh 128-bit root salt per commit, the root's name as associated data, a 16-byte
@@ -14,7 +15,8 @@
 //
 // A save is one transaction however many roots it touches (ApplyAll: the slot and its title).
 // The statements are prepared once, and the plaintext of every root read or written is kept in
-// memory, so a commit seals the new map without opening the old one again. Only this process
+// memory, so a commit seals the new map without opening the old one again, and a root of one
+// sealed map whose keys all stay as they are is not sealed nor written again. Only this process
 // writes the database while it runs (the data-folder lock), so the copy cannot go stale.
 //
 // A commit may keep the root it replaces as an earlier version (RootChanges::keepVersions). Such

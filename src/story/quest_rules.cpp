@@ -124,7 +124,7 @@ std::string PlacesOf(const MissionData& quest, bool open) {
     names += place->name;
     if (open) game.AddNewPlace(id);
   }
-  return unknown ? quest.place : names;
+  return unknown ? quest.place.str() : names;
 }
 
 }  // namespace

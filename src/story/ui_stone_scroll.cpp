@@ -46,7 +46,7 @@ void UIStoneScroll::Show() {
   for (int i = 1; i <= StoneRules::kPoints; ++i) {
     const std::string id = StoneRules::kStones[static_cast<size_t>(i - 1)];
     const ItemData* stone = db.GetItemData(id);
-    SetText(PointPath(i), stone ? stone->name : id);
+    SetText(PointPath(i), stone ? stone->name.str() : id);
   }
   SetText("BackBtn", UIServices::Text("back"));
   Screen::Show();

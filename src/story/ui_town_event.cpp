@@ -18,7 +18,7 @@ std::string Text(const std::string& key) {
 
 std::string PlaceName(const std::string& placeId) {
   const PlaceData* place = DBManager::Instance().GetPlaceData(placeId);
-  return place ? place->name : placeId;
+  return place ? place->name.str() : placeId;
 }
 
 constexpr const char* kGrid = "Grid";
@@ -97,7 +97,8 @@ void UITownEvent::Show(const std::string& eventId) {
   SetText(kGetAll, Text("getall"));
   SetText("BackBtn", Text("gohome"));
   const MissionData* quest = DBManager::Instance().GetMissionData(eventId);
-  SetText("Title", Localization::Instance().Format("quest_name", quest ? quest->name : eventId));
+  SetText("Title",
+          Localization::Instance().Format("quest_name", quest ? quest->name.str() : eventId));
   Screen::Show();
   UpdateUI();
 }

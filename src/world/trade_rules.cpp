@@ -40,7 +40,7 @@ TradeQuote TradeRules::Quote(const OrderedDic<std::string, int>& offer, const st
 std::string TradeRules::Reply(const TradeQuote& quote, const std::string& giveId) {
   auto& loc = Localization::Instance();
   const ItemData* item = DBManager::Instance().GetItemData(giveId);
-  const std::string name = item ? item->name : giveId;
+  const std::string name = item ? item->name.str() : giveId;
   switch (quote.kind) {
     case TradeQuote::Kind::Empty:
       return loc.GetFormatString("trade_ask", {name});

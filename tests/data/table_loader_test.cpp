@@ -150,6 +150,30 @@ TEST_F(TableLoaderTest, OptionalColumnsTakeTheirDefaults) {
   EXPECT_EQ(out.tables->LineOf("Item", 0), 2);
 }
 
+// The records' texts point into the tables' own copy of the files: they stay readable when the
+// texts given to the load are gone and when the tables move, short files (held inside their
+// string) included.
+TEST_F(TableLoaderTest, RecordsKeepTheirTextsWhenTheGivenTextsAreGone) {
+  TableLoadOutput out;
+  {
+    Texts texts = {
+        {"Item", "id\tname\ttype\nbirch_log_from_the_north\tA log of birch, split\tmet\n"},
+        {"Prefix", "id\tname\nq\tQ\n"}};
+    out = TableLoader::FromTexts(texts);
+    for (auto& [name, text] : texts) std::fill(text.begin(), text.end(), '#');
+  }
+  ASSERT_TRUE(out.result.ok()) << out.result.Summary();
+  GameTables moved = std::move(*out.tables);
+  out.tables.reset();
+  const ItemData& item = moved.Rows<ItemData>().at(0);
+  EXPECT_EQ(item.id, "birch_log_from_the_north");
+  EXPECT_EQ(item.name, "A log of birch, split");
+  EXPECT_EQ(item.type, "met");
+  EXPECT_EQ(item.effect, "0");
+  EXPECT_EQ(moved.Rows<PrefixData>().at(0).id, "q");
+  EXPECT_EQ(moved.Rows<PrefixData>().at(0).name, "Q");
+}
+
 // A row of the whole Item header where most cells are empty, so the tabs lie closer together
 // than a byte apart on average, with values after long runs of empty cells and across long ones.
 TEST_F(TableLoaderTest, EveryCellOfAWideRowLandsInItsField) {

@@ -200,13 +200,13 @@ TEST(SqliteSaveStore, AFileOfTheSecondLayoutOpensAndMovesOverOnItsFirstSave) {
 // of another, from another slot or from another save of the same slot, and the slot's earlier
 // saves (which do not share the row) still read, so a damaged slot still has its newest backup.
 TEST(SqliteSaveStore, SectionRowsCannotBeSwappedBetweenSavesOrSlots) {
-  const char* newestRow =
-      "(SELECT max(id) FROM root_sections WHERE root = 'archive0')";
+  const char* newestRow = "(SELECT max(id) FROM root_sections WHERE root = 'archive0')";
   const std::vector<std::pair<const char*, std::string>> swaps = {
       {"a row of another slot",
        std::string("UPDATE root_sections SET (salt, nonce, tag, sealed) = (SELECT salt, nonce, "
                    "tag, sealed FROM root_sections WHERE root = 'archive1' ORDER BY id DESC "
-                   "LIMIT 1) WHERE id = ") + newestRow},
+                   "LIMIT 1) WHERE id = ") +
+           newestRow},
       {"a row of an earlier save of the slot",
        std::string("UPDATE root_sections SET (salt, nonce, tag, sealed) = (SELECT salt, nonce, "
                    "tag, sealed FROM root_sections WHERE root = 'archive0' AND id < ") +

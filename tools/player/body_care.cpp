@@ -37,17 +37,19 @@ bool BodyCare::Eat(const std::string& state) {
           gm.GetItemCount(row.id, false) <= p_.story->StoryWant(row.id))
         continue;
       int gain = 0;
-      bool harms = false;
+      bool harms = false, overheats = false;
       for (const auto& [id, count] : gf.SplitStringBrelkValue(row.effect)) {
         if (id == state) gain += count;
         if ((id == "hp" || id == "san") && count < 0) harms = true;
         // No warming dish for a body already hot (the heat drinks the flasks, in the heated
         // bed too), no cooling one for a cold body.
-        if (id == "temp" && ((count > 0 && hot) || (count < 0 && cold))) harms = true;
+        if (id == "temp" && ((count > 0 && hot) || (count < 0 && cold))) overheats = true;
       }
-      // Starving, the mushroom that dims the mind still beats an empty stomach.
+      // Starving, the mushroom that dims the mind still beats an empty stomach; a spice that
+      // heats a hot body does not (a stomach filled a pepper at a time boils the water out of
+      // it).
       if (harms && Share(state.c_str()) < 0.25) harms = false;
-      if (harms || gain <= 0) continue;
+      if (harms || overheats || gain <= 0) continue;
       if (gain > bestGain) {
         bestGain = gain;
         best = row.id;

@@ -479,7 +479,8 @@ void Forager::Travel() {
     const float hours = GlobalFunction::Instance().GetTimeNeedOnWay(p->timeneed);
     if (hours > 4) continue;
     const int worth = Worth(*p) * 10 - static_cast<int>(hours * 4);
-    if (p_.trace) std::printf("  worth %s %d\n", p->id.c_str(), worth);
+    if (p_.trace)
+      std::printf("  worth %.*s %d\n", static_cast<int>(p->id.size()), p->id.data(), worth);
     if (!best || worth > bestWorth) {
       best = p;
       bestWorth = worth;

@@ -272,6 +272,18 @@ bool HomeWorks::Cook() {
   GameManager& gm = Gm();
   if (!gm.HasBuilding(CookerRules::kBuilding)) return false;
   CookerData& cooker = gm.playerData.cookerData;
+  // A dish left in the cooker (the bag was full when it was done) is taken first, into the bag
+  // or the box beside it: while it lies there the cooker cooks nothing more.
+  if (cooker.finishKV.bKey != "0" && cooker.finishKV.bValue > 0) {
+    const std::string dish = cooker.finishKV.bKey;
+    const int n = cooker.finishKV.bValue;
+    if (gm.AddItem(dish, n, true) || (gm.HasBuilding("bigBox") && gm.AddItem(dish, n, false))) {
+      cooker.finishKV = {"0", 0};
+      p_.frames.Settle(0.5);
+      return true;
+    }
+    return false;
+  }
   if (cooker.material1KV.bKey != "0" || cooker.material2KV.bKey != "0") return false;
   for (const CookData* recipe : CookerRules::FormulaBook()) {
     std::vector<std::string> parts;

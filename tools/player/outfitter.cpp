@@ -957,7 +957,7 @@ double Outfitter::WearScore(const std::string& id) const {
     if (state == "moist") s += 0.2 * amount;
   }
   for (const auto& [state, share] : GlobalFunction::Instance().SplitStringBrelkValueFloat(
-           valuetext::IsNone(row->dmgto) ? std::string() : row->dmgto))
+           valuetext::IsNone(row->dmgto) ? std::string() : row->dmgto.str()))
     if (state == "hp") s += share * 10.0;
   if (row->movefaster > 0) s += (1.0 - row->movefaster) * 1.5;
   s += row->collectspeed;

@@ -35,7 +35,7 @@ class Outfitter {
     std::function<int()> weather;
     // How much the Player keeps a kind (below 100 junk, 400 what the story, the next building
     // or the winter stock ask for, 500 clothes, 1000 tools and weapons). With it, a battle piece
-    // in the bag changes places with the full box's least kept stack.
+    // in the bag may change places with a stack of junk in the full box.
     std::function<int(const std::string& id)> keepRank;
   };
   static constexpr int kCold = 1;
@@ -83,8 +83,8 @@ class Outfitter {
   int Keep(const std::string& id) const;
 
   // Whether `id` belongs to the kit the armourer keeps: the best weapon owned of each kind and
-  // the rounds it fires, the best battle piece owned for each slot, the healing potions. The
-  // Player never leaves these behind, however full bag and box are.
+  // the rounds it fires, the best battle piece owned for each slot, the healing potions. Its
+  // battle pieces wait in the box between runs, where the Player's discard cannot reach them.
   bool InKit(const std::string& id) const;
 
   // How many of `id` the quests that teach gear still ask for once the dungeons are open: the

@@ -10,6 +10,7 @@
 #include "facilities/production_rules.h"
 #include "facilities/studio.h"
 #include "player_kit.h"
+#include "story/quest_rules.h"
 
 using namespace Look;
 
@@ -88,6 +89,21 @@ bool LarderShort() {
   const int days = DaysToWinter();
   const bool lean = (days > 0 && days <= 14) || (Winter() && WinterDaysLeft() > 6);
   return FoodInHand() < (lean ? 9 : 3) * Gm().GetMaxState("full");
+}
+
+bool RepeatPays(const MissionData& quest) {
+  if (!quest.forever || !QuestRules::IsHandOver(QuestRules::TypeOf(quest))) return false;
+  GameManager& gm = Gm();
+  bool gold = false;
+  for (const auto& [item, count] : GlobalFunction::Instance().SplitStringBrelkValue(quest.get))
+    gold = gold || (item == "gold" && count > 0);
+  if (!gold || gm.GetItemCount("gold", false) >= kRepeatGold) return false;
+  for (const auto& [item, count] : QuestRules::Want(quest, 1)) {
+    const ItemData* row = DBManager::Instance().GetItemData(item);
+    if (!row || FoodValue(*row) > 0 || item == "gold") return false;
+    if (gm.GetItemCount(item, false) < count + kRepeatSurplus) return false;
+  }
+  return true;
 }
 
 int ScrollNeeds(const std::string& id) {

@@ -4,6 +4,7 @@
 #include <string>
 
 struct ItemData;
+struct MissionData;
 
 namespace Stock {
 
@@ -28,6 +29,13 @@ int FoodInHand();
 // its first half, when the ground gives little, the bot lays in six days of food (a day's is
 // about a stomach and a half), else two.
 bool LarderShort();
+// Whether a done hand-over that stays on offer is worth doing again: it pays gold (the dungeons'
+// return scrolls cost it) while fewer than kRepeatGold are held, and bag and box hold its wants
+// with kRepeatSurplus to spare, nothing edible among them (the furs past the warm clothes'
+// wants, the baker's wheat past the bread's).
+inline constexpr int kRepeatGold = 6;
+inline constexpr int kRepeatSurplus = 12;
+bool RepeatPays(const MissionData& quest);
 
 // How many of `id` the return scroll still lacks while the dungeons are open, none is held and
 // the magic table stands to make one: a run never sets out without it.

@@ -46,7 +46,8 @@ std::vector<const MissionData*> TownStory::OpenQuests(const std::string& placeId
   std::stringstream in(place->haveevent);
   for (std::string id; std::getline(in, id, ',');) {
     const MissionData* quest = QuestRules::Find(id);
-    if (!quest || QuestRules::IsDone(id) || !PlaceRules::OfferEventEntry(id, today)) continue;
+    if (!quest || !PlaceRules::OfferEventEntry(id, today)) continue;
+    if (QuestRules::IsDone(id) && !Stock::RepeatPays(*quest)) continue;
     if (!Takes(QuestRules::TypeOf(*quest))) continue;
     if (quest->requireevent != "0" && !quest->requireevent.empty() &&
         !gm.HasEvent(quest->requireevent))

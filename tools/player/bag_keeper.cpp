@@ -390,7 +390,7 @@ bool BagKeeper::Discard(bool urgent) {
     if (row->id == "water") score += 80;
     // Food by what its whole stack feeds: a big stack of a thin dish is days of meals.
     const int food = Stock::FoodValue(*row);
-    if (food > 0) score += std::min(90, food * 2 + food * gm.GetItemCount(row->id, true) / 5);
+    if (food > 0) score += std::min(90, food * gm.GetItemCount(row->id, true) / 2);
     if (Useful(row->id)) score += 20;
     if (score < worstScore) {
       worstScore = score;

@@ -12,6 +12,7 @@
 #include "data/global_function.h"
 #include "data/u_const.h"
 #include "facilities/cooker_rules.h"
+#include "home_care.h"
 #include "home_works.h"
 #include "late_story.h"
 #include "outfitter.h"
@@ -199,6 +200,7 @@ bool BagKeeper::Useful(const std::string& id) {
   if (Gm().GetItemCount(id, false) < Cap(*row)) return true;
   // The armourer's materials only while the bag has room to spare.
   return p_.works->GoalNeeds(id) > 0 || p_.story->QuestNeeds(id) > 0 || p_.late->Lacks(id) > 0 ||
+         (p_.care && p_.care->Lacks(id) > 0) ||
          (p_.outfitter->Keep(id) > Gm().GetItemCount(id, false) && Gm().GetBagEmptyCount() > 4);
 }
 

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "archive_game_test.h"
-#include "bag_moves.h"
 
 #include <algorithm>
 
@@ -178,31 +177,6 @@ TEST_F(DungeonRunTest, NoScrollAndNoGoldSellsSpareFursAtFrostTownAndThenBuysAScr
   // Six bundles at most, and the home's twelve furs stay.
   EXPECT_EQ(gm.GetItemCount("fur", false), 40 - 6 * 4);
   EXPECT_GE(gm.GetItemCount("scroll", false), 1);
-}
-
-TEST_F(DungeonRunTest, AKitWaitingInTheBoxIsPackedBeforeTheFloorsAreJudged) {
-  Load("dungeon-gate.txt");
-  GameManager& gm = Gm();
-  // The home's tidying boxed the weapons and their arrows.
-  for (const char* id : {"stoneSpear", "bow", "arrow"}) {
-    const int n = gm.GetItemCount(id, true);
-    ASSERT_GT(n, 0) << id;
-    ASSERT_TRUE(gm.AddItem(id, n, false));
-    gm.UseItem(id, n, ItemUseSource::Bag);
-  }
-  DungeonRunHooks hooks = Hooks();
-  int gearedUp = 0;
-  hooks.gearUp = [&gearedUp] {  // the armourer's packing, as far as this kit goes
-    ++gearedUp;
-    for (const char* id : {"stoneSpear", "bow", "arrow"}) BagMoves::FromBox(id, 100);
-  };
-  DungeonRun run(hooks);
-  PlayRun(run, 2);
-  EXPECT_GE(gearedUp, 1);
-  EXPECT_TRUE(Marked("dungeon Sky entered"));
-  EXPECT_FALSE(
-      Marked("dungeon: no dungeon within reach of the kit (weapons:; Sky floor 1: skyImp "
-             "costs all hp)"));
 }
 
 // Fills the bag's free cells with one-piece stacks of materials.

@@ -12,6 +12,7 @@
 #include "data/global_function.h"
 #include "data/u_const.h"
 #include "facilities/cooker_rules.h"
+#include "home_care.h"
 #include "home_works.h"
 #include "late_story.h"
 #include "outfitter.h"
@@ -199,6 +200,7 @@ bool BagKeeper::Useful(const std::string& id) {
   if (Gm().GetItemCount(id, false) < Cap(*row)) return true;
   // The armourer's materials only while the bag has room to spare.
   return p_.works->GoalNeeds(id) > 0 || p_.story->QuestNeeds(id) > 0 || p_.late->Lacks(id) > 0 ||
+         (p_.care && p_.care->Lacks(id) > 0) ||
          (p_.outfitter->Keep(id) > Gm().GetItemCount(id, false) && Gm().GetBagEmptyCount() > 4);
 }
 
@@ -388,7 +390,7 @@ bool BagKeeper::Discard(bool urgent) {
     if (row->id == "water") score += 80;
     // Food by what its whole stack feeds: a big stack of a thin dish is days of meals.
     const int food = Stock::FoodValue(*row);
-    if (food > 0) score += std::min(90, food * 2 + food * gm.GetItemCount(row->id, true) / 5);
+    if (food > 0) score += std::min(90, food * gm.GetItemCount(row->id, true) / 2);
     if (Useful(row->id)) score += 20;
     if (score < worstScore) {
       worstScore = score;

@@ -11,6 +11,7 @@
 #include "data/records.h"
 #include "player_kit.h"
 
+class HomeCare;
 class HomeWorks;
 class LateStory;
 class Outfitter;
@@ -26,7 +27,8 @@ class BagKeeper {
     HomeWorks* works = nullptr;  // what the next building needs
     LateStory* late = nullptr;   // what the story past the gate keeps
     Outfitter* outfitter = nullptr;
-    bool trace = false;  // prints what it leaves behind  // what the armourer keeps
+    bool trace = false;        // prints what it leaves behind  // what the armourer keeps
+    HomeCare* care = nullptr;  // what the bed's next level lacks
   };
 
   explicit BagKeeper(Parts parts) : p_(std::move(parts)) {}

@@ -312,13 +312,7 @@ bool DungeonRun::Start() {
                   gm.GetItemCount("water", false));
     return Refuse("larder");
   }
-  int type = ChooseDungeon();
-  // The floors are judged with the bag's weapons: with the kit waiting in the box (the home's
-  // tidying boxes what the day's work does not use), the armourer packs it first.
-  if (type < 0 && hooks_.gearUp) {
-    hooks_.gearUp();
-    type = ChooseDungeon();
-  }
+  const int type = ChooseDungeon();
   if (type < 0) {
     // Once, with what stands in the way: the first floor of the Sky against the bag's weapons.
     if (onceSeen_.insert("no dungeon within reach").second && hooks_.mark) {

@@ -426,6 +426,7 @@ int Forager::Worth(const PlaceData& place) {
         worth += 30;
       if (storyNeeds.contains(id)) worth += 8;
       if (p_.late->Lacks(id) > 0) worth += 8;
+      if (p_.care && p_.care->Lacks(id) > 0) worth += 8;
     }
   }
   if (!contents->thingsList.empty() && pickedDay_[place.id] != gm.day) worth += 6;

@@ -75,7 +75,7 @@ class Player {
         dungeon_(DungeonHooks()),
         late_(LateHooks()),
         body_({Kit(), &story_, &forager_}),
-        bag_({Kit(), &story_, &works_, &late_, &outfitter_, trace_}),
+        bag_({Kit(), &story_, &works_, &late_, &outfitter_, trace_, &care_}),
         story_({Kit(), &body_, &bag_, &late_, &outfitter_}),
         market_({Kit(), &story_, &works_, &bag_, &outfitter_, &dungeon_}),
         works_({Kit(), &story_, &late_}),

@@ -16,7 +16,7 @@ SOAK_SEED    ?=
 SOAK_SMOKE_INPUTS ?= 4000
 # The player bot's runs for docs/balance.md (`make playthrough`).
 PLAYTHROUGH_SEEDS ?= 1,2,3,4,5
-PLAYTHROUGH_DAYS  ?= 420
+PLAYTHROUGH_DAYS  ?= 1500
 
 .PHONY: all deps build build-asan build-tsan play test unit-test asan-test tsan-test validate e2e bench balance format format-check tidy fuzz soak soak-smoke playthrough playthrough-smoke clean
 

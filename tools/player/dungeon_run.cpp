@@ -521,36 +521,25 @@ bool DungeonRun::GoldErrand() {
 
 // At Frost town: the fur exchange's quest handed in through its screen, a bundle at a time; home.
 bool DungeonRun::SellFur() {
-  GameManager& gm = Gm();
-  for (int i = 0; i < bundlesToSell_; ++i) {
-    const int before = gm.GetItemCount("gold", true);
-    UIQuest& screen = UIQuest::Instance();
-    screen.Show(kFurTrade);
-    screen.UpdateUI();
-    screen.ActBtnPress();
-    if (hooks_.settle) hooks_.settle(2.0);
-    if (screen.IsShow()) {
-      screen.GetAll();
-      screen.Hide();
-    }
-    if (hooks_.settle) hooks_.settle(0.5);
-    if (gm.GetItemCount("gold", true) <= before) break;
-    if (hooks_.mark && onceSeen_.insert("sold fur").second)
-      hooks_.mark("dungeon: sold furs at Frost town for the scrolls' gold");
-  }
-  errand_ = false;
-  UIPlace::Instance().GoHome();
-  if (hooks_.settle) hooks_.settle(8.0);
-  return true;
+  return HandInAndGoHome(kFurTrade, "gold", bundlesToSell_, "sold fur",
+                         "dungeon: sold furs at Frost town for the scrolls' gold");
 }
 
 // At the crossroads: the peddler's quest handed in through its screen, once a scroll; then home.
 bool DungeonRun::BuyScrolls() {
+  return HandInAndGoHome(kPeddler, "scroll", scrollsWanted_, "bought scroll",
+                         "dungeon: bought return scrolls from the peddler");
+}
+
+// Hands a repeatable quest in up to `times` times, while each hand-in brings more of `gained`;
+// the first success is a milestone; then the errand is over and the bot walks home.
+bool DungeonRun::HandInAndGoHome(const std::string& quest, const std::string& gained, int times,
+                                 const std::string& onceKey, const std::string& milestone) {
   GameManager& gm = Gm();
-  for (int i = 0; i < scrollsWanted_; ++i) {
-    const int before = gm.GetItemCount("scroll", true);
+  for (int i = 0; i < times; ++i) {
+    const int before = gm.GetItemCount(gained, true);
     UIQuest& screen = UIQuest::Instance();
-    screen.Show(kPeddler);
+    screen.Show(quest);
     screen.UpdateUI();
     screen.ActBtnPress();
     if (hooks_.settle) hooks_.settle(2.0);
@@ -559,9 +548,8 @@ bool DungeonRun::BuyScrolls() {
       screen.Hide();
     }
     if (hooks_.settle) hooks_.settle(0.5);
-    if (gm.GetItemCount("scroll", true) <= before) break;
-    if (hooks_.mark && onceSeen_.insert("bought scroll").second)
-      hooks_.mark("dungeon: bought return scrolls from the peddler");
+    if (gm.GetItemCount(gained, true) <= before) break;
+    if (hooks_.mark && onceSeen_.insert(onceKey).second) hooks_.mark(milestone);
   }
   errand_ = false;
   UIPlace::Instance().GoHome();

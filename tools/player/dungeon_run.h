@@ -101,6 +101,8 @@ class DungeonRun {
   bool BuyScrolls();
   bool GoldErrand();
   bool SellFur();
+  bool HandInAndGoHome(const std::string& quest, const std::string& gained, int times,
+                       const std::string& onceKey, const std::string& milestone);
   bool Make(int mode, const std::string& id, int count = 1);
   void Unpack();
   void NoteDepth();

@@ -353,6 +353,24 @@ class SaveFaults : public ContextTest {
     EXPECT_EQ(onDisk, result ? saved : previous_) << label << ": after a restart";
   }
 
+  // Runs check once per operation of one save (totals counted by a clean save: writes, syncs,
+  // truncates), with that operation failing, on a fresh file.
+  template <typename Check>
+  void ForEachFault(const int (&totals)[3], Check check) {
+    for (Op op : {Op::kWrite, Op::kSync, Op::kTruncate}) {
+      for (int n = 1; n <= totals[static_cast<int>(op)]; ++n) {
+        const std::string label = std::string(op == Op::kWrite  ? "write"
+                                              : op == Op::kSync ? "sync"
+                                                                : "truncate") +
+                                  " #" + std::to_string(n);
+        g_plan.Reset();
+        g_plan.op = op;
+        g_plan.failAt = n;
+        check(label, Fresh("fault"));
+      }
+    }
+  }
+
   std::unique_ptr<FaultyVfs> vfs_;
   fs::path dir_;
   platform::SaveValues previous_;
@@ -375,19 +393,9 @@ TEST_F(SaveFaults, EveryFailingWriteSyncOrTruncateOfOneSaveKeepsThePreviousSave)
   EXPECT_GT(totals[0], 0);
   EXPECT_GT(totals[1], 0);
 
-  for (Op op : {Op::kWrite, Op::kSync, Op::kTruncate}) {
-    for (int n = 1; n <= totals[static_cast<int>(op)]; ++n) {
-      const std::string label = std::string(op == Op::kWrite  ? "write"
-                                            : op == Op::kSync ? "sync"
-                                                              : "truncate") +
-                                " #" + std::to_string(n);
-      g_plan.Reset();
-      g_plan.op = op;
-      g_plan.failAt = n;
-      fs::path file = Fresh("fault");
-      SaveAndCheck(label, file, saved);
-    }
-  }
+  ForEachFault(totals, [&](const std::string& label, const fs::path& file) {
+    SaveAndCheck(label, file, saved);
+  });
   EXPECT_GT(failures_, 0);
   RecordProperty("writes", totals[0]);
   RecordProperty("syncs", totals[1]);
@@ -444,21 +452,11 @@ TEST_F(SaveFaults, AFailingSaveOfASlotWithEarlierSavesLosesNoneOfThem) {
   keptAfter.insert(keptAfter.end(), keptBefore.begin(), keptBefore.end() - 1);
   EXPECT_EQ(earlierSaves(clean), keptAfter);
 
-  for (Op op : {Op::kWrite, Op::kSync, Op::kTruncate}) {
-    for (int n = 1; n <= totals[static_cast<int>(op)]; ++n) {
-      const std::string label = std::string(op == Op::kWrite  ? "write"
-                                            : op == Op::kSync ? "sync"
-                                                              : "truncate") +
-                                " #" + std::to_string(n);
-      g_plan.Reset();
-      g_plan.op = op;
-      g_plan.failAt = n;
-      fs::path file = Fresh("fault");
-      const int failuresBefore = failures_;
-      SaveAndCheck(label, file, saved);
-      EXPECT_EQ(earlierSaves(file), failures_ > failuresBefore ? keptBefore : keptAfter) << label;
-    }
-  }
+  ForEachFault(totals, [&](const std::string& label, const fs::path& file) {
+    const int failuresBefore = failures_;
+    SaveAndCheck(label, file, saved);
+    EXPECT_EQ(earlierSaves(file), failures_ > failuresBefore ? keptBefore : keptAfter) << label;
+  });
   EXPECT_GT(failures_, 0);
 }
 

@@ -208,13 +208,7 @@ bool Forager::Hunt() {
     p_.frames.Settle(0.5);
   }
   p_.frames.Settle(2.0);
-  UIPlaceResource& screen = UIPlaceResource::Instance();
-  if (screen.IsShow()) {
-    p_.bag->TakeLoot(screen);
-    screen.BackBtnPress();
-    p_.frames.Settle(0.5);
-    if (screen.IsShow()) screen.Hide();
-  }
+  TakeLootAndClose();
   // Ran from: tried again once the kit may have grown; lost to: much later.
   if (fled || !won) tooStrong_[mstId] = gm.day + (fled ? kFledDays : kLostDays);
   if (p_.trace)
@@ -256,13 +250,19 @@ bool Forager::PickUp() {
         GlobalFunction::Instance().SplitStringBrelkValue(PlaceRules::kPickRequire), true);
   });
   p_.frames.SettleHours(PlaceRules::kPickHours);
+  TakeLootAndClose();
+  return true;
+}
+
+// The loot screen a hunt, a search or a gather left open: what is worth it goes into the bag,
+// then the screen is closed. False when no loot screen was open.
+bool Forager::TakeLootAndClose() {
   UIPlaceResource& screen = UIPlaceResource::Instance();
-  if (screen.IsShow()) {
-    p_.bag->TakeLoot(screen);
-    screen.BackBtnPress();
-    p_.frames.Settle(0.5);
-    if (screen.IsShow()) screen.Hide();
-  }
+  if (!screen.IsShow()) return false;
+  p_.bag->TakeLoot(screen);
+  screen.BackBtnPress();
+  p_.frames.Settle(0.5);
+  if (screen.IsShow()) screen.Hide();
   return true;
 }
 
@@ -363,12 +363,7 @@ bool Forager::Gather() {
     if (p_.trace) std::printf("  gather %s\n", resId.c_str());
     screen.ActionBtnPress();
     p_.frames.Settle(6.0);
-    if (screen.IsShow()) {
-      p_.bag->TakeLoot(screen);
-      screen.BackBtnPress();
-    }
-    p_.frames.Settle(0.5);
-    if (screen.IsShow()) screen.Hide();
+    if (!TakeLootAndClose()) p_.frames.Settle(0.5);
     return true;
   }
   return false;

@@ -68,6 +68,7 @@ class Forager {
   // Whether the warm clothes of the make table still lack fur: hunting brings it.
   bool WantsFur();
   // The bag count of the least held thing a resource gives: the bot gathers what it lacks.
+  bool TakeLootAndClose();
   int Scarcity(const PlaceResourceData& res) const;
   // How much the bot wants what a resource gives now: water when thirsty, food when hungry.
   int Want(const PlaceResourceData& res) const;

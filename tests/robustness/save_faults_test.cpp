@@ -221,6 +221,7 @@ class NotingStore : public platform::ISaveStore {
   bool Exists(const std::string& root) override { return inner_->Exists(root); }
   platform::SaveResult Delete(const std::string& root) override { return inner_->Delete(root); }
   platform::RootLoad Load(const std::string& root) override { return inner_->Load(root); }
+  uint64_t WriteStamp(const std::string& root) override { return inner_->WriteStamp(root); }
   platform::SaveResult ApplyAll(const std::vector<platform::RootChanges>& batch) override {
     starts.push_back({batch.empty() ? "" : batch.front().root,
                       {g_plan.counts[0], g_plan.counts[1], g_plan.counts[2]}});

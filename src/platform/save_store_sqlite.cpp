@@ -1439,8 +1439,16 @@ std::string SqliteSaveStore::FreeSections(const std::string& root, std::vector<i
   }
   if (keep) listed.insert(listed.end(), keep->begin(), keep->end());
   std::sort(listed.begin(), listed.end());
+  std::erase_if(freed,
+                [&](int64_t id) { return std::binary_search(listed.begin(), listed.end(), id); });
+  if (spare && freed.size() == 1) {
+    // One row to hand out: its size chooses nothing (taking it again checks that it is the
+    // root's own).
+    spare->emplace_back(0, freed.front());
+    freed.clear();
+    return {};
+  }
   for (int64_t id : freed) {
-    if (std::binary_search(listed.begin(), listed.end(), id)) continue;
     if (spare) {
       // Taken again by a new section row (only the root's own rows: a damaged list cannot
       // hand out another root's).
@@ -1813,7 +1821,11 @@ SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
         reuse.Int(1, id).Text(2, c.root).Blob(3, salt).Blob(4, sealed->nonce);
         reuse.Blob(5, sealed->tag).BlobInPlace(6, sealed->ciphertext);
         if (reuse.Step() != SQLITE_DONE) return fail(Described(db_, reuse.code()));
-      } else {
+        // Not a row of the root (a damaged list named another's): it stays as it is and the
+        // new row goes in a row of its own.
+        if (sqlite3_changes(db_) == 0) id = 0;
+      }
+      if (id == 0) {
         Statement add(db_, stmts_->sectionAdd);
         add.Text(1, c.root).Blob(2, salt).Blob(3, sealed->nonce).Blob(4, sealed->tag);
         add.BlobInPlace(5, sealed->ciphertext);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "app/thanks_ui.h"
+#include "app/ui_manager.h"
 #include "core/game_manager.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
@@ -11,6 +13,8 @@
 #include "facilities/studio.h"
 #include "facilities/studio_handle.h"
 #include "facilities/ui_blacksmith.h"
+#include "platform/app_context.h"
+#include "platform/scene/components.h"
 #include "story/pastor_rules.h"
 #include "story/stone_rules.h"
 #include "story/ui_pastor.h"
@@ -36,6 +40,8 @@ constexpr int kArrows = 120;
 constexpr int kPotions = 12;
 constexpr const char* kPotion = "healPotion";
 const std::string kRope = UConst::ItemId_DungeonRope;
+constexpr const char* kRepairKit = "durableBall";
+constexpr const char* kEnergyOrb = "energyBall";
 
 // The materials of the late pieces, and how many bag and box keep of each: a second mithril
 // sword or mail, a second dragon bow, the dark forging's gold and dust.
@@ -76,6 +82,28 @@ bool PressEntry(const std::string& id) {
     return true;
   }
   return false;
+}
+
+// The menders are paid with an advert: the house panel's countdown is watched to its end and
+// the panel closed, as a player does; every few adverts the thanks letter's reward button
+// instead.
+void WatchAdvert(const std::function<void(double)>& settle) {
+  for (int shown = 0; shown < 3; ++shown) {
+    ThanksUI& thanks = UIManager::Instance().thanksUI();
+    if (thanks.IsShow()) {
+      thanks.OnGetRewardBtnPress();
+      settle(0.5);
+      continue;
+    }
+    platform::Node* panel = platform::AppContext::Current().scene().Find("UIRoot/HouseAd");
+    if (!panel || !panel->activeInHierarchy()) return;
+    settle(6.0);
+    platform::Node* close = panel->Find("CloseBtn");
+    auto* button = close ? close->GetComponent<platform::Button>() : nullptr;
+    if (!button) return;
+    button->Press();
+    settle(0.5);
+  }
 }
 
 bool Opened(const std::string& placeId) {
@@ -135,6 +163,10 @@ int KitUpkeep::Keep(const std::string& id) const {
         supply[row->bullet] = kArrows;
     }
   supply[kPotion] = kPotions;
+  // A repair kit (the alchemy table's) for a worn ordinary weapon, an energy orb (the magic
+  // table's) for a worn magic one.
+  if (!Worn(false).empty()) supply[kRepairKit] = 1;
+  if (!Worn(true).empty()) supply[kEnergyOrb] = 1;
   // The rope down to the keepers' floors (one a run), and the ropes and iron it is made of.
   supply[kRope] = 1;
   if (auto it = supply.find(id); it != supply.end()) return it->second;
@@ -223,6 +255,25 @@ bool KitUpkeep::Make(int mode, const std::string& id, int count) {
 bool KitUpkeep::Renew() {
   GameManager& gm = Gm();
   if (renewDay_ == gm.day || gm.GetBagEmptyCount() < 1) return false;
+  // Worn weapons mended with a repair kit or an energy orb from the bag, made first when none
+  // is held.
+  for (bool magic : {false, true}) {
+    if (Worn(magic).empty()) continue;
+    const std::string kit = magic ? kEnergyOrb : kRepairKit;
+    if (gm.GetItemCount(kit, false) < 1 && !Make(ModeOf(kit), kit, 1)) continue;
+    PackWorn({kit});
+    if (gm.GetItemCount(kit, true) < 1) continue;
+    const std::vector<std::string> worn = Worn(magic);
+    gm.HandleClickItem(kit, ItemUseSource::Bag, 1);
+    hooks_.settle(0.5);
+    bool mended = false;
+    for (const std::string& id : worn)
+      if (!gm.playerData.durableDic.contains(id)) {
+        hooks_.mark("mended " + id + " with a " + kit);
+        mended = true;
+      }
+    if (mended) return true;
+  }
   // A late weapon this life held and lost (broken, left behind): made again.
   for (const std::string& id : held_)
     if (gm.GetItemCount(id, false) < 1 && Make(ModeOf(id), id, 1)) return true;
@@ -264,6 +315,7 @@ bool KitUpkeep::MendTrip() {
   if (gm.day >= tripDay_ && gm.day - tripDay_ < 2) return false;
   std::string placeId;
   for (bool magic : {false, true}) {
+    if (!advertsPay_) break;
     const std::vector<std::string> worn = Worn(magic);
     const std::string place = MenderPlace(magic);
     if (worn.empty() || place.empty()) continue;
@@ -284,6 +336,8 @@ bool KitUpkeep::MendTrip() {
   PackWorn(Worn(placeId == "town"));
   mendAt_ = placeId;
   mendDay_ = gm.day;
+  hooks_.mark(std::string("walks to the ") + (placeId == "town" ? "pastor" : "blacksmith") +
+              " at " + placeId);
   const float hours = GlobalFunction::Instance().GetTimeNeedOnWay(place->timeneed);
   gm.UseTime(hours, [placeId] { UIPlace::Instance().Show(placeId); });
   hooks_.settle(GameManager::GetShowTime(hours) + 0.5);
@@ -308,7 +362,8 @@ bool KitUpkeep::MendHere() {
       pastor.ShowWeapon();
       pastor.UpdateWeaponItem(id, gm.GetItemCount(id, true));
       pastor.ActBtnPress();
-      hooks_.settle(1.0);
+      hooks_.settle(0.5);
+      WatchAdvert(hooks_.settle);
       if (!PastorRules::NeedsRepair(id)) {
         hooks_.mark("mended " + id + " at the pastor");
         mended = true;
@@ -322,7 +377,8 @@ bool KitUpkeep::MendHere() {
     for (const std::string& id : worn) {
       smith.UpdateWeaponItem(id, gm.GetItemCount(id, true));
       smith.ActBtnPress();
-      hooks_.settle(1.0);
+      hooks_.settle(0.5);
+      WatchAdvert(hooks_.settle);
       if (!gm.playerData.durableDic.contains(id)) {
         hooks_.mark("mended " + id + " at the blacksmith");
         mended = true;
@@ -331,7 +387,9 @@ bool KitUpkeep::MendHere() {
     if (smith.IsShow()) smith.BackBtnPress();
   }
   hooks_.settle(0.5);
-  (void)mended;
+  // No advert played (a game without the advert service): the walks to the menders are
+  // pointless for the rest of this life; the repair kits do the mending.
+  if (!mended) advertsPay_ = false;
   return true;
 }
 
@@ -353,4 +411,5 @@ void KitUpkeep::NewLife() {
   renewDay_ = mendDay_ = -1;
   tripDay_ = -100;
   mendAt_.clear();
+  advertsPay_ = true;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The upkeep of the late kit, as the player bot plays it: the weapons of mithril, dragon, sky or
 // dark work wear out in the deep dungeons, their arrows and the healing potions are spent, and
-// nothing else renews them. The blacksmith of Ember and Frost town mends an ordinary weapon to
-// new, the pastor of the market town a magic one; the make table turns wood and feathers into
+// nothing else renews them. A repair kit (the alchemy table's iron and oil) mends every ordinary
+// weapon carried, an energy orb (the magic table's crystals and gem) every magic one; without
+// either, the blacksmith of Ember and Frost town mends an ordinary weapon for an advert, the
+// pastor of the market town a magic one. The make table turns wood and feathers into
 // arrows, the alchemy table herbs and moss into potions; a late weapon lost (broken, left behind)
 // is made again when its materials are at hand. The late materials (mithril and its deep ore,
 // dragon bones and scales, the dark gold and dust, soul shards) are kept for that.
@@ -50,8 +52,9 @@ class KitUpkeep {
   // material held, and once the stones are laid every piece of the armourer's kit.
   bool Guards(const std::string& id) const;
 
-  // One step of the upkeep: at home, a piece made anew or a trip to the mender; at the mender's
-  // place, the worn weapons mended. True when it did something.
+  // One step of the upkeep: at home, the worn weapons mended with a kit or a piece made anew,
+  // else a trip to the mender; at the mender's place, the worn weapons mended. True when it did
+  // something.
   bool Act();
 
   // The weapons held (bag and box) worn to half or more, ordinary (`magic` false: the
@@ -77,5 +80,6 @@ class KitUpkeep {
   int renewDay_ = -1;
   int tripDay_ = -100;
   int mendDay_ = -1;
-  std::string mendAt_;  // the place of today's mending trip
+  std::string mendAt_;      // the place of today's mending trip
+  bool advertsPay_ = true;  // false once a mender's advert did not play
 };

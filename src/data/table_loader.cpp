@@ -26,22 +26,37 @@ using valuetext::IsNone;
 using valuetext::Split;
 using valuetext::Trim;
 
-// The hash of an id, worked out once per id and used for every table it is looked up in: eight
-// bytes at a time, the rest byte by byte, each step mixed by a multiplication.
+// The hash of an id, worked out once per id and used for every table it is looked up in. Ids
+// are a few bytes: one of up to 16 is read as two words that may overlap (the first and the
+// last eight bytes, or four, or three single bytes), a longer one eight bytes at a time first;
+// each step is mixed by a multiplication. The index compares the bytes of every match.
 uint64_t HashId(std::string_view s) {
-  uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
   const char* p = s.data();
   size_t n = s.size();
-  for (; n >= 8; p += 8, n -= 8) {
-    uint64_t word;
-    std::memcpy(&word, p, 8);
-    h = (h ^ word) * 0xFF51AFD7ED558CCDull;
-    h ^= h >> 32;
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+  uint64_t first = 0, last = 0;
+  if (n >= 8) {
+    for (; n > 16; p += 8, n -= 8) {
+      std::memcpy(&first, p, 8);
+      h = (h ^ first) * 0xFF51AFD7ED558CCDull;
+      h ^= h >> 32;
+    }
+    std::memcpy(&first, p, 8);
+    std::memcpy(&last, p + n - 8, 8);
+  } else if (n >= 4) {
+    uint32_t a, b;
+    std::memcpy(&a, p, 4);
+    std::memcpy(&b, p + n - 4, 4);
+    first = a;
+    last = b;
+  } else if (n > 0) {
+    first = static_cast<unsigned char>(p[0]) |
+            static_cast<uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8 |
+            static_cast<uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16;
   }
-  uint64_t tail = 0;
-  for (size_t k = 0; k < n; ++k)
-    tail |= static_cast<uint64_t>(static_cast<unsigned char>(p[k])) << (8 * k);
-  h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
+  h = (h ^ first) * 0xFF51AFD7ED558CCDull;
+  h ^= h >> 32;
+  h = (h ^ last) * 0xC4CEB9FE1A85EC53ull;
   return h ^ (h >> 29);
 }
 
@@ -209,37 +224,86 @@ inline bool SplitAtColon(std::string_view piece, std::string_view& key, std::str
   return false;
 }
 
+// The bytes an id cannot hold: 1 for a space, a tab or a colon, 2 for a comma.
+constexpr auto kIdBreak = [] {
+  std::array<uint8_t, 256> breaks{};
+  breaks[' '] = breaks['\t'] = breaks[':'] = 1;
+  breaks[','] = 2;
+  return breaks;
+}();
+
+bool HasSpaceOrSeparator(std::string_view s, bool allowComma) {
+  const uint8_t hit = allowComma ? 1 : 3;
+  uint8_t found = 0;
+  for (char c : s) found |= kIdBreak[static_cast<unsigned char>(c)];
+  return (found & hit) != 0;
+}
+
+// A whole number of one to six digits with an optional '-', as valuetext::ParseInt reads it
+// (and ParseFloat, exactly); false for anything else, which then takes the full parser.
+inline bool ShortWhole(std::string_view s, int& out) {
+  const size_t sign = !s.empty() && s[0] == '-';
+  if (s.size() <= sign || s.size() - sign > 6) return false;
+  int v = 0;
+  for (size_t k = sign; k < s.size(); ++k) {
+    const unsigned digit = static_cast<unsigned char>(s[k]) - unsigned{'0'};
+    if (digit > 9) return false;
+    v = v * 10 + static_cast<int>(digit);
+  }
+  out = sign ? -v : v;
+  return true;
+}
+
+// Trim for the pieces of a list, which rarely have spaces: those without are taken as they are.
+inline std::string_view TrimPiece(std::string_view s) {
+  if (!s.empty() && static_cast<unsigned char>(s.front()) > ' ' &&
+      static_cast<unsigned char>(s.back()) > ' ')
+    return s;
+  return Trim(s);
+}
+
 void CheckPairList(const ColumnInfo& c, std::string_view v, std::vector<std::string>& out,
                    IdSink ids) {
   if (IsNone(v)) return;
-  EachPiece(v, ',', [&](std::string_view piece) {
-    if (Trim(piece).empty()) {
+  const char* p = v.data();
+  const char* const end = p + v.size();
+  for (;;) {
+    // One piece up to its comma, and its first colon, in one scan.
+    const char* colon = nullptr;
+    const char* q = p;
+    for (; q != end && *q != ','; ++q) {
+      if (*q == ':' && !colon) colon = q;
+    }
+    const std::string_view piece(p, static_cast<size_t>(q - p));
+    if (TrimPiece(piece).empty()) {
       out.push_back("empty piece in " + Quote(v) + " (a stray comma?)");
-      return;
-    }
-    std::string_view key, number;
-    if (!SplitAtColon(piece, key, number)) {
+    } else if (!colon) {
       out.push_back("piece " + Quote(piece) + " has no ':' (expected key:number)");
-      return;
-    }
-    if (key.empty())
-      out.push_back("piece " + Quote(piece) + " has no key");
-    else if (ids)
-      ids.push_back(key);
-    if (c.kind == FieldKind::CountList) {
-      int n;
-      if (!valuetext::ParseInt(number, n)) {
-        out.push_back("piece " + Quote(piece) + ": " + Quote(number) + " is not a whole number");
-      }
     } else {
-      float f;
-      if (!valuetext::ParseFloat(number, f)) {
-        out.push_back("piece " + Quote(piece) + ": " + Quote(number) + " is not a number");
-      } else if (f < 0) {
-        out.push_back("piece " + Quote(piece) + ": a weight cannot be negative");
+      const std::string_view key = TrimPiece(std::string_view(p, static_cast<size_t>(colon - p)));
+      const std::string_view number =
+          TrimPiece(std::string_view(colon + 1, static_cast<size_t>(q - colon - 1)));
+      if (key.empty())
+        out.push_back("piece " + Quote(piece) + " has no key");
+      else if (ids)
+        ids.push_back(key);
+      if (c.kind == FieldKind::CountList) {
+        int n;
+        if (!ShortWhole(number, n) && !valuetext::ParseInt(number, n)) {
+          out.push_back("piece " + Quote(piece) + ": " + Quote(number) + " is not a whole number");
+        }
+      } else {
+        float f;
+        if (!valuetext::ParseFloat(number, f)) {
+          out.push_back("piece " + Quote(piece) + ": " + Quote(number) + " is not a number");
+        } else if (f < 0) {
+          out.push_back("piece " + Quote(piece) + ": a weight cannot be negative");
+        }
       }
     }
-  });
+    if (q == end) return;
+    p = q + 1;
+  }
 }
 
 void CheckRewardList(std::string_view v, std::vector<std::string>& out, IdSink ids) {
@@ -275,36 +339,6 @@ void CheckRewardList(std::string_view v, std::vector<std::string>& out, IdSink i
                     " is not a number from 0 to 1");
     }
   });
-}
-
-// The bytes an id cannot hold: 1 for a space, a tab or a colon, 2 for a comma.
-constexpr auto kIdBreak = [] {
-  std::array<uint8_t, 256> breaks{};
-  breaks[' '] = breaks['\t'] = breaks[':'] = 1;
-  breaks[','] = 2;
-  return breaks;
-}();
-
-bool HasSpaceOrSeparator(std::string_view s, bool allowComma) {
-  const uint8_t hit = allowComma ? 1 : 3;
-  uint8_t found = 0;
-  for (char c : s) found |= kIdBreak[static_cast<unsigned char>(c)];
-  return (found & hit) != 0;
-}
-
-// A whole number of one to six digits with an optional '-', as valuetext::ParseInt reads it
-// (and ParseFloat, exactly); false for anything else, which then takes the full parser.
-inline bool ShortWhole(std::string_view s, int& out) {
-  const size_t sign = !s.empty() && s[0] == '-';
-  if (s.size() <= sign || s.size() - sign > 6) return false;
-  int v = 0;
-  for (size_t k = sign; k < s.size(); ++k) {
-    const unsigned digit = static_cast<unsigned char>(s[k]) - unsigned{'0'};
-    if (digit > 9) return false;
-    v = v * 10 + static_cast<int>(digit);
-  }
-  out = sign ? -v : v;
-  return true;
 }
 
 std::string RangeText(const ColumnInfo& c) {
@@ -526,8 +560,9 @@ class FileCuts {
       starts[lines] = at + 1;
     };
     auto makeRoom = [&] {
-      if (n + 66 > endsRoom_) out = Grow(ends_, endsRoom_, n);
-      if (lines + 66 > linesRoom_) {
+      if (n + 66 > endsRoom_) [[unlikely]]
+        out = Grow(ends_, endsRoom_, n);
+      if (lines + 66 > linesRoom_) [[unlikely]] {
         first = Grow(first_, linesRoom_, lines + 1);
         starts = Grow(starts_, startsRoom_, lines + 1);
       }
@@ -608,7 +643,8 @@ class FileCuts {
     room = want;
   }
   // Doubles `array`, keeping its first `used` entries.
-  static uint32_t* Grow(std::unique_ptr<uint32_t[]>& array, size_t& room, size_t used) {
+  [[gnu::noinline]] static uint32_t* Grow(std::unique_ptr<uint32_t[]>& array, size_t& room,
+                                          size_t used) {
     auto bigger = std::make_unique_for_overwrite<uint32_t[]>(room * 2);
     std::memcpy(bigger.get(), array.get(), used * sizeof(uint32_t));
     array = std::move(bigger);
@@ -759,7 +795,9 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
   Collector later(table.later);
   table.keys.Reserve(lineCount);
   for (const FileColumn& fc : columns) {
-    if (fc.isRef) table.named[fc.column].reserve(lineCount);
+    // A list names a few ids a row.
+    const bool list = fc.info->kind != FieldKind::Id;
+    if (fc.isRef) table.named[fc.column].reserve(list ? 3 * lineCount : lineCount);
   }
   rows.reserve(lineCount);
   rowLines.reserve(lineCount);
@@ -785,13 +823,18 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
     // visited in order.
     {
       uint32_t at = begin;
-      for (size_t f = 0; f < fieldCount; ++f) {
-        const uint32_t end = ends[f];
-        // A row starts after the header's line break, so the byte before a field's end is in
-        // the text; it is the cell's byte when the cell is one byte long.
-        const bool nothing = (end - at == 1) & (data[end - 1] == '0') & zeroIsNothing[f];
-        work[f >> 6] |= uint64_t{!nothing} << (f & 63);
-        at = end + 1;
+      for (size_t w = 0; w < work.size(); ++w) {
+        const size_t last = std::min(fieldCount, w * 64 + 64);
+        uint64_t word = 0;  // kept in a register: a store per cell would wait on the last one
+        for (size_t f = w * 64; f < last; ++f) {
+          const uint32_t end = ends[f];
+          // A row starts after the header's line break, so the byte before a field's end is in
+          // the text; it is the cell's byte when the cell is one byte long.
+          const bool nothing = (end - at == 1) & (data[end - 1] == '0') & zeroIsNothing[f];
+          word |= uint64_t{!nothing} << (f & 63);
+          at = end + 1;
+        }
+        work[w] = word;
       }
     }
     for (size_t w = 0; w < work.size(); ++w) {
@@ -831,8 +874,9 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
             }
             break;
           case FieldKind::Float:
-            if (int n; ShortWhole(value, n) && n >= fc.info->min && n <= fc.info->max) {
-              (*fc.setter)(record, value, static_cast<float>(n));
+            if (float x;
+                valuetext::ParseFloat(value, x) && x >= fc.info->min && x <= fc.info->max) {
+              (*fc.setter)(record, value, x);
               continue;
             }
             break;
@@ -852,7 +896,6 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
         for (auto& m : messages) problems.Add(schema, lineNo, fc.info->name, std::move(m));
         (*fc.setter)(record, value, number);
       }
-      work[w] = 0;
     }
     // A reference column left empty (or out of the file) names what its default names.
     for (size_t column : defaultNaming) {

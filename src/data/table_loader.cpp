@@ -60,14 +60,29 @@ uint64_t HashId(std::string_view s) {
   return h ^ (h >> 29);
 }
 
-// Whether two texts of `size` bytes are the same; ids are a few bytes, where a call to memcmp
-// costs more than the comparison.
+// Whether two texts of `size` bytes are the same. Ids are a few bytes, where a call to memcmp
+// costs more than the comparison: up to 16 bytes are compared as two words that may overlap,
+// as HashId reads them.
 inline bool SameBytes(const char* a, const char* b, size_t size) {
   if (size > 16) return std::memcmp(a, b, size) == 0;
-  for (size_t i = 0; i < size; ++i) {
-    if (a[i] != b[i]) return false;
+  if (size >= 8) {
+    uint64_t a1, a2, b1, b2;
+    std::memcpy(&a1, a, 8);
+    std::memcpy(&b1, b, 8);
+    std::memcpy(&a2, a + size - 8, 8);
+    std::memcpy(&b2, b + size - 8, 8);
+    return ((a1 ^ b1) | (a2 ^ b2)) == 0;
   }
-  return true;
+  if (size >= 4) {
+    uint32_t a1, a2, b1, b2;
+    std::memcpy(&a1, a, 4);
+    std::memcpy(&b1, b, 4);
+    std::memcpy(&a2, a + size - 4, 4);
+    std::memcpy(&b2, b + size - 4, 4);
+    return ((a1 ^ b1) | (a2 ^ b2)) == 0;
+  }
+  if (size == 0) return true;
+  return a[0] == b[0] && a[size / 2] == b[size / 2] && a[size - 1] == b[size - 1];
 }
 
 // A table's ids -> the file line of the first row with each: open addressing over a

@@ -154,10 +154,14 @@ class SqliteSaveStore : public ISaveStore {
   // rows of `freed` that no kept version of `root` lists any more, nor `keep` names (or, with
   // `spare`, hands them out there with their sizes instead). "" or why not.
   std::string DropVersionRow(const std::string& root, int64_t id, std::vector<int64_t>& freed);
-  std::string PruneVersions(const std::string& root, int keep, std::vector<int64_t>& freed);
+  // With `listed`, PruneVersions adds there the section rows the kept versions' lists name, and
+  // FreeSections takes them from `named` instead of reading the lists again.
+  std::string PruneVersions(const std::string& root, int keep, std::vector<int64_t>& freed,
+                            std::vector<int64_t>* listed = nullptr);
   std::string FreeSections(const std::string& root, std::vector<int64_t>& freed,
                            const std::vector<int64_t>* keep = nullptr,
-                           std::vector<std::pair<size_t, int64_t>>* spare = nullptr);
+                           std::vector<std::pair<size_t, int64_t>>* spare = nullptr,
+                           const std::vector<int64_t>* named = nullptr);
   // Where the root's row is, without opening it.
   RowPlace PlaceOf(const std::string& root);
   // Inside a commit's transaction: keeps `current` (the root as it stands, at `place`) as a

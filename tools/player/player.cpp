@@ -13,8 +13,9 @@
 // `Player` is the day's loop: each step it asks its parts in turn what to do, the body's care
 // first (BodyCare), then the late story (LateStory), the bag and box (BagKeeper), the home's
 // building, research, making and cooking (HomeWorks), the market (Market), the armourer
-// (Outfitter), the robbers' hideout (Hideout), the dungeon runs (DungeonRun), the town's quests and
-// errands (TownStory), and the gathering, hunting, traps, farm and trips (Forager). It keeps the milestones and the report.
+// (Outfitter), the robbers' hideout (Hideout), the dungeon runs (DungeonRun), the town's quests
+// and errands (TownStory), and the gathering, hunting, traps, farm and trips (Forager). It keeps
+// the milestones and the report.
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdint>

@@ -24,6 +24,7 @@
 #include "facilities/studio_item.h"
 #include "facilities/ui_well.h"
 #include "facilities/well_rules.h"
+#include "kit_upkeep.h"
 #include "platform/scene/components.h"
 #include "story/quest_rules.h"
 #include "story/ui_quest.h"
@@ -1057,9 +1058,9 @@ int DungeonRun::Wants(const std::string& id) const {
     }
     return 0;
   }
-  // A repair kit (ordinary weapons) or an energy orb (magic ones) while a weapon carried has
-  // worn past half its uses: nothing else down here mends it.
-  if (id == "durableBall" || id == "energyBall") {
+  // With the late kit, a repair kit (ordinary weapons) or an energy orb (magic ones) while a
+  // weapon carried has worn past half its uses: nothing else down there mends it.
+  if ((id == "durableBall" || id == "energyBall") && KitUpkeep::LateKit()) {
     if (have > 0) return 0;
     const bool magic = id == "energyBall";
     for (const auto& [worn, wear] : gm.playerData.durableDic) {

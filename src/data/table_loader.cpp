@@ -100,7 +100,11 @@ class KeyIndex {
     if ((size_ + 1) * 2 > slots_.size()) Rehash(std::max<size_t>(16, slots_.size() * 2));
     Slot& slot = Find(key, hash);
     if (slot.line) return slot.line;
-    slot = {key.data(), key.size(), hash, line};
+    slot.data = key.data();
+    slot.size = static_cast<uint32_t>(std::min<size_t>(key.size(), UINT32_MAX));
+    slot.hash = hash;
+    slot.line = line;
+    std::memcpy(slot.head, key.data(), std::min(key.size(), sizeof slot.head));
     ++size_;
     return 0;
   }
@@ -110,11 +114,14 @@ class KeyIndex {
   }
 
  private:
+  // A key's first 16 bytes are kept in its slot, so a lookup of a short id reads the slot
+  // alone, not the other table's text as well.
   struct Slot {
-    const char* data = nullptr;
-    size_t size = 0;
     uint64_t hash = 0;
+    const char* data = nullptr;
+    uint32_t size = 0;
     int line = 0;  // 0: empty (file lines start at 1)
+    char head[16] = {};
   };
   Slot& Find(std::string_view key, uint64_t hash) {
     const size_t mask = slots_.size() - 1;
@@ -122,7 +129,8 @@ class KeyIndex {
       Slot& slot = slots_[i];
       if (!slot.line) return slot;
       if (slot.hash == hash && slot.size == key.size() &&
-          SameBytes(slot.data, key.data(), key.size())) {
+          (key.size() <= sizeof slot.head ? SameBytes(slot.head, key.data(), key.size())
+                                          : SameBytes(slot.data, key.data(), key.size()))) {
         return slot;
       }
     }
@@ -1066,8 +1074,11 @@ TableLoadOutput TableLoader::FromFolder(const std::filesystem::path& folder) {
   LoadResult result;
   auto tables = std::make_unique<GameTables>();
   Texts texts;
+  // The folder is opened for its listing first: that it opens says it is a folder (one that
+  // does not open for listing is asked about on its own).
+  DIR* dir = ::opendir(folder.c_str());
   std::error_code ec;
-  const bool isFolder = std::filesystem::is_directory(folder, ec);
+  const bool isFolder = dir || std::filesystem::is_directory(folder, ec);
   if (!isFolder) {
     result.problems.push_back({folder.string(), 0, "", "the table folder does not exist"});
   }
@@ -1083,7 +1094,7 @@ TableLoadOutput TableLoader::FromFolder(const std::filesystem::path& folder) {
   }
   // Files named "<name>.tsv" that are no table of the game, in name order. The names come
   // straight from the folder's entries, without a path object for each.
-  if (DIR* dir = isFolder ? ::opendir(folder.c_str()) : nullptr) {
+  if (dir) {
     std::set<std::string> unknown;
     while (const dirent* entry = ::readdir(dir)) {
       const std::string_view name = entry->d_name;

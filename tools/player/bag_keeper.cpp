@@ -200,7 +200,7 @@ bool BagKeeper::Useful(const std::string& id) {
   if (Gm().GetItemCount(id, false) < Cap(*row)) return true;
   // The armourer's materials only while the bag has room to spare.
   return p_.works->GoalNeeds(id) > 0 || p_.story->QuestNeeds(id) > 0 || p_.late->Lacks(id) > 0 ||
-         (p_.care && p_.care->Lacks(id) > 0) ||
+         Stock::StorageNeeds(id) > 0 || (p_.care && p_.care->Lacks(id) > 0) ||
          (p_.outfitter->Keep(id) > Gm().GetItemCount(id, false) && Gm().GetBagEmptyCount() > 4);
 }
 
@@ -237,7 +237,7 @@ int BagKeeper::WorkOutKeepRank(const std::string& id) {
     return 1000;
   if (row->type == UConst::ItemType_Equip) return 500;
   if (p_.story->StoryWant(id) > 0 || p_.story->StoryNeeds(id) > 0 || p_.works->GoalNeeds(id) > 0 ||
-      Stock::StockTarget(id) > 0)
+      Stock::StockTarget(id) > 0 || Stock::StorageNeeds(id) > 0)
     return 400;
   static const std::set<std::string> core = {"wood",  "stone",   "grass", "rope",  "fur",
                                              "iron",  "coal",    "gold",  "torch", "wheat",
@@ -385,7 +385,7 @@ bool BagKeeper::Discard(bool urgent) {
     if (row->id == "water") continue;
     int score = 0;
     if (p_.works->GoalNeeds(row->id) > 0 || p_.story->QuestNeeds(row->id) > 0 ||
-        Stock::StockNeeds(row->id) > 0)
+        Stock::StockNeeds(row->id) > 0 || Stock::StorageNeeds(row->id) > 0)
       score += 100;
     if (row->id == "water") score += 80;
     // Food by what its whole stack feeds: a big stack of a thin dish is days of meals.

@@ -28,8 +28,10 @@ int Market::MarketWant(const std::string& id) {
   const int gear = Stock::LarderShort() ? 0 : p_.outfitter->Keep(id) - Gm().GetItemCount(id, false);
   const int run =
       p_.dungeon && !Stock::LarderShort() ? p_.dungeon->Keep(id) - Gm().GetItemCount(id, false) : 0;
+  // The next box level's and pocket's materials, as the armourer's: with the larder full.
+  const int storage = Stock::LarderShort() ? 0 : Stock::StorageNeeds(id);
   int want = std::max({p_.story->StoryNeeds(id), p_.works->GoalNeeds(id), Stock::StockNeeds(id),
-                       gear, run, Stock::ScrollNeeds(id)});
+                       gear, run, Stock::ScrollNeeds(id), storage});
   const int value = Stock::FoodValue(*row);
   // Food worth a cell and a trade: a few spices fill nobody.
   if (value >= 10 && (Stock::LarderShort() || Share("full") < 0.4)) {

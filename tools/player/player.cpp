@@ -468,6 +468,10 @@ class Player {
       }
       return true;
     };
+    hooks.reserve = [this](const std::string& id) {
+      return std::max(
+          {story_.StoryWant(id), Stock::StockTarget(id), id == "rope" ? 6 : 0, dungeon_.Keep(id)});
+    };
     hooks.settled = [this] { return works_.FirstHomeStands() && Owns("axe"); };
     hooks.keepRank = [this](const std::string& id) { return bag_.KeepRank(id); };
     hooks.weather = [this] {

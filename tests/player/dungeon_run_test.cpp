@@ -5,6 +5,7 @@
 // it, takes its stone and comes home alive. A run's tools come back into the bag's free cells
 // and wait in the box when the rooms filled the bag, none lost.
 #include "dungeon_run.h"
+#include "outfitter.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,41 @@ TEST_F(DungeonRunTest, OnceTheStonesAreLaidTheRunsGoToTheDark) {
   ASSERT_GE(run.ReachableFloor(0), GlobalFunction::Instance().GetDungeonLayer(0));
   ASSERT_GE(run.ReachableFloor(5), 1);
   EXPECT_EQ(run.ChooseDungeon(), 5);
+}
+
+// Between runs the home's tidying boxes the weapons: the morning's judgement is made on the kit
+// the armourer packs, not on a bag with no weapon in it.
+TEST_F(DungeonRunTest, AKitWaitingInTheBoxIsPackedBeforeTheFloorsAreJudged) {
+  for (const bool armourer : {false, true}) {
+    SCOPED_TRACE(armourer ? "the armourer packs" : "no armourer");
+    Load("dungeon-gate.txt");
+    GameManager& gm = Gm();
+    const std::vector<std::string> weapons = gm.GetAllWeaponsIdInBag();
+    ASSERT_FALSE(weapons.empty());
+    for (const std::string& id : weapons) {
+      const int n = gm.GetItemCount(id, true);
+      gm.UseItem(id, n, ItemUseSource::Bag);
+      ASSERT_TRUE(gm.AddItem(id, n, false));
+    }
+    const int arrows = gm.GetItemCount("arrow", true);
+    gm.UseItem("arrow", arrows, ItemUseSource::Bag);
+    ASSERT_TRUE(gm.AddItem("arrow", arrows, false));
+    Outfitter::Hooks kit;
+    kit.settle = [this](double seconds) { Settle(seconds); };
+    kit.spares = [](const std::string&) { return true; };
+    kit.settled = [] { return true; };
+    Outfitter outfitter(kit);
+    DungeonRunHooks hooks = Hooks();
+    if (armourer) hooks.gearUp = [&outfitter] { outfitter.GearUp(); };
+    DungeonRun run(hooks);
+    PlayRun(run, 2);
+    EXPECT_EQ(Marked("dungeon Sky entered"), armourer);
+    const bool bare = std::any_of(marks_.begin(), marks_.end(), [](const std::string& m) {
+      return m.rfind("dungeon: no dungeon within reach of the kit (weapons: noWeapon;", 0) == 0;
+    });
+    EXPECT_EQ(bare, !armourer);
+    marks_.clear();
+  }
 }
 
 TEST_F(DungeonRunTest, NoRunSetsOutWithoutAReturnScroll) {

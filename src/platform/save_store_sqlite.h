@@ -94,6 +94,7 @@ class SqliteSaveStore : public ISaveStore {
   std::vector<RootVersion> Versions(const std::string& root) override;
   RootLoad LoadVersion(const std::string& root, int64_t id) override;
   RootLoad Load(const std::string& root) override;
+  uint64_t WriteStamp(const std::string& root) override;
   SaveResult ApplyAll(const std::vector<RootChanges>& batch) override;
   std::string OpenProblem() override;
   StoreProblem OpenProblemKind() override;
@@ -124,6 +125,7 @@ class SqliteSaveStore : public ISaveStore {
     bool exists = false;
     bool inVersions = false;
     int64_t id = 0;
+    bool fromCache = false;  // ReadRoot: the row was the one kept in memory
   };
   // A section row of a root stored in sections: the keys one save changed, sealed together. A
   // save's list names the rows it is made of, with the keys of each that are still its own.
@@ -164,8 +166,21 @@ class SqliteSaveStore : public ISaveStore {
   std::string KeepVersion(const MasterKey* master, const RootChanges& c, const RowPlace& place,
                           RootLoad& current, std::vector<int64_t>& freed);
 
+  // The key a commit of a root seals with: the one derived for that root (and purpose, `info`)
+  // earlier in this process, with the salt it came from, or a fresh salt's. Each seal still
+  // takes a fresh random nonce; a key is given up for a fresh salt's after kKeyCommits commits,
+  // far below the bound for random nonces under one key. Null when it cannot be derived.
+  struct RootKey;
+  const RootKey* CommitKey(const MasterKey* master, const std::string& info,
+                           const std::string& freshSalt);
+  bool NeedsSalt(const std::string& info) const;
+
   sqlite3* db_ = nullptr;
   std::unique_ptr<Statements> stmts_;
+  std::map<std::string, std::unique_ptr<RootKey>, std::less<>> keys_;
+  // WriteStamp of each root written, deleted or read afresh (from one counter for every store).
+  std::map<std::string, uint64_t, std::less<>> stamps_;
+  void Touch(const std::string& root);
   // The plaintext of roots as last read or committed (readable roots only), with the sealed row
   // it came from: a row changed behind the store's back, in any byte, is opened again.
   struct Cached {

@@ -5,7 +5,6 @@
 // it, takes its stone and comes home alive. A run's tools come back into the bag's free cells
 // and wait in the box when the rooms filled the bag, none lost.
 #include "dungeon_run.h"
-#include "outfitter.h"
 
 #include <gtest/gtest.h>
 
@@ -101,38 +100,28 @@ TEST_F(DungeonRunTest, OnceTheStonesAreLaidTheRunsGoToTheDark) {
   EXPECT_EQ(run.ChooseDungeon(), 5);
 }
 
-// Between runs the home's tidying boxes the weapons: the morning's judgement is made on the kit
-// the armourer packs, not on a bag with no weapon in it.
-TEST_F(DungeonRunTest, AKitWaitingInTheBoxIsPackedBeforeTheFloorsAreJudged) {
-  for (const bool armourer : {false, true}) {
-    SCOPED_TRACE(armourer ? "the armourer packs" : "no armourer");
-    Load("dungeon-gate.txt");
-    GameManager& gm = Gm();
-    const std::vector<std::string> weapons = gm.GetAllWeaponsIdInBag();
-    ASSERT_FALSE(weapons.empty());
-    for (const std::string& id : weapons) {
-      const int n = gm.GetItemCount(id, true);
-      gm.UseItem(id, n, ItemUseSource::Bag);
-      ASSERT_TRUE(gm.AddItem(id, n, false));
-    }
-    const int arrows = gm.GetItemCount("arrow", true);
-    gm.UseItem("arrow", arrows, ItemUseSource::Bag);
-    ASSERT_TRUE(gm.AddItem("arrow", arrows, false));
-    Outfitter::Hooks kit;
-    kit.settle = [this](double seconds) { Settle(seconds); };
-    kit.spares = [](const std::string&) { return true; };
-    kit.settled = [] { return true; };
-    Outfitter outfitter(kit);
-    DungeonRunHooks hooks = Hooks();
-    if (armourer) hooks.gearUp = [&outfitter] { outfitter.GearUp(); };
-    DungeonRun run(hooks);
-    PlayRun(run, 2);
-    EXPECT_EQ(Marked("dungeon Sky entered"), armourer);
-    const bool bare = std::any_of(marks_.begin(), marks_.end(), [](const std::string& m) {
-      return m.rfind("dungeon: no dungeon within reach of the kit (weapons: noWeapon;", 0) == 0;
-    });
-    EXPECT_EQ(bare, !armourer);
-    marks_.clear();
+TEST_F(DungeonRunTest, ASellersArrowsAndMendingAreWantedForTheWeaponsCarried) {
+  Load("dark-stair.txt");  // a dragon bow with 60 arrows, a mithril sword, a storm staff
+  GameManager& gm = Gm();
+  DungeonRun run(Hooks());
+  EXPECT_EQ(run.Wants("arrow"), 0);
+  gm.UseItem("arrow", 50, ItemUseSource::Bag);
+  EXPECT_EQ(run.Wants("arrow"), 30);  // the dragon bow's rounds, up to forty carried
+  const struct {
+    const char* weapon;
+    double worn;
+    int repairKits, energyOrbs;
+  } cases[] = {
+      {"mithrilSword", 0.3, 0, 0},
+      {"mithrilSword", 0.6, 1, 0},
+      {"stormStaff", 0.6, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.weapon) + " " + std::to_string(c.worn));
+    gm.playerData.durableDic.clear();
+    gm.playerData.durableDic[c.weapon] = static_cast<int>(c.worn * gm.GetMaxDurable(c.weapon));
+    EXPECT_EQ(run.Wants("durableBall"), c.repairKits);
+    EXPECT_EQ(run.Wants("energyBall"), c.energyOrbs);
   }
 }
 

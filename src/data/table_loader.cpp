@@ -100,7 +100,11 @@ class KeyIndex {
     if ((size_ + 1) * 2 > slots_.size()) Rehash(std::max<size_t>(16, slots_.size() * 2));
     Slot& slot = Find(key, hash);
     if (slot.line) return slot.line;
-    slot = {key.data(), key.size(), hash, line};
+    slot.data = key.data();
+    slot.size = static_cast<uint32_t>(std::min<size_t>(key.size(), UINT32_MAX));
+    slot.hash = hash;
+    slot.line = line;
+    std::memcpy(slot.head, key.data(), std::min(key.size(), sizeof slot.head));
     ++size_;
     return 0;
   }
@@ -110,11 +114,14 @@ class KeyIndex {
   }
 
  private:
+  // A key's first 16 bytes are kept in its slot, so a lookup of a short id reads the slot
+  // alone, not the other table's text as well.
   struct Slot {
-    const char* data = nullptr;
-    size_t size = 0;
     uint64_t hash = 0;
+    const char* data = nullptr;
+    uint32_t size = 0;
     int line = 0;  // 0: empty (file lines start at 1)
+    char head[16] = {};
   };
   Slot& Find(std::string_view key, uint64_t hash) {
     const size_t mask = slots_.size() - 1;
@@ -122,7 +129,8 @@ class KeyIndex {
       Slot& slot = slots_[i];
       if (!slot.line) return slot;
       if (slot.hash == hash && slot.size == key.size() &&
-          SameBytes(slot.data, key.data(), key.size())) {
+          (key.size() <= sizeof slot.head ? SameBytes(slot.head, key.data(), key.size())
+                                          : SameBytes(slot.data, key.data(), key.size()))) {
         return slot;
       }
     }
@@ -202,13 +210,51 @@ std::string Quote(std::string_view s) {
 
 // --- phase 1: one cell by the kind of its column ------------------------------------------
 
+// What a reference column's ids may name: rows of these tables, or a player state.
+struct RefTargets {
+  std::vector<const RawTable*> tables;
+  bool states = false;
+  // Whether `id` names one of them. Most ids name rows: the tables are looked in first, the
+  // few state keys after.
+  bool Has(std::string_view id) const {
+    const uint64_t hash = HashId(id);
+    for (const RawTable* target : tables) {
+      if (target->keys.Contains(id, hash)) return true;
+    }
+    if (!states) return false;
+    const auto& keys = PlayerStateKeys();
+    return std::find(keys.begin(), keys.end(), id) != keys.end();
+  }
+};
+
+// The targets of column `c`, among `tables`.
+RefTargets TargetsOf(const ColumnInfo& c, const std::vector<RawTable>& tables) {
+  RefTargets targets;
+  for (const auto& ref : c.refs) {
+    if (ref == kStateRef) {
+      targets.states = true;
+      continue;
+    }
+    for (const RawTable& t : tables) {
+      if (t.schema->name == ref) targets.tables.push_back(&t);
+    }
+  }
+  return targets;
+}
+
 // Where a reference cell's ids go while it is checked: its column's list of (file line, id), so
 // the reference pass does not split the cell again. Empty for a column that is no reference.
+// When every table the column names was read before this one (`known`), an id is looked up at
+// once and only one that names nothing is kept, for the reference pass to report in its turn.
 struct IdSink {
   std::vector<std::pair<int, std::string_view>>* named = nullptr;
   int line = 0;
+  const RefTargets* known = nullptr;
   explicit operator bool() const { return named != nullptr; }
-  void push_back(std::string_view id) const { named->emplace_back(line, id); }
+  void push_back(std::string_view id) const {
+    if (known && known->Has(id)) return;
+    named->emplace_back(line, id);
+  }
 };
 
 // Calls `fn` with each piece of `v` between the separators, empty pieces included ("a,,b" gives
@@ -443,30 +489,24 @@ bool OneOf(std::string_view v, std::initializer_list<std::string_view> words) {
   return false;
 }
 
-// Scratch space for the rules' splits.
-thread_local std::vector<std::string_view> tRulePieces;
-
 void CheckChances(Collector& p, const TableSchema& s, int line, const char* column,
                   std::string_view list) {
   if (IsNone(list)) return;
-  valuetext::SplitInto(list, ',', tRulePieces);
-  for (auto piece : tRulePieces) {
+  EachPiece(list, ',', [&](std::string_view piece) {
     std::string_view key, number;
     float f;
-    if (valuetext::SplitPiece(piece, key, number) && valuetext::ParseFloat(number, f) && f > 1) {
+    if (SplitAtColon(piece, key, number) && valuetext::ParseFloat(number, f) && f > 1) {
       p.Add(s, line, column, "chance " + Quote(number) + " of " + Quote(key) + " is above 1");
     }
-  }
+  });
 }
 
 size_t PieceCount(std::string_view list) {
   if (IsNone(list)) return 0;
   size_t n = 0;
-  valuetext::SplitInto(list, ',', tRulePieces);
-  for (auto piece : tRulePieces) {
-    std::string_view key, number;
-    if (valuetext::SplitPiece(piece, key, number)) ++n;
-  }
+  EachPiece(list, ',', [&](std::string_view piece) {
+    if (piece.find(':') != std::string_view::npos) ++n;
+  });
   return n;
 }
 
@@ -500,8 +540,9 @@ void CheckRecord(Collector& p, const TableSchema& s, int line, const ItemData& r
 }
 
 void CheckRecord(Collector& p, const TableSchema& s, int line, const CookData& r) {
-  valuetext::SplitInto(r.require, ',', tRulePieces);
-  if (tRulePieces.size() != 2 || tRulePieces[0].empty() || tRulePieces[1].empty()) {
+  const size_t comma = r.require.find(',');
+  if (comma == 0 || comma == std::string_view::npos || comma + 1 == r.require.size() ||
+      r.require.find(',', comma + 1) != std::string_view::npos) {
     p.Add(s, line, "require", "a recipe has exactly two ingredients, got " + Quote(r.require));
   }
 }
@@ -687,6 +728,23 @@ int ColumnAt(const TableSchema& schema, std::string_view name, int hint) {
   return -1;
 }
 
+// The targets of reference column `c` when every table it names is among those read before
+// `current` (so their ids are all known); nothing otherwise.
+std::optional<RefTargets> KnownTargets(const ColumnInfo& c, const std::vector<RawTable>& done,
+                                       const RawTable* current) {
+  for (const auto& ref : c.refs) {
+    if (ref == kStateRef) continue;
+    bool read = false;
+    for (const RawTable& t : done) {
+      if (&t == current) break;
+      if (t.schema->name == ref) read = true;
+    }
+    if (!read) return std::nullopt;
+  }
+  RefTargets targets = TargetsOf(c, done);
+  return targets;
+}
+
 // Working space the files of one load share, so each does not allocate its own.
 struct Scratch {
   FileCuts cuts;
@@ -699,8 +757,8 @@ struct Scratch {
 // `table` for the references; what the consistency rules find goes to `table.later`.
 template <class R>
 void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector& problems,
-               Scratch& scratch, RawTable& table, std::vector<R>& rows,
-               std::vector<int>& rowLines) {
+               Scratch& scratch, const std::vector<RawTable>& done, RawTable& table,
+               std::vector<R>& rows, std::vector<int>& rowLines) {
   const TableSchema& schema = decl.schema;
   table.schema = &schema;
   if (!text) return;
@@ -779,6 +837,10 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
     const ColumnInfo* info = nullptr;
     const FieldSetter<R>* setter = nullptr;
     bool isRef = false;
+    std::optional<RefTargets> known;  // the column's targets, when all were read before
+    IdSink Sink(RawTable& t, int line) const {
+      return {&t.named[column], line, known ? &*known : nullptr};
+    }
     bool isKey = false;
     bool namesByDefault = false;  // an empty cell names what the default names
     // "0" leaves the record as the blank has it and gives no message: nothing to do.
@@ -794,6 +856,7 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
     fc.info = &schema.columns[fc.column];
     fc.setter = &decl.setters[fc.column];
     fc.isRef = !fc.info->refs.empty();
+    if (fc.isRef) fc.known = KnownTargets(*fc.info, done, &table);
     fc.isKey = fc.column == 0;
     fc.namesByDefault = !defaultIds[fc.column].empty();
     CheckCell(*fc.info, "0", fc.zeroMessages, fc.zeroNumber);
@@ -877,7 +940,7 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
             continue;
           case FieldKind::Id:
             if (!HasSpaceOrSeparator(value, false)) {
-              if (fc.isRef) table.named[fc.column].emplace_back(lineNo, value);
+              if (fc.isRef) fc.Sink(table, lineNo).push_back(value);
               (*fc.setter)(record, value, 0);
               continue;
             }
@@ -906,8 +969,7 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
         }
         messages.clear();
         double number;
-        CheckCell(*fc.info, value, messages, number,
-                  fc.isRef ? IdSink{&table.named[fc.column], lineNo} : IdSink{});
+        CheckCell(*fc.info, value, messages, number, fc.isRef ? fc.Sink(table, lineNo) : IdSink{});
         for (auto& m : messages) problems.Add(schema, lineNo, fc.info->name, std::move(m));
         (*fc.setter)(record, value, number);
       }
@@ -950,34 +1012,17 @@ std::string RefsText(const std::vector<std::string>& refs) {
 }
 
 void ResolveReferences(const std::vector<RawTable>& tables, Collector& problems) {
-  std::unordered_map<std::string_view, const RawTable*> byName;
-  for (const auto& t : tables) byName[t.schema->name] = &t;
-  const auto& states = PlayerStateKeys();
-  std::vector<const RawTable*> targets;
   for (const auto& t : tables) {
     const TableSchema& schema = *t.schema;
     for (size_t i = 0; i < schema.columns.size(); ++i) {
       const ColumnInfo& c = schema.columns[i];
       if (c.refs.empty()) continue;
       if (i >= t.named.size()) continue;  // the file was not read: it has no rows
-      targets.clear();
-      bool states_ok = false;
-      for (const auto& ref : c.refs) {
-        if (ref == kStateRef)
-          states_ok = true;
-        else if (auto it = byName.find(ref); it != byName.end())
-          targets.push_back(it->second);
-      }
+      if (t.named[i].empty()) continue;
+      const RefTargets targets = TargetsOf(c, tables);
       for (const auto& [line, id] : t.named[i]) {
-        // Most ids name rows: the tables are looked in first, the few state keys after.
-        const uint64_t hash = HashId(id);
-        bool found = false;
-        for (const RawTable* target : targets) {
-          if ((found = target->keys.Contains(id, hash))) break;
-        }
-        if (!found && states_ok)
-          found = std::find(states.begin(), states.end(), id) != states.end();
-        if (!found) problems.Add(schema, line, c.name, Quote(id) + " is not " + RefsText(c.refs));
+        if (!targets.Has(id))
+          problems.Add(schema, line, c.name, Quote(id) + " is not " + RefsText(c.refs));
       }
     }
   }
@@ -993,7 +1038,8 @@ void ParseOne(const Texts& texts, Collector& problems, Scratch& scratch, std::ve
               GameTables& out) {
   const auto& decl = Decl<R>();
   auto it = texts.find(decl.schema.name);
-  ParseInto(decl, it == texts.end() ? nullptr : &it->second, problems, scratch, raw.emplace_back(),
+  RawTable& table = raw.emplace_back();
+  ParseInto(decl, it == texts.end() ? nullptr : &it->second, problems, scratch, raw, table,
             out.Rows<R>(), out.lines[decl.schema.name]);
 }
 
@@ -1028,8 +1074,11 @@ TableLoadOutput TableLoader::FromFolder(const std::filesystem::path& folder) {
   LoadResult result;
   auto tables = std::make_unique<GameTables>();
   Texts texts;
+  // The folder is opened for its listing first: that it opens says it is a folder (one that
+  // does not open for listing is asked about on its own).
+  DIR* dir = ::opendir(folder.c_str());
   std::error_code ec;
-  const bool isFolder = std::filesystem::is_directory(folder, ec);
+  const bool isFolder = dir || std::filesystem::is_directory(folder, ec);
   if (!isFolder) {
     result.problems.push_back({folder.string(), 0, "", "the table folder does not exist"});
   }
@@ -1045,7 +1094,7 @@ TableLoadOutput TableLoader::FromFolder(const std::filesystem::path& folder) {
   }
   // Files named "<name>.tsv" that are no table of the game, in name order. The names come
   // straight from the folder's entries, without a path object for each.
-  if (DIR* dir = isFolder ? ::opendir(folder.c_str()) : nullptr) {
+  if (dir) {
     std::set<std::string> unknown;
     while (const dirent* entry = ::readdir(dir)) {
       const std::string_view name = entry->d_name;

@@ -36,7 +36,11 @@ struct SqliteSaveStore::RootKey {
   std::string salt;
   Key key{};
   int commits = 0;
-  ~RootKey() { OPENSSL_cleanse(key.data(), key.size()); }
+  EVP_CIPHER_CTX* sealer = nullptr;  // set up with the key (null: each seal sets one up)
+  ~RootKey() {
+    EVP_CIPHER_CTX_free(sealer);
+    OPENSSL_cleanse(key.data(), key.size());
+  }
 };
 
 namespace {
@@ -226,29 +230,46 @@ const EVP_CIPHER* Aes256Gcm() {
   return fetched ? fetched : EVP_aes_256_gcm();
 }
 
-// Seals under a fresh nonce the caller drew (kNonceSize random bytes).
+// A context set up with the cipher and `key`, for many seals under fresh nonces (the key's
+// schedule is worked out once); freed with EVP_CIPHER_CTX_free, which wipes it.
+EVP_CIPHER_CTX* KeyedContext(const SqliteSaveStore::Key& key) {
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  if (ctx && (EVP_EncryptInit_ex(ctx, Aes256Gcm(), nullptr, nullptr, nullptr) != 1 ||
+              EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) != 1 ||
+              EVP_EncryptInit_ex(ctx, nullptr, nullptr, key.data(), nullptr) != 1)) {
+    EVP_CIPHER_CTX_free(ctx);
+    ctx = nullptr;
+  }
+  return ctx;
+}
+
+// Seals under a fresh nonce the caller drew (kNonceSize random bytes), with `keyed` (a
+// KeyedContext of `key`) when there is one.
 std::optional<Sealed> Seal(const SqliteSaveStore::Key& key, const std::string& aad,
-                           const std::string& plaintext, std::string nonce) {
+                           const std::string& plaintext, std::string nonce,
+                           EVP_CIPHER_CTX* keyed = nullptr) {
   Sealed out;
   out.nonce = std::move(nonce);
   if (out.nonce.size() != kNonceSize) return std::nullopt;
   out.ciphertext.resize(plaintext.size());
   out.tag.resize(kTagSize);
-  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  EVP_CIPHER_CTX* ctx = keyed ? keyed : EVP_CIPHER_CTX_new();
   if (!ctx) return std::nullopt;
   int len = 0, total = 0;
-  bool ok = EVP_EncryptInit_ex(ctx, Aes256Gcm(), nullptr, nullptr, nullptr) == 1 &&
-            EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
-            EVP_EncryptInit_ex(ctx, nullptr, nullptr, key.data(), U(out.nonce)) == 1 &&
-            EVP_EncryptUpdate(ctx, nullptr, &len, U(aad), static_cast<int>(aad.size())) == 1 &&
-            EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(out.ciphertext.data()), &len,
-                              U(plaintext), static_cast<int>(plaintext.size())) == 1;
+  bool ok =
+      (keyed ? EVP_EncryptInit_ex(ctx, nullptr, nullptr, nullptr, U(out.nonce)) == 1
+             : EVP_EncryptInit_ex(ctx, Aes256Gcm(), nullptr, nullptr, nullptr) == 1 &&
+                   EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
+                   EVP_EncryptInit_ex(ctx, nullptr, nullptr, key.data(), U(out.nonce)) == 1) &&
+      EVP_EncryptUpdate(ctx, nullptr, &len, U(aad), static_cast<int>(aad.size())) == 1 &&
+      EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(out.ciphertext.data()), &len,
+                        U(plaintext), static_cast<int>(plaintext.size())) == 1;
   total = len;
   ok = ok &&
        EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(out.ciphertext.data()) + total,
                            &len) == 1 &&
        EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, kTagSize, out.tag.data()) == 1;
-  EVP_CIPHER_CTX_free(ctx);
+  if (!keyed) EVP_CIPHER_CTX_free(ctx);
   if (!ok) return std::nullopt;
   return out;
 }
@@ -655,12 +676,13 @@ struct SqliteSaveStore::Statements {
   sqlite3_stmt* versionBeyond = nullptr;
   sqlite3_stmt* sectionSize = nullptr;
   sqlite3_stmt* sectionReuse = nullptr;
+  sqlite3_stmt* versionAll = nullptr;
   ~Statements() {
-    for (sqlite3_stmt* s :
-         {select,      upsert,       remove,        exists,        begin,         commit,
-          rollback,    versionKeep,  versionDrop,   versionSelect, versionList,   versionNewest,
-          versionAdd,  versionStamp, inVersions,    schemaUp,      sectionSelect, sectionAdd,
-          sectionDrop, versionLists, versionListOf, versionBeyond, sectionSize,   sectionReuse}) {
+    for (sqlite3_stmt* s : {select,        upsert,        remove,      exists,       begin,
+                            commit,        rollback,      versionKeep, versionDrop,  versionSelect,
+                            versionList,   versionNewest, versionAdd,  versionStamp, inVersions,
+                            schemaUp,      sectionSelect, sectionAdd,  sectionDrop,  versionLists,
+                            versionListOf, versionBeyond, sectionSize, sectionReuse, versionAll}) {
       sqlite3_finalize(s);
     }
   }
@@ -725,6 +747,11 @@ struct SqliteSaveStore::Statements {
         "SELECT id, CASE WHEN format = 3 THEN sealed END FROM root_versions WHERE root = ?1 "
         "ORDER BY id DESC LIMIT -1 OFFSET ?2",
         versionBeyond);
+    // Every version of a root, newest first, with the list of those that have one.
+    prep(
+        "SELECT id, CASE WHEN format = 3 THEN sealed END FROM root_versions WHERE root = ?1 "
+        "ORDER BY id DESC",
+        versionAll);
   }
 };
 
@@ -1395,18 +1422,24 @@ std::string SqliteSaveStore::DropVersionRow(const std::string& root, int64_t id,
 }
 
 std::string SqliteSaveStore::PruneVersions(const std::string& root, int keep,
-                                           std::vector<int64_t>& freed) {
+                                           std::vector<int64_t>& freed,
+                                           std::vector<int64_t>* listed) {
   std::vector<int64_t> dropped;
   {
-    Statement beyond(db_, stmts_->versionBeyond);
-    beyond.Text(1, root).Int(2, keep);
+    // With `listed`, every version is read (one statement for both): the newest `keep` give
+    // their lists' rows there.
+    Statement beyond(db_, listed ? stmts_->versionAll : stmts_->versionBeyond);
+    beyond.Text(1, root);
+    if (!listed) beyond.Int(2, keep);
     int step;
+    int row = 0;
     std::vector<int64_t> ids;
     while ((step = beyond.Step()) == SQLITE_ROW) {
-      dropped.push_back(beyond.ColumnInt(0));
+      const bool kept = listed && row++ < keep;
+      if (!kept) dropped.push_back(beyond.ColumnInt(0));
       size_t end = 0;
       if (ReadListIds(beyond.ColumnView(1), ids, end))
-        freed.insert(freed.end(), ids.begin(), ids.end());
+        (kept ? *listed : freed).insert((kept ? *listed : freed).end(), ids.begin(), ids.end());
     }
     if (step != SQLITE_DONE) return Described(db_, beyond.code());
   }
@@ -1419,14 +1452,17 @@ std::string SqliteSaveStore::PruneVersions(const std::string& root, int keep,
 
 std::string SqliteSaveStore::FreeSections(const std::string& root, std::vector<int64_t>& freed,
                                           const std::vector<int64_t>* keep,
-                                          std::vector<std::pair<size_t, int64_t>>* spare) {
+                                          std::vector<std::pair<size_t, int64_t>>* spare,
+                                          const std::vector<int64_t>* named) {
   if (freed.empty()) return {};
   std::sort(freed.begin(), freed.end());
   freed.erase(std::unique(freed.begin(), freed.end()), freed.end());
   // The rows still named by a kept save of the root stay, and so do those the save being
   // written keeps.
   std::vector<int64_t> listed, ids;
-  {
+  if (named) {
+    listed = *named;
+  } else {
     Statement lists(db_, stmts_->versionLists);
     lists.Text(1, root);
     int step;
@@ -1576,6 +1612,7 @@ const SqliteSaveStore::RootKey* SqliteSaveStore::CommitKey(const MasterKey* mast
     fresh->salt = freshSalt.size() == kSaltSize ? freshSalt : KernelRandomBytes(kSaltSize);
     if (fresh->salt.size() != kSaltSize || !Hkdf(master->key, fresh->salt, info, fresh->key))
       return nullptr;
+    fresh->sealer = KeyedContext(fresh->key);
     it = keys_.insert_or_assign(info, std::move(fresh)).first;
   }
   ++it->second->commits;
@@ -1771,7 +1808,8 @@ SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
     if (!p.sections) {
       SecretBytes plain;
       Serialise(p.values, plain.bytes);
-      std::optional<Sealed> sealed = Seal(key, c.root, plain.bytes, std::move(nonce));
+      std::optional<Sealed> sealed =
+          Seal(key, c.root, plain.bytes, std::move(nonce), rootKey->sealer);
       if (!sealed) return fail("it could not be encrypted");
       Statement put(db_, stmts_->upsert);
       put.Text(1, c.root).Int(2, kRowFormat).Blob(3, salt).Blob(4, sealed->nonce);
@@ -1796,19 +1834,23 @@ SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
     // The oldest saves beyond the count go first. A section row that only they named is taken
     // again by this save's new row (the one nearest its size), so SQLite rewrites it where it is
     // instead of freeing a page and taking another; the rest go.
-    if (std::string problem = PruneVersions(c.root, c.keepVersions, p.freed); !problem.empty())
+    std::vector<int64_t> named;  // the rows the kept saves' lists name
+    if (std::string problem = PruneVersions(c.root, c.keepVersions, p.freed, &named);
+        !problem.empty())
       return fail(problem);
     std::vector<std::pair<size_t, int64_t>> spare;  // (size, id)
     std::vector<int64_t> still;
     for (const Pack& pack : p.packs) still.push_back(pack.id);
-    if (std::string problem = FreeSections(c.root, p.freed, &still, &spare); !problem.empty())
+    if (std::string problem = FreeSections(c.root, p.freed, &still, &spare, &named);
+        !problem.empty())
       return fail(problem);
     std::sort(spare.begin(), spare.end());
     const std::string sectionAad = Aad(kSectionAad, c.root);
     if (!p.fresh.empty()) {
       SecretBytes plain;
       SerialisePicked(p.fresh, plain.bytes);
-      std::optional<Sealed> sealed = Seal(key, sectionAad, plain.bytes, draw(kNonceSize));
+      std::optional<Sealed> sealed =
+          Seal(key, sectionAad, plain.bytes, draw(kNonceSize), rootKey->sealer);
       if (!sealed) return fail("it could not be encrypted");
       int64_t id = 0;
       if (!spare.empty()) {
@@ -1866,7 +1908,7 @@ SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
         if (pack.live[k])
           header[at0 + k / 8] = static_cast<char>(header[at0 + k / 8] | (1 << (k % 8)));
     }
-    std::optional<Sealed> list = Seal(key, aad, header, std::move(nonce));
+    std::optional<Sealed> list = Seal(key, aad, header, std::move(nonce), rootKey->sealer);
     if (!list) return fail("it could not be encrypted");
     body += list->ciphertext;
     {

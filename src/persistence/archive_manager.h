@@ -33,6 +33,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -191,6 +192,23 @@ class ArchiveManager : public Singleton<ArchiveManager> {
   std::unique_ptr<platform::MemorySaveStore> fallback_;
   std::vector<std::string> lastLoadProblems_;
   std::array<std::optional<SlotSummary>, kSlotCount> summaries_;
+  // Every section's key and text as the last save of each slot committed them, with the slot's
+  // WriteStamp after it: while the stamp is the same, a save writes only the texts that differ
+  // (the store refuses such a save when anything else touched the slot, and the save is then
+  // written whole).
+  struct Committed {
+    uint64_t stamp = 0;
+    // In the order the save writes them; the keys are the slot's in `keys_`.
+    std::vector<std::pair<const std::string*, std::string>> texts;
+  };
+  std::array<Committed, kSlotCount> committed_;
+  // The section keys of each slot, made the first time they are written (by key pattern, and
+  // the places' by place id); the entries of a std::map stay where they are.
+  struct SlotKeys {
+    std::map<const char*, std::string> fixed;
+    std::map<std::string, std::string, std::less<>> places;
+  };
+  std::array<SlotKeys, kSlotCount> keys_;
   const platform::ISaveStore* summaryStore_ = nullptr;
   uint64_t summaryLanguage_ = ~uint64_t{0};  // the texts' revision they were made with
 };

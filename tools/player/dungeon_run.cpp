@@ -24,6 +24,7 @@
 #include "facilities/studio_item.h"
 #include "facilities/ui_well.h"
 #include "facilities/well_rules.h"
+#include "kit_upkeep.h"
 #include "platform/scene/components.h"
 #include "story/quest_rules.h"
 #include "story/ui_quest.h"
@@ -314,8 +315,9 @@ bool DungeonRun::Start() {
   }
   const int type = ChooseDungeon();
   if (type < 0) {
-    // Once, with what stands in the way: the first floor of the Sky against the bag's weapons.
-    if (onceSeen_.insert("no dungeon within reach").second && hooks_.mark) {
+    // Once, with what stands in the way: the first floor of the Sky against the bag's weapons
+    // and the armourer's answer for its kit in bag and box (in the trace every morning).
+    if ((!onceSeen_.contains("no dungeon within reach") && hooks_.mark) || Tracing()) {
       std::ostringstream why;
       why << "dungeon: no dungeon within reach of the kit (weapons:";
       for (const std::string& w : gm.GetAllWeaponsIdInBag()) why << " " << w;
@@ -331,8 +333,10 @@ bool DungeonRun::Start() {
           }
         }
       }
-      why << ")";
-      hooks_.mark(why.str());
+      why << "; armourer's Sky band 1: "
+          << (hooks_.ready ? (hooks_.ready(0, 1) ? "ready" : "not ready") : "not asked") << ")";
+      if (Tracing()) std::printf("  [%s]\n", why.str().c_str());
+      if (hooks_.mark && onceSeen_.insert("no dungeon within reach").second) hooks_.mark(why.str());
     }
     return Refuse("no dungeon within reach");
   }
@@ -801,8 +805,11 @@ std::string DungeonRun::LeaveReason() const {
   if (Share("san") < 0.3 + edge) return "sanity";
   // Freezing: the frost takes stamina by the hour and then health (the heat only drinks water,
   // counted above); home before the stamina is gone.
-  if (gm.GetPlayerStateAmount("temp") < -25 && Share("ps") < 0.6) return "cold";
-  if (hours > kLongestRun * (scroll ? 1.f : 0.5f)) return "time";
+  // On the keeper's own floor (its fight is the run's aim) neither the frost nor the hours turn
+  // the run back: the rope's climb down took most of them.
+  const bool keeperFloor = dm.stairCount >= dm.GetDungeonLayer() && dm.dungeonType < kDark;
+  if (gm.GetPlayerStateAmount("temp") < -25 && Share("ps") < 0.6 && !keeperFloor) return "cold";
+  if (hours > kLongestRun * (scroll ? 1.f : 0.5f) && !keeperFloor) return "time";
   // A full bag with no key to go deeper: nothing more to win on this floor.
   if (gm.GetBagEmptyCount() <= 0 && gm.GetItemCount(UConst::ItemId_Key, true) == 0)
     return "bag full";
@@ -971,6 +978,10 @@ bool DungeonRun::Fight() {
     const FightOutlook bombs = Outlook(foe, true);
     if (!bombs.weapon.empty() && (plan.weapon.empty() || bombs.hpLost < plan.hpLost)) plan = bombs;
   }
+  if (Tracing())
+    std::printf("  [dungeon fight %s hp %d: %s, %.1f turns, %.0f hp to lose, run chance %.2f]\n",
+                foe.id.c_str(), foe.hp, plan.weapon.c_str(), plan.turns, plan.hpLost,
+                bm.GetRunChance());
   // The fight turns against the character: a potion, the smallest that does the job.
   // Against a keeper (who does not let anyone run) sooner.
   if (hp < (keeper ? 0.6 : 0.45) * maxHp &&
@@ -1044,7 +1055,30 @@ int DungeonRun::Wants(const std::string& id) const {
   if (id == UConst::ItemId_Key) return std::max(0, kKeysCarried - have);
   if (id == "psPotion") return Share("ps") < 0.6 ? std::max(0, 2 - have) : 0;
   if (id == "bread") return BagValue("full") < gm.GetMaxState("full") ? 4 : 0;
-  if (id == "arrow") return gm.GetItemCount("bow", true) > 0 ? std::max(0, 40 - have) : 0;
+  auto& db = DBManager::Instance();
+  // The rounds of any weapon carried (the hunting bow's arrows are the dragon bow's too).
+  if (id == "arrow") {
+    for (const auto& e : gm.playerData.bagItemCountList) {
+      const ItemData* row = db.GetItemData(e.bKey);
+      if (row && row->type == UConst::ItemType_Weaapon && row->bullet == id)
+        return std::max(0, 40 - have);
+    }
+    return 0;
+  }
+  // With the late kit, a repair kit (ordinary weapons) or an energy orb (magic ones) while a
+  // weapon carried has worn past half its uses: nothing else down there mends it.
+  if ((id == "durableBall" || id == "energyBall") && KitUpkeep::LateKit()) {
+    if (have > 0) return 0;
+    const bool magic = id == "energyBall";
+    for (const auto& [worn, wear] : gm.playerData.durableDic) {
+      const ItemData* row = db.GetItemData(worn);
+      if (!row || row->type != UConst::ItemType_Weaapon || gm.GetItemCount(worn, true) < 1)
+        continue;
+      if ((row->weapontype == UConst::WeaponType_Magic) == magic &&
+          2 * wear >= gm.GetMaxDurable(worn))
+        return 1;
+    }
+  }
   return 0;
 }
 

@@ -128,6 +128,10 @@ playthrough-smoke: build
 	@# (the knives after the first run, which comes home before the night).
 	@SEASONS_ASSET_DIR=assets $(BUILD)/seasons_player --from-archive tools/player/fixtures/gear-smith.txt \
 	  --days 14 --quiet --expect "made ironHelmet,made ironGauntlet,made flyKnife" >/dev/null
+	@# The Sky's stone won, the mithril and dragon kit known to the other keepers' floors: down
+	@# the rope to the Fire keeper, beaten, and its stone taken.
+	@SEASONS_ASSET_DIR=assets $(BUILD)/seasons_player --from-archive tools/player/fixtures/keepers-floors.txt \
+	  --days 8 --quiet --expect "dungeon Fire keeper beaten (flameTitan),stone won: stoneFire" >/dev/null
 	@# The five stones laid, the kit of that stage (mithril and dragon, potions): the runs go to
 	@# the Dark (not back to the beaten keepers), and its dust is handed in to the monks.
 	@SEASONS_ASSET_DIR=assets $(BUILD)/seasons_player --from-archive tools/player/fixtures/dark-stair.txt \

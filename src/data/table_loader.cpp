@@ -1,9 +1,13 @@
 #include "data/table_loader.h"
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -22,33 +26,63 @@ using valuetext::IsNone;
 using valuetext::Split;
 using valuetext::Trim;
 
-// The hash of an id, worked out once per id and used for every table it is looked up in: eight
-// bytes at a time, the rest byte by byte, each step mixed by a multiplication.
+// The hash of an id, worked out once per id and used for every table it is looked up in. Ids
+// are a few bytes: one of up to 16 is read as two words that may overlap (the first and the
+// last eight bytes, or four, or three single bytes), a longer one eight bytes at a time first;
+// each step is mixed by a multiplication. The index compares the bytes of every match.
 uint64_t HashId(std::string_view s) {
-  uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
   const char* p = s.data();
   size_t n = s.size();
-  for (; n >= 8; p += 8, n -= 8) {
-    uint64_t word;
-    std::memcpy(&word, p, 8);
-    h = (h ^ word) * 0xFF51AFD7ED558CCDull;
-    h ^= h >> 32;
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+  uint64_t first = 0, last = 0;
+  if (n >= 8) {
+    for (; n > 16; p += 8, n -= 8) {
+      std::memcpy(&first, p, 8);
+      h = (h ^ first) * 0xFF51AFD7ED558CCDull;
+      h ^= h >> 32;
+    }
+    std::memcpy(&first, p, 8);
+    std::memcpy(&last, p + n - 8, 8);
+  } else if (n >= 4) {
+    uint32_t a, b;
+    std::memcpy(&a, p, 4);
+    std::memcpy(&b, p + n - 4, 4);
+    first = a;
+    last = b;
+  } else if (n > 0) {
+    first = static_cast<unsigned char>(p[0]) |
+            static_cast<uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8 |
+            static_cast<uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16;
   }
-  uint64_t tail = 0;
-  for (size_t k = 0; k < n; ++k)
-    tail |= static_cast<uint64_t>(static_cast<unsigned char>(p[k])) << (8 * k);
-  h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
+  h = (h ^ first) * 0xFF51AFD7ED558CCDull;
+  h ^= h >> 32;
+  h = (h ^ last) * 0xC4CEB9FE1A85EC53ull;
   return h ^ (h >> 29);
 }
 
-// Whether two texts of `size` bytes are the same; ids are a few bytes, where a call to memcmp
-// costs more than the comparison.
+// Whether two texts of `size` bytes are the same. Ids are a few bytes, where a call to memcmp
+// costs more than the comparison: up to 16 bytes are compared as two words that may overlap,
+// as HashId reads them.
 inline bool SameBytes(const char* a, const char* b, size_t size) {
   if (size > 16) return std::memcmp(a, b, size) == 0;
-  for (size_t i = 0; i < size; ++i) {
-    if (a[i] != b[i]) return false;
+  if (size >= 8) {
+    uint64_t a1, a2, b1, b2;
+    std::memcpy(&a1, a, 8);
+    std::memcpy(&b1, b, 8);
+    std::memcpy(&a2, a + size - 8, 8);
+    std::memcpy(&b2, b + size - 8, 8);
+    return ((a1 ^ b1) | (a2 ^ b2)) == 0;
   }
-  return true;
+  if (size >= 4) {
+    uint32_t a1, a2, b1, b2;
+    std::memcpy(&a1, a, 4);
+    std::memcpy(&b1, b, 4);
+    std::memcpy(&a2, a + size - 4, 4);
+    std::memcpy(&b2, b + size - 4, 4);
+    return ((a1 ^ b1) | (a2 ^ b2)) == 0;
+  }
+  if (size == 0) return true;
+  return a[0] == b[0] && a[size / 2] == b[size / 2] && a[size - 1] == b[size - 1];
 }
 
 // A table's ids -> the file line of the first row with each: open addressing over a
@@ -205,37 +239,86 @@ inline bool SplitAtColon(std::string_view piece, std::string_view& key, std::str
   return false;
 }
 
+// The bytes an id cannot hold: 1 for a space, a tab or a colon, 2 for a comma.
+constexpr auto kIdBreak = [] {
+  std::array<uint8_t, 256> breaks{};
+  breaks[' '] = breaks['\t'] = breaks[':'] = 1;
+  breaks[','] = 2;
+  return breaks;
+}();
+
+bool HasSpaceOrSeparator(std::string_view s, bool allowComma) {
+  const uint8_t hit = allowComma ? 1 : 3;
+  uint8_t found = 0;
+  for (char c : s) found |= kIdBreak[static_cast<unsigned char>(c)];
+  return (found & hit) != 0;
+}
+
+// A whole number of one to six digits with an optional '-', as valuetext::ParseInt reads it
+// (and ParseFloat, exactly); false for anything else, which then takes the full parser.
+inline bool ShortWhole(std::string_view s, int& out) {
+  const size_t sign = !s.empty() && s[0] == '-';
+  if (s.size() <= sign || s.size() - sign > 6) return false;
+  int v = 0;
+  for (size_t k = sign; k < s.size(); ++k) {
+    const unsigned digit = static_cast<unsigned char>(s[k]) - unsigned{'0'};
+    if (digit > 9) return false;
+    v = v * 10 + static_cast<int>(digit);
+  }
+  out = sign ? -v : v;
+  return true;
+}
+
+// Trim for the pieces of a list, which rarely have spaces: those without are taken as they are.
+inline std::string_view TrimPiece(std::string_view s) {
+  if (!s.empty() && static_cast<unsigned char>(s.front()) > ' ' &&
+      static_cast<unsigned char>(s.back()) > ' ')
+    return s;
+  return Trim(s);
+}
+
 void CheckPairList(const ColumnInfo& c, std::string_view v, std::vector<std::string>& out,
                    IdSink ids) {
   if (IsNone(v)) return;
-  EachPiece(v, ',', [&](std::string_view piece) {
-    if (Trim(piece).empty()) {
+  const char* p = v.data();
+  const char* const end = p + v.size();
+  for (;;) {
+    // One piece up to its comma, and its first colon, in one scan.
+    const char* colon = nullptr;
+    const char* q = p;
+    for (; q != end && *q != ','; ++q) {
+      if (*q == ':' && !colon) colon = q;
+    }
+    const std::string_view piece(p, static_cast<size_t>(q - p));
+    if (TrimPiece(piece).empty()) {
       out.push_back("empty piece in " + Quote(v) + " (a stray comma?)");
-      return;
-    }
-    std::string_view key, number;
-    if (!SplitAtColon(piece, key, number)) {
+    } else if (!colon) {
       out.push_back("piece " + Quote(piece) + " has no ':' (expected key:number)");
-      return;
-    }
-    if (key.empty())
-      out.push_back("piece " + Quote(piece) + " has no key");
-    else if (ids)
-      ids.push_back(key);
-    if (c.kind == FieldKind::CountList) {
-      int n;
-      if (!valuetext::ParseInt(number, n)) {
-        out.push_back("piece " + Quote(piece) + ": " + Quote(number) + " is not a whole number");
-      }
     } else {
-      float f;
-      if (!valuetext::ParseFloat(number, f)) {
-        out.push_back("piece " + Quote(piece) + ": " + Quote(number) + " is not a number");
-      } else if (f < 0) {
-        out.push_back("piece " + Quote(piece) + ": a weight cannot be negative");
+      const std::string_view key = TrimPiece(std::string_view(p, static_cast<size_t>(colon - p)));
+      const std::string_view number =
+          TrimPiece(std::string_view(colon + 1, static_cast<size_t>(q - colon - 1)));
+      if (key.empty())
+        out.push_back("piece " + Quote(piece) + " has no key");
+      else if (ids)
+        ids.push_back(key);
+      if (c.kind == FieldKind::CountList) {
+        int n;
+        if (!ShortWhole(number, n) && !valuetext::ParseInt(number, n)) {
+          out.push_back("piece " + Quote(piece) + ": " + Quote(number) + " is not a whole number");
+        }
+      } else {
+        float f;
+        if (!valuetext::ParseFloat(number, f)) {
+          out.push_back("piece " + Quote(piece) + ": " + Quote(number) + " is not a number");
+        } else if (f < 0) {
+          out.push_back("piece " + Quote(piece) + ": a weight cannot be negative");
+        }
       }
     }
-  });
+    if (q == end) return;
+    p = q + 1;
+  }
 }
 
 void CheckRewardList(std::string_view v, std::vector<std::string>& out, IdSink ids) {
@@ -271,13 +354,6 @@ void CheckRewardList(std::string_view v, std::vector<std::string>& out, IdSink i
                     " is not a number from 0 to 1");
     }
   });
-}
-
-bool HasSpaceOrSeparator(std::string_view s, bool allowComma) {
-  for (char c : s) {
-    if (c == ' ' || c == '\t' || c == ':' || (!allowComma && c == ',')) return true;
-  }
-  return false;
 }
 
 std::string RangeText(const ColumnInfo& c) {
@@ -465,73 +541,139 @@ std::vector<const TableSchema*> RuleOrder() {
 
 // --- phase 1: one file, straight into its records ------------------------------------------
 
-// A file's lines: a byte order mark at the start is skipped and a line's closing '\r' is not
-// part of it; the text after the last '\n' is a line too (empty for a file that ends with one).
-void SplitLines(std::string_view text, std::vector<std::string_view>& lines) {
-  if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  valuetext::SplitInto(text, '\n', lines);
-  for (auto& l : lines) {
-    if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
-  }
-}
-
-// The number of bits set in each byte (the baseline x86-64 has no popcount instruction).
-constexpr auto kBitCount = [] {
-  std::array<uint8_t, 256> counts{};
-  for (int i = 0; i < 256; ++i) counts[i] = static_cast<uint8_t>((i & 1) + counts[i / 2]);
-  return counts;
-}();
-
-// One row's fields at its tabs, as the offset where each field ends (its tab, or the end of the
-// line). Cells are short (five bytes on average) and sixteen bytes often hold several tabs, so
-// the tabs are found a block at a time and their offsets written without a branch for each.
-class FieldSplitter {
+// A file's lines and each line's fields, found in one pass over the text: a byte order mark at
+// the start is skipped, a line's closing '\r' is not part of it, and the text after the last
+// '\n' is a line too (empty for a file that ends with one). Every field is kept as the offset
+// where it ends (its tab, or the end of its line), all lines' fields in one array. The tabs and
+// line breaks of 64 bytes are found at once as two bit masks and their offsets written bit by
+// bit; cells are five bytes on average, so a scan byte by byte would branch on every one.
+class FileCuts {
  public:
-  // The number of fields of `line`.
-  size_t Split(std::string_view line) {
-    line_ = line;
-    if (ends_.size() < line.size() + 17) ends_.resize(line.size() + 17);
-    uint32_t* out = ends_.data();
-    const char* data = line.data();
-    const size_t size = line.size();
-    size_t n = 0;
+  void Cut(std::string_view text) {
+    if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    const char* const data = text.data();
+    data_ = data;
+    const size_t size = text.size();
+    // Room for what 64 bytes can add (64 field ends, 64 lines) is made before each block;
+    // the arrays keep their size from file to file.
+    Reserve(ends_, endsRoom_, size / 3 + 130);
+    Reserve(first_, linesRoom_, size / 64 + 130);
+    Reserve(starts_, startsRoom_, size / 64 + 130);
+    uint32_t* out = ends_.get();
+    uint32_t* first = first_.get();
+    uint32_t* starts = starts_.get();
+    uint32_t n = 0;      // field ends so far
+    uint32_t lines = 0;  // lines so far
+    first[0] = 0;
+    starts[0] = 0;
+    auto endLine = [&](uint32_t at) {  // `at`: the line's '\n', or the end of the text
+      uint32_t end = at;
+      if (end > starts[lines] && data[end - 1] == '\r') --end;
+      out[n++] = end;
+      ++lines;
+      first[lines] = n;
+      starts[lines] = at + 1;
+    };
+    auto makeRoom = [&] {
+      if (n + 66 > endsRoom_) [[unlikely]]
+        out = Grow(ends_, endsRoom_, n);
+      if (lines + 66 > linesRoom_) [[unlikely]] {
+        first = Grow(first_, linesRoom_, lines + 1);
+        starts = Grow(starts_, startsRoom_, lines + 1);
+      }
+    };
     size_t i = 0;
 #if defined(__SSE2__)
     const __m128i tab = _mm_set1_epi8('\t');
-    for (; i + 16 <= size; i += 16) {
-      __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-      unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, tab)));
-      const unsigned count = kBitCount[mask & 0xFF] + kBitCount[mask >> 8];
-      uint32_t* o = out + n;
-      const uint32_t base = static_cast<uint32_t>(i);
-      // Four offsets are written whether there are four tabs or not (the extra ones are
-      // overwritten by the next block); the bit above the block keeps the count of trailing
-      // zeros defined.
+    const __m128i newline = _mm_set1_epi8('\n');
+    auto masks = [&](const char* p, uint64_t& tabs, uint64_t& breaks) {
+      tabs = breaks = 0;
       for (int k = 0; k < 4; ++k) {
-        o[k] = base + static_cast<uint32_t>(__builtin_ctz(mask | 0x10000u));
-        mask &= mask - 1;
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        tabs |= static_cast<uint64_t>(
+                    static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, tab))))
+                << (16 * k);
+        breaks |= static_cast<uint64_t>(
+                      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, newline))))
+                  << (16 * k);
       }
-      for (unsigned k = 4; k < count; ++k) {
-        o[k] = base + static_cast<uint32_t>(__builtin_ctz(mask));
-        mask &= mask - 1;
+    };
+    for (; i + 64 <= size; i += 64) {
+      makeRoom();
+      uint64_t tabs, breaks;
+      masks(data + i, tabs, breaks);
+      const uint32_t base = static_cast<uint32_t>(i);
+      // The tabs before each line break, then the break; then the tabs after the last one.
+      for (; breaks; breaks &= breaks - 1) {
+        const uint32_t bit = static_cast<uint32_t>(__builtin_ctzll(breaks));
+        for (uint64_t before = tabs & ((uint64_t{1} << bit) - 1); before; before &= before - 1)
+          out[n++] = base + static_cast<uint32_t>(__builtin_ctzll(before));
+        tabs &= ~((uint64_t{2} << bit) - 1);
+        endLine(base + bit);
       }
-      n += count;
+      for (; tabs; tabs &= tabs - 1) out[n++] = base + static_cast<uint32_t>(__builtin_ctzll(tabs));
     }
 #endif
     for (; i < size; ++i) {
-      if (data[i] == '\t') out[n++] = static_cast<uint32_t>(i);
+      if ((i & 63) == 0) makeRoom();
+      if (data[i] == '\t')
+        out[n++] = static_cast<uint32_t>(i);
+      else if (data[i] == '\n')
+        endLine(static_cast<uint32_t>(i));
     }
-    out[n++] = static_cast<uint32_t>(size);
-    return n;
+    makeRoom();
+    endLine(static_cast<uint32_t>(size));
+    lineCount_ = lines;
   }
-  std::string_view Field(size_t f) const {
-    const uint32_t begin = f ? ends_[f - 1] + 1 : 0;
-    return std::string_view(line_.data() + begin, ends_[f] - begin);
+  size_t LineCount() const {
+    return lineCount_;
+  }
+  size_t FieldCount(size_t line) const {
+    return first_[line + 1] - first_[line];
+  }
+  // Where line `line` starts, and the ends of its fields.
+  uint32_t Start(size_t line) const {
+    return starts_[line];
+  }
+  const uint32_t* Ends(size_t line) const {
+    return ends_.get() + first_[line];
+  }
+  const char* Data() const {
+    return data_;
+  }
+  std::string_view Line(size_t line) const {
+    const uint32_t begin = starts_[line];
+    return std::string_view(data_ + begin, ends_[first_[line + 1] - 1] - begin);
+  }
+  std::string_view Field(size_t line, size_t f) const {
+    const uint32_t* ends = Ends(line);
+    const uint32_t begin = f ? ends[f - 1] + 1 : starts_[line];
+    return std::string_view(data_ + begin, ends[f] - begin);
   }
 
  private:
-  std::string_view line_;
-  std::vector<uint32_t> ends_;
+  static void Reserve(std::unique_ptr<uint32_t[]>& array, size_t& room, size_t want) {
+    if (room >= want) return;
+    array = std::make_unique_for_overwrite<uint32_t[]>(want);
+    room = want;
+  }
+  // Doubles `array`, keeping its first `used` entries.
+  [[gnu::noinline]] static uint32_t* Grow(std::unique_ptr<uint32_t[]>& array, size_t& room,
+                                          size_t used) {
+    auto bigger = std::make_unique_for_overwrite<uint32_t[]>(room * 2);
+    std::memcpy(bigger.get(), array.get(), used * sizeof(uint32_t));
+    array = std::move(bigger);
+    room *= 2;
+    return array.get();
+  }
+  const char* data_ = nullptr;
+  std::unique_ptr<uint32_t[]> ends_;
+  size_t endsRoom_ = 0;
+  size_t linesRoom_ = 0;
+  size_t startsRoom_ = 0;
+  std::unique_ptr<uint32_t[]> first_;   // per line, its first entry in ends_; one more at the end
+  std::unique_ptr<uint32_t[]> starts_;  // per line, the offset of its first byte; one more too
+  size_t lineCount_ = 0;
 };
 
 // The declared column `name` names, looked for from `hint` on (headers list their columns in
@@ -547,8 +689,7 @@ int ColumnAt(const TableSchema& schema, std::string_view name, int hint) {
 
 // Working space the files of one load share, so each does not allocate its own.
 struct Scratch {
-  std::vector<std::string_view> lines;
-  FieldSplitter fields;
+  FileCuts cuts;
   std::vector<std::string> messages;
 };
 
@@ -564,11 +705,15 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
   table.schema = &schema;
   if (!text) return;
   table.present = true;
+  if (text->size() > std::numeric_limits<uint32_t>::max() - 64) {  // offsets are 32 bits
+    problems.Add(schema, 0, "", "the file is too large to be a table");
+    return;
+  }
 
-  std::vector<std::string_view>& lines = scratch.lines;
-  SplitLines(*text, lines);
-  std::string_view header = lines[0];
-  if (Trim(header).empty()) {
+  FileCuts& cuts = scratch.cuts;
+  cuts.Cut(*text);
+  const size_t lineCount = cuts.LineCount();
+  if (Trim(cuts.Line(0)).empty()) {
     problems.Add(schema, 1, "", "the file has no header row");
     return;
   }
@@ -578,7 +723,8 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
   std::vector<bool> seen(schema.columns.size(), false);
   int lastDeclared = -1;
   bool headerOk = true;
-  for (std::string_view name : Split(header, '\t')) {
+  for (size_t f = 0; f < cuts.FieldCount(0); ++f) {
+    std::string_view name = cuts.Field(0, f);
     int idx = ColumnAt(schema, name, lastDeclared + 1);
     map.push_back(idx);
     if (idx < 0) {
@@ -633,6 +779,10 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
     const ColumnInfo* info = nullptr;
     const FieldSetter<R>* setter = nullptr;
     bool isRef = false;
+    bool isKey = false;
+    bool namesByDefault = false;  // an empty cell names what the default names
+    // "0" leaves the record as the blank has it and gives no message: nothing to do.
+    bool zeroIsNothing = false;
     double zeroNumber = 0;
     std::vector<std::string> zeroMessages;
     bool zeroIsBlank = false;  // "0" is the default: the blank record holds its value already
@@ -644,26 +794,35 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
     fc.info = &schema.columns[fc.column];
     fc.setter = &decl.setters[fc.column];
     fc.isRef = !fc.info->refs.empty();
+    fc.isKey = fc.column == 0;
+    fc.namesByDefault = !defaultIds[fc.column].empty();
     CheckCell(*fc.info, "0", fc.zeroMessages, fc.zeroNumber);
     fc.zeroIsBlank = fc.info->defaultValue == "0";
+    fc.zeroIsNothing = fc.zeroIsBlank && fc.zeroMessages.empty() && !fc.isKey && !fc.namesByDefault;
   }
 
+  std::vector<uint8_t> zeroIsNothing(columns.size());
+  for (size_t f = 0; f < columns.size(); ++f) zeroIsNothing[f] = columns[f].zeroIsNothing;
+  std::vector<uint64_t> work((columns.size() + 63) / 64);
   std::vector<char> given;
-  IntKeyIndex firstIntLine(schema.intKey ? lines.size() : 0);  // int ids compare by number
+  IntKeyIndex firstIntLine(schema.intKey ? lineCount : 0);  // int ids compare by number
   std::vector<std::string>& messages = scratch.messages;
-  FieldSplitter& fields = scratch.fields;
   Collector later(table.later);
-  table.keys.Reserve(lines.size());
+  table.keys.Reserve(lineCount);
   for (const FileColumn& fc : columns) {
-    if (fc.isRef) table.named[fc.column].reserve(lines.size());
+    // A list names a few ids a row.
+    const bool list = fc.info->kind != FieldKind::Id;
+    if (fc.isRef) table.named[fc.column].reserve(list ? 3 * lineCount : lineCount);
   }
-  rows.reserve(lines.size());
-  rowLines.reserve(lines.size());
-  for (size_t li = 1; li < lines.size(); ++li) {
-    std::string_view line = lines[li];
+  rows.reserve(lineCount);
+  rowLines.reserve(lineCount);
+  const char* const data = cuts.Data();
+  for (size_t li = 1; li < lineCount; ++li) {
     const int lineNo = static_cast<int>(li) + 1;
-    if (line.empty()) continue;  // blank lines (the end of the file) carry no record
-    const size_t fieldCount = fields.Split(line);
+    const size_t fieldCount = cuts.FieldCount(li);
+    const uint32_t* ends = cuts.Ends(li);
+    uint32_t begin = cuts.Start(li);
+    if (fieldCount == 1 && ends[0] == begin) continue;  // blank lines carry no record
     if (fieldCount != columns.size()) {
       problems.Add(schema, lineNo, "",
                    "the row has " + std::to_string(fieldCount) + " fields, the header " +
@@ -674,30 +833,84 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
     rowLines.push_back(lineNo);
     if (!defaultNaming.empty()) given.assign(width, 0);
     std::string_view key = schema.columns[0].defaultValue;
-    for (size_t f = 0; f < fieldCount; ++f) {
-      const FileColumn& fc = columns[f];
-      std::string_view value = fields.Field(f);
-      if (value.empty()) {
-        if (fc.info->required) problems.Add(schema, lineNo, fc.info->name, "a value is required");
-        continue;  // the default is in place already
+    // The cells with something to do: all but the "0" cells of columns where "0" changes
+    // nothing. Marked without a branch per cell (most cells are "0", in no fixed pattern), then
+    // visited in order.
+    {
+      uint32_t at = begin;
+      for (size_t w = 0; w < work.size(); ++w) {
+        const size_t last = std::min(fieldCount, w * 64 + 64);
+        uint64_t word = 0;  // kept in a register: a store per cell would wait on the last one
+        for (size_t f = w * 64; f < last; ++f) {
+          const uint32_t end = ends[f];
+          // A row starts after the header's line break, so the byte before a field's end is in
+          // the text; it is the cell's byte when the cell is one byte long.
+          const bool nothing = (end - at == 1) & (data[end - 1] == '0') & zeroIsNothing[f];
+          word |= uint64_t{!nothing} << (f & 63);
+          at = end + 1;
+        }
+        work[w] = word;
       }
-      if (!defaultNaming.empty()) given[fc.column] = 1;
-      if (fc.column == 0) key = value;
-      if (value.size() == 1 && value[0] == '0') {  // names no id, in any column
-        for (const auto& m : fc.zeroMessages) problems.Add(schema, lineNo, fc.info->name, m);
-        if (!fc.zeroIsBlank) (*fc.setter)(record, value, fc.zeroNumber);
-        continue;
+    }
+    for (size_t w = 0; w < work.size(); ++w) {
+      for (uint64_t bits = work[w]; bits; bits &= bits - 1) {
+        const size_t f = w * 64 + static_cast<size_t>(__builtin_ctzll(bits));
+        const FileColumn& fc = columns[f];
+        const uint32_t from = f ? ends[f - 1] + 1 : begin;
+        const std::string_view value(data + from, ends[f] - from);
+        if (value.empty()) {
+          if (fc.info->required) problems.Add(schema, lineNo, fc.info->name, "a value is required");
+          continue;  // the default is in place already
+        }
+        if (fc.namesByDefault) given[fc.column] = 1;
+        if (fc.isKey) key = value;
+        if (value.size() == 1 && value[0] == '0') {  // names no id, in any column
+          for (const auto& m : fc.zeroMessages) problems.Add(schema, lineNo, fc.info->name, m);
+          if (!fc.zeroIsBlank) (*fc.setter)(record, value, fc.zeroNumber);
+          continue;
+        }
+        // The common cells that pass their check, straight into the record; anything else (and
+        // every cell that gives a message) takes the full check below.
+        switch (fc.info->kind) {
+          case FieldKind::Text:  // any text will do
+            (*fc.setter)(record, value, 0);
+            continue;
+          case FieldKind::Id:
+            if (!HasSpaceOrSeparator(value, false)) {
+              if (fc.isRef) table.named[fc.column].emplace_back(lineNo, value);
+              (*fc.setter)(record, value, 0);
+              continue;
+            }
+            break;
+          case FieldKind::Int:
+            if (int n; ShortWhole(value, n) && n >= fc.info->min && n <= fc.info->max) {
+              (*fc.setter)(record, value, n);
+              continue;
+            }
+            break;
+          case FieldKind::Float:
+            if (float x;
+                valuetext::ParseFloat(value, x) && x >= fc.info->min && x <= fc.info->max) {
+              (*fc.setter)(record, value, x);
+              continue;
+            }
+            break;
+          case FieldKind::Bool:
+            if (value == "false" || value == "true") {
+              (*fc.setter)(record, value, value.size() == 4 ? 1 : 0);
+              continue;
+            }
+            break;
+          default:
+            break;
+        }
+        messages.clear();
+        double number;
+        CheckCell(*fc.info, value, messages, number,
+                  fc.isRef ? IdSink{&table.named[fc.column], lineNo} : IdSink{});
+        for (auto& m : messages) problems.Add(schema, lineNo, fc.info->name, std::move(m));
+        (*fc.setter)(record, value, number);
       }
-      if (fc.info->kind == FieldKind::Text) {  // any text will do
-        (*fc.setter)(record, value, 0);
-        continue;
-      }
-      messages.clear();
-      double number;
-      CheckCell(*fc.info, value, messages, number,
-                fc.isRef ? IdSink{&table.named[fc.column], lineNo} : IdSink{});
-      for (auto& m : messages) problems.Add(schema, lineNo, fc.info->name, std::move(m));
-      (*fc.setter)(record, value, number);
     }
     // A reference column left empty (or out of the file) names what its default names.
     for (size_t column : defaultNaming) {
@@ -816,27 +1029,31 @@ TableLoadOutput TableLoader::FromFolder(const std::filesystem::path& folder) {
   auto tables = std::make_unique<GameTables>();
   Texts texts;
   std::error_code ec;
-  if (!std::filesystem::is_directory(folder, ec)) {
+  const bool isFolder = std::filesystem::is_directory(folder, ec);
+  if (!isFolder) {
     result.problems.push_back({folder.string(), 0, "", "the table folder does not exist"});
   }
   for (const TableSchema* schema : AllTableSchemas()) {
     auto path = folder / schema->FileName();
     auto text = platform::ReadFileText(path);
     if (!text) {
-      if (std::filesystem::is_directory(folder, ec)) {
+      if (isFolder)
         result.problems.push_back({schema->FileName(), 0, "", "the table file is missing"});
-      }
       continue;
     }
     texts[schema->name] = tables->Keep(std::move(*text));
   }
-  if (std::filesystem::is_directory(folder, ec)) {
+  // Files named "<name>.tsv" that are no table of the game, in name order. The names come
+  // straight from the folder's entries, without a path object for each.
+  if (DIR* dir = isFolder ? ::opendir(folder.c_str()) : nullptr) {
     std::set<std::string> unknown;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-      if (entry.path().extension() != ".tsv") continue;
-      if (!FindTableSchema(entry.path().stem().string()))
-        unknown.insert(entry.path().filename().string());
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string_view name = entry->d_name;
+      // "x.tsv", not ".tsv" (a hidden file's name has no extension)
+      if (name.size() <= 4 || name.substr(name.size() - 4) != ".tsv") continue;
+      if (!FindTableSchema(name.substr(0, name.size() - 4))) unknown.emplace(name);
     }
+    ::closedir(dir);
     for (const auto& name : unknown) {
       result.problems.push_back({name, 0, "", "not a table of the game (misspelt name?)"});
     }

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace valuetext {
@@ -42,6 +43,34 @@ bool ShortInteger(std::string_view s, int& out) {
   out = i ? -v : v;
   return true;
 }
+
+// A decimal with a point between digits and up to seven digits in all ("12.5", "-0.25"): the
+// digits as a whole number divided by a power of ten, in double. Both are exact as floats and a
+// double has more than twice a float's precision, so the double quotient rounded to a float is
+// the exact quotient rounded to a float: what the general parser gives, without it.
+bool ShortDecimal(std::string_view s, float& out) {
+  static constexpr double kTens[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7};
+  const size_t sign = !s.empty() && s.front() == '-' ? 1 : 0;
+  uint32_t digits = 0;
+  int count = 0;
+  int after = -1;  // digits after the point; -1 before it
+  for (size_t k = sign; k < s.size(); ++k) {
+    const char c = s[k];
+    if (c == '.') {
+      if (after >= 0 || count == 0) return false;
+      after = 0;
+      continue;
+    }
+    const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
+    if (digit > 9 || ++count > 7) return false;
+    digits = digits * 10 + digit;
+    if (after >= 0) ++after;
+  }
+  if (after <= 0) return false;  // no point, or nothing after it
+  const double value = digits / kTens[after];
+  out = static_cast<float>(sign ? -value : value);
+  return true;
+}
 }  // namespace
 
 bool ParseInt(std::string_view s, int& out) {
@@ -64,6 +93,7 @@ bool ParseFloat(std::string_view s, float& out) {
     out = static_cast<float>(whole);
     return true;
   }
+  if (ShortDecimal(s, out)) return true;
   if (!s.empty() && s.front() == '+') {
     s.remove_prefix(1);
     if (!s.empty() && (s.front() == '-' || s.front() == '+')) return false;

@@ -321,9 +321,11 @@ platform::SaveResult ArchiveManager::SaveArchiveItem() {
   auto& game = GameManager::Instance();
   ArchiveSections s(game);
   const std::string slot = std::to_string(curArchiveId);
-  platform::SaveWriter writer = Store().Writer(SlotRoot(curArchiveId));
-  auto put = [&](const char* pattern, const std::string& text) {
-    writer.Write(Format(pattern, slot), text);
+  // Every section's key and text, in one fixed order (the places in their list's order).
+  std::vector<std::pair<std::string, std::string>> texts;
+  texts.reserve(48 + game.playerData.placeList.size());
+  auto put = [&](const char* pattern, std::string text) {
+    texts.emplace_back(Format(pattern, slot), std::move(text));
   };
   put(kTramp, s.GetTrampValueArchiveString());
   put(kRobber, s.GetRobberArchiveString());
@@ -341,7 +343,7 @@ platform::SaveResult ArchiveManager::SaveArchiveItem() {
   put(kDurable, s.GetDurableArchiveString());
   put(kPlaceOpen, s.GetPlaceOpenDataArchiveString());
   for (const std::string& place : game.playerData.placeList) {
-    writer.Write(Format(kPlace, slot, place), s.GetPlaceDataArchiveString(place));
+    texts.emplace_back(Format(kPlace, slot, place), s.GetPlaceDataArchiveString(place));
   }
   put(kTrap, s.GetTrapDataArchiveString());
   put(kCrop, s.GetCropArchiveString());
@@ -362,24 +364,48 @@ platform::SaveResult ArchiveManager::SaveArchiveItem() {
   const std::string title = game.GetCurArchiveTitle();
   put(kSlotTitleCopy, title);
   put(kSlotSavedAt, LocalTimeText(platform::AppContext::Current().clock().Local()));
-  writer.KeepVersions(keptVersions);
-  platform::SaveWriter titles = Store().Writer(kArchiveRoot);
-  titles.Write(SlotTitleKey(curArchiveId), title);
-  // The slot and its title in one transaction: a crash leaves both old or both new.
-  std::vector<platform::RootChanges> batch;
-  batch.push_back(writer.TakeChanges());
-  batch.push_back(titles.TakeChanges());
-  platform::SaveResult result = Store().ApplyAll(batch);
+
+  // Since the slot's last save nothing else touched it: only the texts that changed are
+  // written (the store keeps the others, and says so when that no longer holds).
+  const std::string root = SlotRoot(curArchiveId);
+  Committed& last = committed_[static_cast<size_t>(curArchiveId)];
+  const uint64_t stamp = Store().WriteStamp(root);
+  auto batchOf = [&](bool onlyChanged) {
+    platform::SaveWriter writer = Store().Writer(root);
+    for (size_t i = 0; i < texts.size(); ++i) {
+      const auto& [key, text] = texts[i];
+      if (onlyChanged && i < last.texts.size() && last.texts[i].first == key &&
+          last.texts[i].second == text)
+        continue;
+      writer.Write(key, text);
+    }
+    writer.KeepVersions(keptVersions);
+    platform::SaveWriter titles = Store().Writer(kArchiveRoot);
+    titles.Write(SlotTitleKey(curArchiveId), title);
+    // The slot and its title in one transaction: a crash leaves both old or both new.
+    std::vector<platform::RootChanges> batch;
+    batch.push_back(writer.TakeChanges());
+    if (onlyChanged) batch.back().since = stamp;
+    batch.push_back(titles.TakeChanges());
+    return batch;
+  };
+  const bool onlyChanged = stamp != 0 && stamp == last.stamp;
+  last.stamp = 0;
+  platform::SaveResult result = Store().ApplyAll(batchOf(onlyChanged));
+  if (!result && result.stale) result = Store().ApplyAll(batchOf(false));
   if (!result && Store().Reader(kArchiveRoot).damaged() && RebuildArchiveRoot()) {
     // The title could not go into an unreadable list: the list was made again; save once more.
-    result = Store().ApplyAll(batch);
+    result = Store().ApplyAll(batchOf(false));
   }
   if (!result) {
     platform::log::Error("slot {} was not saved: {}", curArchiveId + 1, result.message);
     result.message =
         Said("store_slot_not_saved", "Slot {0} was not saved. {1}",
              {std::to_string(curArchiveId + 1), StoreCauseText(result.problem, result.message)});
+    return result;
   }
+  last.texts = std::move(texts);
+  last.stamp = Store().WriteStamp(root);
   return result;
 }
 

@@ -191,6 +191,15 @@ class ArchiveManager : public Singleton<ArchiveManager> {
   std::unique_ptr<platform::MemorySaveStore> fallback_;
   std::vector<std::string> lastLoadProblems_;
   std::array<std::optional<SlotSummary>, kSlotCount> summaries_;
+  // Every section's key and text as the last save of each slot committed them, with the slot's
+  // WriteStamp after it: while the stamp is the same, a save writes only the texts that differ
+  // (the store refuses such a save when anything else touched the slot, and the save is then
+  // written whole).
+  struct Committed {
+    uint64_t stamp = 0;
+    std::vector<std::pair<std::string, std::string>> texts;  // in the order the save writes them
+  };
+  std::array<Committed, kSlotCount> committed_;
   const platform::ISaveStore* summaryStore_ = nullptr;
   uint64_t summaryLanguage_ = ~uint64_t{0};  // the texts' revision they were made with
 };

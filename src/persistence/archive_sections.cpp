@@ -41,6 +41,26 @@ std::string IdList(const List& list) {
   return s;
 }
 
+// The text of a section written from one part of the state alone (ids, counts and levels, whose
+// equal contents always give the same text), kept with the contents it was written from and
+// handed out again while they are the same: most parts do not change between two saves, and
+// writing them out was much of a save's work. One kept text per call site (each passes its own
+// `write`).
+template <class Part, class Write>
+std::string KeptText(const Part& part, Write write) {
+  struct Kept {
+    bool written = false;
+    Part part;
+    std::string text;
+  };
+  thread_local Kept kept;
+  if (kept.written && kept.part == part) return kept.text;
+  kept.text = write(part);
+  kept.part = part;
+  kept.written = true;
+  return kept.text;
+}
+
 template <class Pairs>
 std::string CountPairs(const Pairs& pairs) {
   std::string s;
@@ -140,11 +160,11 @@ void ArchiveSections::Damaged(const char* section, const std::string& detail) {
 // --- handbooks -------------------------------------------------------------------------------
 
 std::string ArchiveSections::GetItemHandbookDataArchiveString() const {
-  return IdList(game_.playerData.itemHandbookIdList);
+  return KeptText(game_.playerData.itemHandbookIdList, [](const auto& l) { return IdList(l); });
 }
 
 std::string ArchiveSections::GetMstHandbookDataArchiveString() const {
-  return IdList(game_.playerData.mstHandbookIdList);
+  return KeptText(game_.playerData.mstHandbookIdList, [](const auto& l) { return IdList(l); });
 }
 
 namespace {
@@ -265,7 +285,7 @@ void ArchiveSections::InitPlayerStateAmount(const std::string& given) {
 }
 
 std::string ArchiveSections::GetBuildingDataArchiveString() const {
-  return IntDic(game_.playerData.buildingUpdateDic);
+  return KeptText(game_.playerData.buildingUpdateDic, [](const auto& d) { return IntDic(d); });
 }
 
 void ArchiveSections::InitBuildingData(const std::string& given) {
@@ -306,7 +326,8 @@ void ArchiveSections::InitBagData(const std::string& given) {
 }
 
 std::string ArchiveSections::GetBigBoxArchiveString() const {
-  return CountPairs(game_.playerData.bigBoxItemCountList);
+  return KeptText(game_.playerData.bigBoxItemCountList,
+                  [](const auto& b) { return CountPairs(b); });
 }
 
 void ArchiveSections::InitBigBoxData(const std::string& given) {
@@ -373,10 +394,10 @@ void ArchiveSections::InitAlcoData(const std::string& given) {
 // --- research, events, open places ----------------------------------------------------------
 
 std::string ArchiveSections::GetScienceArchiveString() const {
-  return IdList(game_.playerData.scienceList);
+  return KeptText(game_.playerData.scienceList, [](const auto& l) { return IdList(l); });
 }
 std::string ArchiveSections::GetEventArchiveString() const {
-  return IdList(game_.playerData.eventList);
+  return KeptText(game_.playerData.eventList, [](const auto& l) { return IdList(l); });
 }
 
 void ArchiveSections::InitScience(const std::string& given) {
@@ -392,7 +413,7 @@ void ArchiveSections::InitEvent(const std::string& given) {
 }
 
 std::string ArchiveSections::GetPlaceOpenDataArchiveString() const {
-  return IdList(game_.playerData.placeList);
+  return KeptText(game_.playerData.placeList, [](const auto& l) { return IdList(l); });
 }
 
 void ArchiveSections::InitPlaceOpenData(bool readPlaces, const std::string& given) {
@@ -502,7 +523,7 @@ std::string ArchiveSections::GetDurableArchiveString() const {
   return IntDic(game_.playerData.durableDic);
 }
 std::string ArchiveSections::GetSkillArchiveString() const {
-  return IntDic(game_.playerData.skillDic);
+  return KeptText(game_.playerData.skillDic, [](const auto& d) { return IntDic(d); });
 }
 
 namespace {

@@ -117,6 +117,13 @@ void MemorySaveStore::DamageVersion(const std::string& root, int64_t id, std::st
 }
 
 SaveResult MemorySaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
+  for (const RootChanges& c : batch) {
+    if (c.since) {
+      SaveResult stale = SaveResult::Fail("changes of \"" + c.root + "\" need all its keys");
+      stale.stale = true;
+      return stale;
+    }
+  }
   if (!writeProblem_.empty()) return SaveResult::Fail(writeProblem_, writeKind_);
   for (const RootChanges& c : batch) {
     if (c.fromVersion) {

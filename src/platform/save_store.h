@@ -54,6 +54,9 @@ struct SaveResult {
   bool ok = true;
   std::string message;
   StoreProblem problem = StoreProblem::kNone;
+  // Refused before anything was written because a root's `RootChanges::since` no longer holds:
+  // the caller commits again with every key it has.
+  bool stale = false;
 
   static SaveResult Ok() { return {}; }
   static SaveResult Fail(std::string why, StoreProblem problem = StoreProblem::kOther) {
@@ -106,6 +109,11 @@ struct RootChanges {
   // keys; the version leaves the list (it is the root again), and the root it replaces, even an
   // unreadable one, is kept as a version when `keepVersions` is above 0.
   std::optional<int64_t> fromVersion;
+  // The changes leave out keys that still hold what the caller's last commit of the root gave
+  // them: the root's `ISaveStore::WriteStamp` after that commit. When anything else touched
+  // the root since (or the store cannot tell), the batch is refused with `SaveResult::stale`
+  // and nothing is written.
+  std::optional<uint64_t> since;
 };
 
 // An earlier version of a root, kept by a commit that replaced it.
@@ -191,6 +199,13 @@ class ISaveStore {
   }
   // The root's current contents.
   virtual RootLoad Load(const std::string& root) = 0;
+  // A stamp that changes with every commit, delete or fresh read of the root by this store and
+  // is never the same in two stores; 0 when the store keeps none (then `RootChanges::since` is
+  // always refused).
+  virtual uint64_t WriteStamp(const std::string& root) {
+    (void)root;
+    return 0;
+  }
   // In one transaction: reads each root, sets its changes over its keys and stores the results;
   // either every root of the batch is stored or none is. A damaged root is refused under
   // kKeepExisting (and with it the whole batch) and started afresh under kReplaceDamaged.

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -31,9 +32,23 @@ struct SqliteSaveStore::MasterKey {
   ~MasterKey() { OPENSSL_cleanse(key.data(), key.size()); }
 };
 
+struct SqliteSaveStore::RootKey {
+  std::string salt;
+  Key key{};
+  int commits = 0;
+  EVP_CIPHER_CTX* sealer = nullptr;  // set up with the key (null: each seal sets one up)
+  ~RootKey() {
+    EVP_CIPHER_CTX_free(sealer);
+    OPENSSL_cleanse(key.data(), key.size());
+  }
+};
+
 namespace {
 
 constexpr size_t kSaltSize = 16;
+// Commits sealed under one root key before a fresh salt gives another (each seals one to three
+// texts under fresh random nonces: far below the 2^32 such nonces one key may take).
+constexpr int kKeyCommits = 1 << 16;
 constexpr size_t kNonceSize = 12;
 constexpr size_t kTagSize = 16;
 constexpr int kRowFormat = 1;  // layout of a sealed root row
@@ -215,29 +230,46 @@ const EVP_CIPHER* Aes256Gcm() {
   return fetched ? fetched : EVP_aes_256_gcm();
 }
 
-// Seals under a fresh nonce the caller drew (kNonceSize random bytes).
+// A context set up with the cipher and `key`, for many seals under fresh nonces (the key's
+// schedule is worked out once); freed with EVP_CIPHER_CTX_free, which wipes it.
+EVP_CIPHER_CTX* KeyedContext(const SqliteSaveStore::Key& key) {
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  if (ctx && (EVP_EncryptInit_ex(ctx, Aes256Gcm(), nullptr, nullptr, nullptr) != 1 ||
+              EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) != 1 ||
+              EVP_EncryptInit_ex(ctx, nullptr, nullptr, key.data(), nullptr) != 1)) {
+    EVP_CIPHER_CTX_free(ctx);
+    ctx = nullptr;
+  }
+  return ctx;
+}
+
+// Seals under a fresh nonce the caller drew (kNonceSize random bytes), with `keyed` (a
+// KeyedContext of `key`) when there is one.
 std::optional<Sealed> Seal(const SqliteSaveStore::Key& key, const std::string& aad,
-                           const std::string& plaintext, std::string nonce) {
+                           const std::string& plaintext, std::string nonce,
+                           EVP_CIPHER_CTX* keyed = nullptr) {
   Sealed out;
   out.nonce = std::move(nonce);
   if (out.nonce.size() != kNonceSize) return std::nullopt;
   out.ciphertext.resize(plaintext.size());
   out.tag.resize(kTagSize);
-  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  EVP_CIPHER_CTX* ctx = keyed ? keyed : EVP_CIPHER_CTX_new();
   if (!ctx) return std::nullopt;
   int len = 0, total = 0;
-  bool ok = EVP_EncryptInit_ex(ctx, Aes256Gcm(), nullptr, nullptr, nullptr) == 1 &&
-            EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
-            EVP_EncryptInit_ex(ctx, nullptr, nullptr, key.data(), U(out.nonce)) == 1 &&
-            EVP_EncryptUpdate(ctx, nullptr, &len, U(aad), static_cast<int>(aad.size())) == 1 &&
-            EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(out.ciphertext.data()), &len,
-                              U(plaintext), static_cast<int>(plaintext.size())) == 1;
+  bool ok =
+      (keyed ? EVP_EncryptInit_ex(ctx, nullptr, nullptr, nullptr, U(out.nonce)) == 1
+             : EVP_EncryptInit_ex(ctx, Aes256Gcm(), nullptr, nullptr, nullptr) == 1 &&
+                   EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
+                   EVP_EncryptInit_ex(ctx, nullptr, nullptr, key.data(), U(out.nonce)) == 1) &&
+      EVP_EncryptUpdate(ctx, nullptr, &len, U(aad), static_cast<int>(aad.size())) == 1 &&
+      EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(out.ciphertext.data()), &len,
+                        U(plaintext), static_cast<int>(plaintext.size())) == 1;
   total = len;
   ok = ok &&
        EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(out.ciphertext.data()) + total,
                            &len) == 1 &&
        EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, kTagSize, out.tag.data()) == 1;
-  EVP_CIPHER_CTX_free(ctx);
+  if (!keyed) EVP_CIPHER_CTX_free(ctx);
   if (!ok) return std::nullopt;
   return out;
 }
@@ -644,12 +676,13 @@ struct SqliteSaveStore::Statements {
   sqlite3_stmt* versionBeyond = nullptr;
   sqlite3_stmt* sectionSize = nullptr;
   sqlite3_stmt* sectionReuse = nullptr;
+  sqlite3_stmt* versionAll = nullptr;
   ~Statements() {
-    for (sqlite3_stmt* s :
-         {select,      upsert,       remove,        exists,        begin,         commit,
-          rollback,    versionKeep,  versionDrop,   versionSelect, versionList,   versionNewest,
-          versionAdd,  versionStamp, inVersions,    schemaUp,      sectionSelect, sectionAdd,
-          sectionDrop, versionLists, versionListOf, versionBeyond, sectionSize,   sectionReuse}) {
+    for (sqlite3_stmt* s : {select,        upsert,        remove,      exists,       begin,
+                            commit,        rollback,      versionKeep, versionDrop,  versionSelect,
+                            versionList,   versionNewest, versionAdd,  versionStamp, inVersions,
+                            schemaUp,      sectionSelect, sectionAdd,  sectionDrop,  versionLists,
+                            versionListOf, versionBeyond, sectionSize, sectionReuse, versionAll}) {
       sqlite3_finalize(s);
     }
   }
@@ -714,6 +747,11 @@ struct SqliteSaveStore::Statements {
         "SELECT id, CASE WHEN format = 3 THEN sealed END FROM root_versions WHERE root = ?1 "
         "ORDER BY id DESC LIMIT -1 OFFSET ?2",
         versionBeyond);
+    // Every version of a root, newest first, with the list of those that have one.
+    prep(
+        "SELECT id, CASE WHEN format = 3 THEN sealed END FROM root_versions WHERE root = ?1 "
+        "ORDER BY id DESC",
+        versionAll);
   }
 };
 
@@ -1038,6 +1076,17 @@ std::string SqliteSaveStore::WriteRefusal() {
 
 // --- operations --------------------------------------------------------------------------------
 
+void SqliteSaveStore::Touch(const std::string& root) {
+  // One counter for every store of the process, so no two stores hand out the same stamp.
+  static std::atomic<uint64_t> next{0};
+  stamps_.insert_or_assign(root, ++next);
+}
+
+uint64_t SqliteSaveStore::WriteStamp(const std::string& root) {
+  auto it = stamps_.find(root);
+  return it == stamps_.end() ? 0 : it->second;
+}
+
 bool SqliteSaveStore::Exists(const std::string& root) {
   Statement find(db_, stmts_->exists);
   int step = find.Text(1, root).Step();
@@ -1060,6 +1109,7 @@ SaveResult SqliteSaveStore::Delete(const std::string& root) {
     return SaveResult::Fail(refusal, OpenProblemKind());
   // Whatever happens, the next read goes to the file.
   cache_.erase(root);
+  Touch(root);
   auto fail = [&](const std::string& cause) {
     std::string why = "The save " + Quote(root) + " could not be deleted: " + cause + ".";
     log::Error("{}", why);
@@ -1146,6 +1196,7 @@ RootLoad SqliteSaveStore::ReadRoot(const MasterKey* master, const std::string& r
     // Byte for byte the row this store last wrote or opened: no need to open it again (the
     // section rows a list names are never changed, only added and dropped).
     load.state = RootState::kReadable;
+    place.fromCache = true;
     if (takeCached) {
       load.values = std::move(it->second.values);
       if (refs) *refs = std::move(it->second.sections);
@@ -1165,6 +1216,8 @@ RootLoad SqliteSaveStore::ReadRoot(const MasterKey* master, const std::string& r
     }
     return load;
   }
+  // Not the row this store knows: whoever kept the root's keys in mind must look again.
+  Touch(root);
   const std::string_view salt = row->ColumnView(1), nonce = row->ColumnView(2),
                          tag = row->ColumnView(3), sealed = row->ColumnView(4);
   SectionRefs opened;
@@ -1369,18 +1422,24 @@ std::string SqliteSaveStore::DropVersionRow(const std::string& root, int64_t id,
 }
 
 std::string SqliteSaveStore::PruneVersions(const std::string& root, int keep,
-                                           std::vector<int64_t>& freed) {
+                                           std::vector<int64_t>& freed,
+                                           std::vector<int64_t>* listed) {
   std::vector<int64_t> dropped;
   {
-    Statement beyond(db_, stmts_->versionBeyond);
-    beyond.Text(1, root).Int(2, keep);
+    // With `listed`, every version is read (one statement for both): the newest `keep` give
+    // their lists' rows there.
+    Statement beyond(db_, listed ? stmts_->versionAll : stmts_->versionBeyond);
+    beyond.Text(1, root);
+    if (!listed) beyond.Int(2, keep);
     int step;
+    int row = 0;
     std::vector<int64_t> ids;
     while ((step = beyond.Step()) == SQLITE_ROW) {
-      dropped.push_back(beyond.ColumnInt(0));
+      const bool kept = listed && row++ < keep;
+      if (!kept) dropped.push_back(beyond.ColumnInt(0));
       size_t end = 0;
       if (ReadListIds(beyond.ColumnView(1), ids, end))
-        freed.insert(freed.end(), ids.begin(), ids.end());
+        (kept ? *listed : freed).insert((kept ? *listed : freed).end(), ids.begin(), ids.end());
     }
     if (step != SQLITE_DONE) return Described(db_, beyond.code());
   }
@@ -1393,14 +1452,17 @@ std::string SqliteSaveStore::PruneVersions(const std::string& root, int keep,
 
 std::string SqliteSaveStore::FreeSections(const std::string& root, std::vector<int64_t>& freed,
                                           const std::vector<int64_t>* keep,
-                                          std::vector<std::pair<size_t, int64_t>>* spare) {
+                                          std::vector<std::pair<size_t, int64_t>>* spare,
+                                          const std::vector<int64_t>* named) {
   if (freed.empty()) return {};
   std::sort(freed.begin(), freed.end());
   freed.erase(std::unique(freed.begin(), freed.end()), freed.end());
   // The rows still named by a kept save of the root stay, and so do those the save being
   // written keeps.
   std::vector<int64_t> listed, ids;
-  {
+  if (named) {
+    listed = *named;
+  } else {
     Statement lists(db_, stmts_->versionLists);
     lists.Text(1, root);
     int step;
@@ -1413,8 +1475,16 @@ std::string SqliteSaveStore::FreeSections(const std::string& root, std::vector<i
   }
   if (keep) listed.insert(listed.end(), keep->begin(), keep->end());
   std::sort(listed.begin(), listed.end());
+  std::erase_if(freed,
+                [&](int64_t id) { return std::binary_search(listed.begin(), listed.end(), id); });
+  if (spare && freed.size() == 1) {
+    // One row to hand out: its size chooses nothing (taking it again checks that it is the
+    // root's own).
+    spare->emplace_back(0, freed.front());
+    freed.clear();
+    return {};
+  }
   for (int64_t id : freed) {
-    if (std::binary_search(listed.begin(), listed.end(), id)) continue;
     if (spare) {
       // Taken again by a new section row (only the root's own rows: a damaged list cannot
       // hand out another root's).
@@ -1492,6 +1562,7 @@ SaveResult SqliteSaveStore::DeleteKeepingVersion(const std::string& root, int ke
   if (std::string refusal = WriteRefusal(); !refusal.empty())
     return SaveResult::Fail(refusal, OpenProblemKind());
   const MasterKey* master = Master();
+  Touch(root);
   auto fail = [&](const std::string& why) {
     cache_.erase(root);
     std::string message = "The save " + Quote(root) + " could not be deleted: " + why + ".";
@@ -1527,10 +1598,41 @@ RootLoad SqliteSaveStore::Load(const std::string& root) {
   return load;
 }
 
+bool SqliteSaveStore::NeedsSalt(const std::string& info) const {
+  auto it = keys_.find(info);
+  return it == keys_.end() || it->second->commits >= kKeyCommits;
+}
+
+const SqliteSaveStore::RootKey* SqliteSaveStore::CommitKey(const MasterKey* master,
+                                                           const std::string& info,
+                                                           const std::string& freshSalt) {
+  auto it = keys_.find(info);
+  if (it == keys_.end() || it->second->commits >= kKeyCommits) {
+    auto fresh = std::make_unique<RootKey>();
+    fresh->salt = freshSalt.size() == kSaltSize ? freshSalt : KernelRandomBytes(kSaltSize);
+    if (fresh->salt.size() != kSaltSize || !Hkdf(master->key, fresh->salt, info, fresh->key))
+      return nullptr;
+    fresh->sealer = KeyedContext(fresh->key);
+    it = keys_.insert_or_assign(info, std::move(fresh)).first;
+  }
+  ++it->second->commits;
+  return it->second.get();
+}
+
 SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
   std::string names;
   for (const RootChanges& c : batch) names += (names.empty() ? "" : " and ") + Quote(c.root);
   if (names.empty()) return SaveResult::Ok();
+  // Changes that leave keys out are for the root as the caller last committed it, and nothing
+  // else: not after another commit, a delete or a read of a row this store did not know.
+  auto stale = [](const RootChanges& c) {
+    SaveResult result = SaveResult::Fail("the changes of " + Quote(c.root) + " need all its keys");
+    result.stale = true;
+    return result;
+  };
+  for (const RootChanges& c : batch)
+    if (c.since && (*c.since == 0 || *c.since != WriteStamp(c.root))) return stale(c);
+  for (const RootChanges& c : batch) Touch(c.root);
   auto fail = [&](std::string why, StoreProblem kind = StoreProblem::kNone) {
     if (kind == StoreProblem::kNone)
       kind = ProblemOfSqlite(sqlite3_extended_errcode(db_), sqlite3_system_errno(db_));
@@ -1559,6 +1661,8 @@ SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
     SectionRefs packs;
     std::vector<const SaveValues::value_type*> fresh;
     std::vector<int64_t> freed;  // section rows that dropped versions listed
+    std::string info;            // what the root's key is derived for
+    bool needsSalt = false;      // no key for it yet in this process
     // A root of one sealed map whose keys all stay as they are is not written again.
     bool unchanged = false;
     Cached row;
@@ -1570,6 +1674,7 @@ SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
     Pending& p = pending[i];
     p.c = &c;
     RootLoad current = ReadRoot(master, c.root, /*takeCached=*/true, &p.place, &p.packs, &p.row);
+    if (c.since && !p.place.fromCache) return stale(c);
     const bool stands = current.state == RootState::kReadable && p.place.exists &&
                         !p.place.inVersions && p.row.format == kRowFormat;
     if (c.keepVersions > 0 || c.fromVersion || p.place.inVersions) {
@@ -1592,16 +1697,26 @@ SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
     if (c.fromVersion || current.values.empty()) p.packs.clear();
     p.values = std::move(current.values);
     p.sections = c.keepVersions > 0;
-    std::vector<std::string_view> changed;
+    // The changes and the root's keys are both in key order: one walk over the two finds
+    // each change's place (and what it changed) without a look-up per key.
+    std::vector<const SaveValues::value_type*> changed;  // in key order
     bool anyChange = false;
+    auto at = p.values.begin();
     for (const auto& [key, value] : c.changes) {
-      auto [it, added] = p.values.try_emplace(key, value);
-      if (!added) {
-        if (it->second == value) continue;
-        it->second = value;
+      int order = 1;
+      while (at != p.values.end() && (order = at->first.compare(key)) < 0) ++at;
+      if (at != p.values.end() && order == 0) {
+        if (at->second == value) {
+          ++at;
+          continue;
+        }
+        at->second = value;
+      } else {
+        at = p.values.emplace_hint(at, key, value);
       }
       anyChange = true;
-      if (p.sections) changed.push_back(it->first);
+      if (p.sections) changed.push_back(&*at);
+      ++at;
     }
     if (!p.sections && !anyChange && stands && !c.fromVersion && c.keepVersions <= 0) {
       p.unchanged = true;
@@ -1611,18 +1726,28 @@ SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
       // The changed keys leave the rows that held them. A row left holding less than half of
       // its bytes gives the rest to the new row too, so that no row stays for a key or two while
       // the rest of it is dead weight: the rows a save names hold at most twice its size.
-      std::sort(changed.begin(), changed.end());
+      // A row's keys are in key order too (it was a map's), so each row is one walk along the
+      // changed keys and the root's.
       std::vector<std::string_view> carried;
       for (Pack& pack : p.packs) {
         size_t live = 0;
+        size_t next = 0;
+        auto value = p.values.cbegin();
         for (size_t k = 0; k < pack.keys.size(); ++k) {
-          if (pack.live[k] &&
-              std::binary_search(changed.begin(), changed.end(), std::string_view(pack.keys[k])))
-            pack.live[k] = false;
           if (!pack.live[k]) continue;
-          const SaveValue& value = p.values.find(pack.keys[k])->second;
-          const std::string* text = std::get_if<std::string>(&value);
-          live += 9 + pack.keys[k].size() + (text ? 4 + text->size() : 1);
+          const std::string& key = pack.keys[k];
+          while (next < changed.size() && changed[next]->first.compare(key) < 0) ++next;
+          if (next < changed.size() && changed[next]->first == key) {
+            pack.live[k] = false;
+            continue;
+          }
+          while (value != p.values.cend() && value->first.compare(key) < 0) ++value;
+          if (value == p.values.cend() || value->first != key) {
+            pack.live[k] = false;  // not a key of the root (cannot happen: every key is one)
+            continue;
+          }
+          const std::string* text = std::get_if<std::string>(&value->second);
+          live += 9 + key.size() + (text ? 4 + text->size() : 1);
         }
         if (live * 2 < pack.bytes) {
           for (size_t k = 0; k < pack.keys.size(); ++k) {
@@ -1636,18 +1761,25 @@ SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
       if (p.packs.empty()) {
         for (const auto& entry : p.values) p.fresh.push_back(&entry);
       } else {
+        // The changed entries and the carried keys, in the root's key order.
+        size_t next = 0, carry = 0;
         for (const auto& entry : p.values) {
-          const std::string_view key = entry.first;
-          if (std::binary_search(changed.begin(), changed.end(), key) ||
-              std::binary_search(carried.begin(), carried.end(), key))
+          if (next < changed.size() && changed[next] == &entry) {
             p.fresh.push_back(&entry);
+            ++next;
+            continue;
+          }
+          while (carry < carried.size() && carried[carry] < entry.first) ++carry;
+          if (carry < carried.size() && carried[carry] == entry.first) p.fresh.push_back(&entry);
         }
       }
       std::erase_if(p.packs, [](const Pack& pack) {
         return std::find(pack.live.begin(), pack.live.end(), true) == pack.live.end();
       });
     }
-    freshBytes += kSaltSize + kNonceSize + (p.fresh.empty() ? 0 : kNonceSize);
+    p.info = p.sections ? SectionsInfo(c.root) : RootInfo(c.root);
+    p.needsSalt = NeedsSalt(p.info);
+    freshBytes += (p.needsSalt ? kSaltSize : 0) + kNonceSize + (p.fresh.empty() ? 0 : kNonceSize);
   }
   const std::string fresh = KernelRandomBytes(freshBytes);
   if (fresh.size() != freshBytes) return fail("no random bytes");
@@ -1668,16 +1800,16 @@ SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
       stored.emplace_back(c.root, std::move(p.row));
       continue;
     }
-    std::string salt = draw(kSaltSize);
+    const RootKey* rootKey = CommitKey(master, p.info, p.needsSalt ? draw(kSaltSize) : "");
+    if (!rootKey) return fail("the key could not be derived");
+    std::string salt = rootKey->salt;
+    const Key& key = rootKey->key;
     std::string nonce = draw(kNonceSize);
-    Key key{};
-    KeyWiper wipe{key};
     if (!p.sections) {
       SecretBytes plain;
       Serialise(p.values, plain.bytes);
-      if (!Hkdf(master->key, salt, RootInfo(c.root), key))
-        return fail("the key could not be derived");
-      std::optional<Sealed> sealed = Seal(key, c.root, plain.bytes, std::move(nonce));
+      std::optional<Sealed> sealed =
+          Seal(key, c.root, plain.bytes, std::move(nonce), rootKey->sealer);
       if (!sealed) return fail("it could not be encrypted");
       Statement put(db_, stmts_->upsert);
       put.Text(1, c.root).Int(2, kRowFormat).Blob(3, salt).Blob(4, sealed->nonce);
@@ -1699,24 +1831,26 @@ SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
     // Stored in sections: one sealed row of the keys that changed, then this save's list of the
     // rows it is made of, new and kept, as the newest row among the versions. The row it
     // replaces stays where it is, as the newest earlier save.
-    if (!Hkdf(master->key, salt, SectionsInfo(c.root), key))
-      return fail("the key could not be derived");
     // The oldest saves beyond the count go first. A section row that only they named is taken
     // again by this save's new row (the one nearest its size), so SQLite rewrites it where it is
     // instead of freeing a page and taking another; the rest go.
-    if (std::string problem = PruneVersions(c.root, c.keepVersions, p.freed); !problem.empty())
+    std::vector<int64_t> named;  // the rows the kept saves' lists name
+    if (std::string problem = PruneVersions(c.root, c.keepVersions, p.freed, &named);
+        !problem.empty())
       return fail(problem);
     std::vector<std::pair<size_t, int64_t>> spare;  // (size, id)
     std::vector<int64_t> still;
     for (const Pack& pack : p.packs) still.push_back(pack.id);
-    if (std::string problem = FreeSections(c.root, p.freed, &still, &spare); !problem.empty())
+    if (std::string problem = FreeSections(c.root, p.freed, &still, &spare, &named);
+        !problem.empty())
       return fail(problem);
     std::sort(spare.begin(), spare.end());
     const std::string sectionAad = Aad(kSectionAad, c.root);
     if (!p.fresh.empty()) {
       SecretBytes plain;
       SerialisePicked(p.fresh, plain.bytes);
-      std::optional<Sealed> sealed = Seal(key, sectionAad, plain.bytes, draw(kNonceSize));
+      std::optional<Sealed> sealed =
+          Seal(key, sectionAad, plain.bytes, draw(kNonceSize), rootKey->sealer);
       if (!sealed) return fail("it could not be encrypted");
       int64_t id = 0;
       if (!spare.empty()) {
@@ -1729,7 +1863,11 @@ SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
         reuse.Int(1, id).Text(2, c.root).Blob(3, salt).Blob(4, sealed->nonce);
         reuse.Blob(5, sealed->tag).BlobInPlace(6, sealed->ciphertext);
         if (reuse.Step() != SQLITE_DONE) return fail(Described(db_, reuse.code()));
-      } else {
+        // Not a row of the root (a damaged list named another's): it stays as it is and the
+        // new row goes in a row of its own.
+        if (sqlite3_changes(db_) == 0) id = 0;
+      }
+      if (id == 0) {
         Statement add(db_, stmts_->sectionAdd);
         add.Text(1, c.root).Blob(2, salt).Blob(3, sealed->nonce).Blob(4, sealed->tag);
         add.BlobInPlace(5, sealed->ciphertext);
@@ -1770,7 +1908,7 @@ SaveResult SqliteSaveStore::ApplyAll(const std::vector<RootChanges>& batch) {
         if (pack.live[k])
           header[at0 + k / 8] = static_cast<char>(header[at0 + k / 8] | (1 << (k % 8)));
     }
-    std::optional<Sealed> list = Seal(key, aad, header, std::move(nonce));
+    std::optional<Sealed> list = Seal(key, aad, header, std::move(nonce), rootKey->sealer);
     if (!list) return fail("it could not be encrypted");
     body += list->ciphertext;
     {

@@ -3,11 +3,13 @@
 // root kept with its earlier saves).
 //
 // Each root's key/value map is serialised and sealed with AES-256-GCM: a fresh random 96-bit
-// nonce and a fresh 128-bit root salt per commit, the root's name as associated data, a 16-byte
-// tag. The root key comes from the master key by HKDF-SHA256 over the root salt and the root's
-// name; the master key comes from the password by PBKDF2-HMAC-SHA256 with a salt stored in the
-// database, once per process (a later store on the same database and password reuses it), so a
-// save never pays for the stretch again.
+// nonce per seal, the root's name as associated data, a 16-byte tag, and the 128-bit root salt
+// stored with the row. The root key comes from the master key by HKDF-SHA256 over the root salt
+// and the root's name; a store draws a fresh salt for a root the first time it commits it and
+// keeps the key it gives for the root's later commits (a fresh salt again after kKeyCommits
+// commits), so a save derives no key. The master key comes from the password by
+// PBKDF2-HMAC-SHA256 with a salt stored in the database, once per process (a later store on the
+// same database and password reuses it), so a save never pays for the stretch again.
 //
 // The database runs in WAL mode with synchronous=FULL (an acknowledged commit survives power
 // loss) and is checked with PRAGMA quick_check when it opens. A commit is one transaction: a
@@ -17,7 +19,10 @@
 // The statements are prepared once, and the plaintext of every root read or written is kept in
 // memory, so a commit seals the new map without opening the old one again, and a root of one
 // sealed map whose keys all stay as they are is not sealed nor written again. Only this process
-// writes the database while it runs (the data-folder lock), so the copy cannot go stale.
+// writes the database while it runs (the data-folder lock), so the copy cannot go stale. A
+// caller that leaves out the keys it did not change names the root's WriteStamp of its last
+// commit (RootChanges::since); the store refuses the batch, before writing anything, when the
+// root was committed, deleted or read from a row it did not know since.
 //
 // A commit may keep the root it replaces as an earlier version (RootChanges::keepVersions). Such
 // a root lives in the table of versions itself: its row in `roots` only says so, its contents are
@@ -94,6 +99,7 @@ class SqliteSaveStore : public ISaveStore {
   std::vector<RootVersion> Versions(const std::string& root) override;
   RootLoad LoadVersion(const std::string& root, int64_t id) override;
   RootLoad Load(const std::string& root) override;
+  uint64_t WriteStamp(const std::string& root) override;
   SaveResult ApplyAll(const std::vector<RootChanges>& batch) override;
   std::string OpenProblem() override;
   StoreProblem OpenProblemKind() override;
@@ -124,6 +130,7 @@ class SqliteSaveStore : public ISaveStore {
     bool exists = false;
     bool inVersions = false;
     int64_t id = 0;
+    bool fromCache = false;  // ReadRoot: the row was the one kept in memory
   };
   // A section row of a root stored in sections: the keys one save changed, sealed together. A
   // save's list names the rows it is made of, with the keys of each that are still its own.
@@ -152,10 +159,14 @@ class SqliteSaveStore : public ISaveStore {
   // rows of `freed` that no kept version of `root` lists any more, nor `keep` names (or, with
   // `spare`, hands them out there with their sizes instead). "" or why not.
   std::string DropVersionRow(const std::string& root, int64_t id, std::vector<int64_t>& freed);
-  std::string PruneVersions(const std::string& root, int keep, std::vector<int64_t>& freed);
+  // With `listed`, PruneVersions adds there the section rows the kept versions' lists name, and
+  // FreeSections takes them from `named` instead of reading the lists again.
+  std::string PruneVersions(const std::string& root, int keep, std::vector<int64_t>& freed,
+                            std::vector<int64_t>* listed = nullptr);
   std::string FreeSections(const std::string& root, std::vector<int64_t>& freed,
                            const std::vector<int64_t>* keep = nullptr,
-                           std::vector<std::pair<size_t, int64_t>>* spare = nullptr);
+                           std::vector<std::pair<size_t, int64_t>>* spare = nullptr,
+                           const std::vector<int64_t>* named = nullptr);
   // Where the root's row is, without opening it.
   RowPlace PlaceOf(const std::string& root);
   // Inside a commit's transaction: keeps `current` (the root as it stands, at `place`) as a
@@ -164,8 +175,21 @@ class SqliteSaveStore : public ISaveStore {
   std::string KeepVersion(const MasterKey* master, const RootChanges& c, const RowPlace& place,
                           RootLoad& current, std::vector<int64_t>& freed);
 
+  // The key a commit of a root seals with: the one derived for that root (and purpose, `info`)
+  // earlier in this process, with the salt it came from, or a fresh salt's. Each seal still
+  // takes a fresh random nonce; a key is given up for a fresh salt's after kKeyCommits commits,
+  // far below the bound for random nonces under one key. Null when it cannot be derived.
+  struct RootKey;
+  const RootKey* CommitKey(const MasterKey* master, const std::string& info,
+                           const std::string& freshSalt);
+  bool NeedsSalt(const std::string& info) const;
+
   sqlite3* db_ = nullptr;
   std::unique_ptr<Statements> stmts_;
+  std::map<std::string, std::unique_ptr<RootKey>, std::less<>> keys_;
+  // WriteStamp of each root written, deleted or read afresh (from one counter for every store).
+  std::map<std::string, uint64_t, std::less<>> stamps_;
+  void Touch(const std::string& root);
   // The plaintext of roots as last read or committed (readable roots only), with the sealed row
   // it came from: a row changed behind the store's back, in any byte, is opened again.
   struct Cached {

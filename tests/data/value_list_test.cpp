@@ -1,6 +1,11 @@
 // The value-list parsers, list operations and weighted draws.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <string>
+
 #include "data/global_function.h"
 #include "data/value_text.h"
 #include "platform/random.h"
@@ -175,4 +180,38 @@ TEST(ValueTextTest, NumbersMustBeWholeCells) {
   EXPECT_FALSE(valuetext::ParseBool("yes", b));
   EXPECT_EQ(valuetext::Trim(" \t x y \r\n"), "x y");
   EXPECT_EQ(valuetext::Split("a,,b,", ',').size(), 4u);
+}
+
+// Short decimals ("12.5") are read without the general parser; every one must come out bit for
+// bit as std::from_chars reads it: all point positions of digit strings spread over seven
+// digits, with and without a sign, and the forms next to the short one.
+TEST(ValueTextTest, DecimalsReadAsTheGeneralParserReadsThem) {
+  auto general = [](const std::string& text, float& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+  };
+  auto same = [&](const std::string& text) {
+    float expected = 0, got = 0;
+    ASSERT_TRUE(general(text, expected)) << text;
+    ASSERT_TRUE(valuetext::ParseFloat(text, got)) << text;
+    EXPECT_EQ(std::bit_cast<uint32_t>(got), std::bit_cast<uint32_t>(expected)) << text;
+  };
+  for (uint32_t digits = 1; digits < 10000000; digits += 7919) {
+    for (const uint32_t value : {digits, 10000000 - digits}) {
+      const std::string all = std::to_string(value);
+      for (size_t point = 1; point < all.size(); ++point) {
+        const std::string text = all.substr(0, point) + "." + all.substr(point);
+        same(text);
+        same("-" + text);
+        same("0." + all);
+      }
+    }
+  }
+  for (const char* text : {"0.1", "-0.0", "00.10", "9999.999", "0.0000001", "16777.217",
+                           "12345678.9", "1.", ".5", "3.4e2"}) {
+    same(text);
+  }
+  float f = 0;
+  for (const char* text : {"1.2.3", "-.", ".", "1..2", "1.-2", "- 1.5"})
+    EXPECT_FALSE(valuetext::ParseFloat(text, f)) << text;
 }

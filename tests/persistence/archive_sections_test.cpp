@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "core/rounding.h"
 #include "persistence/section_text.h"
 #include "persistence_fixture.h"
@@ -145,6 +149,58 @@ TEST_F(SectionsTest, HandbooksOfANewGameAndOfASave) {
   EXPECT_EQ(data().itemHandbookIdList, (std::vector<std::string>{"wood", "axe"}));
   s.InitItemMstHandbookData("");
   EXPECT_TRUE(data().mstHandbookIdList.empty());
+}
+
+// The sections that hand out the text they wrote last while their part of the state is the same
+// write it anew after any change of that part, in another game too.
+TEST_F(SectionsTest, AKeptSectionTextFollowsEveryChangeOfItsPart) {
+  struct Case {
+    const char* section;
+    std::string (ArchiveSections::*text)() const;
+    std::function<void(PlayerData&)> change;
+    std::string expected;  // after the change
+  };
+  const std::vector<Case> cases = {
+      {"big box", &ArchiveSections::GetBigBoxArchiveString,
+       [](PlayerData& d) { d.bigBoxItemCountList.back().bValue = 9; }, "wood:3,stone:9,"},
+      {"item handbook", &ArchiveSections::GetItemHandbookDataArchiveString,
+       [](PlayerData& d) { d.itemHandbookIdList.push_back("fur"); }, "axe,wood,fur,"},
+      {"monster handbook", &ArchiveSections::GetMstHandbookDataArchiveString,
+       [](PlayerData& d) { d.mstHandbookIdList[0] = "bear"; }, "bear,"},
+      {"events", &ArchiveSections::GetEventArchiveString,
+       [](PlayerData& d) { d.eventList.pop_back(); }, "stone,"},
+      {"science", &ArchiveSections::GetScienceArchiveString,
+       [](PlayerData& d) { d.scienceList.clear(); }, ""},
+      {"open places", &ArchiveSections::GetPlaceOpenDataArchiveString,
+       [](PlayerData& d) { d.placeList.insert(d.placeList.begin(), "forest"); }, "forest,home,"},
+      {"skills", &ArchiveSections::GetSkillArchiveString,
+       [](PlayerData& d) { d.skillDic.Set("hunt", 3); }, "hunt:3,"},
+      {"buildings", &ArchiveSections::GetBuildingDataArchiveString,
+       [](PlayerData& d) { d.buildingUpdateDic.Set("well", 2); }, "well:2,"},
+  };
+  auto fill = [](PlayerData& d) {
+    d.bigBoxItemCountList = {{"wood", 3}, {"stone", 4}};
+    d.itemHandbookIdList = {"axe", "wood"};
+    d.mstHandbookIdList = {"wolf"};
+    d.eventList = {"stone", "tramp"};
+    d.scienceList = {"fire"};
+    d.placeList = {"home"};
+    d.skillDic.clear();
+    d.skillDic.Set("hunt", 1);
+    d.buildingUpdateDic.clear();
+    d.buildingUpdateDic.Set("well", 1);
+  };
+  for (const Case& c : cases) {
+    fill(data());
+    const std::string before = (s.*c.text)();
+    EXPECT_EQ((s.*c.text)(), before) << c.section;
+    c.change(data());
+    EXPECT_EQ((s.*c.text)(), c.expected) << c.section;
+    // Another game with the first one's part: its text again.
+    game().BringUpGame({});
+    fill(data());
+    EXPECT_EQ((s.*c.text)(), before) << c.section;
+  }
 }
 
 TEST_F(SectionsTest, NewGameDefaultsOfTheCoreSections) {

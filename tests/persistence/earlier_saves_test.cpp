@@ -6,6 +6,8 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 #include "persistence_fixture.h"
 #include "platform/save_store_sqlite.h"
@@ -184,6 +186,126 @@ TEST_P(EarlierSavesTest, ARestartKeepsTheGameItClearsAmongTheEarlierSaves) {
   ASSERT_TRUE(archive().RestoreEarlierSave(4, archive().GetEarlierSaves(4)[0].version));
   Load(4);
   EXPECT_EQ(game().day, 55);
+}
+
+// Forwards to a store (which can be swapped for another) and counts the keys each commit of a
+// slot carries.
+class CountingStore : public platform::ISaveStore {
+ public:
+  explicit CountingStore(std::unique_ptr<platform::ISaveStore> inner) : inner_(std::move(inner)) {}
+  // Another store in its place (none: the same one stays).
+  void Replace(std::unique_ptr<platform::ISaveStore> inner) {
+    if (inner) inner_ = std::move(inner);
+  }
+  bool Exists(const std::string& root) override { return inner_->Exists(root); }
+  platform::SaveResult Delete(const std::string& root) override { return inner_->Delete(root); }
+  platform::SaveResult DeleteKeepingVersion(const std::string& root, int keep) override {
+    return inner_->DeleteKeepingVersion(root, keep);
+  }
+  std::vector<platform::RootVersion> Versions(const std::string& root) override {
+    return inner_->Versions(root);
+  }
+  platform::RootLoad LoadVersion(const std::string& root, int64_t id) override {
+    return inner_->LoadVersion(root, id);
+  }
+  platform::RootLoad Load(const std::string& root) override { return inner_->Load(root); }
+  uint64_t WriteStamp(const std::string& root) override { return inner_->WriteStamp(root); }
+  platform::SaveResult ApplyAll(const std::vector<platform::RootChanges>& batch) override {
+    platform::SaveResult result = inner_->ApplyAll(batch);
+    if (result && !batch.empty() && batch.front().root != keys::kArchiveRoot)
+      keysWritten = batch.front().changes.size();
+    return result;
+  }
+  size_t keysWritten = 0;  // by the last commit of a slot
+
+ private:
+  std::unique_ptr<platform::ISaveStore> inner_;
+};
+
+// A save writes only the sections that changed since the slot's last save, unless anything else
+// touched the slot in between (then it writes them all); either way the slot reads back as the
+// game stood when it was saved.
+TEST_P(EarlierSavesTest, ASaveWritesWhatChangedAndTheSlotReadsBackAsTheGameStood) {
+  // The database opened again (the memory store stays as it is).
+  auto open = [&]() -> std::unique_ptr<platform::ISaveStore> {
+    if (!OnDisk()) return nullptr;
+    std::string error;
+    auto store = platform::SqliteSaveStore::Open(
+        {dir_ / "saves.db", platform::kDefaultSavePassword, 1000}, &error);
+    EXPECT_TRUE(store) << error;
+    return store;
+  };
+  struct Between {
+    const char* what;
+    std::function<void(CountingStore&)> run;
+    bool whole;  // the next save must write every section
+  };
+  const std::vector<Between> cases = {
+      {"nothing", [](CountingStore&) {}, false},
+      {"a save of another slot",
+       [&](CountingStore&) {
+         SaveOnDay(3, 40, 9);
+         archive().curArchiveId = 1;
+       },
+       false},
+      {"the slot read",
+       [&](CountingStore& store) { EXPECT_FALSE(store.Reader(keys::SlotRoot(1)).damaged()); },
+       false},
+      {"an earlier save put back",
+       [&](CountingStore&) {
+         const auto earlier = archive().GetEarlierSaves(1);
+         ASSERT_FALSE(earlier.empty());
+         ASSERT_TRUE(archive().RestoreEarlierSave(1, earlier.front().version));
+       },
+       true},
+      {"the slot cleared", [&](CountingStore&) { ASSERT_TRUE(archive().ClearArchiveItem()); },
+       true},
+      {"the store opened again", [&](CountingStore& store) { store.Replace(open()); }, true},
+      {"the slot's row changed behind the store (an older save's bytes)",
+       [&](CountingStore&) {
+         Raw("UPDATE root_versions SET (format, salt, nonce, tag, sealed) = (SELECT format, salt, "
+             "nonce, tag, sealed FROM root_versions WHERE root = 'archive1' ORDER BY id DESC "
+             "LIMIT 1 OFFSET 1) "
+             "WHERE id = (SELECT max(id) FROM root_versions WHERE root = 'archive1')");
+       },
+       true},
+  };
+  archive().InitGame();
+  auto counting = std::make_unique<CountingStore>(
+      OnDisk() ? open() : std::make_unique<platform::MemorySaveStore>());
+  CountingStore& store = *counting;
+  context_.SetService<platform::ISaveStore>(std::move(counting));
+  archive().Init();
+  int day = 10;
+  for (const Between& c : cases) {
+    if (!OnDisk() && std::string(c.what).find("behind") != std::string::npos) continue;
+    // Two saves that differ in several sections, the second one the slot's last save (the
+    // first is the newest earlier save, which the cases put back).
+    FillLateGame(game());
+    SaveOnDay(1, ++day, 1);
+    const size_t all = store.keysWritten;
+    game().AddItem("wood", 3, true);
+    data().eventList.push_back("between");
+    data().bigBoxItemCountList.emplace_back("stone", 4);
+    SaveOnDay(1, ++day, 2);
+    c.run(store);
+    // An hour of play: the clock, the states and the well change.
+    game().AddTime(1);
+    data().wellWaterAmount = 5;
+    archive().curArchiveId = 1;
+    ASSERT_TRUE(archive().SaveArchiveItem()) << c.what;
+    if (c.whole || !OnDisk()) {
+      EXPECT_EQ(store.keysWritten, all) << c.what;
+    } else {
+      EXPECT_LT(store.keysWritten, all / 4) << c.what;
+    }
+    const persistence_test::GameSnapshot saved = persistence_test::GameSnapshot::Of(game());
+    store.Replace(open());  // a fresh start reads the file
+    data() = PlayerData{};
+    Load(1);
+    SCOPED_TRACE(c.what);
+    persistence_test::ExpectSameGame(persistence_test::GameSnapshot::Of(game()), saved);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, EarlierSavesTest, ::testing::Values(false, true),

@@ -246,6 +246,50 @@ TEST(SqliteSaveStore, SectionRowsCannotBeSwappedBetweenSavesOrSlots) {
   }
 }
 
+// A damaged list of a dropped save that names another slot's section row does not hand that row
+// to the next save: the other slot and its earlier saves read on, and so does the saved slot.
+TEST(SqliteSaveStore, ADroppedSaveNamingAnotherSlotsRowLeavesThatRowAlone) {
+  TempDir dir;
+  fs::path file = dir.path() / "saves.db";
+  auto save = [](SqliteSaveStore& store, const char* root, int day) {
+    ASSERT_TRUE(store.ApplyAll({platform::RootChanges{
+        root,
+        {{"day", std::to_string(day)}, {"book", std::string(500, static_cast<char>('a' + day))}},
+        WriteMode::kKeepExisting,
+        3}}));
+  };
+  {
+    auto store = OpenOrFail(StoreOptions(file));
+    ASSERT_TRUE(store);
+    for (int day = 1; day <= 3; ++day) save(*store, "archive1", day);
+    for (int day = 1; day <= 4; ++day) save(*store, "archive0", day);
+  }
+  // The oldest save of archive0 (the next save drops it) names archive1's newest row instead of
+  // its own (one row id, under 128: a one-byte varint after the u32 count).
+  const std::string other =
+      test_support::RawColumn(file, "SELECT max(id) FROM root_sections WHERE root = 'archive1'")
+          .at(0);
+  ASSERT_LT(std::stoi(other), 128);
+  test_support::RawSql(file, "UPDATE root_versions SET sealed = x'01000000' || CAST(char(" + other +
+                                 ") AS BLOB) || substr(sealed, 6) WHERE id = (SELECT min(id) FROM "
+                                 "root_versions WHERE root = 'archive0')");
+  auto store = OpenOrFail(StoreOptions(file));
+  ASSERT_TRUE(store);
+  save(*store, "archive0", 5);
+  store = OpenOrFail(StoreOptions(file));
+  ASSERT_TRUE(store);
+  platform::RootLoad slot = store->Load("archive0");
+  ASSERT_EQ(slot.state, RootState::kReadable) << slot.problem;
+  EXPECT_EQ(slot.values.at("day"), platform::SaveValue(std::string("5")));
+  platform::RootLoad neighbour = store->Load("archive1");
+  ASSERT_EQ(neighbour.state, RootState::kReadable) << neighbour.problem;
+  EXPECT_EQ(neighbour.values.at("day"), platform::SaveValue(std::string("3")));
+  for (const auto& v : store->Versions("archive1")) {
+    platform::RootLoad kept = store->LoadVersion("archive1", v.id);
+    EXPECT_EQ(kept.state, RootState::kReadable) << kept.problem;
+  }
+}
+
 // A save writes only the keys that changed; the section rows go with the last kept save that
 // names them, and every kept save, restored or not, reads back as it was saved.
 TEST(SqliteSaveStore, SectionRowsGoWithTheLastSaveThatNamesThem) {

@@ -2,7 +2,8 @@
 // stage: its readiness answer leaves the game and its draws as they were, tells an easy band
 // from a keeper, the gear-up puts the battle armour on whatever the weather, and the wants of
 // the quests that teach gear are kept until the quest is done, the kit's pieces and potions are
-// kept and stowed.
+// kept and stowed, a piece's materials are kept above the Player's own stock, the battle kit is
+// weighed by the battle alone, and a science that opens a better piece keeps its materials.
 #include "outfitter.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "bootstrap/headless_game.h"
 #include "core/game_manager.h"
 #include "data/db_manager.h"
+#include "data/global_function.h"
 #include "data/u_const.h"
 #include "platform/app_context.h"
 #include "story/quest_rules.h"
@@ -116,12 +118,96 @@ TEST_F(OutfitterTest, TheTeachersWantsAreKeptUntilTheirQuestIsDone) {
   // The gate is open, the town and the forest are, the alchemy table stands.
   ASSERT_GT(want("doctor", "herb"), 0);
   ASSERT_GT(want("hunterLodge", "bigMeat"), 0);
+  ASSERT_GT(want("libraryBooks", "paper"), 0);
   EXPECT_EQ(outfitter.QuestKeep("herb"), want("doctor", "herb"));
   EXPECT_EQ(outfitter.QuestKeep("bigMeat"), want("hunterLodge", "bigMeat"));
+  // The librarian's paper and candles: the sword manual, the melee skill's book.
+  EXPECT_EQ(outfitter.QuestKeep("paper"), want("libraryBooks", "paper"));
+  EXPECT_EQ(outfitter.QuestKeep("candle"), want("libraryBooks", "candle"));
   EXPECT_EQ(outfitter.QuestKeep("wood"), 0);
   Gm().AddEvent("doctor");
+  Gm().AddEvent("libraryBooks");
   EXPECT_EQ(outfitter.QuestKeep("herb"), 0);
+  EXPECT_EQ(outfitter.QuestKeep("paper"), 0);
   EXPECT_EQ(outfitter.QuestKeep("bigMeat"), want("hunterLodge", "bigMeat"));
+}
+
+// The iron armour's fourteen iron are paid only from above what the Player keeps (the runs' two
+// for a rope): the armourer keeps and buys that much more, and nothing for what it does not want.
+TEST_F(OutfitterTest, APiecesMaterialsAreKeptOnTopOfWhatThePlayerKeeps) {
+  Gm().AddEvent("smithTrial");  // the iron pieces on the make table
+  ASSERT_TRUE(Gm().HasBuilding("makeTable"));
+  auto keeps = [this](int reserve) {
+    Outfitter::Hooks hooks = Hooks();
+    hooks.spares = [](const std::string&) { return false; };  // nothing is made
+    hooks.reserve = [reserve](const std::string&) { return reserve; };
+    Outfitter outfitter(hooks);
+    outfitter.Act();
+    return std::pair{outfitter.Keep("iron"), outfitter.Keep("honey")};
+  };
+  const auto [iron, honey] = keeps(0);
+  EXPECT_GE(iron, 14);  // the armour at least
+  EXPECT_EQ(honey, 0);
+  const auto [ironKept, honeyKept] = keeps(2);
+  EXPECT_EQ(ironKept, iron + 2);
+  EXPECT_EQ(honeyKept, 0);
+}
+
+// In a battle the stealth boots' agility counts, on the way the leather boots' speed: the kit
+// holds the stealth boots, home wears the leather ones.
+TEST_F(OutfitterTest, TheBattleKitWeighsTheBattleAndHomeTheWayToo) {
+  Outfitter outfitter(Hooks());
+  ASSERT_TRUE(Gm().AddItem("stealthBoots", 1, true));
+  ASSERT_TRUE(Gm().AddItem("leatherBoots", 1, true));
+  EXPECT_TRUE(outfitter.InKit("stealthBoots"));
+  EXPECT_FALSE(outfitter.InKit("leatherBoots"));
+  outfitter.GearUp();
+  EXPECT_EQ(Gm().playerData.equipDic["foot"].bKey, "stealthBoots");
+  for (int i = 0; i < 20 && outfitter.Act(); ++i) {
+  }
+  EXPECT_EQ(Gm().playerData.equipDic["foot"].bKey, "leatherBoots");
+}
+
+// Storm lore waits for sky feathers and crystals: with the magic table standing they are kept
+// for the science and the wind boots after it, and no longer once it is learnt.
+TEST_F(OutfitterTest, TheScienceOfABetterBattlePieceKeepsItsMaterials) {
+  auto science = [](const char* id, const char* item) {
+    const ScienceTableData* row = DBManager::Instance().GetScienceTableData(id);
+    if (!row) return -1;
+    for (const auto& [want, count] : GlobalFunction::Instance().SplitStringBrelkValue(row->require))
+      if (want == item) return count;
+    return 0;
+  };
+  auto recipe = [](const char* id, const char* item) {
+    const MagicTableData* row = DBManager::Instance().GetMagicTableData(id);
+    if (!row) return -1;
+    for (const auto& [want, count] : GlobalFunction::Instance().SplitStringBrelkValue(row->require))
+      if (want == item) return count;
+    return 0;
+  };
+  ASSERT_GT(science("stormLore", "skyFeather"), 0);
+  ASSERT_GT(recipe("windBoots", "skyFeather"), 0);
+  {
+    Outfitter outfitter(Hooks());
+    outfitter.Act();
+    EXPECT_EQ(outfitter.Keep("skyFeather"), 0);  // no magic table yet
+  }
+  if (!Gm().HasBuilding("magicTable")) Gm().AddBuildingLevel("magicTable");
+  Outfitter::Hooks hooks = Hooks();
+  hooks.spares = [](const std::string&) { return false; };
+  {
+    Outfitter outfitter(hooks);
+    outfitter.Act();
+    EXPECT_EQ(outfitter.Keep("skyFeather"),
+              science("stormLore", "skyFeather") + recipe("windBoots", "skyFeather"));
+    EXPECT_GE(outfitter.Keep("crystal"), science("stormLore", "crystal"));
+  }
+  Gm().AddScience("stormLore");
+  Outfitter outfitter(hooks);
+  outfitter.Act();
+  // Learnt: what is left is the wants of the pieces the tables now list, not the science's.
+  EXPECT_LT(outfitter.Keep("skyFeather"),
+            science("stormLore", "skyFeather") + recipe("windBoots", "skyFeather"));
 }
 
 TEST_F(OutfitterTest, TheKitIsTheBestOfEachKindTheirRoundsAndTheHealingPotions) {

@@ -18,6 +18,7 @@
 #include "data/global_function.h"
 #include "persistence/archive_keys.h"
 #include "persistence/archive_manager.h"
+#include "platform/clock.h"
 #include "platform/save_store_sqlite.h"
 #include "support/test_context.h"
 
@@ -220,6 +221,7 @@ class NotingStore : public platform::ISaveStore {
   bool Exists(const std::string& root) override { return inner_->Exists(root); }
   platform::SaveResult Delete(const std::string& root) override { return inner_->Delete(root); }
   platform::RootLoad Load(const std::string& root) override { return inner_->Load(root); }
+  uint64_t WriteStamp(const std::string& root) override { return inner_->WriteStamp(root); }
   platform::SaveResult ApplyAll(const std::vector<platform::RootChanges>& batch) override {
     starts.push_back({batch.empty() ? "" : batch.front().root,
                       {g_plan.counts[0], g_plan.counts[1], g_plan.counts[2]}});
@@ -242,6 +244,10 @@ class SaveFaults : public ContextTest {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     ASSERT_TRUE(DBManager::Instance().InitDateBase().ok());
+    // A save stores the minute it was made: on the system clock, a fault run a minute after the
+    // clean save it is compared with would store another minute and read back otherwise.
+    context_.SetClock(std::make_unique<platform::FixedClock>(
+        1798873200, platform::LocalDateTime{2027, 1, 2, 9, 34, 0}));
     Localization::Instance().SetLanguage(SystemLanguage::English);
     GlobalFunction::Instance().SetTipHandler(
         [this](const std::string& text, float) { tips_.push_back(text); });

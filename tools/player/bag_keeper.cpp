@@ -383,6 +383,8 @@ bool BagKeeper::Discard(bool urgent) {
     // Building materials and water never: the next building and the winter need them.
     if (row->type == UConst::ItemType_Art && Cap(*row) > 0) continue;
     if (row->id == "water") continue;
+    // Nor the late kit (its mithril, dragon and dark pieces and their materials).
+    if (p_.late && p_.late->Guards(row->id)) continue;
     int score = 0;
     if (p_.works->GoalNeeds(row->id) > 0 || p_.story->QuestNeeds(row->id) > 0 ||
         Stock::StockNeeds(row->id) > 0)

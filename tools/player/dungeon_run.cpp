@@ -801,8 +801,11 @@ std::string DungeonRun::LeaveReason() const {
   if (Share("san") < 0.3 + edge) return "sanity";
   // Freezing: the frost takes stamina by the hour and then health (the heat only drinks water,
   // counted above); home before the stamina is gone.
-  if (gm.GetPlayerStateAmount("temp") < -25 && Share("ps") < 0.6) return "cold";
-  if (hours > kLongestRun * (scroll ? 1.f : 0.5f)) return "time";
+  // On the keeper's own floor (its fight is the run's aim) neither the frost nor the hours turn
+  // the run back: the rope's climb down took most of them.
+  const bool keeperFloor = dm.stairCount >= dm.GetDungeonLayer() && dm.dungeonType < kDark;
+  if (gm.GetPlayerStateAmount("temp") < -25 && Share("ps") < 0.6 && !keeperFloor) return "cold";
+  if (hours > kLongestRun * (scroll ? 1.f : 0.5f) && !keeperFloor) return "time";
   // A full bag with no key to go deeper: nothing more to win on this floor.
   if (gm.GetBagEmptyCount() <= 0 && gm.GetItemCount(UConst::ItemId_Key, true) == 0)
     return "bag full";

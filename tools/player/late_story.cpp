@@ -230,12 +230,19 @@ int LateStory::Keep(const std::string& id) const {
   // The hearts always: the seal, then the generation altar.
   if (id == StoneRules::kHeart) return Hearts(false);
   // Bag and box both full: the character's day comes first, the chain's goods may be left
-  // behind like any other stack (only the stones stay).
+  // behind like any other stack (only the stones and the late kit's guarded stacks stay).
   const bool stuck =
       gm.GetBagEmptyCount() <= 0 && (!gm.HasBuilding("bigBox") || gm.GetBigBoxEmptyCount() <= 0);
-  if (stuck && !IsStone(id)) return 0;
+  const int kit = hooks_.kitKeep ? hooks_.kitKeep(id) : 0;
+  if (stuck && !IsStone(id)) return Guards(id) ? kit : 0;
   auto it = keep_.find(id);
-  return it == keep_.end() ? 0 : it->second;
+  return std::max(kit, it == keep_.end() ? 0 : it->second);
+}
+
+bool LateStory::Guards(const std::string& id) const {
+  if (IsStone(id) && !Gm().HasEvent(StoneRules::kAltarQuest))
+    return Gm().GetItemCount(id, false) > 0;
+  return hooks_.kitGuards && hooks_.kitGuards(id);
 }
 
 bool LateStory::Spares(const std::string& require) const {
@@ -251,7 +258,8 @@ int LateStory::Lacks(const std::string& id) const {
   for (const char* stone : StoneRules::kStones)
     if (id == stone) return 0;  // the keepers of the dungeons hold them
   const int keep = Keep(id);
-  return drawn_ ? std::max(0, keep - Gm().GetItemCount(id, false)) : 0;
+  const int kit = hooks_.kitLacks ? hooks_.kitLacks(id) : 0;
+  return std::max(kit, drawn_ ? std::max(0, keep - Gm().GetItemCount(id, false)) : 0);
 }
 
 bool LateStory::Make() {

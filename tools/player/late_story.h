@@ -27,6 +27,11 @@ class LateStory {
     std::function<bool(const std::string& state)> eat;
     // Takes the quests the bot can do where it stands (the talks and hand-overs of the chain).
     std::function<bool()> quests;
+    // What the late kit's upkeep keeps and lacks (its pieces, materials, arrows and potions),
+    // and whether a stack of it is never left behind.
+    std::function<int(const std::string& id)> kitKeep;
+    std::function<int(const std::string& id)> kitLacks;
+    std::function<bool(const std::string& id)> kitGuards;
   };
 
   explicit LateStory(Hooks hooks) : hooks_(std::move(hooks)) {}
@@ -45,8 +50,13 @@ class LateStory {
   bool Spares(const std::string& require) const;
 
   // How many of `id` bag and box lack for the chain's next hand-overs (what draws the bot's
-  // gathering): not the stones nor the hearts, which the dungeons hold.
+  // gathering): not the stones nor the hearts, which the dungeons hold. With the late kit, also
+  // what its upkeep lacks.
   int Lacks(const std::string& id) const;
+
+  // Whether a stack of `id` stays even when bag and box are full: a stone before the altar, or
+  // a late piece or material of the kit.
+  bool Guards(const std::string& id) const;
 
   // The late quests of the chain, in story order.
   static const std::vector<std::string>& Chain();

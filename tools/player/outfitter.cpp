@@ -349,8 +349,13 @@ std::string Outfitter::BattleWeapon() {
 int Outfitter::Keep(const std::string& id) const {
   // Before the dungeons the home's needs come first: the armourer makes from what is at hand.
   if (!DungeonsOpen()) return 0;
-  auto it = keep_.find(id);
-  return it == keep_.end() ? 0 : it->second;
+  int keep = 0;
+  if (auto it = keep_.find(id); it != keep_.end()) keep = it->second;
+  if (auto it = wornKeep_.find(id); it != wornKeep_.end()) keep = std::max(keep, it->second);
+  // A piece is paid only from what lies above the Player's own stock of it (the iron armour's
+  // fourteen iron and the runs' two for a rope): that much more is kept and bought.
+  if (keep > 0 && hooks_.reserve) keep += std::max(0, hooks_.reserve(id));
+  return keep;
 }
 
 bool Outfitter::InKit(const std::string& id) const {
@@ -359,7 +364,7 @@ bool Outfitter::InKit(const std::string& id) const {
   if (PotionHealth(*row) > 0) return true;
   if (!valuetext::IsNone(row->equiptype)) {
     for (const char* slot : kSlots)
-      if (row->equiptype == slot) return WearScore(id) > 0 && BestPiece(slot) == id;
+      if (row->equiptype == slot) return BattleScore(id) > 0 && BestPiece(slot) == id;
     return false;
   }
   for (const char* kind : kClasses) {
@@ -388,7 +393,7 @@ std::string Outfitter::BestPiece(const char* slot) const {
   double score = 0;
   for (const auto& row : DBManager::Instance().GetItemDataArray()) {
     if (row.equiptype != slot || Held(row.id) < 1) continue;
-    const double s = WearScore(row.id);
+    const double s = BattleScore(row.id);
     if (s > score) {
       score = s;
       best = row.id;
@@ -531,8 +536,8 @@ int Outfitter::QuestKeep(const std::string& id) const {
 std::map<std::string, int> Outfitter::WorkOutQuestKeep() const {
   GameManager& gm = Gm();
   // (quest, the building its recipes are made at)
-  static const std::pair<const char*, const char*> kTeachers[] = {{"doctor", "alchemyTable"},
-                                                                  {"hunterLodge", "makeTable"}};
+  static const std::pair<const char*, const char*> kTeachers[] = {
+      {"doctor", "alchemyTable"}, {"hunterLodge", "makeTable"}, {"libraryBooks", "makeTable"}};
   std::map<std::string, int> keep;
   for (const auto& [questId, building] : kTeachers) {
     if (QuestRules::IsDone(questId) || !gm.HasBuilding(building)) continue;
@@ -572,6 +577,7 @@ bool Outfitter::Act() {
                        gm.playerData.bigBoxItemCountList.size() * 104729 +
                        gm.playerData.scienceList.size() * 31 + gm.playerData.eventList.size();
   if (idleHour_ == hour && idleStamp_ == stamp) return false;
+  if (wornKeepDay_ != Today()) WorkOutWornKeep();
   if (Stow()) return true;
   if (Research()) return true;
   if (MakeSomething()) return true;
@@ -782,25 +788,30 @@ std::vector<Outfitter::Want> Outfitter::Wants() const {
     if (Held(rounds) < kRounds / 2) out.push_back({r.mode, rounds, kRounds - Held(rounds)});
   }
   // Armour and amulets: the best piece the tables make for each slot, when better than the best
-  // one owned.
+  // one owned, in a battle first (the kit), then on the way and in a battle together.
   for (const char* slot : kSlots) {
-    double have = 0;
-    for (const auto& row : db.GetItemDataArray())
-      if (row.equiptype == slot && Held(row.id) > 0) have = std::max(have, WearScore(row.id));
-    std::string pick;
-    double score = have + 0.05;
-    for (const auto& row : db.GetItemDataArray()) {
-      if (row.equiptype != slot) continue;
-      Recipe r;
-      if (!FindRecipe(row.id, r) || !Unlocked(r)) continue;
-      const double s = WearScore(row.id);
-      if (s > score) {
-        score = s;
-        pick = row.id;
+    for (auto score : {&Outfitter::BattleScore, &Outfitter::WearScore}) {
+      double have = 0;
+      for (const auto& row : db.GetItemDataArray())
+        if (row.equiptype == slot && Held(row.id) > 0)
+          have = std::max(have, (this->*score)(row.id));
+      std::string pick;
+      double best = have + 0.05;
+      for (const auto& row : db.GetItemDataArray()) {
+        if (row.equiptype != slot) continue;
+        Recipe r;
+        if (!FindRecipe(row.id, r) || !Unlocked(r)) continue;
+        const double s = (this->*score)(row.id);
+        if (s > best) {
+          best = s;
+          pick = row.id;
+        }
       }
+      Recipe r;
+      const bool listed =
+          std::any_of(out.begin(), out.end(), [&](const Want& w) { return w.id == pick; });
+      if (!pick.empty() && !listed && FindRecipe(pick, r)) out.push_back({r.mode, pick, 1});
     }
-    Recipe r;
-    if (!pick.empty() && FindRecipe(pick, r)) out.push_back({r.mode, pick, 1});
   }
   out.insert(out.end(), later.begin(), later.end());
   if (!DungeonsOpen()) return out;
@@ -937,15 +948,63 @@ bool Outfitter::Make(int mode, const std::string& id, int count) {
 
 // --- wearing -------------------------------------------------------------------------------------
 
-// What a piece is worth in a battle and on the way: protection, speed, the help to the main
-// weapon's kind, the recovery an amulet gives.
+void Outfitter::WorkOutWornKeep() {
+  GameManager& gm = Gm();
+  auto& db = DBManager::Instance();
+  wornKeepDay_ = Today();
+  wornKeep_.clear();
+  for (const char* slot : kSlots) {
+    const std::string owned = BestPiece(slot);
+    const double have = owned.empty() ? 0 : BattleScore(owned);
+    for (const auto& row : db.GetItemDataArray()) {
+      if (row.equiptype != slot || BattleScore(row.id) <= have + 0.05) continue;
+      Recipe r;
+      if (!FindRecipe(row.id, r) || valuetext::IsNone(r.science) || gm.HasScience(r.science))
+        continue;
+      if (!gm.HasBuilding(StudioRecipe::BuildingOf(r.mode))) continue;
+      if (!valuetext::IsNone(r.event) && !gm.HasEvent(r.event)) continue;
+      const ScienceTableData* science = db.GetScienceTableData(r.science);
+      if (!science) continue;
+      if (!valuetext::IsNone(science->science) && !gm.HasScience(science->science)) continue;
+      if (!valuetext::IsNone(science->requireevent) && !gm.HasEvent(science->requireevent))
+        continue;
+      if (!valuetext::IsNone(science->building) && !gm.HasBuilding(science->building)) continue;
+      std::map<std::string, int> need;
+      for (const auto& [id, n] : Split(science->require)) need[id] += n;
+      for (const auto& [id, n] : Split(r.require)) need[id] += n;
+      for (const auto& [id, n] : need)
+        if (IsItem(id)) wornKeep_[id] = std::max(wornKeep_[id], n);
+    }
+  }
+}
+
+// What a piece is worth in a battle and on the way: the battle's worth, and the speed on the
+// way, the gathering and the recovery of water.
 double Outfitter::WearScore(const std::string& id) const {
+  const ItemData* row = Item(id);
+  if (!row || valuetext::IsNone(row->equiptype)) return 0;
+  double s = BattleScore(id);
+  for (const auto& [state, amount] : Split(row->rec))
+    if (state == "moist") s += 0.2 * amount;
+  if (row->movefaster > 0) s += (1.0 - row->movefaster) * 1.5;
+  s += row->collectspeed;
+  if (row->rewardchancemul > 0) s += (1.0 - row->rewardchancemul) * 0.5;
+  return s;
+}
+
+// What a piece is worth in a battle: protection (a share of the blows taken off), agility (five
+// points are about a fifth more blows that land, and fewer taken), the help to the main weapon's
+// kind, the recovery an amulet gives, and an easier flight.
+double Outfitter::BattleScore(const std::string& id) const {
   const ItemData* row = Item(id);
   if (!row || valuetext::IsNone(row->equiptype)) return 0;
   double s = 0;
   const double dmgmul = row->dmgmul > 0 ? row->dmgmul : 1.0;
   s += (1.0 - dmgmul) * 4.0;
-  s += row->agileinc * 0.05 + row->pstodef * 2.0 + row->frozenarm;
+  s += row->agileinc * 0.1 + row->pstodef * 2.0 + row->frozenarm;
+  // More fights a floor: each one costs health.
+  if (row->battlechancemul > 0) s -= (row->battlechancemul - 1.0) * 2.0;
+  if (row->runchancemul > 0) s += (1.0 - row->runchancemul) * 0.3;
   const std::string& kind = mainKind_;
   if (kind == UConst::WeaponType_Melee) s += row->meleemul * 1.5 + row->meleecostdec * 0.3;
   if (kind == UConst::WeaponType_Shoot) s += row->shootmul * 1.5 + row->shootcostdec * 0.3;
@@ -954,14 +1013,10 @@ double Outfitter::WearScore(const std::string& id) const {
   for (const auto& [state, amount] : Split(row->rec)) {
     if (state == "hp") s += 0.5 * amount;
     if (state == "san" || state == "ps") s += 0.3 * amount;
-    if (state == "moist") s += 0.2 * amount;
   }
   for (const auto& [state, share] : GlobalFunction::Instance().SplitStringBrelkValueFloat(
            valuetext::IsNone(row->dmgto) ? std::string() : row->dmgto.str()))
     if (state == "hp") s += share * 10.0;
-  if (row->movefaster > 0) s += (1.0 - row->movefaster) * 1.5;
-  s += row->collectspeed;
-  if (row->rewardchancemul > 0) s += (1.0 - row->rewardchancemul) * 0.5;
   return s;
 }
 
@@ -1002,13 +1057,15 @@ bool Outfitter::Dress(bool battle) {
       }
       if (wornRow && wornRow->tempbuff != 0) continue;
     }
-    const double wornScore = worn.empty() ? 0 : WearScore(worn);
+    // Before a run the battle's worth alone counts (the stealth boots over the leather ones).
+    auto value = [&](const std::string& id) { return battle ? BattleScore(id) : WearScore(id); };
+    const double wornScore = worn.empty() ? 0 : value(worn);
     std::string best;
     double score = std::max(0.0, wornScore) + 0.05;
     for (const auto& row : db.GetItemDataArray()) {
       if (row.equiptype != slot || row.id == worn || reach(row.id) < 1) continue;
       if (!battle && row.tempbuff != 0) continue;
-      const double s = WearScore(row.id);
+      const double s = value(row.id);
       if (s > score) {
         score = s;
         best = row.id;

@@ -37,6 +37,10 @@ class Outfitter {
     // or the winter stock ask for, 500 clothes, 1000 tools and weapons). With it, a battle piece
     // in the bag may change places with a stack of junk in the full box.
     std::function<int(const std::string& id)> keepRank;
+    // How many of `id` the Player keeps for itself whatever the armourer makes (the winter's
+    // stock, the story's wants, the runs' rope and scrolls): a piece is paid from above it, so
+    // its materials are kept and bought on top of it.
+    std::function<int(const std::string& id)> reserve;
   };
   static constexpr int kCold = 1;
   static constexpr int kHot = 2;
@@ -78,8 +82,9 @@ class Outfitter {
   // from the box into the bag as far as the bag has room. True when anything changed.
   bool GearUp();
 
-  // How many of `id` the next pieces wanted take in all, their made materials' inputs counted
-  // (the Player picks them up, and may leave them uneaten and unsold).
+  // How many of `id` the next pieces wanted take in all, their made materials' inputs counted,
+  // and the science that opens a better battle piece (the Player picks them up, and may leave
+  // them uneaten and unsold), on top of what the Player keeps of it for itself.
   int Keep(const std::string& id) const;
 
   // Whether `id` belongs to the kit the armourer keeps: the best weapon owned of each kind and
@@ -88,7 +93,8 @@ class Outfitter {
   bool InKit(const std::string& id) const;
 
   // How many of `id` the quests that teach gear still ask for once the dungeons are open: the
-  // doctor's potions (with the alchemy table standing) and the hunter's bow, while their place is
+  // doctor's potions (with the alchemy table standing), the hunter's bow and the librarian's sword
+  // manual (the melee skill's book), while their place is
   // open and they are not done. The Player keeps these uneaten and unsold, so the wants come to
   // hand and its errands take them to the quest.
   int QuestKeep(const std::string& id) const;
@@ -108,7 +114,15 @@ class Outfitter {
   bool MakeOrMaterial(const Want& want, int depth);
   bool Make(int mode, const std::string& id, int count);
   bool Dress(bool battle);
+  // What a piece is worth on the way and in a battle (Dress at home, the pieces made).
   double WearScore(const std::string& id) const;
+  // What a piece is worth in a battle alone: protection, agility, the help to the main weapon's
+  // kind, the recovery an amulet gives (the battle kit, Dress before a run).
+  double BattleScore(const std::string& id) const;
+  // The materials of the worn pieces the tables could make once a science is learnt (wind
+  // boots after storm lore, mithril mail after mithril working): the science's cost and the
+  // piece's, kept while the science waits.
+  void WorkOutWornKeep();
   // The weapons that count in the kit: held, with rounds enough, throwing weapons by the handful.
   static std::vector<std::string> KitWeapons();
   // The best battle piece owned for `slot` ("" when none).
@@ -121,6 +135,8 @@ class Outfitter {
   std::string mainKind_ = "melee";
   std::map<std::string, Readiness> readiness_;
   std::map<std::string, int> keep_;
+  std::map<std::string, int> wornKeep_;  // WorkOutWornKeep's answer, and its day
+  int wornKeepDay_ = -1;
   mutable std::map<std::string, int> questKeep_;  // QuestKeep's answers, and when they were
   mutable long questStamp_ = -1;                  // worked out
   std::map<std::string, int> failedDay_;

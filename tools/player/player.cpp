@@ -50,6 +50,7 @@
 #include "forager.h"
 #include "home_care.h"
 #include "home_works.h"
+#include "kit_upkeep.h"
 #include "late_story.h"
 #include "market.h"
 #include "outfitter.h"
@@ -80,7 +81,8 @@ class Player {
         market_({Kit(), &story_, &works_, &bag_, &outfitter_, &dungeon_}),
         works_({Kit(), &story_, &late_}),
         forager_({Kit(), hunt, trace_, &body_, &bag_, &story_, &works_, &late_, &care_}),
-        care_(CareHooks()) {}
+        care_(CareHooks()),
+        upkeep_(UpkeepHooks()) {}
 
   // A new game, or with `archive` the game of that archive text (as the settings screen copies
   // it), brought up through the loader the automation route uses. False with `problem` when the
@@ -355,6 +357,8 @@ class Player {
     }
     // The story past the dungeon gate: its screens at the temple, its long trips from home.
     if (late_.Act()) return;
+    // The late kit's mending and renewal (nothing before a late piece is held).
+    if (upkeep_.Act()) return;
     if (bag_.Tidy()) return;
     // Home before the night falls: a night hour away costs the mind.
     if (care_.Curfew()) return;
@@ -466,6 +470,10 @@ class Player {
       }
       return true;
     };
+    hooks.reserve = [this](const std::string& id) {
+      return std::max(
+          {story_.StoryWant(id), Stock::StockTarget(id), id == "rope" ? 6 : 0, dungeon_.Keep(id)});
+    };
     hooks.settled = [this] { return works_.FirstHomeStands() && Owns("axe"); };
     hooks.keepRank = [this](const std::string& id) { return bag_.KeepRank(id); };
     hooks.weather = [this] {
@@ -486,6 +494,19 @@ class Player {
     hooks.calm = [this] { return !Winter() && DaysToWinter() > 12 && Stock::Comfortable(); };
     hooks.eat = [this](const std::string& state) { return body_.Eat(state); };
     hooks.quests = [this] { return story_.Quests(); };
+    hooks.kitKeep = [this](const std::string& id) { return upkeep_.Keep(id); };
+    hooks.kitLacks = [this](const std::string& id) { return upkeep_.Lacks(id); };
+    hooks.kitGuards = [this](const std::string& id) { return upkeep_.Guards(id); };
+    return hooks;
+  }
+
+  KitUpkeep::Hooks UpkeepHooks() {
+    KitUpkeep::Hooks hooks;
+    hooks.settle = [this](double seconds) { Settle(seconds); };
+    hooks.mark = [this](const std::string& what) { MarkOnce(what); };
+    hooks.calm = [this] { return !Winter() && DaysToWinter() > 12 && Stock::Comfortable(); };
+    hooks.eat = [this](const std::string& state) { return body_.Eat(state); };
+    hooks.inKit = [this](const std::string& id) { return outfitter_.InKit(id); };
     return hooks;
   }
 
@@ -510,6 +531,7 @@ class Player {
     care_.NewLife();
     dungeon_ = DungeonRun(DungeonHooks());
     late_.NewLife();
+    upkeep_.NewLife();
     Mark("generation " + std::to_string(generation_) + " begins");
   }
 
@@ -525,6 +547,7 @@ class Player {
   HomeWorks works_;
   Forager forager_;
   HomeCare care_;
+  KitUpkeep upkeep_;
   int generation_ = 0;  // the life being played
   int lifeDay_ = 1;     // its day at the last look
   int pastDays_ = 0;    // the days of the lives before it

@@ -1,0 +1,152 @@
+// The player bot's upkeep of the late kit, on the shipped tables, from the late archives: which
+// pieces and materials count as late, what is kept (and nothing before a late piece is held),
+// the worn weapons mended at the blacksmith and the pastor, and the dungeon rope made again.
+#include "kit_upkeep.h"
+
+#include <gtest/gtest.h>
+
+#include "archive_game_test.h"
+#include "core/game_manager.h"
+#include "world/place_rules.h"
+#include "world/ui_place.h"
+
+namespace {
+
+class KitUpkeepTest : public ArchiveGameTest {
+ protected:
+  KitUpkeep::Hooks Hooks() {
+    KitUpkeep::Hooks hooks;
+    hooks.settle = [this](double seconds) { Settle(seconds); };
+    hooks.mark = [this](const std::string& what) { marks_.push_back(what); };
+    hooks.calm = [] { return true; };
+    hooks.eat = EatBest;
+    hooks.inKit = [](const std::string&) { return false; };
+    return hooks;
+  }
+
+  // Wears `id` down to `share` of its uses, as the fights do.
+  static void Wear(const std::string& id, double share) {
+    GameManager& gm = Gm();
+    gm.playerData.durableDic[id] = static_cast<int>(share * gm.GetMaxDurable(id));
+  }
+};
+
+TEST_F(KitUpkeepTest, LatePiecesAreTheOnesMadeOfTheDeepMaterials) {
+  Load("dungeon-gate.txt");  // the tables
+  const struct {
+    const char* id;
+    bool late;
+  } cases[] = {
+      {"mithrilSword", true}, {"dragonBow", true},  {"mithrilMail", true}, {"fearlessHat", true},
+      {"windBoots", true},    {"stormStaff", true}, {"darkBlade", true},   {"ironSword", false},
+      {"bow", false},         {"ironArmor", false}, {"arrow", false},      {"mithril", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(KitUpkeep::LatePiece(c.id), c.late) << c.id;
+  for (const char* material : {"mithril", "deepOre", "dragonBone", "dragonScale", "darkGold"})
+    EXPECT_TRUE(KitUpkeep::LateMaterial(material)) << material;
+  for (const char* other : {"iron", "wood", "feather", "mithrilSword"})
+    EXPECT_FALSE(KitUpkeep::LateMaterial(other)) << other;
+}
+
+TEST_F(KitUpkeepTest, BeforeALatePieceNothingIsKeptOrDone) {
+  Load("dungeon-gate.txt");
+  KitUpkeep upkeep(Hooks());
+  ASSERT_FALSE(KitUpkeep::LateKit());
+  for (const char* id : {"arrow", "healPotion", "mithril", "dungeonRope", "iron", "rope"}) {
+    EXPECT_EQ(upkeep.Keep(id), 0) << id;
+    EXPECT_FALSE(upkeep.Guards(id)) << id;
+  }
+  const int hour = static_cast<int>(Gm().hour);
+  EXPECT_FALSE(upkeep.Act());
+  EXPECT_EQ(static_cast<int>(Gm().hour), hour);
+}
+
+TEST_F(KitUpkeepTest, TheLateKitAndItsMaterialsAreKeptAndGuarded) {
+  Load("dark-stair.txt");
+  KitUpkeep upkeep(Hooks());
+  ASSERT_TRUE(KitUpkeep::LateKit());
+  GameManager& gm = Gm();
+  for (const char* piece : {"mithrilSword", "dragonBow", "stormStaff"}) {
+    EXPECT_GE(upkeep.Keep(piece), 1) << piece;
+    EXPECT_TRUE(upkeep.Guards(piece)) << piece;
+  }
+  // The box's mithril is kept and never left behind; a second sword wants more of it.
+  EXPECT_TRUE(upkeep.Guards("mithril"));
+  EXPECT_GT(upkeep.Lacks("mithril"), 0);
+  // The run's supply: arrows for the dragon bow and potions, but not guarded from a full bag.
+  EXPECT_GE(upkeep.Keep("arrow"), 100);
+  EXPECT_GE(upkeep.Keep("healPotion"), 10);
+  EXPECT_FALSE(upkeep.Guards("wax"));
+  // Without the dungeon rope: the rope and the iron it is made of.
+  gm.UseItem("dungeonRope", gm.GetItemCount("dungeonRope", true), ItemUseSource::Bag);
+  EXPECT_EQ(upkeep.Keep("dungeonRope"), 1);
+  EXPECT_EQ(upkeep.Keep("iron"), 2);
+}
+
+TEST_F(KitUpkeepTest, ALostDungeonRopeIsMadeAgainAtHome) {
+  Load("dark-stair.txt");
+  GameManager& gm = Gm();
+  gm.UseItem("dungeonRope", gm.GetItemCount("dungeonRope", true), ItemUseSource::Bag);
+  ASSERT_TRUE(gm.AddItem("iron", 2, false));
+  KitUpkeep upkeep(Hooks());
+  for (int step = 0; step < 4 && gm.GetItemCount("dungeonRope", false) == 0; ++step) upkeep.Act();
+  EXPECT_EQ(gm.GetItemCount("dungeonRope", false), 1);
+  EXPECT_TRUE(Marked("made dungeonRope for the late kit"));
+}
+
+TEST_F(KitUpkeepTest, WornWeaponsAreMendedWithAKitMadeAtHome) {
+  const struct {
+    const char* weapon;
+    const char* material;  // the kit's input the archive lacks
+    const char* mended;
+  } cases[] = {
+      {"mithrilSword", "iron", "mended mithrilSword with a durableBall"},
+      {"stormStaff", "gem", "mended stormStaff with a energyBall"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.weapon);
+    Load("dark-stair.txt");
+    marks_.clear();
+    GameManager& gm = Gm();
+    ASSERT_TRUE(gm.AddItem("iron", 3, false));
+    ASSERT_TRUE(gm.AddItem("oil", 2, false));
+    ASSERT_TRUE(gm.AddItem("gem", 1, false));
+    Wear(c.weapon, 0.3);
+    KitUpkeep upkeep(Hooks());
+    EXPECT_TRUE(upkeep.Worn(false).empty());  // a third worn: not yet worth a kit
+    EXPECT_TRUE(upkeep.Worn(true).empty());
+    Wear(c.weapon, 0.6);
+    EXPECT_GT(upkeep.Lacks(c.material) + gm.GetItemCount(c.material, false), 0);
+    for (int step = 0; step < 4 && gm.playerData.durableDic.contains(c.weapon); ++step)
+      upkeep.Act();
+    EXPECT_FALSE(gm.playerData.durableDic.contains(c.weapon));
+    EXPECT_TRUE(Marked(c.mended));
+    EXPECT_EQ(gm.curPlaceId, PlaceRules::kHome);     // no walk for it
+    EXPECT_EQ(gm.GetItemCount(c.weapon, false), 1);  // mended, not spent
+  }
+}
+
+TEST_F(KitUpkeepTest, WithoutAKitTheMenderIsTriedAndNotPaidNoTripFollows) {
+  Load("dark-stair.txt");
+  GameManager& gm = Gm();
+  Wear("mithrilSword", 0.6);  // no iron nor oil for a kit
+  KitUpkeep upkeep(Hooks());
+  for (int step = 0; step < 8 && gm.curPlaceId == PlaceRules::kHome; ++step) upkeep.Act();
+  ASSERT_EQ(gm.curPlaceId, "fire");  // the blacksmith of Ember town
+  EXPECT_TRUE(Marked("walks to the blacksmith at fire"));
+  EXPECT_TRUE(upkeep.Act());
+  // The headless game plays no advert: the sword stays worn and, the walk having paid nothing,
+  // no second walk follows.
+  EXPECT_TRUE(gm.playerData.durableDic.contains("mithrilSword"));
+  UIPlace::Instance().GoHome();
+  Settle(GameManager::GetShowTime(12) + 1.0);
+  const float hours = gm.hour < 6 ? 6 - gm.hour : 30 - gm.hour;
+  gm.UseTime(hours + 48);
+  Settle(GameManager::GetShowTime(hours + 48) + 1.0);
+  ASSERT_EQ(gm.curPlaceId, PlaceRules::kHome);
+  marks_.clear();
+  for (int step = 0; step < 20; ++step) upkeep.Act();
+  EXPECT_FALSE(Marked("walks to the blacksmith at fire"));
+}
+
+}  // namespace

@@ -321,11 +321,18 @@ platform::SaveResult ArchiveManager::SaveArchiveItem() {
   auto& game = GameManager::Instance();
   ArchiveSections s(game);
   const std::string slot = std::to_string(curArchiveId);
-  // Every section's key and text, in one fixed order (the places in their list's order).
-  std::vector<std::pair<std::string, std::string>> texts;
+  // Every section's key and text, in one fixed order (the places in their list's order). The
+  // keys of a slot are made once; a slot number outside the five (which no screen sets) makes
+  // them afresh and keeps no texts.
+  const bool known = curArchiveId >= 0 && curArchiveId < kSlotCount;
+  SlotKeys spareKeys;
+  SlotKeys& keys = known ? keys_[static_cast<size_t>(curArchiveId)] : spareKeys;
+  std::vector<std::pair<const std::string*, std::string>> texts;
   texts.reserve(48 + game.playerData.placeList.size());
   auto put = [&](const char* pattern, std::string text) {
-    texts.emplace_back(Format(pattern, slot), std::move(text));
+    auto key = keys.fixed.find(pattern);
+    if (key == keys.fixed.end()) key = keys.fixed.emplace(pattern, Format(pattern, slot)).first;
+    texts.emplace_back(&key->second, std::move(text));
   };
   put(kTramp, s.GetTrampValueArchiveString());
   put(kRobber, s.GetRobberArchiveString());
@@ -343,7 +350,10 @@ platform::SaveResult ArchiveManager::SaveArchiveItem() {
   put(kDurable, s.GetDurableArchiveString());
   put(kPlaceOpen, s.GetPlaceOpenDataArchiveString());
   for (const std::string& place : game.playerData.placeList) {
-    texts.emplace_back(Format(kPlace, slot, place), s.GetPlaceDataArchiveString(place));
+    auto key = keys.places.find(place);
+    if (key == keys.places.end())
+      key = keys.places.emplace(place, Format(kPlace, slot, place)).first;
+    texts.emplace_back(&key->second, s.GetPlaceDataArchiveString(place));
   }
   put(kTrap, s.GetTrapDataArchiveString());
   put(kCrop, s.GetCropArchiveString());
@@ -368,7 +378,8 @@ platform::SaveResult ArchiveManager::SaveArchiveItem() {
   // Since the slot's last save nothing else touched it: only the texts that changed are
   // written (the store keeps the others, and says so when that no longer holds).
   const std::string root = SlotRoot(curArchiveId);
-  Committed& last = committed_[static_cast<size_t>(curArchiveId)];
+  Committed spareRecord;
+  Committed& last = known ? committed_[static_cast<size_t>(curArchiveId)] : spareRecord;
   const uint64_t stamp = Store().WriteStamp(root);
   auto batchOf = [&](bool onlyChanged) {
     platform::SaveWriter writer = Store().Writer(root);
@@ -377,7 +388,7 @@ platform::SaveResult ArchiveManager::SaveArchiveItem() {
       if (onlyChanged && i < last.texts.size() && last.texts[i].first == key &&
           last.texts[i].second == text)
         continue;
-      writer.Write(key, text);
+      writer.Write(*key, text);
     }
     writer.KeepVersions(keptVersions);
     platform::SaveWriter titles = Store().Writer(kArchiveRoot);
@@ -389,7 +400,7 @@ platform::SaveResult ArchiveManager::SaveArchiveItem() {
     batch.push_back(titles.TakeChanges());
     return batch;
   };
-  const bool onlyChanged = stamp != 0 && stamp == last.stamp;
+  const bool onlyChanged = known && stamp != 0 && stamp == last.stamp;
   last.stamp = 0;
   platform::SaveResult result = Store().ApplyAll(batchOf(onlyChanged));
   if (!result && result.stale) result = Store().ApplyAll(batchOf(false));

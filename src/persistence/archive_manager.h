@@ -33,6 +33,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -197,9 +198,17 @@ class ArchiveManager : public Singleton<ArchiveManager> {
   // written whole).
   struct Committed {
     uint64_t stamp = 0;
-    std::vector<std::pair<std::string, std::string>> texts;  // in the order the save writes them
+    // In the order the save writes them; the keys are the slot's in `keys_`.
+    std::vector<std::pair<const std::string*, std::string>> texts;
   };
   std::array<Committed, kSlotCount> committed_;
+  // The section keys of each slot, made the first time they are written (by key pattern, and
+  // the places' by place id); the entries of a std::map stay where they are.
+  struct SlotKeys {
+    std::map<const char*, std::string> fixed;
+    std::map<std::string, std::string, std::less<>> places;
+  };
+  std::array<SlotKeys, kSlotCount> keys_;
   const platform::ISaveStore* summaryStore_ = nullptr;
   uint64_t summaryLanguage_ = ~uint64_t{0};  // the texts' revision they were made with
 };

@@ -100,6 +100,31 @@ TEST_F(DungeonRunTest, OnceTheStonesAreLaidTheRunsGoToTheDark) {
   EXPECT_EQ(run.ChooseDungeon(), 5);
 }
 
+TEST_F(DungeonRunTest, ASellersArrowsAndMendingAreWantedForTheWeaponsCarried) {
+  Load("dark-stair.txt");  // a dragon bow with 60 arrows, a mithril sword, a storm staff
+  GameManager& gm = Gm();
+  DungeonRun run(Hooks());
+  EXPECT_EQ(run.Wants("arrow"), 0);
+  gm.UseItem("arrow", 50, ItemUseSource::Bag);
+  EXPECT_EQ(run.Wants("arrow"), 30);  // the dragon bow's rounds, up to forty carried
+  const struct {
+    const char* weapon;
+    double worn;
+    int repairKits, energyOrbs;
+  } cases[] = {
+      {"mithrilSword", 0.3, 0, 0},
+      {"mithrilSword", 0.6, 1, 0},
+      {"stormStaff", 0.6, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.weapon) + " " + std::to_string(c.worn));
+    gm.playerData.durableDic.clear();
+    gm.playerData.durableDic[c.weapon] = static_cast<int>(c.worn * gm.GetMaxDurable(c.weapon));
+    EXPECT_EQ(run.Wants("durableBall"), c.repairKits);
+    EXPECT_EQ(run.Wants("energyBall"), c.energyOrbs);
+  }
+}
+
 TEST_F(DungeonRunTest, NoRunSetsOutWithoutAReturnScroll) {
   Load("dungeon-gate.txt");
   Gm().UseItem("scroll", Gm().GetItemCount("scroll", true), ItemUseSource::Bag);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "archive_game_test.h"
+#include "kit_upkeep.h"
 
 #include <algorithm>
 
@@ -15,6 +16,7 @@
 #include "core/game_manager.h"
 #include "data/db_manager.h"
 #include "data/global_function.h"
+#include "data/u_const.h"
 #include "platform/app_context.h"
 #include "story/stone_rules.h"
 #include "world/place_rules.h"
@@ -111,6 +113,42 @@ TEST_F(LateStoryTest, TheSealTakesOneHeartAndTheAltarBeginsTheNextLifeWithTheRes
   EXPECT_EQ(gm.day, 1);
   EXPECT_FALSE(gm.HasEvent(StoneRules::kSealQuest));
   EXPECT_EQ(gm.GetItemCount(StoneRules::kHeart, false), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// With bag and box both full the chain's wants may go like any stack, but the late kit's
+// pieces and materials held stay kept (and guarded from the discard).
+TEST_F(LateStoryTest, AFullHomeGivesUpTheChainsGoodsButNotTheLateKit) {
+  Load("dark-stair.txt");
+  GameManager& gm = GameManager::Instance();
+  KitUpkeep upkeep({});
+  LateStory::Hooks hooks = Hooks();
+  hooks.kitKeep = [&upkeep](const std::string& id) { return upkeep.Keep(id); };
+  hooks.kitLacks = [&upkeep](const std::string& id) { return upkeep.Lacks(id); };
+  hooks.kitGuards = [&upkeep](const std::string& id) { return upkeep.Guards(id); };
+  LateStory late(hooks);
+  EXPECT_GT(late.Keep("darkDust"), 0);  // the monks' ten dust, none held yet
+  EXPECT_GT(late.Keep("mithril"), 0);
+  // Every cell of bag and box taken by a stack of something else.
+  for (const ItemData& row : DBManager::Instance().GetItemDataArray()) {
+    if (gm.GetBagEmptyCount() <= 0 && gm.GetBigBoxEmptyCount() <= 0) break;
+    if (row.type != UConst::ItemType_Art || gm.GetItemCount(row.id, false) > 0) continue;
+    if (KitUpkeep::LateMaterial(row.id)) continue;
+    gm.AddItem(row.id, 1, gm.GetBagEmptyCount() > 0);
+  }
+  ASSERT_EQ(gm.GetBagEmptyCount(), 0);
+  ASSERT_EQ(gm.GetBigBoxEmptyCount(), 0);
+  gm.UseTime(1.0);  // the keeps are worked out again the next hour
+  Settle(GameManager::GetShowTime(1.0) + 0.5);
+  EXPECT_EQ(late.Keep("darkDust"), 0);  // a want not held is given up
+  EXPECT_FALSE(late.Guards("darkDust"));
+  for (const char* id : {"mithril", "mithrilSword", "dragonBow", "stormStaff"}) {
+    EXPECT_GT(late.Keep(id), 0) << id;
+    EXPECT_TRUE(late.Guards(id)) << id;
+  }
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "facilities/studio_item.h"
 #include "facilities/ui_well.h"
 #include "facilities/well_rules.h"
+#include "kit_upkeep.h"
 #include "platform/scene/components.h"
 #include "story/quest_rules.h"
 #include "story/ui_quest.h"
@@ -1047,7 +1048,30 @@ int DungeonRun::Wants(const std::string& id) const {
   if (id == UConst::ItemId_Key) return std::max(0, kKeysCarried - have);
   if (id == "psPotion") return Share("ps") < 0.6 ? std::max(0, 2 - have) : 0;
   if (id == "bread") return BagValue("full") < gm.GetMaxState("full") ? 4 : 0;
-  if (id == "arrow") return gm.GetItemCount("bow", true) > 0 ? std::max(0, 40 - have) : 0;
+  auto& db = DBManager::Instance();
+  // The rounds of any weapon carried (the hunting bow's arrows are the dragon bow's too).
+  if (id == "arrow") {
+    for (const auto& e : gm.playerData.bagItemCountList) {
+      const ItemData* row = db.GetItemData(e.bKey);
+      if (row && row->type == UConst::ItemType_Weaapon && row->bullet == id)
+        return std::max(0, 40 - have);
+    }
+    return 0;
+  }
+  // With the late kit, a repair kit (ordinary weapons) or an energy orb (magic ones) while a
+  // weapon carried has worn past half its uses: nothing else down there mends it.
+  if ((id == "durableBall" || id == "energyBall") && KitUpkeep::LateKit()) {
+    if (have > 0) return 0;
+    const bool magic = id == "energyBall";
+    for (const auto& [worn, wear] : gm.playerData.durableDic) {
+      const ItemData* row = db.GetItemData(worn);
+      if (!row || row->type != UConst::ItemType_Weaapon || gm.GetItemCount(worn, true) < 1)
+        continue;
+      if ((row->weapontype == UConst::WeaponType_Magic) == magic &&
+          2 * wear >= gm.GetMaxDurable(worn))
+        return 1;
+    }
+  }
   return 0;
 }
 

@@ -86,6 +86,8 @@ class DungeonRun {
   int ReachableFloor(int type) const;
   // The dungeon the next run goes to, or -1.
   int ChooseDungeon() const;
+  // How many of `id` a dungeon seller's offer is taken for (0: not wanted).
+  int Wants(const std::string& id) const;
 
  private:
   bool Refuse(const char* why);
@@ -108,7 +110,6 @@ class DungeonRun {
   void NoteDepth();
   void TakeLoot();
   bool Trade();
-  int Wants(const std::string& id) const;
   // Taps the cells of a room or loot grid into the bag (what fits and is worth a cell).
   bool TakeCells(const OrderedDic<std::string, int>& cells,
                  const std::function<void(const std::string&, int)>& remove);

@@ -396,6 +396,8 @@ bool KitUpkeep::MendHere() {
 bool KitUpkeep::Act() {
   GameManager& gm = Gm();
   if (!LateKit()) return false;
+  for (const std::string& id : held_)
+    if (gm.GetItemCount(id, false) < 1) hooks_.mark("late kit: " + id + " lost (worn out)");
   for (const auto* list : {&gm.playerData.bagItemCountList, &gm.playerData.bigBoxItemCountList})
     for (const auto& e : *list) {
       const ItemData* row = DBManager::Instance().GetItemData(e.bKey);

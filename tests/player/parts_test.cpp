@@ -174,37 +174,4 @@ TEST_F(PartsTest, AWinterNightShortOfLogsLeavesAFullBagsStackForTheWood) {
   }
 }
 
-TEST_F(PartsTest, HuntsOnlyWhereTheDrawCostsNoMoreThanARoastHealsUnlessInNeed) {
-  // With the fixture's kit a draw costs about 1 hp at the meadow, 11 at the quarry and 22 at
-  // the crossroads (its robbers).
-  const struct {
-    const char* place;
-    int full;
-    bool hunts;
-    const char* why;
-  } cases[] = {
-      {"meadow", 70, true, "rabbits and hens cost less than their roast heals"},
-      {"quarry", 70, false, "fed: the goats and lizards cost more than they heal"},
-      {"crossroad", 70, false, "fed: the robbers cost more than they heal"},
-      {"quarry", 30, true, "hungry: the meat is worth the wounds"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.why);
-    Load("dungeon-gate.txt");
-    GameManager& gm = Gm();
-    // A larder that is not short, furs for the clothes, and the stomach of the case.
-    ASSERT_TRUE(gm.AddItem("roastMeat", 40, false));
-    ASSERT_TRUE(gm.AddItem("fur", 12, false));
-    SetState("full", c.full);
-    ASSERT_FALSE(Stock::LarderShort());
-    HomeCare care(HomeCare::Hooks{});
-    Forager forager({Frames{[this](double s) { Settle(s); }, [](const std::string&) {},
-                            [](const std::string&) {}, [](const std::string&) {}},
-                     true, false, nullptr, bag_.get(), story_.get(), works_.get(), late_.get(),
-                     &care});
-    gm.curPlaceId = c.place;
-    EXPECT_EQ(forager.Hunt(), c.hunts);
-  }
-}
-
 }  // namespace

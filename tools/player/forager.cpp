@@ -159,24 +159,6 @@ bool Forager::Hunt() {
         return false;
       }
     }
-    // Fed and clothed, the hunt is for the larder's margin: not worth the wounds of game that
-    // bites back (a wound healed at home is a morning the dungeon waits). The mean loss of a
-    // draw, as the battle figures tell, must stay within what a roast heals.
-    const bool needy = Share("full") < 0.4 || Stock::LarderShort() || WantsFur() ||
-                       p_.story->StoryNeeds("fur") > 0;
-    double loss = 0, weight = 0;
-    for (const auto& m : here->mstList) {
-      const MstData* row = m.bValue >= 1 ? DBManager::Instance().GetMstData(m.bKey) : nullptr;
-      if (!row) continue;
-      loss += DungeonRun::Outlook(MonsterData(*row), false).hpLost * m.bValue;
-      weight += m.bValue;
-    }
-    if (!needy && weight > 0 && loss / weight > kHuntWorthHp) {
-      if (p_.trace)
-        std::printf("  no hunt at %s: a draw costs %.0f hp\n", gm.curPlaceId.c_str(),
-                    loss / weight);
-      return false;
-    }
     for (const auto& m : here->mstList) {
       if (m.bValue >= 1 && TooStrong(m.bKey)) {
         if (p_.trace)

@@ -94,9 +94,6 @@ class Forager {
   std::map<std::string, int> tooStrong_;
   // The logs at home below which the heated bed takes no one tonight (a few kept for the cooker).
   static constexpr int kNightWood = 2;
-  // The mean hit points a draw of the place's game may cost when the hunt is not for need:
-  // about what the roast of its meat heals.
-  static constexpr double kHuntWorthHp = 6;
   static constexpr int kFledDays = 15;
   static constexpr int kLostDays = 60;
   std::set<std::string> sownSeen_;

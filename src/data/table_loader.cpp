@@ -836,6 +836,9 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
     size_t column = 0;
     const ColumnInfo* info = nullptr;
     const FieldSetter<R>* setter = nullptr;
+    // The column's kind and range, held here so the row loop does not reach through `info`.
+    FieldKind kind = FieldKind::Text;
+    double min = 0, max = 0;
     bool isRef = false;
     std::optional<RefTargets> known;  // the column's targets, when all were read before
     IdSink Sink(RawTable& t, int line) const {
@@ -855,6 +858,9 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
     fc.column = static_cast<size_t>(map[f]);
     fc.info = &schema.columns[fc.column];
     fc.setter = &decl.setters[fc.column];
+    fc.kind = fc.info->kind;
+    fc.min = fc.info->min;
+    fc.max = fc.info->max;
     fc.isRef = !fc.info->refs.empty();
     if (fc.isRef) fc.known = KnownTargets(*fc.info, done, &table);
     fc.isKey = fc.column == 0;
@@ -934,7 +940,7 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
         }
         // The common cells that pass their check, straight into the record; anything else (and
         // every cell that gives a message) takes the full check below.
-        switch (fc.info->kind) {
+        switch (fc.kind) {
           case FieldKind::Text:  // any text will do
             (*fc.setter)(record, value, 0);
             continue;
@@ -946,14 +952,13 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
             }
             break;
           case FieldKind::Int:
-            if (int n; ShortWhole(value, n) && n >= fc.info->min && n <= fc.info->max) {
+            if (int n; ShortWhole(value, n) && n >= fc.min && n <= fc.max) {
               (*fc.setter)(record, value, n);
               continue;
             }
             break;
           case FieldKind::Float:
-            if (float x;
-                valuetext::ParseFloat(value, x) && x >= fc.info->min && x <= fc.info->max) {
+            if (float x; valuetext::ParseFloat(value, x) && x >= fc.min && x <= fc.max) {
               (*fc.setter)(record, value, x);
               continue;
             }

@@ -300,6 +300,23 @@ bool HasSpaceOrSeparator(std::string_view s, bool allowComma) {
   return (found & hit) != 0;
 }
 
+// HasSpaceOrSeparator(s, false) for a cell whose characters may be read on to `readable`:
+// an id of up to 16 bytes is looked at in one block.
+inline bool IdHasBreak(std::string_view s, const char* readable) {
+#if defined(__SSE2__)
+  if (s.size() <= 16 && readable - s.data() >= 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data()));
+    const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(' ')),
+                                                   _mm_cmpeq_epi8(block, _mm_set1_epi8('\t'))),
+                                      _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(':')),
+                                                   _mm_cmpeq_epi8(block, _mm_set1_epi8(','))));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+    return (mask & ((1u << s.size()) - 1)) != 0;
+  }
+#endif
+  return HasSpaceOrSeparator(s, false);
+}
+
 // A whole number of one to six digits with an optional '-', as valuetext::ParseInt reads it
 // (and ParseFloat, exactly); false for anything else, which then takes the full parser.
 inline bool ShortWhole(std::string_view s, int& out) {
@@ -323,18 +340,46 @@ inline std::string_view TrimPiece(std::string_view s) {
   return Trim(s);
 }
 
+// The end of piece [p, end) at its first comma (or `end`), and its first colon before that
+// (nullptr when none). Sixteen bytes are looked at at once where they may be read: `readable`
+// is where the characters the cell lies in end (a file's text goes on past the cell).
+inline const char* PieceEnd(const char* p, const char* end, const char* readable,
+                            const char*& colon) {
+  colon = nullptr;
+#if defined(__SSE2__)
+  if (readable - p >= 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    unsigned commas =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(','))));
+    unsigned colons =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(':'))));
+    const size_t left = static_cast<size_t>(end - p);
+    if (left < 16) commas |= 1u << left;  // the cell's end ends the piece
+    if (commas) {
+      const unsigned at = static_cast<unsigned>(__builtin_ctz(commas));
+      colons &= (1u << at) - 1;
+      if (colons) colon = p + __builtin_ctz(colons);
+      return p + at;
+    }
+  }
+#endif
+  const char* q = p;
+  for (; q != end && *q != ','; ++q) {
+    if (*q == ':' && !colon) colon = q;
+  }
+  return q;
+}
+
 void CheckPairList(const ColumnInfo& c, std::string_view v, std::vector<std::string>& out,
-                   IdSink ids) {
+                   IdSink ids, const char* readable) {
   if (IsNone(v)) return;
   const char* p = v.data();
   const char* const end = p + v.size();
+  if (readable < end) readable = end;
   for (;;) {
-    // One piece up to its comma, and its first colon, in one scan.
-    const char* colon = nullptr;
-    const char* q = p;
-    for (; q != end && *q != ','; ++q) {
-      if (*q == ':' && !colon) colon = q;
-    }
+    // One piece up to its comma, and its first colon.
+    const char* colon;
+    const char* const q = PieceEnd(p, end, readable, colon);
     const std::string_view piece(p, static_cast<size_t>(q - p));
     if (TrimPiece(piece).empty()) {
       out.push_back("empty piece in " + Quote(v) + " (a stray comma?)");
@@ -416,7 +461,7 @@ std::string RangeText(const ColumnInfo& c) {
 
 // Checks one cell; the value of a number or yes/no cell goes to `number` (0 when unreadable).
 void CheckCell(const ColumnInfo& c, std::string_view v, std::vector<std::string>& out,
-               double& number, IdSink ids = {}) {
+               double& number, IdSink ids = {}, const char* readable = nullptr) {
   number = 0;
   switch (c.kind) {
     case FieldKind::Text:
@@ -442,7 +487,7 @@ void CheckCell(const ColumnInfo& c, std::string_view v, std::vector<std::string>
       return;
     case FieldKind::CountList:
     case FieldKind::WeightList:
-      CheckPairList(c, v, out, ids);
+      CheckPairList(c, v, out, ids, readable);
       return;
     case FieldKind::RewardList:
       CheckRewardList(v, out, ids);
@@ -886,6 +931,7 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
   rows.reserve(lineCount);
   rowLines.reserve(lineCount);
   const char* const data = cuts.Data();
+  const char* const textEnd = text->data() + text->size();  // a cell's characters go on to here
   for (size_t li = 1; li < lineCount; ++li) {
     const int lineNo = static_cast<int>(li) + 1;
     const size_t fieldCount = cuts.FieldCount(li);
@@ -945,7 +991,7 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
             (*fc.setter)(record, value, 0);
             continue;
           case FieldKind::Id:
-            if (!HasSpaceOrSeparator(value, false)) {
+            if (!IdHasBreak(value, textEnd)) {
               if (fc.isRef) fc.Sink(table, lineNo).push_back(value);
               (*fc.setter)(record, value, 0);
               continue;
@@ -974,7 +1020,8 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
         }
         messages.clear();
         double number;
-        CheckCell(*fc.info, value, messages, number, fc.isRef ? fc.Sink(table, lineNo) : IdSink{});
+        CheckCell(*fc.info, value, messages, number, fc.isRef ? fc.Sink(table, lineNo) : IdSink{},
+                  textEnd);
         for (auto& m : messages) problems.Add(schema, lineNo, fc.info->name, std::move(m));
         (*fc.setter)(record, value, number);
       }

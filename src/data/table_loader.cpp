@@ -527,6 +527,11 @@ void CheckCell(const ColumnInfo& c, std::string_view v, std::vector<std::string>
 
 // --- the consistency rules, one record at a time --------------------------------------------
 
+// v == word without a call to memcmp (the words are a few bytes).
+inline bool Is(std::string_view v, std::string_view word) {
+  return v.size() == word.size() && SameBytes(v.data(), word.data(), v.size());
+}
+
 bool OneOf(std::string_view v, std::initializer_list<std::string_view> words) {
   for (std::string_view w : words) {
     if (v.size() == w.size() && SameBytes(v.data(), w.data(), w.size())) return true;
@@ -570,16 +575,16 @@ void CheckRecord(Collector& p, const TableSchema& s, int line, const ItemData& r
   if (!OneOf(r.equiptype, {"0", "head", "body", "hand", "foot", "neck"})) {
     p.Add(s, line, "equiptype", "unknown equipment slot " + Quote(r.equiptype));
   }
-  if (r.type == "equip" && r.equiptype == "0") {
+  if (Is(r.type, "equip") && Is(r.equiptype, "0")) {
     p.Add(s, line, "equiptype", "equipment needs a slot (head, body, hand, foot or neck)");
   }
   if (!OneOf(r.weapontype, {"0", "melee", "shoot", "magic"})) {
     p.Add(s, line, "weapontype", "unknown weapon class " + Quote(r.weapontype));
   }
-  if (r.type == "weapon" && r.weapontype == "0") {
+  if (Is(r.type, "weapon") && Is(r.weapontype, "0")) {
     p.Add(s, line, "weapontype", "a weapon needs a class (melee, shoot or magic)");
   }
-  if (r.upgrade != "0" && r.type != "special") {
+  if (!Is(r.upgrade, "0") && !Is(r.type, "special")) {
     p.Add(s, line, "upgrade", "only \"special\" items raise a skill");
   }
 }
@@ -1010,7 +1015,7 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
             }
             break;
           case FieldKind::Bool:
-            if (value == "false" || value == "true") {
+            if (Is(value, "false") || Is(value, "true")) {
               (*fc.setter)(record, value, value.size() == 4 ? 1 : 0);
               continue;
             }

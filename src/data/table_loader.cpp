@@ -1088,16 +1088,31 @@ void ResolveReferences(const std::vector<RawTable>& tables, Collector& problems)
 // --- the whole load
 // -------------------------------------------------------------------------------
 
-using Texts = std::map<std::string, std::string_view, std::less<>>;
+// The text of each table given, by the table's place in AllTableSchemas().
+class Texts {
+ public:
+  Texts() : byTable_(AllTableSchemas().size()) {}
+  void Set(const TableSchema* schema, std::string_view text) { byTable_[IndexOf(schema)] = text; }
+  const std::string_view* Find(const TableSchema* schema) const {
+    const auto& text = byTable_[IndexOf(schema)];
+    return text ? &*text : nullptr;
+  }
+
+ private:
+  static size_t IndexOf(const TableSchema* schema) {
+    const auto& all = AllTableSchemas();
+    return static_cast<size_t>(std::find(all.begin(), all.end(), schema) - all.begin());
+  }
+  std::vector<std::optional<std::string_view>> byTable_;
+};
 
 template <class R>
 void ParseOne(const Texts& texts, Collector& problems, Scratch& scratch, std::vector<RawTable>& raw,
               GameTables& out) {
   const auto& decl = Decl<R>();
-  auto it = texts.find(decl.schema.name);
   RawTable& table = raw.emplace_back();
-  ParseInto(decl, it == texts.end() ? nullptr : &it->second, problems, scratch, raw, table,
-            out.Rows<R>(), out.lines[decl.schema.name]);
+  ParseInto(decl, texts.Find(&decl.schema), problems, scratch, raw, table, out.Rows<R>(),
+            out.lines[decl.schema.name]);
 }
 
 // Every table in the order of the records' tuple, which is the order of AllTableSchemas().
@@ -1147,7 +1162,7 @@ TableLoadOutput TableLoader::FromFolder(const std::filesystem::path& folder) {
         result.problems.push_back({schema->FileName(), 0, "", "the table file is missing"});
       continue;
     }
-    texts[schema->name] = tables->Keep(std::move(*text));
+    texts.Set(schema, tables->Keep(std::move(*text)));
   }
   // Files named "<name>.tsv" that are no table of the game, in name order. The names come
   // straight from the folder's entries, without a path object for each.
@@ -1173,15 +1188,16 @@ TableLoadOutput TableLoader::FromTexts(const std::map<std::string, std::string>&
   auto tables = std::make_unique<GameTables>();
   Texts texts;
   for (const auto& [name, text] : given) {
-    if (!FindTableSchema(name)) {
+    const TableSchema* schema = FindTableSchema(name);
+    if (!schema) {
       result.problems.push_back({name + ".tsv", 0, "", "not a table of the game (misspelt name?)"});
       continue;
     }
-    texts[name] = tables->Keep(text);
+    texts.Set(schema, tables->Keep(text));
   }
   if (!missingIsEmpty) {
     for (const TableSchema* schema : AllTableSchemas()) {
-      if (!texts.count(schema->name)) {
+      if (!texts.Find(schema)) {
         result.problems.push_back({schema->FileName(), 0, "", "the table file is missing"});
       }
     }

@@ -42,7 +42,8 @@ class LateGame {
       for (const auto& b : db.GetBuildingDataArray()) d.buildingUpdateDic[b.id] = 2;
       for (const auto& s : db.GetScienceTableDataArray()) d.scienceList.push_back(s.id);
       int n = 0;
-      for (const auto& [id, item] : db.ItemDataDic()) {
+      for (const auto& [key, item] : db.ItemDataDic()) {
+        const std::string id(key);
         if (n < bagStacks)
           d.bagItemCountList.emplace_back(id, 1 + n % 9);
         else if (n >= 40 && n < 64)

@@ -51,7 +51,7 @@ class LateGameSlot {
           auto& db = DBManager::Instance();
           int n = 0;
           for (const auto& [id, item] : db.ItemDataDic()) {
-            if (n >= 64 && n < 120) d.bigBoxItemCountList.emplace_back(id, 5 + n % 30);
+            if (n >= 64 && n < 120) d.bigBoxItemCountList.emplace_back(std::string(id), 5 + n % 30);
             ++n;
           }
           for (const auto& m : db.GetMissionDataArray()) d.eventList.push_back(m.id);

@@ -55,8 +55,9 @@ const V* Find(const std::unordered_map<K, const V*>& index, const K& key) {
   return it == index.end() ? nullptr : it->second;
 }
 
+// The index's keys are views of the records' ids, which live as long as the tables.
 template <class R>
-void IndexById(const std::vector<R>& rows, std::unordered_map<std::string, const R*>& index) {
+void IndexById(const std::vector<R>& rows, std::unordered_map<std::string_view, const R*>& index) {
   index.clear();
   index.reserve(rows.size());
   for (const auto& r : rows) index.emplace(r.id, &r);
@@ -69,7 +70,7 @@ void IndexByInt(const std::vector<R>& rows, std::unordered_map<int, const R*>& i
   for (const auto& r : rows) index.emplace(r.id, &r);
 }
 
-bool ParseIntId(const std::string& text, int& out) {
+bool ParseIntId(std::string_view text, int& out) {
   return valuetext::ParseInt(text, out);
 }
 
@@ -146,12 +147,12 @@ void DBManager::BuildIndexes() {
   IndexById(t.Rows<PlaceData>(), placeDataDic_);
   for (const auto& place : t.Rows<PlaceData>()) {
     if (valuetext::IsNone(place.mst)) continue;
-    std::unordered_map<std::string, int> amounts;
+    std::unordered_map<std::string_view, int> amounts;
     for (auto piece : valuetext::Split(place.mst, ',')) {
       std::string_view key, number;
       int n;
       if (valuetext::SplitPiece(piece, key, number) && valuetext::ParseInt(number, n)) {
-        amounts[std::string(key)] = n;
+        amounts[key] = n;
       }
     }
     if (!amounts.empty()) placeMstBalancedAmountDic_[place.id] = std::move(amounts);
@@ -224,13 +225,13 @@ void DBManager::BuildIndexes() {
 
 // --- lookups ------------------------------------------------------------------------------------
 
-const ItemData* DBManager::GetItemData(const std::string& id) const {
+const ItemData* DBManager::GetItemData(std::string_view id) const {
   const ItemData* r = Find(itemDataDic_, id);
   if (!r) platform::log::Warn("item 数据不存在 id 为{}", id);
   return r;
 }
 
-const ItemData* DBManager::GetItemDataByName(const std::string& itemName) const {
+const ItemData* DBManager::GetItemDataByName(std::string_view itemName) const {
   // The English name always finds the item (services name items that way), then the name in
   // the player's language.
   if (auto it = itemByEnglishName_.find(itemName); it != itemByEnglishName_.end())
@@ -277,13 +278,13 @@ std::string DBManager::EnglishTableText(const std::string& key) const {
   return it == englishTexts_.end() ? std::string() : it->second.str();
 }
 
-const BuildingData* DBManager::GetBuildingData(const std::string& id) const {
+const BuildingData* DBManager::GetBuildingData(std::string_view id) const {
   const BuildingData* r = Find(buildingDataDic_, id);
   if (!r) platform::log::Error("buildingData 数据不存在 id 为{}", id);
   return r;
 }
 
-const BuildingUpdateData* DBManager::GetBuildingUpdateData(const std::string& building,
+const BuildingUpdateData* DBManager::GetBuildingUpdateData(std::string_view building,
                                                            int level) const {
   for (const auto& row : tables_->Rows<BuildingUpdateData>()) {
     if (row.building == building && row.level == level) return &row;
@@ -292,31 +293,31 @@ const BuildingUpdateData* DBManager::GetBuildingUpdateData(const std::string& bu
 }
 
 // clang-format off
-const PlaceData* DBManager::GetPlaceData(const std::string& id) const { return Find(placeDataDic_, id); }
-const PlaceResourceData* DBManager::GetPlaceResourceData(const std::string& id) const { return Find(placeResourceDataDic_, id); }
-const MstData* DBManager::GetMstData(const std::string& id) const { return Find(mstDataDic_, id); }
-const SkillData* DBManager::GetSkillData(const std::string& id) const { return Find(skillDataDic_, id); }
-const MissionData* DBManager::GetMissionData(const std::string& id) const { return Find(missionDataDic_, id); }
-const TradeData* DBManager::GetTradeData(const std::string& id) const { return Find(tradeDataDic_, id); }
-const PrefixData* DBManager::GetPrefixData(const std::string& id) const { return Find(prefixDataDic_, id); }
-const MakeTableData* DBManager::GetMakeTableData(const std::string& id) const { return Find(makeTableDataDic_, id); }
-const MagicTableData* DBManager::GetMagicTableData(const std::string& id) const { return Find(magicTableDataDic_, id); }
-const AlchemyTableData* DBManager::GetAlchemyTableData(const std::string& id) const { return Find(alchemyTaableDataDic_, id); }
-const ScienceTableData* DBManager::GetScienceTableData(const std::string& id) const { return Find(scienceTableDataDic_, id); }
+const PlaceData* DBManager::GetPlaceData(std::string_view id) const { return Find(placeDataDic_, id); }
+const PlaceResourceData* DBManager::GetPlaceResourceData(std::string_view id) const { return Find(placeResourceDataDic_, id); }
+const MstData* DBManager::GetMstData(std::string_view id) const { return Find(mstDataDic_, id); }
+const SkillData* DBManager::GetSkillData(std::string_view id) const { return Find(skillDataDic_, id); }
+const MissionData* DBManager::GetMissionData(std::string_view id) const { return Find(missionDataDic_, id); }
+const TradeData* DBManager::GetTradeData(std::string_view id) const { return Find(tradeDataDic_, id); }
+const PrefixData* DBManager::GetPrefixData(std::string_view id) const { return Find(prefixDataDic_, id); }
+const MakeTableData* DBManager::GetMakeTableData(std::string_view id) const { return Find(makeTableDataDic_, id); }
+const MagicTableData* DBManager::GetMagicTableData(std::string_view id) const { return Find(magicTableDataDic_, id); }
+const AlchemyTableData* DBManager::GetAlchemyTableData(std::string_view id) const { return Find(alchemyTaableDataDic_, id); }
+const ScienceTableData* DBManager::GetScienceTableData(std::string_view id) const { return Find(scienceTableDataDic_, id); }
 const CropData* DBManager::GetCropData(int id) const { return Find(cropDataDic_, id); }
 const AlcoData* DBManager::GetAlcoData(int id) const { return Find(alcoDataDic_, id); }
 const TrapData* DBManager::GetTrapData(int id) const { return Find(trapDataDic_, id); }
 // clang-format on
 
-const CropData* DBManager::GetCropData(const std::string& id) const {
+const CropData* DBManager::GetCropData(std::string_view id) const {
   int n;
   return ParseIntId(id, n) ? GetCropData(n) : nullptr;
 }
-const AlcoData* DBManager::GetAlcoData(const std::string& id) const {
+const AlcoData* DBManager::GetAlcoData(std::string_view id) const {
   int n;
   return ParseIntId(id, n) ? GetAlcoData(n) : nullptr;
 }
-const TrapData* DBManager::GetTrapData(const std::string& id) const {
+const TrapData* DBManager::GetTrapData(std::string_view id) const {
   int n;
   return ParseIntId(id, n) ? GetTrapData(n) : nullptr;
 }
@@ -329,7 +330,7 @@ const CookData* DBManager::GetCookData(int id) const {
 }
 
 std::vector<const PlaceResourceData*> DBManager::GetPlaceResourceDataList(
-    const std::string& placeId) const {
+    std::string_view placeId) const {
   std::vector<const PlaceResourceData*> out;
   for (const auto& row : tables_->Rows<PlaceResourceData>()) {
     if (row.place == placeId) out.push_back(&row);
@@ -338,7 +339,7 @@ std::vector<const PlaceResourceData*> DBManager::GetPlaceResourceDataList(
 }
 
 std::vector<const ScienceTableData*> DBManager::GetScienceTableDataListByType(
-    const std::string& type) const {
+    std::string_view type) const {
   std::vector<const ScienceTableData*> out;
   for (const auto& row : tables_->Rows<ScienceTableData>()) {
     if (row.type == type) out.push_back(&row);
@@ -368,8 +369,7 @@ const TipsData* DBManager::GetRandomTipData() const {
   return &tips[index];
 }
 
-int DBManager::GetPlaceMstBalancedAmount(const std::string& placeId,
-                                         const std::string& mstId) const {
+int DBManager::GetPlaceMstBalancedAmount(std::string_view placeId, std::string_view mstId) const {
   auto place = placeMstBalancedAmountDic_.find(placeId);
   if (place == placeMstBalancedAmountDic_.end()) return 0;
   auto mst = place->second.find(mstId);

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -35,39 +36,41 @@ class DBManager : public Singleton<DBManager> {
   bool IsLoaded() const { return loaded_; }
 
   // --- lookups by id ----------------------------------------------------------------------
-  const ItemData* GetItemData(const std::string& id) const;  // logs when absent
-  const ItemData* GetItemDataByName(const std::string& itemName) const;
-  const BuildingData* GetBuildingData(const std::string& id) const;  // logs when absent
-  const BuildingUpdateData* GetBuildingUpdateData(const std::string& building, int level) const;
-  const PlaceData* GetPlaceData(const std::string& id) const;
-  const PlaceResourceData* GetPlaceResourceData(const std::string& id) const;
-  const MstData* GetMstData(const std::string& id) const;
-  const SkillData* GetSkillData(const std::string& id) const;
-  const MissionData* GetMissionData(const std::string& id) const;
-  const TradeData* GetTradeData(const std::string& id) const;
-  const PrefixData* GetPrefixData(const std::string& id) const;
-  const MakeTableData* GetMakeTableData(const std::string& id) const;
-  const MagicTableData* GetMagicTableData(const std::string& id) const;
-  const AlchemyTableData* GetAlchemyTableData(const std::string& id) const;
-  const ScienceTableData* GetScienceTableData(const std::string& id) const;
+  // The indexes are keyed by views of the records' ids (they live as long as the tables), so a
+  // lookup builds no string.
+  const ItemData* GetItemData(std::string_view id) const;  // logs when absent
+  const ItemData* GetItemDataByName(std::string_view itemName) const;
+  const BuildingData* GetBuildingData(std::string_view id) const;  // logs when absent
+  const BuildingUpdateData* GetBuildingUpdateData(std::string_view building, int level) const;
+  const PlaceData* GetPlaceData(std::string_view id) const;
+  const PlaceResourceData* GetPlaceResourceData(std::string_view id) const;
+  const MstData* GetMstData(std::string_view id) const;
+  const SkillData* GetSkillData(std::string_view id) const;
+  const MissionData* GetMissionData(std::string_view id) const;
+  const TradeData* GetTradeData(std::string_view id) const;
+  const PrefixData* GetPrefixData(std::string_view id) const;
+  const MakeTableData* GetMakeTableData(std::string_view id) const;
+  const MagicTableData* GetMagicTableData(std::string_view id) const;
+  const AlchemyTableData* GetAlchemyTableData(std::string_view id) const;
+  const ScienceTableData* GetScienceTableData(std::string_view id) const;
   // Int-keyed tables, looked up by the decimal text the save stores ("9"); nullptr when the
   // text is not a decimal integer or no row has it.
-  const CropData* GetCropData(const std::string& id) const;
-  const AlcoData* GetAlcoData(const std::string& id) const;
-  const TrapData* GetTrapData(const std::string& id) const;
+  const CropData* GetCropData(std::string_view id) const;
+  const AlcoData* GetAlcoData(std::string_view id) const;
+  const TrapData* GetTrapData(std::string_view id) const;
   const CropData* GetCropData(int id) const;
   const AlcoData* GetAlcoData(int id) const;
   const TrapData* GetTrapData(int id) const;
   const CookData* GetCookData(int id) const;
 
   // --- lists and searches -------------------------------------------------------------------
-  std::vector<const PlaceResourceData*> GetPlaceResourceDataList(const std::string& placeId) const;
-  std::vector<const ScienceTableData*> GetScienceTableDataListByType(const std::string& type) const;
+  std::vector<const PlaceResourceData*> GetPlaceResourceDataList(std::string_view placeId) const;
+  std::vector<const ScienceTableData*> GetScienceTableDataListByType(std::string_view type) const;
   const ParseDungeonData* GetDungeonData(int level, int dungeonType) const;
   const TipsData* GetTipData(int id) const;
   const TipsData* GetRandomTipData() const;  // nullptr when the table is empty
   // The monster population a place tends towards; 0 when the place or the monster is absent.
-  int GetPlaceMstBalancedAmount(const std::string& placeId, const std::string& mstId) const;
+  int GetPlaceMstBalancedAmount(std::string_view placeId, std::string_view mstId) const;
 
   // --- whole tables, in row order -----------------------------------------------------------
   const std::vector<ItemData>& GetItemDataArray() const;
@@ -96,7 +99,7 @@ class DBManager : public Singleton<DBManager> {
   const std::unordered_map<int, std::vector<std::string>>& CookDataDic() const {
     return cookDataDic_;
   }
-  const std::unordered_map<std::string, const ItemData*>& ItemDataDic() const {
+  const std::unordered_map<std::string_view, const ItemData*>& ItemDataDic() const {
     return itemDataDic_;
   }
 
@@ -128,26 +131,27 @@ class DBManager : public Singleton<DBManager> {
   std::unique_ptr<GameTables> tables_;
   bool loaded_ = false;
 
-  std::unordered_map<std::string, const AlchemyTableData*> alchemyTaableDataDic_;
-  std::unordered_map<std::string, const MagicTableData*> magicTableDataDic_;
-  std::unordered_map<std::string, const MakeTableData*> makeTableDataDic_;
-  std::unordered_map<std::string, const BuildingData*> buildingDataDic_;
-  std::unordered_map<std::string, const BuildingUpdateData*> buildingDataUpdateDataDic_;
-  std::unordered_map<std::string, const ItemData*> itemDataDic_;
-  std::unordered_map<std::string, const MissionData*> missionDataDic_;
-  std::unordered_map<std::string, const PlaceData*> placeDataDic_;
-  std::unordered_map<std::string, const PlaceResourceData*> placeResourceDataDic_;
-  std::unordered_map<std::string, const MstData*> mstDataDic_;
-  std::unordered_map<std::string, const ScienceTableData*> scienceTableDataDic_;
-  std::unordered_map<std::string, const SkillData*> skillDataDic_;
-  std::unordered_map<std::string, const TradeData*> tradeDataDic_;
+  std::unordered_map<std::string_view, const AlchemyTableData*> alchemyTaableDataDic_;
+  std::unordered_map<std::string_view, const MagicTableData*> magicTableDataDic_;
+  std::unordered_map<std::string_view, const MakeTableData*> makeTableDataDic_;
+  std::unordered_map<std::string_view, const BuildingData*> buildingDataDic_;
+  std::unordered_map<std::string_view, const BuildingUpdateData*> buildingDataUpdateDataDic_;
+  std::unordered_map<std::string_view, const ItemData*> itemDataDic_;
+  std::unordered_map<std::string_view, const MissionData*> missionDataDic_;
+  std::unordered_map<std::string_view, const PlaceData*> placeDataDic_;
+  std::unordered_map<std::string_view, const PlaceResourceData*> placeResourceDataDic_;
+  std::unordered_map<std::string_view, const MstData*> mstDataDic_;
+  std::unordered_map<std::string_view, const ScienceTableData*> scienceTableDataDic_;
+  std::unordered_map<std::string_view, const SkillData*> skillDataDic_;
+  std::unordered_map<std::string_view, const TradeData*> tradeDataDic_;
   std::unordered_map<int, const CropData*> cropDataDic_;
   std::unordered_map<int, const AlcoData*> alcoDataDic_;
   std::unordered_map<int, const TrapData*> trapDataDic_;
   std::unordered_map<int, std::vector<std::string>> cookDataDic_;
-  std::unordered_map<std::string, const PrefixData*> prefixDataDic_;
+  std::unordered_map<std::string_view, const PrefixData*> prefixDataDic_;
   std::vector<ParseDungeonData> dungeonDataList_;
-  std::unordered_map<std::string, std::unordered_map<std::string, int>> placeMstBalancedAmountDic_;
+  std::unordered_map<std::string_view, std::unordered_map<std::string_view, int>>
+      placeMstBalancedAmountDic_;
   std::unordered_map<std::string, int> itemTypeCounts_;
   std::vector<std::function<void()>> loadedHooks_;
   // Copies each shown text's English text aside (once), before a language first changes them.
@@ -157,5 +161,5 @@ class DBManager : public Singleton<DBManager> {
   mutable bool englishKept_ = false;
   // Some record holds a text other than its table's own.
   bool textsTranslated_ = false;
-  std::unordered_map<std::string, const ItemData*> itemByEnglishName_;
+  std::unordered_map<std::string_view, const ItemData*> itemByEnglishName_;
 };

@@ -100,7 +100,11 @@ class KeyIndex {
     if ((size_ + 1) * 2 > slots_.size()) Rehash(std::max<size_t>(16, slots_.size() * 2));
     Slot& slot = Find(key, hash);
     if (slot.line) return slot.line;
-    slot = {key.data(), key.size(), hash, line};
+    slot.data = key.data();
+    slot.size = static_cast<uint32_t>(std::min<size_t>(key.size(), UINT32_MAX));
+    slot.hash = hash;
+    slot.line = line;
+    std::memcpy(slot.head, key.data(), std::min(key.size(), sizeof slot.head));
     ++size_;
     return 0;
   }
@@ -110,11 +114,14 @@ class KeyIndex {
   }
 
  private:
+  // A key's first 16 bytes are kept in its slot, so a lookup of a short id reads the slot
+  // alone, not the other table's text as well.
   struct Slot {
-    const char* data = nullptr;
-    size_t size = 0;
     uint64_t hash = 0;
+    const char* data = nullptr;
+    uint32_t size = 0;
     int line = 0;  // 0: empty (file lines start at 1)
+    char head[16] = {};
   };
   Slot& Find(std::string_view key, uint64_t hash) {
     const size_t mask = slots_.size() - 1;
@@ -122,7 +129,8 @@ class KeyIndex {
       Slot& slot = slots_[i];
       if (!slot.line) return slot;
       if (slot.hash == hash && slot.size == key.size() &&
-          SameBytes(slot.data, key.data(), key.size())) {
+          (key.size() <= sizeof slot.head ? SameBytes(slot.head, key.data(), key.size())
+                                          : SameBytes(slot.data, key.data(), key.size()))) {
         return slot;
       }
     }
@@ -202,13 +210,51 @@ std::string Quote(std::string_view s) {
 
 // --- phase 1: one cell by the kind of its column ------------------------------------------
 
+// What a reference column's ids may name: rows of these tables, or a player state.
+struct RefTargets {
+  std::vector<const RawTable*> tables;
+  bool states = false;
+  // Whether `id` names one of them. Most ids name rows: the tables are looked in first, the
+  // few state keys after.
+  bool Has(std::string_view id) const {
+    const uint64_t hash = HashId(id);
+    for (const RawTable* target : tables) {
+      if (target->keys.Contains(id, hash)) return true;
+    }
+    if (!states) return false;
+    const auto& keys = PlayerStateKeys();
+    return std::find(keys.begin(), keys.end(), id) != keys.end();
+  }
+};
+
+// The targets of column `c`, among `tables`.
+RefTargets TargetsOf(const ColumnInfo& c, const std::vector<RawTable>& tables) {
+  RefTargets targets;
+  for (const auto& ref : c.refs) {
+    if (ref == kStateRef) {
+      targets.states = true;
+      continue;
+    }
+    for (const RawTable& t : tables) {
+      if (t.schema->name == ref) targets.tables.push_back(&t);
+    }
+  }
+  return targets;
+}
+
 // Where a reference cell's ids go while it is checked: its column's list of (file line, id), so
 // the reference pass does not split the cell again. Empty for a column that is no reference.
+// When every table the column names was read before this one (`known`), an id is looked up at
+// once and only one that names nothing is kept, for the reference pass to report in its turn.
 struct IdSink {
   std::vector<std::pair<int, std::string_view>>* named = nullptr;
   int line = 0;
+  const RefTargets* known = nullptr;
   explicit operator bool() const { return named != nullptr; }
-  void push_back(std::string_view id) const { named->emplace_back(line, id); }
+  void push_back(std::string_view id) const {
+    if (known && known->Has(id)) return;
+    named->emplace_back(line, id);
+  }
 };
 
 // Calls `fn` with each piece of `v` between the separators, empty pieces included ("a,,b" gives
@@ -254,6 +300,23 @@ bool HasSpaceOrSeparator(std::string_view s, bool allowComma) {
   return (found & hit) != 0;
 }
 
+// HasSpaceOrSeparator(s, false) for a cell whose characters may be read on to `readable`:
+// an id of up to 16 bytes is looked at in one block.
+inline bool IdHasBreak(std::string_view s, const char* readable) {
+#if defined(__SSE2__)
+  if (s.size() <= 16 && readable - s.data() >= 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data()));
+    const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(' ')),
+                                                   _mm_cmpeq_epi8(block, _mm_set1_epi8('\t'))),
+                                      _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(':')),
+                                                   _mm_cmpeq_epi8(block, _mm_set1_epi8(','))));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+    return (mask & ((1u << s.size()) - 1)) != 0;
+  }
+#endif
+  return HasSpaceOrSeparator(s, false);
+}
+
 // A whole number of one to six digits with an optional '-', as valuetext::ParseInt reads it
 // (and ParseFloat, exactly); false for anything else, which then takes the full parser.
 inline bool ShortWhole(std::string_view s, int& out) {
@@ -277,18 +340,46 @@ inline std::string_view TrimPiece(std::string_view s) {
   return Trim(s);
 }
 
+// The end of piece [p, end) at its first comma (or `end`), and its first colon before that
+// (nullptr when none). Sixteen bytes are looked at at once where they may be read: `readable`
+// is where the characters the cell lies in end (a file's text goes on past the cell).
+inline const char* PieceEnd(const char* p, const char* end, const char* readable,
+                            const char*& colon) {
+  colon = nullptr;
+#if defined(__SSE2__)
+  if (readable - p >= 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    unsigned commas =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(','))));
+    unsigned colons =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(':'))));
+    const size_t left = static_cast<size_t>(end - p);
+    if (left < 16) commas |= 1u << left;  // the cell's end ends the piece
+    if (commas) {
+      const unsigned at = static_cast<unsigned>(__builtin_ctz(commas));
+      colons &= (1u << at) - 1;
+      if (colons) colon = p + __builtin_ctz(colons);
+      return p + at;
+    }
+  }
+#endif
+  const char* q = p;
+  for (; q != end && *q != ','; ++q) {
+    if (*q == ':' && !colon) colon = q;
+  }
+  return q;
+}
+
 void CheckPairList(const ColumnInfo& c, std::string_view v, std::vector<std::string>& out,
-                   IdSink ids) {
+                   IdSink ids, const char* readable) {
   if (IsNone(v)) return;
   const char* p = v.data();
   const char* const end = p + v.size();
+  if (readable < end) readable = end;
   for (;;) {
-    // One piece up to its comma, and its first colon, in one scan.
-    const char* colon = nullptr;
-    const char* q = p;
-    for (; q != end && *q != ','; ++q) {
-      if (*q == ':' && !colon) colon = q;
-    }
+    // One piece up to its comma, and its first colon.
+    const char* colon;
+    const char* const q = PieceEnd(p, end, readable, colon);
     const std::string_view piece(p, static_cast<size_t>(q - p));
     if (TrimPiece(piece).empty()) {
       out.push_back("empty piece in " + Quote(v) + " (a stray comma?)");
@@ -370,7 +461,7 @@ std::string RangeText(const ColumnInfo& c) {
 
 // Checks one cell; the value of a number or yes/no cell goes to `number` (0 when unreadable).
 void CheckCell(const ColumnInfo& c, std::string_view v, std::vector<std::string>& out,
-               double& number, IdSink ids = {}) {
+               double& number, IdSink ids = {}, const char* readable = nullptr) {
   number = 0;
   switch (c.kind) {
     case FieldKind::Text:
@@ -396,7 +487,7 @@ void CheckCell(const ColumnInfo& c, std::string_view v, std::vector<std::string>
       return;
     case FieldKind::CountList:
     case FieldKind::WeightList:
-      CheckPairList(c, v, out, ids);
+      CheckPairList(c, v, out, ids, readable);
       return;
     case FieldKind::RewardList:
       CheckRewardList(v, out, ids);
@@ -436,6 +527,11 @@ void CheckCell(const ColumnInfo& c, std::string_view v, std::vector<std::string>
 
 // --- the consistency rules, one record at a time --------------------------------------------
 
+// v == word without a call to memcmp (the words are a few bytes).
+inline bool Is(std::string_view v, std::string_view word) {
+  return v.size() == word.size() && SameBytes(v.data(), word.data(), v.size());
+}
+
 bool OneOf(std::string_view v, std::initializer_list<std::string_view> words) {
   for (std::string_view w : words) {
     if (v.size() == w.size() && SameBytes(v.data(), w.data(), w.size())) return true;
@@ -443,30 +539,24 @@ bool OneOf(std::string_view v, std::initializer_list<std::string_view> words) {
   return false;
 }
 
-// Scratch space for the rules' splits.
-thread_local std::vector<std::string_view> tRulePieces;
-
 void CheckChances(Collector& p, const TableSchema& s, int line, const char* column,
                   std::string_view list) {
   if (IsNone(list)) return;
-  valuetext::SplitInto(list, ',', tRulePieces);
-  for (auto piece : tRulePieces) {
+  EachPiece(list, ',', [&](std::string_view piece) {
     std::string_view key, number;
     float f;
-    if (valuetext::SplitPiece(piece, key, number) && valuetext::ParseFloat(number, f) && f > 1) {
+    if (SplitAtColon(piece, key, number) && valuetext::ParseFloat(number, f) && f > 1) {
       p.Add(s, line, column, "chance " + Quote(number) + " of " + Quote(key) + " is above 1");
     }
-  }
+  });
 }
 
 size_t PieceCount(std::string_view list) {
   if (IsNone(list)) return 0;
   size_t n = 0;
-  valuetext::SplitInto(list, ',', tRulePieces);
-  for (auto piece : tRulePieces) {
-    std::string_view key, number;
-    if (valuetext::SplitPiece(piece, key, number)) ++n;
-  }
+  EachPiece(list, ',', [&](std::string_view piece) {
+    if (piece.find(':') != std::string_view::npos) ++n;
+  });
   return n;
 }
 
@@ -485,23 +575,24 @@ void CheckRecord(Collector& p, const TableSchema& s, int line, const ItemData& r
   if (!OneOf(r.equiptype, {"0", "head", "body", "hand", "foot", "neck"})) {
     p.Add(s, line, "equiptype", "unknown equipment slot " + Quote(r.equiptype));
   }
-  if (r.type == "equip" && r.equiptype == "0") {
+  if (Is(r.type, "equip") && Is(r.equiptype, "0")) {
     p.Add(s, line, "equiptype", "equipment needs a slot (head, body, hand, foot or neck)");
   }
   if (!OneOf(r.weapontype, {"0", "melee", "shoot", "magic"})) {
     p.Add(s, line, "weapontype", "unknown weapon class " + Quote(r.weapontype));
   }
-  if (r.type == "weapon" && r.weapontype == "0") {
+  if (Is(r.type, "weapon") && Is(r.weapontype, "0")) {
     p.Add(s, line, "weapontype", "a weapon needs a class (melee, shoot or magic)");
   }
-  if (r.upgrade != "0" && r.type != "special") {
+  if (!Is(r.upgrade, "0") && !Is(r.type, "special")) {
     p.Add(s, line, "upgrade", "only \"special\" items raise a skill");
   }
 }
 
 void CheckRecord(Collector& p, const TableSchema& s, int line, const CookData& r) {
-  valuetext::SplitInto(r.require, ',', tRulePieces);
-  if (tRulePieces.size() != 2 || tRulePieces[0].empty() || tRulePieces[1].empty()) {
+  const size_t comma = r.require.find(',');
+  if (comma == 0 || comma == std::string_view::npos || comma + 1 == r.require.size() ||
+      r.require.find(',', comma + 1) != std::string_view::npos) {
     p.Add(s, line, "require", "a recipe has exactly two ingredients, got " + Quote(r.require));
   }
 }
@@ -687,6 +778,23 @@ int ColumnAt(const TableSchema& schema, std::string_view name, int hint) {
   return -1;
 }
 
+// The targets of reference column `c` when every table it names is among those read before
+// `current` (so their ids are all known); nothing otherwise.
+std::optional<RefTargets> KnownTargets(const ColumnInfo& c, const std::vector<RawTable>& done,
+                                       const RawTable* current) {
+  for (const auto& ref : c.refs) {
+    if (ref == kStateRef) continue;
+    bool read = false;
+    for (const RawTable& t : done) {
+      if (&t == current) break;
+      if (t.schema->name == ref) read = true;
+    }
+    if (!read) return std::nullopt;
+  }
+  RefTargets targets = TargetsOf(c, done);
+  return targets;
+}
+
 // Working space the files of one load share, so each does not allocate its own.
 struct Scratch {
   FileCuts cuts;
@@ -699,8 +807,8 @@ struct Scratch {
 // `table` for the references; what the consistency rules find goes to `table.later`.
 template <class R>
 void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector& problems,
-               Scratch& scratch, RawTable& table, std::vector<R>& rows,
-               std::vector<int>& rowLines) {
+               Scratch& scratch, const std::vector<RawTable>& done, RawTable& table,
+               std::vector<R>& rows, std::vector<int>& rowLines) {
   const TableSchema& schema = decl.schema;
   table.schema = &schema;
   if (!text) return;
@@ -778,7 +886,14 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
     size_t column = 0;
     const ColumnInfo* info = nullptr;
     const FieldSetter<R>* setter = nullptr;
+    // The column's kind and range, held here so the row loop does not reach through `info`.
+    FieldKind kind = FieldKind::Text;
+    double min = 0, max = 0;
     bool isRef = false;
+    std::optional<RefTargets> known;  // the column's targets, when all were read before
+    IdSink Sink(RawTable& t, int line) const {
+      return {&t.named[column], line, known ? &*known : nullptr};
+    }
     bool isKey = false;
     bool namesByDefault = false;  // an empty cell names what the default names
     // "0" leaves the record as the blank has it and gives no message: nothing to do.
@@ -793,7 +908,11 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
     fc.column = static_cast<size_t>(map[f]);
     fc.info = &schema.columns[fc.column];
     fc.setter = &decl.setters[fc.column];
+    fc.kind = fc.info->kind;
+    fc.min = fc.info->min;
+    fc.max = fc.info->max;
     fc.isRef = !fc.info->refs.empty();
+    if (fc.isRef) fc.known = KnownTargets(*fc.info, done, &table);
     fc.isKey = fc.column == 0;
     fc.namesByDefault = !defaultIds[fc.column].empty();
     CheckCell(*fc.info, "0", fc.zeroMessages, fc.zeroNumber);
@@ -817,6 +936,7 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
   rows.reserve(lineCount);
   rowLines.reserve(lineCount);
   const char* const data = cuts.Data();
+  const char* const textEnd = text->data() + text->size();  // a cell's characters go on to here
   for (size_t li = 1; li < lineCount; ++li) {
     const int lineNo = static_cast<int>(li) + 1;
     const size_t fieldCount = cuts.FieldCount(li);
@@ -871,32 +991,31 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
         }
         // The common cells that pass their check, straight into the record; anything else (and
         // every cell that gives a message) takes the full check below.
-        switch (fc.info->kind) {
+        switch (fc.kind) {
           case FieldKind::Text:  // any text will do
             (*fc.setter)(record, value, 0);
             continue;
           case FieldKind::Id:
-            if (!HasSpaceOrSeparator(value, false)) {
-              if (fc.isRef) table.named[fc.column].emplace_back(lineNo, value);
+            if (!IdHasBreak(value, textEnd)) {
+              if (fc.isRef) fc.Sink(table, lineNo).push_back(value);
               (*fc.setter)(record, value, 0);
               continue;
             }
             break;
           case FieldKind::Int:
-            if (int n; ShortWhole(value, n) && n >= fc.info->min && n <= fc.info->max) {
+            if (int n; ShortWhole(value, n) && n >= fc.min && n <= fc.max) {
               (*fc.setter)(record, value, n);
               continue;
             }
             break;
           case FieldKind::Float:
-            if (float x;
-                valuetext::ParseFloat(value, x) && x >= fc.info->min && x <= fc.info->max) {
+            if (float x; valuetext::ParseFloat(value, x) && x >= fc.min && x <= fc.max) {
               (*fc.setter)(record, value, x);
               continue;
             }
             break;
           case FieldKind::Bool:
-            if (value == "false" || value == "true") {
+            if (Is(value, "false") || Is(value, "true")) {
               (*fc.setter)(record, value, value.size() == 4 ? 1 : 0);
               continue;
             }
@@ -906,8 +1025,8 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
         }
         messages.clear();
         double number;
-        CheckCell(*fc.info, value, messages, number,
-                  fc.isRef ? IdSink{&table.named[fc.column], lineNo} : IdSink{});
+        CheckCell(*fc.info, value, messages, number, fc.isRef ? fc.Sink(table, lineNo) : IdSink{},
+                  textEnd);
         for (auto& m : messages) problems.Add(schema, lineNo, fc.info->name, std::move(m));
         (*fc.setter)(record, value, number);
       }
@@ -950,34 +1069,17 @@ std::string RefsText(const std::vector<std::string>& refs) {
 }
 
 void ResolveReferences(const std::vector<RawTable>& tables, Collector& problems) {
-  std::unordered_map<std::string_view, const RawTable*> byName;
-  for (const auto& t : tables) byName[t.schema->name] = &t;
-  const auto& states = PlayerStateKeys();
-  std::vector<const RawTable*> targets;
   for (const auto& t : tables) {
     const TableSchema& schema = *t.schema;
     for (size_t i = 0; i < schema.columns.size(); ++i) {
       const ColumnInfo& c = schema.columns[i];
       if (c.refs.empty()) continue;
       if (i >= t.named.size()) continue;  // the file was not read: it has no rows
-      targets.clear();
-      bool states_ok = false;
-      for (const auto& ref : c.refs) {
-        if (ref == kStateRef)
-          states_ok = true;
-        else if (auto it = byName.find(ref); it != byName.end())
-          targets.push_back(it->second);
-      }
+      if (t.named[i].empty()) continue;
+      const RefTargets targets = TargetsOf(c, tables);
       for (const auto& [line, id] : t.named[i]) {
-        // Most ids name rows: the tables are looked in first, the few state keys after.
-        const uint64_t hash = HashId(id);
-        bool found = false;
-        for (const RawTable* target : targets) {
-          if ((found = target->keys.Contains(id, hash))) break;
-        }
-        if (!found && states_ok)
-          found = std::find(states.begin(), states.end(), id) != states.end();
-        if (!found) problems.Add(schema, line, c.name, Quote(id) + " is not " + RefsText(c.refs));
+        if (!targets.Has(id))
+          problems.Add(schema, line, c.name, Quote(id) + " is not " + RefsText(c.refs));
       }
     }
   }
@@ -986,15 +1088,31 @@ void ResolveReferences(const std::vector<RawTable>& tables, Collector& problems)
 // --- the whole load
 // -------------------------------------------------------------------------------
 
-using Texts = std::map<std::string, std::string_view, std::less<>>;
+// The text of each table given, by the table's place in AllTableSchemas().
+class Texts {
+ public:
+  Texts() : byTable_(AllTableSchemas().size()) {}
+  void Set(const TableSchema* schema, std::string_view text) { byTable_[IndexOf(schema)] = text; }
+  const std::string_view* Find(const TableSchema* schema) const {
+    const auto& text = byTable_[IndexOf(schema)];
+    return text ? &*text : nullptr;
+  }
+
+ private:
+  static size_t IndexOf(const TableSchema* schema) {
+    const auto& all = AllTableSchemas();
+    return static_cast<size_t>(std::find(all.begin(), all.end(), schema) - all.begin());
+  }
+  std::vector<std::optional<std::string_view>> byTable_;
+};
 
 template <class R>
 void ParseOne(const Texts& texts, Collector& problems, Scratch& scratch, std::vector<RawTable>& raw,
               GameTables& out) {
   const auto& decl = Decl<R>();
-  auto it = texts.find(decl.schema.name);
-  ParseInto(decl, it == texts.end() ? nullptr : &it->second, problems, scratch, raw.emplace_back(),
-            out.Rows<R>(), out.lines[decl.schema.name]);
+  RawTable& table = raw.emplace_back();
+  ParseInto(decl, texts.Find(&decl.schema), problems, scratch, raw, table, out.Rows<R>(),
+            out.lines[decl.schema.name]);
 }
 
 // Every table in the order of the records' tuple, which is the order of AllTableSchemas().
@@ -1028,8 +1146,11 @@ TableLoadOutput TableLoader::FromFolder(const std::filesystem::path& folder) {
   LoadResult result;
   auto tables = std::make_unique<GameTables>();
   Texts texts;
+  // The folder is opened for its listing first: that it opens says it is a folder (one that
+  // does not open for listing is asked about on its own).
+  DIR* dir = ::opendir(folder.c_str());
   std::error_code ec;
-  const bool isFolder = std::filesystem::is_directory(folder, ec);
+  const bool isFolder = dir || std::filesystem::is_directory(folder, ec);
   if (!isFolder) {
     result.problems.push_back({folder.string(), 0, "", "the table folder does not exist"});
   }
@@ -1041,11 +1162,11 @@ TableLoadOutput TableLoader::FromFolder(const std::filesystem::path& folder) {
         result.problems.push_back({schema->FileName(), 0, "", "the table file is missing"});
       continue;
     }
-    texts[schema->name] = tables->Keep(std::move(*text));
+    texts.Set(schema, tables->Keep(std::move(*text)));
   }
   // Files named "<name>.tsv" that are no table of the game, in name order. The names come
   // straight from the folder's entries, without a path object for each.
-  if (DIR* dir = isFolder ? ::opendir(folder.c_str()) : nullptr) {
+  if (dir) {
     std::set<std::string> unknown;
     while (const dirent* entry = ::readdir(dir)) {
       const std::string_view name = entry->d_name;
@@ -1067,15 +1188,16 @@ TableLoadOutput TableLoader::FromTexts(const std::map<std::string, std::string>&
   auto tables = std::make_unique<GameTables>();
   Texts texts;
   for (const auto& [name, text] : given) {
-    if (!FindTableSchema(name)) {
+    const TableSchema* schema = FindTableSchema(name);
+    if (!schema) {
       result.problems.push_back({name + ".tsv", 0, "", "not a table of the game (misspelt name?)"});
       continue;
     }
-    texts[name] = tables->Keep(text);
+    texts.Set(schema, tables->Keep(text));
   }
   if (!missingIsEmpty) {
     for (const TableSchema* schema : AllTableSchemas()) {
-      if (!texts.count(schema->name)) {
+      if (!texts.Find(schema)) {
         result.problems.push_back({schema->FileName(), 0, "", "the table file is missing"});
       }
     }

@@ -37,9 +37,9 @@ TEST_F(KitUpkeepTest, LatePiecesAreTheOnesMadeOfTheDeepMaterials) {
     const char* id;
     bool late;
   } cases[] = {
-      {"mithrilSword", true}, {"dragonBow", true},  {"mithrilMail", true}, {"fearlessHat", true},
-      {"windBoots", true},    {"stormStaff", true}, {"darkBlade", true},   {"ironSword", false},
-      {"bow", false},         {"ironArmor", false}, {"arrow", false},      {"mithril", false},
+      {"mithrilSword", true}, {"dragonBow", true},   {"mithrilMail", true}, {"fearlessHat", true},
+      {"windBoots", false},   {"stormStaff", false}, {"darkBlade", true},   {"ironSword", false},
+      {"bow", false},         {"ironArmor", false},  {"arrow", false},      {"mithril", false},
   };
   for (const auto& c : cases) EXPECT_EQ(KitUpkeep::LatePiece(c.id), c.late) << c.id;
   for (const char* material : {"mithril", "deepOre", "dragonBone", "dragonScale", "darkGold"})
@@ -66,10 +66,15 @@ TEST_F(KitUpkeepTest, TheLateKitAndItsMaterialsAreKeptAndGuarded) {
   KitUpkeep upkeep(Hooks());
   ASSERT_TRUE(KitUpkeep::LateKit());
   GameManager& gm = Gm();
-  for (const char* piece : {"mithrilSword", "dragonBow", "stormStaff"}) {
+  for (const char* piece : {"mithrilSword", "dragonBow"}) {
     EXPECT_GE(upkeep.Keep(piece), 1) << piece;
     EXPECT_TRUE(upkeep.Guards(piece)) << piece;
   }
+  // The storm staff by the armourer's word once the stones are laid.
+  EXPECT_FALSE(upkeep.Guards("stormStaff"));
+  KitUpkeep::Hooks hooks = Hooks();
+  hooks.inKit = [](const std::string& id) { return id == "stormStaff"; };
+  EXPECT_TRUE(KitUpkeep(hooks).Guards("stormStaff"));
   // The box's mithril is kept and never left behind; a second sword wants more of it.
   EXPECT_TRUE(upkeep.Guards("mithril"));
   EXPECT_GT(upkeep.Lacks("mithril"), 0);
@@ -112,7 +117,9 @@ TEST_F(KitUpkeepTest, WornWeaponsAreMendedWithAKitMadeAtHome) {
     ASSERT_TRUE(gm.AddItem("oil", 2, false));
     ASSERT_TRUE(gm.AddItem("gem", 1, false));
     Wear(c.weapon, 0.3);
-    KitUpkeep upkeep(Hooks());
+    KitUpkeep::Hooks hooks = Hooks();
+    hooks.inKit = [&c](const std::string& id) { return id == c.weapon; };  // the armourer's kit
+    KitUpkeep upkeep(hooks);
     EXPECT_TRUE(upkeep.Worn(false).empty());  // a third worn: not yet worth a kit
     EXPECT_TRUE(upkeep.Worn(true).empty());
     Wear(c.weapon, 0.6);

@@ -145,7 +145,7 @@ TEST_F(LateStoryTest, AFullHomeGivesUpTheChainsGoodsButNotTheLateKit) {
   Settle(GameManager::GetShowTime(1.0) + 0.5);
   EXPECT_EQ(late.Keep("darkDust"), 0);  // a want not held is given up
   EXPECT_FALSE(late.Guards("darkDust"));
-  for (const char* id : {"mithril", "mithrilSword", "dragonBow", "stormStaff"}) {
+  for (const char* id : {"mithril", "mithrilSword", "dragonBow"}) {
     EXPECT_GT(late.Keep(id), 0) << id;
     EXPECT_TRUE(late.Guards(id)) << id;
   }

@@ -47,9 +47,8 @@ constexpr const char* kEnergyOrb = "energyBall";
 // sword or mail, a second dragon bow, the dark forging's gold and dust.
 const std::map<std::string, int>& MaterialTargets() {
   static const std::map<std::string, int> targets = {
-      {"mithril", 24},     {"deepOre", 30},   {"dragonBone", 12},
-      {"dragonScale", 12}, {"darkGold", 30},  {"darkDust", 30},
-      {"soulShard", 12},   {"skyFeather", 0}, {"sauronHeart2", 0}};
+      {"mithril", 24},  {"deepOre", 30},  {"dragonBone", 12}, {"dragonScale", 12},
+      {"darkGold", 30}, {"darkDust", 30}, {"soulShard", 12},  {"sauronHeart2", 0}};
   return targets;
 }
 

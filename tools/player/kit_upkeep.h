@@ -1,6 +1,6 @@
 #pragma once
-// The upkeep of the late kit, as the player bot plays it: the weapons of mithril, dragon, sky or
-// dark work wear out in the deep dungeons, their arrows and the healing potions are spent, and
+// The upkeep of the late kit, as the player bot plays it: the weapons of mithril, dragon or dark
+// work wear out in the deep dungeons, their arrows and the healing potions are spent, and
 // nothing else renews them. A repair kit (the alchemy table's iron and oil) mends every ordinary
 // weapon carried, an energy orb (the magic table's crystals and gem) every magic one; without
 // either, the blacksmith of Ember and Frost town mends an ordinary weapon for an advert, the
@@ -39,7 +39,9 @@ class KitUpkeep {
   static bool LatePiece(const std::string& id);
   // Whether `id` is one of the late materials (a piece's own input, not the piece).
   static bool LateMaterial(const std::string& id);
-  // Whether the late kit is in play: the five stones laid, or a late piece held.
+  // Whether the late kit is in play: the five stones laid, or a late piece held. The sky
+  // feathers' pieces (storm staff, wind boots) do not count: the Sky's second band makes them,
+  // and a new game's upkeep is the armourer's and the Player's until the deep dungeons.
   static bool LateKit();
 
   // How many of `id` bag and box keep for the late kit (0 outside the late game): every late

@@ -191,80 +191,82 @@ TEST_F(PartsTest, TheRunsPotionsAreBoughtWithRoomBesideTheirStack) {
   // Held in full: nothing more.
   ASSERT_TRUE(gm.AddItem("healPotion", Market::kPotions - 1, true));
   EXPECT_EQ(Market::PotionWant("healPotion"), 0);
-  TEST_F(PartsTest, AStarvingHotBodyEatsAWarmingFoodWhileTheFlasksLast) {
-    GameManager& gm = Gm();
-    struct Case {
-      int temp, full, water;
-      bool eats;
-      const char* why;
-    } cases[] = {
-        {26, 10, 20, true, "starving, flasks full: the heat only drinks water"},
-        {32, 10, 20, false, "one more pepper would pass the heat it allows"},
-        {26, 60, 20, false, "not starving: no pepper for a hot body"},
-        {26, 10, 2, false, "the flasks run out: the heat would drink the last"},
-    };
-    BodyCare body({Frames{[this](double s) { Settle(s); }, [](const std::string&) {},
-                          [](const std::string&) {}, [](const std::string&) {}},
-                   story_.get(), nullptr});
-    for (const Case& c : cases) {
-      SCOPED_TRACE(c.why);
-      gm.curPlaceId = "camp";
-      EmptyBag();
-      ASSERT_TRUE(gm.AddItem("chili", 30, true));
-      if (c.water > 0) {
-        ASSERT_TRUE(gm.AddItem("water", c.water, true));
-      }
-      SetState("moist", 90);
-      SetState("full", c.full);
-      SetState("temp", c.temp);
-      ASSERT_TRUE(gm.GetTempDesc() == "hot" || gm.GetTempDesc() == "veryHot");
-      EXPECT_EQ(body.Eat("full"), c.eats);
-      EXPECT_EQ(gm.GetItemCount("chili", true), c.eats ? 29 : 30);
-    }
-  }
+}
 
-  TEST_F(PartsTest, AWinterNightShortOfLogsLeavesAFullBagsStackForTheWood) {
-    HomeCare care(HomeCare::Hooks{});
-    Forager forager({Frames{[this](double s) { Settle(s); }, [](const std::string&) {},
-                            [](const std::string&) {}, [](const std::string&) {}},
-                     false, false, nullptr, bag_.get(), story_.get(), works_.get(), late_.get(),
-                     &care});
-    struct Case {
-      int wood;
-      bool stays;
-      const char* why;
-    } cases[] = {
-        {0, true, "no log for tonight's bed: a dish stays here, the wood comes home"},
-        {12, false, "logs for tonight: home with the bag, nothing left behind"},
-    };
-    for (const Case& c : cases) {
-      SCOPED_TRACE(c.why);
-      Load("dungeon-gate.txt");
-      GameManager& gm = Gm();
-      ToSeason("winter", 8.0f);
-      gm.UseItem("wood", gm.GetItemCount("wood", false), ItemUseSource::BagAndBox);
-      EmptyBag();
-      // Bag and box full, the bag of food worth keeping (big stacks, every one a meal or more).
-      for (const auto& row : DBManager::Instance().GetItemDataArray())
-        if (gm.GetBigBoxEmptyCount() > 0 && row.type == UConst::ItemType_Art && row.id != "wood" &&
-            gm.GetItemCount(row.id, false) == 0)
-          gm.AddItem(row.id, 1, false);
-      ASSERT_EQ(gm.GetBigBoxEmptyCount(), 0) << "the box has more cells than the test fills";
-      if (c.wood > 0) {
-        ASSERT_TRUE(gm.AddItem("wood", c.wood, true));
-      }
-      ASSERT_TRUE(gm.AddItem("water", 20, true));
-      for (const auto& row : DBManager::Instance().GetItemDataArray())
-        if (gm.GetBagEmptyCount() > 0 && row.type == UConst::ItemType_Cooked &&
-            Stock::FoodValue(row) >= 18 && gm.GetItemCount(row.id, false) == 0)
-          gm.AddItem(row.id, 10, true);
-      ASSERT_EQ(gm.GetBagEmptyCount(), 0) << "the bag has more cells than the test fills";
-      gm.curPlaceId = "forest";
-      ASSERT_GT(Stock::StockNeeds("wood"), 0);
-      EXPECT_TRUE(forager.Gather());
-      EXPECT_EQ(gm.curPlaceId == "forest", c.stays);
-      EXPECT_EQ(gm.GetBagEmptyCount() > 0, c.stays);
+TEST_F(PartsTest, AStarvingHotBodyEatsAWarmingFoodWhileTheFlasksLast) {
+  GameManager& gm = Gm();
+  struct Case {
+    int temp, full, water;
+    bool eats;
+    const char* why;
+  } cases[] = {
+      {26, 10, 20, true, "starving, flasks full: the heat only drinks water"},
+      {32, 10, 20, false, "one more pepper would pass the heat it allows"},
+      {26, 60, 20, false, "not starving: no pepper for a hot body"},
+      {26, 10, 2, false, "the flasks run out: the heat would drink the last"},
+  };
+  BodyCare body({Frames{[this](double s) { Settle(s); }, [](const std::string&) {},
+                        [](const std::string&) {}, [](const std::string&) {}},
+                 story_.get(), nullptr});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    gm.curPlaceId = "camp";
+    EmptyBag();
+    ASSERT_TRUE(gm.AddItem("chili", 30, true));
+    if (c.water > 0) {
+      ASSERT_TRUE(gm.AddItem("water", c.water, true));
     }
+    SetState("moist", 90);
+    SetState("full", c.full);
+    SetState("temp", c.temp);
+    ASSERT_TRUE(gm.GetTempDesc() == "hot" || gm.GetTempDesc() == "veryHot");
+    EXPECT_EQ(body.Eat("full"), c.eats);
+    EXPECT_EQ(gm.GetItemCount("chili", true), c.eats ? 29 : 30);
   }
+}
+
+TEST_F(PartsTest, AWinterNightShortOfLogsLeavesAFullBagsStackForTheWood) {
+  HomeCare care(HomeCare::Hooks{});
+  Forager forager({Frames{[this](double s) { Settle(s); }, [](const std::string&) {},
+                          [](const std::string&) {}, [](const std::string&) {}},
+                   false, false, nullptr, bag_.get(), story_.get(), works_.get(), late_.get(),
+                   &care});
+  struct Case {
+    int wood;
+    bool stays;
+    const char* why;
+  } cases[] = {
+      {0, true, "no log for tonight's bed: a dish stays here, the wood comes home"},
+      {12, false, "logs for tonight: home with the bag, nothing left behind"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Load("dungeon-gate.txt");
+    GameManager& gm = Gm();
+    ToSeason("winter", 8.0f);
+    gm.UseItem("wood", gm.GetItemCount("wood", false), ItemUseSource::BagAndBox);
+    EmptyBag();
+    // Bag and box full, the bag of food worth keeping (big stacks, every one a meal or more).
+    for (const auto& row : DBManager::Instance().GetItemDataArray())
+      if (gm.GetBigBoxEmptyCount() > 0 && row.type == UConst::ItemType_Art && row.id != "wood" &&
+          gm.GetItemCount(row.id, false) == 0)
+        gm.AddItem(row.id, 1, false);
+    ASSERT_EQ(gm.GetBigBoxEmptyCount(), 0) << "the box has more cells than the test fills";
+    if (c.wood > 0) {
+      ASSERT_TRUE(gm.AddItem("wood", c.wood, true));
+    }
+    ASSERT_TRUE(gm.AddItem("water", 20, true));
+    for (const auto& row : DBManager::Instance().GetItemDataArray())
+      if (gm.GetBagEmptyCount() > 0 && row.type == UConst::ItemType_Cooked &&
+          Stock::FoodValue(row) >= 18 && gm.GetItemCount(row.id, false) == 0)
+        gm.AddItem(row.id, 10, true);
+    ASSERT_EQ(gm.GetBagEmptyCount(), 0) << "the bag has more cells than the test fills";
+    gm.curPlaceId = "forest";
+    ASSERT_GT(Stock::StockNeeds("wood"), 0);
+    EXPECT_TRUE(forager.Gather());
+    EXPECT_EQ(gm.curPlaceId == "forest", c.stays);
+    EXPECT_EQ(gm.GetBagEmptyCount() > 0, c.stays);
+  }
+}
 
 }  // namespace

@@ -300,6 +300,23 @@ bool HasSpaceOrSeparator(std::string_view s, bool allowComma) {
   return (found & hit) != 0;
 }
 
+// HasSpaceOrSeparator(s, false) for a cell whose characters may be read on to `readable`:
+// an id of up to 16 bytes is looked at in one block.
+inline bool IdHasBreak(std::string_view s, const char* readable) {
+#if defined(__SSE2__)
+  if (s.size() <= 16 && readable - s.data() >= 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data()));
+    const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(' ')),
+                                                   _mm_cmpeq_epi8(block, _mm_set1_epi8('\t'))),
+                                      _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(':')),
+                                                   _mm_cmpeq_epi8(block, _mm_set1_epi8(','))));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+    return (mask & ((1u << s.size()) - 1)) != 0;
+  }
+#endif
+  return HasSpaceOrSeparator(s, false);
+}
+
 // A whole number of one to six digits with an optional '-', as valuetext::ParseInt reads it
 // (and ParseFloat, exactly); false for anything else, which then takes the full parser.
 inline bool ShortWhole(std::string_view s, int& out) {
@@ -323,18 +340,46 @@ inline std::string_view TrimPiece(std::string_view s) {
   return Trim(s);
 }
 
+// The end of piece [p, end) at its first comma (or `end`), and its first colon before that
+// (nullptr when none). Sixteen bytes are looked at at once where they may be read: `readable`
+// is where the characters the cell lies in end (a file's text goes on past the cell).
+inline const char* PieceEnd(const char* p, const char* end, const char* readable,
+                            const char*& colon) {
+  colon = nullptr;
+#if defined(__SSE2__)
+  if (readable - p >= 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    unsigned commas =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(','))));
+    unsigned colons =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(':'))));
+    const size_t left = static_cast<size_t>(end - p);
+    if (left < 16) commas |= 1u << left;  // the cell's end ends the piece
+    if (commas) {
+      const unsigned at = static_cast<unsigned>(__builtin_ctz(commas));
+      colons &= (1u << at) - 1;
+      if (colons) colon = p + __builtin_ctz(colons);
+      return p + at;
+    }
+  }
+#endif
+  const char* q = p;
+  for (; q != end && *q != ','; ++q) {
+    if (*q == ':' && !colon) colon = q;
+  }
+  return q;
+}
+
 void CheckPairList(const ColumnInfo& c, std::string_view v, std::vector<std::string>& out,
-                   IdSink ids) {
+                   IdSink ids, const char* readable) {
   if (IsNone(v)) return;
   const char* p = v.data();
   const char* const end = p + v.size();
+  if (readable < end) readable = end;
   for (;;) {
-    // One piece up to its comma, and its first colon, in one scan.
-    const char* colon = nullptr;
-    const char* q = p;
-    for (; q != end && *q != ','; ++q) {
-      if (*q == ':' && !colon) colon = q;
-    }
+    // One piece up to its comma, and its first colon.
+    const char* colon;
+    const char* const q = PieceEnd(p, end, readable, colon);
     const std::string_view piece(p, static_cast<size_t>(q - p));
     if (TrimPiece(piece).empty()) {
       out.push_back("empty piece in " + Quote(v) + " (a stray comma?)");
@@ -416,7 +461,7 @@ std::string RangeText(const ColumnInfo& c) {
 
 // Checks one cell; the value of a number or yes/no cell goes to `number` (0 when unreadable).
 void CheckCell(const ColumnInfo& c, std::string_view v, std::vector<std::string>& out,
-               double& number, IdSink ids = {}) {
+               double& number, IdSink ids = {}, const char* readable = nullptr) {
   number = 0;
   switch (c.kind) {
     case FieldKind::Text:
@@ -442,7 +487,7 @@ void CheckCell(const ColumnInfo& c, std::string_view v, std::vector<std::string>
       return;
     case FieldKind::CountList:
     case FieldKind::WeightList:
-      CheckPairList(c, v, out, ids);
+      CheckPairList(c, v, out, ids, readable);
       return;
     case FieldKind::RewardList:
       CheckRewardList(v, out, ids);
@@ -481,6 +526,11 @@ void CheckCell(const ColumnInfo& c, std::string_view v, std::vector<std::string>
 }
 
 // --- the consistency rules, one record at a time --------------------------------------------
+
+// v == word without a call to memcmp (the words are a few bytes).
+inline bool Is(std::string_view v, std::string_view word) {
+  return v.size() == word.size() && SameBytes(v.data(), word.data(), v.size());
+}
 
 bool OneOf(std::string_view v, std::initializer_list<std::string_view> words) {
   for (std::string_view w : words) {
@@ -525,16 +575,16 @@ void CheckRecord(Collector& p, const TableSchema& s, int line, const ItemData& r
   if (!OneOf(r.equiptype, {"0", "head", "body", "hand", "foot", "neck"})) {
     p.Add(s, line, "equiptype", "unknown equipment slot " + Quote(r.equiptype));
   }
-  if (r.type == "equip" && r.equiptype == "0") {
+  if (Is(r.type, "equip") && Is(r.equiptype, "0")) {
     p.Add(s, line, "equiptype", "equipment needs a slot (head, body, hand, foot or neck)");
   }
   if (!OneOf(r.weapontype, {"0", "melee", "shoot", "magic"})) {
     p.Add(s, line, "weapontype", "unknown weapon class " + Quote(r.weapontype));
   }
-  if (r.type == "weapon" && r.weapontype == "0") {
+  if (Is(r.type, "weapon") && Is(r.weapontype, "0")) {
     p.Add(s, line, "weapontype", "a weapon needs a class (melee, shoot or magic)");
   }
-  if (r.upgrade != "0" && r.type != "special") {
+  if (!Is(r.upgrade, "0") && !Is(r.type, "special")) {
     p.Add(s, line, "upgrade", "only \"special\" items raise a skill");
   }
 }
@@ -836,6 +886,9 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
     size_t column = 0;
     const ColumnInfo* info = nullptr;
     const FieldSetter<R>* setter = nullptr;
+    // The column's kind and range, held here so the row loop does not reach through `info`.
+    FieldKind kind = FieldKind::Text;
+    double min = 0, max = 0;
     bool isRef = false;
     std::optional<RefTargets> known;  // the column's targets, when all were read before
     IdSink Sink(RawTable& t, int line) const {
@@ -855,6 +908,9 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
     fc.column = static_cast<size_t>(map[f]);
     fc.info = &schema.columns[fc.column];
     fc.setter = &decl.setters[fc.column];
+    fc.kind = fc.info->kind;
+    fc.min = fc.info->min;
+    fc.max = fc.info->max;
     fc.isRef = !fc.info->refs.empty();
     if (fc.isRef) fc.known = KnownTargets(*fc.info, done, &table);
     fc.isKey = fc.column == 0;
@@ -880,6 +936,7 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
   rows.reserve(lineCount);
   rowLines.reserve(lineCount);
   const char* const data = cuts.Data();
+  const char* const textEnd = text->data() + text->size();  // a cell's characters go on to here
   for (size_t li = 1; li < lineCount; ++li) {
     const int lineNo = static_cast<int>(li) + 1;
     const size_t fieldCount = cuts.FieldCount(li);
@@ -934,32 +991,31 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
         }
         // The common cells that pass their check, straight into the record; anything else (and
         // every cell that gives a message) takes the full check below.
-        switch (fc.info->kind) {
+        switch (fc.kind) {
           case FieldKind::Text:  // any text will do
             (*fc.setter)(record, value, 0);
             continue;
           case FieldKind::Id:
-            if (!HasSpaceOrSeparator(value, false)) {
+            if (!IdHasBreak(value, textEnd)) {
               if (fc.isRef) fc.Sink(table, lineNo).push_back(value);
               (*fc.setter)(record, value, 0);
               continue;
             }
             break;
           case FieldKind::Int:
-            if (int n; ShortWhole(value, n) && n >= fc.info->min && n <= fc.info->max) {
+            if (int n; ShortWhole(value, n) && n >= fc.min && n <= fc.max) {
               (*fc.setter)(record, value, n);
               continue;
             }
             break;
           case FieldKind::Float:
-            if (float x;
-                valuetext::ParseFloat(value, x) && x >= fc.info->min && x <= fc.info->max) {
+            if (float x; valuetext::ParseFloat(value, x) && x >= fc.min && x <= fc.max) {
               (*fc.setter)(record, value, x);
               continue;
             }
             break;
           case FieldKind::Bool:
-            if (value == "false" || value == "true") {
+            if (Is(value, "false") || Is(value, "true")) {
               (*fc.setter)(record, value, value.size() == 4 ? 1 : 0);
               continue;
             }
@@ -969,7 +1025,8 @@ void ParseInto(const TableDecl<R>& decl, const std::string_view* text, Collector
         }
         messages.clear();
         double number;
-        CheckCell(*fc.info, value, messages, number, fc.isRef ? fc.Sink(table, lineNo) : IdSink{});
+        CheckCell(*fc.info, value, messages, number, fc.isRef ? fc.Sink(table, lineNo) : IdSink{},
+                  textEnd);
         for (auto& m : messages) problems.Add(schema, lineNo, fc.info->name, std::move(m));
         (*fc.setter)(record, value, number);
       }
@@ -1031,16 +1088,31 @@ void ResolveReferences(const std::vector<RawTable>& tables, Collector& problems)
 // --- the whole load
 // -------------------------------------------------------------------------------
 
-using Texts = std::map<std::string, std::string_view, std::less<>>;
+// The text of each table given, by the table's place in AllTableSchemas().
+class Texts {
+ public:
+  Texts() : byTable_(AllTableSchemas().size()) {}
+  void Set(const TableSchema* schema, std::string_view text) { byTable_[IndexOf(schema)] = text; }
+  const std::string_view* Find(const TableSchema* schema) const {
+    const auto& text = byTable_[IndexOf(schema)];
+    return text ? &*text : nullptr;
+  }
+
+ private:
+  static size_t IndexOf(const TableSchema* schema) {
+    const auto& all = AllTableSchemas();
+    return static_cast<size_t>(std::find(all.begin(), all.end(), schema) - all.begin());
+  }
+  std::vector<std::optional<std::string_view>> byTable_;
+};
 
 template <class R>
 void ParseOne(const Texts& texts, Collector& problems, Scratch& scratch, std::vector<RawTable>& raw,
               GameTables& out) {
   const auto& decl = Decl<R>();
-  auto it = texts.find(decl.schema.name);
   RawTable& table = raw.emplace_back();
-  ParseInto(decl, it == texts.end() ? nullptr : &it->second, problems, scratch, raw, table,
-            out.Rows<R>(), out.lines[decl.schema.name]);
+  ParseInto(decl, texts.Find(&decl.schema), problems, scratch, raw, table, out.Rows<R>(),
+            out.lines[decl.schema.name]);
 }
 
 // Every table in the order of the records' tuple, which is the order of AllTableSchemas().
@@ -1090,7 +1162,7 @@ TableLoadOutput TableLoader::FromFolder(const std::filesystem::path& folder) {
         result.problems.push_back({schema->FileName(), 0, "", "the table file is missing"});
       continue;
     }
-    texts[schema->name] = tables->Keep(std::move(*text));
+    texts.Set(schema, tables->Keep(std::move(*text)));
   }
   // Files named "<name>.tsv" that are no table of the game, in name order. The names come
   // straight from the folder's entries, without a path object for each.
@@ -1116,15 +1188,16 @@ TableLoadOutput TableLoader::FromTexts(const std::map<std::string, std::string>&
   auto tables = std::make_unique<GameTables>();
   Texts texts;
   for (const auto& [name, text] : given) {
-    if (!FindTableSchema(name)) {
+    const TableSchema* schema = FindTableSchema(name);
+    if (!schema) {
       result.problems.push_back({name + ".tsv", 0, "", "not a table of the game (misspelt name?)"});
       continue;
     }
-    texts[name] = tables->Keep(text);
+    texts.Set(schema, tables->Keep(text));
   }
   if (!missingIsEmpty) {
     for (const TableSchema* schema : AllTableSchemas()) {
-      if (!texts.count(schema->name)) {
+      if (!texts.Find(schema)) {
         result.problems.push_back({schema->FileName(), 0, "", "the table file is missing"});
       }
     }

@@ -241,6 +241,34 @@ TEST_F(TableLoaderTest, FolderLoadNeedsEveryTableAndRejectsStrangers) {
   EXPECT_FALSE(Has(r, "Item.tsv", 0, "", "missing"));
 }
 
+// Only "<name>.tsv" entries count, whatever they are; each stranger is named once, in name
+// order, after the missing tables. A folder that is not there says so and nothing else.
+TEST_F(TableLoaderTest, FolderStrangersAreTheTsvEntriesThatNameNoTable) {
+  TempDir temp("seasons-loader");
+  const auto& dir = temp.path();
+  for (const char* name : {"Item.tsv", "notes.txt", ".tsv", "Tips.TSV", "a.b.tsv", "Zeta.tsv",
+                           "Item.tsv.bak", "..tsv"})
+    std::ofstream(dir / name) << kItems;
+  std::filesystem::create_directory(dir / "Extra.tsv");
+  auto r = TableLoader::FromFolder(dir).result;
+  std::vector<std::string> strangers;
+  size_t lastMissing = 0, firstStranger = r.problems.size();
+  for (size_t i = 0; i < r.problems.size(); ++i) {
+    const auto& p = r.problems[i];
+    if (p.message.find("missing") != std::string::npos) lastMissing = i;
+    if (p.message.find("not a table") == std::string::npos) continue;
+    strangers.push_back(p.file);
+    firstStranger = std::min(firstStranger, i);
+  }
+  EXPECT_EQ(strangers, (std::vector<std::string>{"..tsv", "Extra.tsv", "Zeta.tsv", "a.b.tsv"}));
+  EXPECT_LT(lastMissing, firstStranger);
+  EXPECT_FALSE(Has(r, "Item.tsv", 0, "", "missing"));
+
+  auto gone = TableLoader::FromFolder(dir / "nowhere").result;
+  ASSERT_EQ(gone.problems.size(), 1u);
+  EXPECT_NE(gone.problems[0].message.find("does not exist"), std::string::npos);
+}
+
 TEST_F(TableLoaderTest, TheDatabaseKeepsNothingFromAFailedLoad) {
   auto& db = DBManager::Instance();
   ASSERT_TRUE(db.InitDateBaseFromTexts({{"Item", kItems}}).ok());

@@ -322,8 +322,9 @@ bool DungeonRun::Start() {
   }
   const int type = ChooseDungeon();
   if (type < 0) {
-    // Once, with what stands in the way: the first floor of the Sky against the bag's weapons.
-    if (onceSeen_.insert("no dungeon within reach").second && hooks_.mark) {
+    // Once, with what stands in the way: the first floor of the Sky against the bag's weapons
+    // and the armourer's answer for its kit in bag and box (in the trace every morning).
+    if ((!onceSeen_.contains("no dungeon within reach") && hooks_.mark) || Tracing()) {
       std::ostringstream why;
       why << "dungeon: no dungeon within reach of the kit (weapons:";
       for (const std::string& w : gm.GetAllWeaponsIdInBag()) why << " " << w;
@@ -339,8 +340,10 @@ bool DungeonRun::Start() {
           }
         }
       }
-      why << ")";
-      hooks_.mark(why.str());
+      why << "; armourer's Sky band 1: "
+          << (hooks_.ready ? (hooks_.ready(0, 1) ? "ready" : "not ready") : "not asked") << ")";
+      if (Tracing()) std::printf("  [%s]\n", why.str().c_str());
+      if (hooks_.mark && onceSeen_.insert("no dungeon within reach").second) hooks_.mark(why.str());
     }
     return Refuse("no dungeon within reach");
   }
@@ -984,6 +987,10 @@ bool DungeonRun::Fight() {
     const FightOutlook bombs = Outlook(foe, true);
     if (!bombs.weapon.empty() && (plan.weapon.empty() || bombs.hpLost < plan.hpLost)) plan = bombs;
   }
+  if (Tracing())
+    std::printf("  [dungeon fight %s hp %d: %s, %.1f turns, %.0f hp to lose, run chance %.2f]\n",
+                foe.id.c_str(), foe.hp, plan.weapon.c_str(), plan.turns, plan.hpLost,
+                bm.GetRunChance());
   // The fight turns against the character: a potion, the smallest that does the job.
   // Against a keeper (who does not let anyone run) sooner.
   if (hp < (keeper ? 0.6 : 0.45) * maxHp &&

@@ -113,22 +113,21 @@ TEST_F(KitUpkeepTest, TheRepairKitsOilIsPressedFromTheForestsResin) {
 
 TEST_F(KitUpkeepTest, ALostOrUnmendableSwordSendsRunsToTheDeepForMithril) {
   const int deep = 3, dark = 5;
-  const int guardians = GlobalFunction::Instance().GetDungeonLayer(deep) - 1;
   const struct {
     const char* name;
     bool lose;        // the sword broken
     double wear;      // the sword's wear otherwise
     int deepOre;      // added to the box's four mithril
     const char* oil;  // a kit's input at hand ("" none)
-    int floor;        // the Deep's loot floor wanted
+    bool wanted;      // a run to the Deep's last floor above its keeper
   } cases[] = {
-      {"held and sound", false, 0, 0, "", 0},
-      {"lost, four mithril of eight", true, 0, 0, "", guardians},
-      {"lost, the rest in deep ore", true, 0, 12, "", 0},
-      {"lost, too little deep ore", true, 0, 9, "", guardians},
-      {"worn, no repair kit", false, 0.6, 0, "", guardians},
-      {"worn, oil for a kit", false, 0.6, 0, "oil", 0},
-      {"worn, a kit at hand", false, 0.6, 0, "durableBall", 0},
+      {"held and sound", false, 0, 0, "", false},
+      {"lost, four mithril of eight", true, 0, 0, "", true},
+      {"lost, the rest in deep ore", true, 0, 12, "", false},
+      {"lost, too little deep ore", true, 0, 9, "", true},
+      {"worn, no repair kit", false, 0.6, 0, "", true},
+      {"worn, oil for a kit", false, 0.6, 0, "oil", false},
+      {"worn, a kit at hand", false, 0.6, 0, "durableBall", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -144,7 +143,8 @@ TEST_F(KitUpkeepTest, ALostOrUnmendableSwordSendsRunsToTheDeepForMithril) {
     if (*c.oil) {
       ASSERT_TRUE(gm.AddItem(c.oil, 2, false));
     }
-    EXPECT_EQ(upkeep.LootFloor(deep), c.floor);
+    const int guardians = GlobalFunction::Instance().GetDungeonLayer(deep) - 1;
+    EXPECT_EQ(upkeep.LootFloor(deep), c.wanted ? guardians : 0);
     EXPECT_EQ(upkeep.LootFloor(dark), 0);
   }
   // Before the late kit: never.

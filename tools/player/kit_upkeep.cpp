@@ -170,13 +170,12 @@ int KitUpkeep::Keep(const std::string& id) const {
   supply[kPotion] = kPotions;
   // A repair kit (the alchemy table's) for a worn ordinary weapon, an energy orb (the magic
   // table's) for a worn magic one.
-  // The repair kit is kept on hand while a late ordinary weapon is held, so that it mends the
-  // weapon before it breaks, not after.
-  if (!Worn(false).empty() || HoldsLateWeapon(false)) supply[kRepairKit] = 1;
-  // And the oil of the next two kits (pressed from the forest's resin), for a sword wears
-  // faster than one tapping of the pines a week refills.
-  if (HoldsLateWeapon(false)) supply[kOil] = 4;
+  // In the Dark the repair kit is kept on hand, so that it mends the weapon before it breaks,
+  // not after, and the oil of the next two kits (pressed from the forest's resin), for a sword
+  // wears faster there than one tapping of the pines a week refills.
+  if (!Worn(false).empty() || KitAhead()) supply[kRepairKit] = 1;
   if (!Worn(true).empty()) supply[kEnergyOrb] = 1;
+  if (KitAhead()) supply[kOil] = 4;
   // A late weapon this life held and lost: made again (its mithril refined from deep ore).
   for (const std::string& lost : held_)
     if (gm.GetItemCount(lost, false) < 1) supply[lost] = 1;
@@ -325,12 +324,12 @@ bool KitUpkeep::Renew() {
   for (const std::string& id : held_)
     if (gm.GetItemCount(id, false) < 1 && (MakeParts(id, 1) || Make(ModeOf(id), id, 1)))
       return true;
-  // A repair kit on hand for the next wear, while a late ordinary weapon is held.
-  if (HoldsLateWeapon(false) && gm.GetItemCount(kRepairKit, false) < 1 &&
+  // A repair kit on hand for the next wear.
+  if (KitAhead() && gm.GetItemCount(kRepairKit, false) < 1 &&
       (MakeParts(kRepairKit, 1) || Make(ModeOf(kRepairKit), kRepairKit, 1)))
     return true;
   // The oil of the kits after it, pressed while the resin is at hand.
-  if (HoldsLateWeapon(false) && gm.GetItemCount(kResin, false) >= 3 &&
+  if (KitAhead() && gm.GetItemCount(kResin, false) >= 3 &&
       Make(ModeOf(kOil), kOil, 4 - gm.GetItemCount(kOil, false)))
     return true;
   // Its arrows and the potions, up to the run's supply.
@@ -376,6 +375,10 @@ bool KitUpkeep::HoldsLateWeapon(bool magic) const {
         return true;
     }
   return false;
+}
+
+bool KitUpkeep::KitAhead() const {
+  return Gm().HasEvent(StoneRules::kAltarQuest) && HoldsLateWeapon(false);
 }
 
 void KitUpkeep::PackWorn(const std::vector<std::string>& ids) {

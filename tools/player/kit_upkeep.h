@@ -81,6 +81,9 @@ class KitUpkeep {
   bool MakeParts(const std::string& id, int count);
   // Whether bag or box hold a late weapon that wears, ordinary (`magic` false) or magic.
   bool HoldsLateWeapon(bool magic) const;
+  // Whether a repair kit and its oil are kept ahead of the wear: in the Dark (the stones laid),
+  // with a late ordinary weapon held. Before it, a kit is made once a weapon is worn.
+  bool KitAhead() const;
   bool Renew();
   bool MendTrip();
   bool MendHere();

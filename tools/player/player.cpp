@@ -184,6 +184,7 @@ class Player {
     hooks.larderShort = [this] { return Stock::LarderShort(); };
     hooks.ready = [this](int type, int band) { return outfitter_.ReadyFor(type, band).ready; };
     hooks.gearUp = [this] { outfitter_.GearUp(); };
+    hooks.lootFloor = [this](int type) { return upkeep_.LootFloor(type); };
     hooks.spares = [this](const std::string& require) {
       if (!Stock::SparesStock(require)) return false;
       for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(require))

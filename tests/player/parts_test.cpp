@@ -1,8 +1,16 @@
 // The bot's home and bag parts on the shipped tables, from the developer archive of the dungeon
 // gate: the cooker's finished dish is taken before the next cooking, a full bag parts with a
 // thin stack before a big stack of the same dish's worth, a starving hot body's warming food, and
-// the winter's wood when a full bag meets the last log.
+// the winter's wood when a full bag meets the last log; a kind the bag keeps does not hold a box
+// cell too; a quest's find once handed in for good is junk; the runs' potions are bought at the
+// market with room beside their stack; a gift with a skill book waits for room in the bag, and
+// the robbers' hideout is played once the kit beats its fights.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "archive_game_test.h"
 #include "bag_keeper.h"
@@ -12,11 +20,14 @@
 #include "data/u_const.h"
 #include "facilities/cooker_rules.h"
 #include "forager.h"
+#include "hideout.h"
 #include "home_care.h"
 #include "home_works.h"
 #include "late_story.h"
+#include "market.h"
 #include "outfitter.h"
 #include "stock.h"
+#include "story/quest_rules.h"
 #include "town_story.h"
 #include "world/place_rules.h"
 
@@ -36,6 +47,19 @@ class PartsTest : public ArchiveGameTest {
     works_ = std::make_unique<HomeWorks>(HomeWorks::Parts{frames, story_.get(), late_.get()});
     bag_ = std::make_unique<BagKeeper>(
         BagKeeper::Parts{frames, story_.get(), works_.get(), late_.get(), outfitter_.get()});
+    frames_ = frames;
+  }
+
+  // Fills the bag's free cells with one each of kinds it does not hold; the kinds put in.
+  static std::vector<std::string> FillBag() {
+    GameManager& gm = Gm();
+    std::vector<std::string> added;
+    for (const auto& row : DBManager::Instance().GetItemDataArray()) {
+      if (gm.GetBagEmptyCount() <= 0) break;
+      if (row.type != UConst::ItemType_Art || gm.GetItemCount(row.id, false) > 0) continue;
+      if (gm.AddItem(row.id, 1, true)) added.push_back(row.id);
+    }
+    return added;
   }
 
   // Empties the bag into nothing: only what the test puts there stays.
@@ -45,6 +69,8 @@ class PartsTest : public ArchiveGameTest {
     for (const auto& e : gm.playerData.bagItemCountList) held.push_back({e.bKey, e.bValue});
     for (const auto& [id, n] : held) gm.UseItem(id, n, ItemUseSource::Bag);
   }
+
+  static DBManager& db() { return DBManager::Instance(); }
 
   // Sets a player state to `value`.
   static void SetState(const char* id, int value) {
@@ -68,6 +94,7 @@ class PartsTest : public ArchiveGameTest {
   std::unique_ptr<TownStory> story_;
   std::unique_ptr<HomeWorks> works_;
   std::unique_ptr<BagKeeper> bag_;
+  Frames frames_;
 };
 
 TEST_F(PartsTest, ADishLeftInTheCookerIsTakenBeforeTheNextCooking) {
@@ -94,6 +121,152 @@ TEST_F(PartsTest, AFullBagAwayLeavesTheThinStackNotTheBigOne) {
   ASSERT_TRUE(bag_->Discard());
   EXPECT_EQ(gm.GetItemCount("chili", true), 60) << "sixty peppers feed more than one wing";
   EXPECT_EQ(gm.GetItemCount("bakeWing", true), 0);
+}
+
+// The sheriff's thanks hold the defence skill's book: with the bag full the gift would leave it
+// on the screen, so the quest waits until a cell is free.
+TEST_F(PartsTest, AGiftWithASkillBookWaitsForRoomInTheBag) {
+  GameManager& gm = Gm();
+  const MissionData* thanks = QuestRules::Find("thief_3");
+  ASSERT_NE(thanks, nullptr);
+  ASSERT_NE(std::string(thanks->get.str()).find("shieldManual"), std::string::npos);
+  gm.AddEvent("thief_1");
+  gm.AddEvent("thief_2");
+  gm.curPlaceId = "town";
+  const std::vector<std::string> added = FillBag();
+  ASSERT_EQ(gm.GetBagEmptyCount(), 0);
+  for (int i = 0; i < 20 && story_->Quests(); ++i) {
+  }
+  EXPECT_FALSE(QuestRules::IsDone("thief_3"));
+  EXPECT_EQ(gm.GetItemCount("shieldManual", false), 0);
+  // Two cells free (the gold and the book) the next day: the gift is taken whole.
+  ASSERT_GE(added.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) gm.UseItem(added[i], 1, ItemUseSource::Bag);
+  ASSERT_GE(gm.GetBagEmptyCount(), 2);
+  ++gm.day;
+  for (int i = 0; i < 20 && !QuestRules::IsDone("thief_3") && story_->Quests(); ++i) {
+  }
+  EXPECT_TRUE(QuestRules::IsDone("thief_3"));
+  EXPECT_EQ(gm.GetItemCount("shieldManual", true), 1);
+}
+
+// With the early kit (a stone spear and a bow) the robbers' chief is left alone; with the iron
+// sword and armour the bot walks to the hideout, beats him and ends the thief's story.
+TEST_F(PartsTest, TheHideoutIsPlayedOnceTheKitBeatsItsFights) {
+  GameManager& gm = Gm();
+  gm.AddEvent("thief_1");
+  QuestRules::MarkDone("thief_1");
+  if (std::find(gm.playerData.placeList.begin(), gm.playerData.placeList.end(), "hideout") ==
+      gm.playerData.placeList.end())
+    gm.playerData.placeList.push_back("hideout");
+  ASSERT_TRUE(QuestRules::IsDone("thief_1"));
+  ASSERT_FALSE(Look::Winter());
+  gm.hour = 7;
+  for (const char* state : {"hp", "full", "moist", "ps", "san"})
+    gm.playerData.playerStateAmountDic[state] = gm.GetMaxState(state);
+  Hideout::Parts parts{frames_, nullptr, bag_.get(), outfitter_.get()};
+  {
+    Hideout weak(parts);
+    EXPECT_FALSE(outfitter_->ReadyForFight("robberHead", 0.5).ready);
+    EXPECT_FALSE(weak.Act());
+    EXPECT_EQ(gm.curPlaceId, PlaceRules::kHome);
+    EXPECT_FALSE(gm.HasEvent("thief_2"));
+  }
+  EmptyBag();
+  for (const char* piece : {"ironSword", "ironArmor", "ironHelmet", "ironGauntlet"})
+    ASSERT_TRUE(gm.AddItem(piece, 1, true));
+  EXPECT_TRUE(outfitter_->ReadyForFight("robberHead", 0.5).ready)
+      << outfitter_->ReadyForFight("robberHead", 0.5).lacks;
+  Hideout strong(parts);
+  EXPECT_TRUE(strong.Act());
+  EXPECT_EQ(gm.curPlaceId, "hideout");
+  EXPECT_TRUE(gm.HasEvent("thief_2"));
+  EXPECT_FALSE(gm.isDeath);
+  EXPECT_FALSE(BattleManager::Instance().inBattle);
+}
+
+TEST_F(PartsTest, AKindTheBagKeepsLeavesNoStackInTheBox) {
+  GameManager& gm = Gm();
+  ASSERT_EQ(gm.curPlaceId, PlaceRules::kHome);
+  ASSERT_TRUE(gm.HasBuilding("bigBox"));
+  EmptyBag();
+  // Each kind lies in the bag and in the box; the bag keeps its water, its rounds, its potions
+  // and its two most filling dishes, and boxes the rest.
+  struct Case {
+    const char* id;
+    bool bagKeeps;
+  };
+  const Case cases[] = {{"water", true},          {"arrow", true},    {"healPotion", true},
+                        {"mushroomSkewer", true}, {"bakeWing", true}, {"berry", false},
+                        {"stone", false}};
+  std::map<std::string, int> held;
+  for (const Case& c : cases) {
+    ASSERT_TRUE(gm.AddItem(c.id, 3, true)) << c.id;
+    ASSERT_TRUE(gm.AddItem(c.id, 5, false)) << c.id;
+    held[c.id] = gm.GetItemCount(c.id, false);
+  }
+  const int boxFree = gm.GetBigBoxEmptyCount();
+  while (bag_->Store()) {
+  }
+  int boxed = 0;
+  for (const Case& c : cases) {
+    const int inBag = gm.GetItemCount(c.id, true);
+    EXPECT_EQ(gm.GetItemCount(c.id, false), held[c.id]) << c.id << ": nothing lost";
+    EXPECT_EQ(inBag, c.bagKeeps ? held[c.id] : 0) << c.id;
+    boxed += c.bagKeeps ? 1 : 0;
+  }
+  EXPECT_EQ(gm.GetBigBoxEmptyCount(), boxFree + boxed) << "each kept kind freed its box cell";
+}
+
+TEST_F(PartsTest, AQuestFindIsJunkOnceEveryQuestForItIsHandedIn) {
+  GameManager& gm = Gm();
+  auto& db = DBManager::Instance();
+  const ItemData* traces = db.GetItemData("traces");
+  ASSERT_NE(traces, nullptr);
+  // The sheriff's notice still open: a trace is what it asks for.
+  auto& events = gm.playerData.eventList;
+  events.erase(std::remove(events.begin(), events.end(), "thief_1"), events.end());
+  ASSERT_FALSE(QuestRules::IsDone("thief_1"));
+  EXPECT_FALSE(BagKeeper::HandedIn(*traces)) << "the sheriff still asks for a trace";
+  EXPECT_GE(bag_->KeepRank("traces"), 1000);
+  QuestRules::MarkDone("thief_1");
+  EXPECT_TRUE(BagKeeper::HandedIn(*traces));
+  EXPECT_LT(bag_->KeepRank("traces"), 100);
+  EXPECT_EQ(bag_->Cap(*traces), 0) << "not picked up again";
+  // The dark heart is laid in the seal and then paid at the generation altar: never junk.
+  const ItemData* heart = db.GetItemData("sauronHeart2");
+  ASSERT_NE(heart, nullptr);
+  EXPECT_FALSE(BagKeeper::HandedIn(*heart));
+}
+
+TEST_F(PartsTest, TheRunsPotionsAreBoughtWithRoomBesideTheirStack) {
+  GameManager& gm = Gm();
+  const auto& places = gm.playerData.placeList;
+  ASSERT_NE(std::find(places.begin(), places.end(), PlaceRules::kDungeonGate), places.end());
+  ASSERT_FALSE(Stock::LarderShort());
+  EmptyBag();
+  gm.UseItem("healPotion", gm.GetItemCount("healPotion", false), ItemUseSource::Box);
+  const int room = gm.GetBagEmptyCount();
+  ASSERT_GE(room, Market::kPotionRoom);
+  EXPECT_EQ(Market::PotionWant("healPotion"), Market::kPotions);
+  EXPECT_EQ(Market::PotionWant("psPotion"), 0);
+  // A bag short of room starts no stack; with one potion in the bag the stack is topped up.
+  std::vector<std::string> filler;
+  for (const auto& row : db().GetItemDataArray()) {
+    if (gm.GetBagEmptyCount() < Market::kPotionRoom) break;
+    if (row.type == UConst::ItemType_Art && gm.GetItemCount(row.id, false) == 0) {
+      ASSERT_TRUE(gm.AddItem(row.id, 1, true));
+      filler.push_back(row.id);
+    }
+  }
+  ASSERT_EQ(gm.GetBagEmptyCount(), Market::kPotionRoom - 1);
+  EXPECT_EQ(Market::PotionWant("healPotion"), 0);
+  gm.UseItem(filler.back(), 1, ItemUseSource::Bag);
+  ASSERT_TRUE(gm.AddItem("healPotion", 1, true));
+  EXPECT_EQ(Market::PotionWant("healPotion"), Market::kPotions - 1);
+  // Held in full: nothing more.
+  ASSERT_TRUE(gm.AddItem("healPotion", Market::kPotions - 1, true));
+  EXPECT_EQ(Market::PotionWant("healPotion"), 0);
 }
 
 TEST_F(PartsTest, AStarvingHotBodyEatsAWarmingFoodWhileTheFlasksLast) {

@@ -13,8 +13,9 @@
 // `Player` is the day's loop: each step it asks its parts in turn what to do, the body's care
 // first (BodyCare), then the late story (LateStory), the bag and box (BagKeeper), the home's
 // building, research, making and cooking (HomeWorks), the market (Market), the armourer
-// (Outfitter), the dungeon runs (DungeonRun), the town's quests and errands (TownStory), and the
-// gathering, hunting, traps, farm and trips (Forager). It keeps the milestones and the report.
+// (Outfitter), the robbers' hideout (Hideout), the dungeon runs (DungeonRun), the town's quests
+// and errands (TownStory), and the gathering, hunting, traps, farm and trips (Forager). It keeps
+// the milestones and the report.
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdint>
@@ -48,6 +49,7 @@
 #include "bag_keeper.h"
 #include "body_care.h"
 #include "forager.h"
+#include "hideout.h"
 #include "home_care.h"
 #include "home_works.h"
 #include "kit_upkeep.h"
@@ -82,7 +84,8 @@ class Player {
         works_({Kit(), &story_, &late_}),
         forager_({Kit(), hunt, trace_, &body_, &bag_, &story_, &works_, &late_, &care_}),
         care_(CareHooks()),
-        upkeep_(UpkeepHooks()) {}
+        upkeep_(UpkeepHooks()),
+        hideout_({Kit(), &body_, &bag_, &outfitter_}) {}
 
   // A new game, or with `archive` the game of that archive text (as the settings screen copies
   // it), brought up through the loader the automation route uses. False with `problem` when the
@@ -181,6 +184,7 @@ class Player {
     hooks.larderShort = [this] { return Stock::LarderShort(); };
     hooks.ready = [this](int type, int band) { return outfitter_.ReadyFor(type, band).ready; };
     hooks.gearUp = [this] { outfitter_.GearUp(); };
+    hooks.lootFloor = [this](int type) { return upkeep_.LootFloor(type); };
     hooks.spares = [this](const std::string& require) {
       if (!Stock::SparesStock(require)) return false;
       for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(require))
@@ -375,7 +379,7 @@ class Player {
          works_.UpgradeBox() || works_.Research() || works_.Craft() || outfitter_.Act() ||
          body_.Wear() || works_.Cook() || forager_.Farm()))
       return;
-    if (gm.curPlaceId == PlaceRules::kHome && dungeon_.Start()) return;
+    if (gm.curPlaceId == PlaceRules::kHome && (hideout_.Act() || dungeon_.Start())) return;
     // In the evening the bot stays home (to bed) rather than set out on a trip.
     if (care_.Evening()) return;
     if (story_.Quests() || story_.Tramp()) return;
@@ -431,12 +435,14 @@ class Player {
     GameManager& gm = Gm();
     std::printf(
         "day %3d %-7s place %-8s hp %3d full %3d moist %3d ps %3d san %3d temp %3d bag free %2d "
-        "buildings %zu places %zu events %zu wood %d stone %d grass %d rope %d food %d%s\n",
+        "box free %2d buildings %zu places %zu events %zu wood %d stone %d grass %d rope %d food "
+        "%d%s\n",
         day, gm.GetSeason(day).c_str(), gm.curPlaceId.c_str(), State("hp"), State("full"),
         State("moist"), State("ps"), State("san"), State("temp"), gm.GetBagEmptyCount(),
-        seenBuildings_.size(), seenPlaces_.size(), seenEvents_.size(),
-        gm.GetItemCount("wood", false), gm.GetItemCount("stone", false),
-        gm.GetItemCount("grass", false), gm.GetItemCount("rope", false), Stock::FoodInHand(),
+        gm.HasBuilding("bigBox") ? gm.GetBigBoxEmptyCount() : 0, seenBuildings_.size(),
+        seenPlaces_.size(), seenEvents_.size(), gm.GetItemCount("wood", false),
+        gm.GetItemCount("stone", false), gm.GetItemCount("grass", false),
+        gm.GetItemCount("rope", false), Stock::FoodInHand(),
         generation_ > 0 ? (" generation " + std::to_string(generation_)).c_str() : "");
     if (trace_) {
       std::printf("  bag:");
@@ -529,6 +535,7 @@ class Player {
     works_.NewLife();
     forager_.NewLife();
     care_.NewLife();
+    hideout_.NewLife();
     dungeon_ = DungeonRun(DungeonHooks());
     late_.NewLife();
     upkeep_.NewLife();
@@ -548,6 +555,7 @@ class Player {
   Forager forager_;
   HomeCare care_;
   KitUpkeep upkeep_;
+  Hideout hideout_;
   int generation_ = 0;  // the life being played
   int lifeDay_ = 1;     // its day at the last look
   int pastDays_ = 0;    // the days of the lives before it

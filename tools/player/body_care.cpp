@@ -30,6 +30,12 @@ bool BodyCare::Eat(const std::string& state) {
   const std::string word = gm.GetTempDesc();
   const bool hot = word == "hot" || word == "veryHot";
   const bool cold = word == "cold" || word == "veryCold";
+  // Starving with the flasks full: a warming food is still food. The heat only drinks more
+  // water (a tenth of a flask an hour for each degree past 20), hunger kills; only past
+  // kStarvingHeat does the body stay too hot to eat one more.
+  const int temp = gm.GetPlayerStateAmount("temp");
+  const bool starving = state == "full" && Share("full") < kStarving && Share("moist") >= 0.5 &&
+                        gm.GetItemCount("water", false) >= kStarvingWater;
   for (const bool story : {false, true}) {
     for (const auto& row : db.GetItemDataArray()) {
       if (!row.canuse || !gm.CheckItem(row.id, 1, !box)) continue;
@@ -44,11 +50,13 @@ bool BodyCare::Eat(const std::string& state) {
         // No warming dish for a body already hot (the heat drinks the flasks, in the heated
         // bed too), no cooling one for a cold body.
         if (id == "temp" && ((count > 0 && hot) || (count < 0 && cold))) overheats = true;
+        if (id == "temp" && count > 0 && hot && starving && temp + count <= kStarvingHeat)
+          overheats = false;
       }
       // Starving, the mushroom that dims the mind still beats an empty stomach; a spice that
       // heats a hot body does not (a stomach filled a pepper at a time boils the water out of
       // it).
-      if (harms && Share(state.c_str()) < 0.25) harms = false;
+      if (harms && Share(state.c_str()) < kStarving) harms = false;
       if (harms || overheats || gain <= 0) continue;
       if (gain > bestGain) {
         bestGain = gain;

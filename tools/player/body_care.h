@@ -46,6 +46,13 @@ class BodyCare {
   void Rest(int hours);
 
  private:
+  // Below this share of the stomach the bot eats what it would otherwise leave: the mushroom
+  // that dims the mind, and (with at least kStarvingWater flasks and the thirst quenched) a
+  // warming food for a hot body up to a body temperature of kStarvingHeat.
+  static constexpr double kStarving = 0.25;
+  static constexpr int kStarvingWater = 6;
+  static constexpr int kStarvingHeat = 36;
+
   Parts p_;
   int noSleepDay_ = -1;
 };

@@ -315,8 +315,11 @@ bool Forager::Gather() {
     if (!homeFrees && Share("moist") < 0.6 && gm.GetItemCount("water", false) < 1 &&
         p_.bag->Discard(Share("moist") < 0.3))
       return true;
-    // Nor for the winter's wood: a log short at home is a cold night.
-    if (!homeFrees && Stock::StockNeeds("wood") > 0 && Gives("wood") && p_.bag->Discard())
+    // Nor for the winter's wood: a log short at home is a cold night, and with none left for
+    // tonight's heated bed a night awake in the frost (the body wears out without sleep), so
+    // then the least needed stack stays here whatever it is.
+    const bool nightShort = Winter() && Gm().GetItemCount("wood", false) <= kNightWood;
+    if (!homeFrees && Stock::StockNeeds("wood") > 0 && Gives("wood") && p_.bag->Discard(nightShort))
       return true;
     if (leftFull_ && p_.bag->Discard()) return true;
     GoHome();

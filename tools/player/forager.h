@@ -92,6 +92,8 @@ class Forager {
   // character grown stronger, may beat it then (the fight's own outlook runs away at once when
   // it still cannot).
   std::map<std::string, int> tooStrong_;
+  // The logs at home below which the heated bed takes no one tonight (a few kept for the cooker).
+  static constexpr int kNightWood = 2;
   static constexpr int kFledDays = 15;
   static constexpr int kLostDays = 60;
   std::set<std::string> sownSeen_;

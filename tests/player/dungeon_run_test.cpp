@@ -100,6 +100,22 @@ TEST_F(DungeonRunTest, OnceTheStonesAreLaidTheRunsGoToTheDark) {
   EXPECT_EQ(run.ChooseDungeon(), 5);
 }
 
+// A loot floor the Player asks for sends the run to its dungeon, also with the keeper beaten.
+TEST_F(DungeonRunTest, ALootFloorSendsTheRunToItsDungeon) {
+  Load("dark-stair.txt");
+  const struct {
+    int lootType;  // the dungeon type the hook names (-1: none)
+    int floor;
+    int chosen;
+  } cases[] = {{-1, 0, 5}, {3, 39, 3}, {3, 0, 5}, {0, 49, 0}};
+  for (const auto& c : cases) {
+    DungeonRunHooks hooks = Hooks();
+    hooks.lootFloor = [c](int type) { return type == c.lootType ? c.floor : 0; };
+    DungeonRun run(hooks);
+    EXPECT_EQ(run.ChooseDungeon(), c.chosen) << c.lootType << " " << c.floor;
+  }
+}
+
 TEST_F(DungeonRunTest, ASellersArrowsAndMendingAreWantedForTheWeaponsCarried) {
   Load("dark-stair.txt");  // a dragon bow with 60 arrows, a mithril sword, a storm staff
   GameManager& gm = Gm();

@@ -7,6 +7,7 @@
 
 #include "archive_game_test.h"
 #include "core/game_manager.h"
+#include "data/global_function.h"
 #include "world/place_rules.h"
 #include "world/ui_place.h"
 
@@ -85,7 +86,70 @@ TEST_F(KitUpkeepTest, TheLateKitAndItsMaterialsAreKeptAndGuarded) {
   // Without the dungeon rope: the rope and the iron it is made of.
   gm.UseItem("dungeonRope", gm.GetItemCount("dungeonRope", true), ItemUseSource::Bag);
   EXPECT_EQ(upkeep.Keep("dungeonRope"), 1);
-  EXPECT_EQ(upkeep.Keep("iron"), 2);
+  EXPECT_EQ(upkeep.Keep("iron"), 3);  // the rope's two, the repair kit's three
+}
+
+TEST_F(KitUpkeepTest, TheRepairKitsOilIsPressedFromTheForestsResin) {
+  Load("dark-stair.txt");  // no oil, no resin, an alchemy table
+  GameManager& gm = Gm();
+  KitUpkeep upkeep(Hooks());
+  // Kept ahead of the wear, and never left behind: the kit, its oil and the resin for it.
+  EXPECT_EQ(upkeep.Keep("durableBall"), 1);
+  EXPECT_EQ(upkeep.Keep("oil"), 4);
+  EXPECT_GT(upkeep.Lacks("resin"), 0);
+  ASSERT_TRUE(gm.AddItem("resin", 6, false));
+  ASSERT_TRUE(gm.AddItem("iron", 3, false));
+  EXPECT_TRUE(upkeep.Guards("resin"));
+  Wear("mithrilSword", 0.6);
+  // A cell for the oil (the bag keeper keeps one free in play).
+  gm.UseItem("torch", gm.GetItemCount("torch", true), ItemUseSource::Bag);
+  for (int step = 0; step < 8 && gm.playerData.durableDic.contains("mithrilSword"); ++step)
+    upkeep.Act();
+  EXPECT_TRUE(Marked("made oil for the late kit"));
+  EXPECT_TRUE(Marked("mended mithrilSword with a durableBall"));
+  EXPECT_FALSE(gm.playerData.durableDic.contains("mithrilSword"));
+  EXPECT_EQ(gm.curPlaceId, PlaceRules::kHome);
+}
+
+TEST_F(KitUpkeepTest, ALostOrUnmendableSwordSendsRunsToTheDeepForMithril) {
+  const int deep = 3, dark = 5;
+  const struct {
+    const char* name;
+    bool lose;        // the sword broken
+    double wear;      // the sword's wear otherwise
+    int deepOre;      // added to the box's four mithril
+    const char* oil;  // a kit's input at hand ("" none)
+    bool wanted;      // a run to the Deep's last floor above its keeper
+  } cases[] = {
+      {"held and sound", false, 0, 0, "", false},
+      {"lost, four mithril of eight", true, 0, 0, "", true},
+      {"lost, the rest in deep ore", true, 0, 12, "", false},
+      {"lost, too little deep ore", true, 0, 9, "", true},
+      {"worn, no repair kit", false, 0.6, 0, "", true},
+      {"worn, oil for a kit", false, 0.6, 0, "oil", false},
+      {"worn, a kit at hand", false, 0.6, 0, "durableBall", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load("dark-stair.txt");
+    GameManager& gm = Gm();
+    KitUpkeep upkeep(Hooks());
+    upkeep.Act();  // notes the late weapons held
+    if (c.lose) gm.UseItem("mithrilSword", 1, ItemUseSource::Bag);
+    if (c.wear > 0) Wear("mithrilSword", c.wear);
+    if (c.deepOre > 0) {
+      ASSERT_TRUE(gm.AddItem("deepOre", c.deepOre, false));
+    }
+    if (*c.oil) {
+      ASSERT_TRUE(gm.AddItem(c.oil, 2, false));
+    }
+    const int guardians = GlobalFunction::Instance().GetDungeonLayer(deep) - 1;
+    EXPECT_EQ(upkeep.LootFloor(deep), c.wanted ? guardians : 0);
+    EXPECT_EQ(upkeep.LootFloor(dark), 0);
+  }
+  // Before the late kit: never.
+  Load("dungeon-gate.txt");
+  EXPECT_EQ(KitUpkeep(Hooks()).LootFloor(deep), 0);
 }
 
 TEST_F(KitUpkeepTest, ALostDungeonRopeIsMadeAgainAtHome) {

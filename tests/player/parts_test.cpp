@@ -1,8 +1,15 @@
 // The bot's home and bag parts on the shipped tables, from the developer archive of the dungeon
 // gate: the cooker's finished dish is taken before the next cooking, a full bag parts with a
 // thin stack before a big stack of the same dish's worth, a starving hot body's warming food, and
-// the winter's wood when a full bag meets the last log.
+// the winter's wood when a full bag meets the last log; a kind the bag keeps does not hold a box
+// cell too; a quest's find once handed in for good is junk; the runs' potions are bought at the
+// market with room beside their stack.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "archive_game_test.h"
 #include "bag_keeper.h"
@@ -17,8 +24,10 @@
 #include "home_care.h"
 #include "home_works.h"
 #include "late_story.h"
+#include "market.h"
 #include "outfitter.h"
 #include "stock.h"
+#include "story/quest_rules.h"
 #include "town_story.h"
 #include "world/place_rules.h"
 
@@ -47,6 +56,8 @@ class PartsTest : public ArchiveGameTest {
     for (const auto& e : gm.playerData.bagItemCountList) held.push_back({e.bKey, e.bValue});
     for (const auto& [id, n] : held) gm.UseItem(id, n, ItemUseSource::Bag);
   }
+
+  static DBManager& db() { return DBManager::Instance(); }
 
   // Sets a player state to `value`.
   static void SetState(const char* id, int value) {
@@ -96,6 +107,90 @@ TEST_F(PartsTest, AFullBagAwayLeavesTheThinStackNotTheBigOne) {
   ASSERT_TRUE(bag_->Discard());
   EXPECT_EQ(gm.GetItemCount("chili", true), 60) << "sixty peppers feed more than one wing";
   EXPECT_EQ(gm.GetItemCount("bakeWing", true), 0);
+}
+
+TEST_F(PartsTest, AKindTheBagKeepsLeavesNoStackInTheBox) {
+  GameManager& gm = Gm();
+  ASSERT_EQ(gm.curPlaceId, PlaceRules::kHome);
+  ASSERT_TRUE(gm.HasBuilding("bigBox"));
+  EmptyBag();
+  // Each kind lies in the bag and in the box; the bag keeps its water, its rounds, its potions
+  // and its two most filling dishes, and boxes the rest.
+  struct Case {
+    const char* id;
+    bool bagKeeps;
+  };
+  const Case cases[] = {{"water", true},          {"arrow", true},    {"healPotion", true},
+                        {"mushroomSkewer", true}, {"bakeWing", true}, {"berry", false},
+                        {"stone", false}};
+  std::map<std::string, int> held;
+  for (const Case& c : cases) {
+    ASSERT_TRUE(gm.AddItem(c.id, 3, true)) << c.id;
+    ASSERT_TRUE(gm.AddItem(c.id, 5, false)) << c.id;
+    held[c.id] = gm.GetItemCount(c.id, false);
+  }
+  const int boxFree = gm.GetBigBoxEmptyCount();
+  while (bag_->Store()) {
+  }
+  int boxed = 0;
+  for (const Case& c : cases) {
+    const int inBag = gm.GetItemCount(c.id, true);
+    EXPECT_EQ(gm.GetItemCount(c.id, false), held[c.id]) << c.id << ": nothing lost";
+    EXPECT_EQ(inBag, c.bagKeeps ? held[c.id] : 0) << c.id;
+    boxed += c.bagKeeps ? 1 : 0;
+  }
+  EXPECT_EQ(gm.GetBigBoxEmptyCount(), boxFree + boxed) << "each kept kind freed its box cell";
+}
+
+TEST_F(PartsTest, AQuestFindIsJunkOnceEveryQuestForItIsHandedIn) {
+  GameManager& gm = Gm();
+  auto& db = DBManager::Instance();
+  const ItemData* traces = db.GetItemData("traces");
+  ASSERT_NE(traces, nullptr);
+  // The sheriff's notice still open: a trace is what it asks for.
+  auto& events = gm.playerData.eventList;
+  events.erase(std::remove(events.begin(), events.end(), "thief_1"), events.end());
+  ASSERT_FALSE(QuestRules::IsDone("thief_1"));
+  EXPECT_FALSE(BagKeeper::HandedIn(*traces)) << "the sheriff still asks for a trace";
+  EXPECT_GE(bag_->KeepRank("traces"), 1000);
+  QuestRules::MarkDone("thief_1");
+  EXPECT_TRUE(BagKeeper::HandedIn(*traces));
+  EXPECT_LT(bag_->KeepRank("traces"), 100);
+  EXPECT_EQ(bag_->Cap(*traces), 0) << "not picked up again";
+  // The dark heart is laid in the seal and then paid at the generation altar: never junk.
+  const ItemData* heart = db.GetItemData("sauronHeart2");
+  ASSERT_NE(heart, nullptr);
+  EXPECT_FALSE(BagKeeper::HandedIn(*heart));
+}
+
+TEST_F(PartsTest, TheRunsPotionsAreBoughtWithRoomBesideTheirStack) {
+  GameManager& gm = Gm();
+  const auto& places = gm.playerData.placeList;
+  ASSERT_NE(std::find(places.begin(), places.end(), PlaceRules::kDungeonGate), places.end());
+  ASSERT_FALSE(Stock::LarderShort());
+  EmptyBag();
+  gm.UseItem("healPotion", gm.GetItemCount("healPotion", false), ItemUseSource::Box);
+  const int room = gm.GetBagEmptyCount();
+  ASSERT_GE(room, Market::kPotionRoom);
+  EXPECT_EQ(Market::PotionWant("healPotion"), Market::kPotions);
+  EXPECT_EQ(Market::PotionWant("psPotion"), 0);
+  // A bag short of room starts no stack; with one potion in the bag the stack is topped up.
+  std::vector<std::string> filler;
+  for (const auto& row : db().GetItemDataArray()) {
+    if (gm.GetBagEmptyCount() < Market::kPotionRoom) break;
+    if (row.type == UConst::ItemType_Art && gm.GetItemCount(row.id, false) == 0) {
+      ASSERT_TRUE(gm.AddItem(row.id, 1, true));
+      filler.push_back(row.id);
+    }
+  }
+  ASSERT_EQ(gm.GetBagEmptyCount(), Market::kPotionRoom - 1);
+  EXPECT_EQ(Market::PotionWant("healPotion"), 0);
+  gm.UseItem(filler.back(), 1, ItemUseSource::Bag);
+  ASSERT_TRUE(gm.AddItem("healPotion", 1, true));
+  EXPECT_EQ(Market::PotionWant("healPotion"), Market::kPotions - 1);
+  // Held in full: nothing more.
+  ASSERT_TRUE(gm.AddItem("healPotion", Market::kPotions - 1, true));
+  EXPECT_EQ(Market::PotionWant("healPotion"), 0);
 }
 
 TEST_F(PartsTest, AStarvingHotBodyEatsAWarmingFoodWhileTheFlasksLast) {

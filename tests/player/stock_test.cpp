@@ -1,9 +1,14 @@
 // The bot's stock rules on the shipped tables, from the developer archive of the dungeon gate: a
 // done hand-over that stays on offer is done again only for the gold the return scrolls cost,
-// paid with a surplus of what it asks.
+// paid with a surplus of what it asks; the next box level and pocket are laid in for only while
+// their materials can be come by.
 #include "stock.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "archive_game_test.h"
 
@@ -64,6 +69,55 @@ TEST_F(StockTest, NeitherGoldNorAOnceOnlyQuestIsPaidAgain) {
   for (const auto& [item, count] : QuestRules::Want(*hermit, 1)) SetHeld(item, count + 50);
   SetHeld("gold", 0);
   EXPECT_FALSE(Stock::RepeatPays(*hermit));
+}
+
+// The archive has the box at its first level and the first pocket sewn: the box's shelves and
+// the leather satchel are next. A pocket or a level whose material the market does not sell
+// (the expedition pack's cloth, the cellar's bricks) waits until that material is held.
+TEST_F(StockTest, TheNextBoxLevelAndPocketAreWantedWhileTheirMaterialsCanBeHad) {
+  GameManager& gm = Gm();
+  ASSERT_EQ(gm.GetBuindingLevel("bigBox"), 1);
+  ASSERT_TRUE(gm.HasScience("bag1"));
+  for (const char* id : {"part", "leather", "iron", "cloth", "brick", "wood", "rope"})
+    SetHeld(id, 0);
+  struct Case {
+    int boxLevel;
+    std::vector<std::string> sewn;  // pockets researched beyond the first
+    int cloth, brick;
+    std::vector<std::string> steps;
+    int part, leather, iron;  // still lacking
+  };
+  const Case cases[] = {
+      {1, {}, 0, 0, {"bigBox2", "bag2"}, 4, 4, 8},
+      {1, {"bag2", "bag3"}, 0, 0, {"bigBox2"}, 4, 0, 8},            // cloth is sold nowhere
+      {1, {"bag2", "bag3"}, 8, 0, {"bigBox2", "bag4"}, 8, 8, 8},    // the cloth held
+      {2, {"bag2", "bag3", "bag4"}, 0, 0, {}, 0, 0, 0},             // bricks are sold nowhere
+      {2, {"bag2", "bag3", "bag4"}, 0, 20, {"bigBox3"}, 8, 0, 12},  // the bricks held
+      {3, {"bag2", "bag3", "bag4"}, 0, 0, {}, 0, 0, 0},             // all built
+  };
+  for (const Case& c : cases) {
+    gm.playerData.buildingUpdateDic["bigBox"] = c.boxLevel;
+    auto& sciences = gm.playerData.scienceList;
+    for (const char* id : {"bag2", "bag3", "bag4"})
+      sciences.erase(std::remove(sciences.begin(), sciences.end(), id), sciences.end());
+    for (const std::string& id : c.sewn) sciences.push_back(id);
+    SetHeld("cloth", c.cloth);
+    SetHeld("brick", c.brick);
+    const std::string label = "box level " + std::to_string(c.boxLevel) + ", pockets " +
+                              std::to_string(c.sewn.size() + 1);
+    EXPECT_EQ(Stock::StorageSteps(), c.steps) << label;
+    EXPECT_EQ(Stock::StorageNeeds("part"), c.part) << label;
+    EXPECT_EQ(Stock::StorageNeeds("leather"), c.leather) << label;
+    EXPECT_EQ(Stock::StorageNeeds("iron"), c.iron) << label;
+  }
+  // What is held counts against the need, bag and box together.
+  gm.playerData.buildingUpdateDic["bigBox"] = 1;
+  gm.playerData.scienceList.pop_back();  // the expedition pack is next again
+  SetHeld("cloth", 8);
+  SetHeld("part", 3);
+  EXPECT_EQ(Stock::StorageNeeds("part"), 5);  // four for the shelves, four for the pack
+  SetHeld("part", 10);
+  EXPECT_EQ(Stock::StorageNeeds("part"), 0);
 }
 
 }  // namespace

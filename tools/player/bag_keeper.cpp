@@ -18,6 +18,7 @@
 #include "outfitter.h"
 #include "stock.h"
 #include "story/quest_rules.h"
+#include "story/stone_rules.h"
 #include "town_story.h"
 #include "world/place_rules.h"
 #include "world/ui_place_resource.h"
@@ -61,6 +62,22 @@ bool BagKeeper::Store() {
   std::set<std::string> keep;
   for (size_t i = 0; i < dishes.size() && i < 2; ++i) keep.insert(dishes[i].second);
   bool moved = false;
+  // A kind that stays in the bag and lies in the box too takes two cells: the box's part joins
+  // the bag's stack (the water, the two dishes, the rounds and the potions).
+  std::vector<std::string> joined;
+  for (const auto& e : gm.playerData.bagItemCountList) {
+    const ItemData* row = db.GetItemData(e.bKey);
+    if (!row) continue;
+    const bool stays = e.bKey == "water" || keep.contains(e.bKey) ||
+                       row->type == UConst::ItemType_Bullet || row->type == UConst::ItemType_Potion;
+    if (stays && gm.GetItemCount(e.bKey, false) > e.bValue) joined.push_back(e.bKey);
+  }
+  for (const std::string& id : joined) {
+    const int boxed = gm.GetItemCount(id, false) - gm.GetItemCount(id, true);
+    gm.UseItem(id, boxed, ItemUseSource::Box);
+    if (!gm.AddItem(id, boxed, true)) gm.AddItem(id, boxed, false);
+    moved = true;
+  }
   for (const auto& row : db.GetItemDataArray()) {
     // A tool no gathering asks for (the dungeon's key, rope and return scroll) waits in the box
     // for the next run, which packs it: carried about, it takes the cell of the day's finds.
@@ -182,6 +199,7 @@ int BagKeeper::Cap(const ItemData& row) const {
       {"feather", 4}, {"leather", 8}, {"paper", 8},  {"cloth", 8},   {"crystal", 10},
       {"gem", 10},    {"part", 12},   {"wheat", 20}, {"potato", 12}, {"carrot", 12}};
   if (auto it = caps.find(row.id); it != caps.end()) return it->second;
+  if (HandedIn(row)) return 0;
   if (row.type == UConst::ItemType_Quest || row.type == UConst::ItemType_Special) return 999;
   // Other materials only when a building, the axe or a quest here asks for them.
   if (row.type == UConst::ItemType_Art) return 0;
@@ -200,7 +218,7 @@ bool BagKeeper::Useful(const std::string& id) {
   if (Gm().GetItemCount(id, false) < Cap(*row)) return true;
   // The armourer's materials only while the bag has room to spare.
   return p_.works->GoalNeeds(id) > 0 || p_.story->QuestNeeds(id) > 0 || p_.late->Lacks(id) > 0 ||
-         (p_.care && p_.care->Lacks(id) > 0) ||
+         Stock::StorageNeeds(id) > 0 || (p_.care && p_.care->Lacks(id) > 0) ||
          (p_.outfitter->Keep(id) > Gm().GetItemCount(id, false) && Gm().GetBagEmptyCount() > 4);
 }
 
@@ -227,9 +245,40 @@ int BagKeeper::KeepRank(const std::string& id) {
   return ranks_[id] = WorkOutKeepRank(id);
 }
 
+bool BagKeeper::HandedIn(const ItemData& row) {
+  if (row.type != UConst::ItemType_Quest || StoneRules::IsHeart(row.id)) return false;
+  auto& db = DBManager::Instance();
+  bool asked = false;
+  for (const MissionData& quest : db.GetMissionDataArray()) {
+    bool wants = false;
+    for (const auto& [want, count] : QuestRules::Want(quest, 1)) wants = wants || want == row.id;
+    if (!wants) continue;
+    if (quest.forever || !QuestRules::IsDone(quest.id)) return false;
+    asked = true;
+  }
+  if (!asked) return false;
+  // Nor while a recipe asks for it.
+  auto& gf = GlobalFunction::Instance();
+  auto needs = [&](std::string_view require) {
+    for (const auto& [want, count] : gf.SplitStringBrelkValue(require))
+      if (want == row.id) return true;
+    return false;
+  };
+  for (const auto& r : db.GetMakeTableDataArray())
+    if (needs(r.require)) return false;
+  for (const auto& r : db.GetAlchemyTableDataArray())
+    if (needs(r.require)) return false;
+  for (const auto& r : db.GetMagicTableDataArray())
+    if (needs(r.require)) return false;
+  return true;
+}
+
 int BagKeeper::WorkOutKeepRank(const std::string& id) {
   const ItemData* row = DBManager::Instance().GetItemData(id);
   if (!row) return 0;
+  // A quest's find once every quest that asked for it is handed in (the robber's traces after
+  // the sheriff's notice): a cell held for nothing.
+  if (HandedIn(*row) && p_.late->Keep(id) <= 0) return 10;
   if (id == "water" || row->type == UConst::ItemType_Tool ||
       row->type == UConst::ItemType_Weaapon || row->type == UConst::ItemType_Bullet ||
       row->type == UConst::ItemType_Potion || row->type == UConst::ItemType_Quest ||
@@ -237,7 +286,7 @@ int BagKeeper::WorkOutKeepRank(const std::string& id) {
     return 1000;
   if (row->type == UConst::ItemType_Equip) return 500;
   if (p_.story->StoryWant(id) > 0 || p_.story->StoryNeeds(id) > 0 || p_.works->GoalNeeds(id) > 0 ||
-      Stock::StockTarget(id) > 0)
+      Stock::StockTarget(id) > 0 || Stock::StorageNeeds(id) > 0)
     return 400;
   static const std::set<std::string> core = {"wood",  "stone",   "grass", "rope",  "fur",
                                              "iron",  "coal",    "gold",  "torch", "wheat",
@@ -387,7 +436,7 @@ bool BagKeeper::Discard(bool urgent) {
     if (p_.late && p_.late->Guards(row->id)) continue;
     int score = 0;
     if (p_.works->GoalNeeds(row->id) > 0 || p_.story->QuestNeeds(row->id) > 0 ||
-        Stock::StockNeeds(row->id) > 0)
+        Stock::StockNeeds(row->id) > 0 || Stock::StorageNeeds(row->id) > 0)
       score += 100;
     if (row->id == "water") score += 80;
     // Food by what its whole stack feeds: a big stack of a thin dish is days of meals.

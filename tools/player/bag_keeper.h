@@ -62,6 +62,9 @@ class BagKeeper {
   // How much the bot wants to keep a kind it holds, for the cell its stack takes (stacks are
   // unbounded, cells are not): 0 is junk, below 100 is a kind it can do without.
   int KeepRank(const std::string& id);
+  // Whether `row` is a quest's find that every quest asking for it has had, on for good, and no
+  // recipe asks for (the robber's traces once the sheriff has seen one).
+  static bool HandedIn(const ItemData& row);
   // Keeps cells free for the day's gathering: away from home, what was taken from the box to
   // be left goes first, then junk whenever the bag is nearly full.
   bool Tidy();

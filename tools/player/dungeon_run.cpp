@@ -234,9 +234,16 @@ int DungeonRun::ReachableFloor(int type) const {
   return floor;
 }
 
+int DungeonRun::LootFloor() const {
+  return hooks_.lootFloor && type_ >= 0 ? hooks_.lootFloor(type_) : 0;
+}
+
 int DungeonRun::ChooseDungeon() const {
   GameManager& gm = Gm();
   const int types = gm.HasEvent("stone") ? kTypes : kTypes - 1;
+  // A run for loot the Player wants first, when the kit takes its floor.
+  for (int type = 0; type < kTypes && hooks_.lootFloor; ++type)
+    if (const int floor = hooks_.lootFloor(type); floor > 0 && CanTake(type, floor)) return type;
   int farm = -1;
   for (int type = 0; type < types; ++type) {
     const int layer = GlobalFunction::Instance().GetDungeonLayer(type);
@@ -907,6 +914,7 @@ bool DungeonRun::Room() {
           std::min((gm.GetPlayerStateAmount("moist") - 0.3 * gm.GetMaxState("moist")) / thirst,
                    gm.GetPlayerStateAmount("full") - 0.3 * gm.GetMaxState("full"));
       int target = dm.RopeMaxFloor();
+      if (const int loot = LootFloor(); loot > 0) target = std::min(target, loot);
       auto hours = [&](int f) { return std::min(DungeonManager::kMaxRopeHours, (f - 1) / 2); };
       while (target > dm.RopeMinFloor() &&
              (!CanTake(dm.dungeonType, target) || hours(target) > hoursLeft))
@@ -944,8 +952,9 @@ bool DungeonRun::Room() {
     }
   }
   // Down: the stairs with a key, or the rope from the first floor to the deepest reached.
+  const int loot = LootFloor();
   if (dm.CanGoDown() && CanTake(dm.dungeonType, dm.stairCount + 1) &&
-      Press(screen, "MoveButtons/DownStairBtn"))
+      (loot < 1 || dm.stairCount < loot) && Press(screen, "MoveButtons/DownStairBtn"))
     return settleMove();
   if (dm.stairCount == 1 && dm.CanUseRope()) {
     bool worth = false;

@@ -46,6 +46,10 @@ struct DungeonRunHooks {
   std::function<bool()> larderShort;
   // Before a run, at home: the armourer puts on the battle armour and packs the kit.
   std::function<void()> gearUp;
+  // The floor of dungeon type `type` whose loot the Player sends a run to (the late kit's deep
+  // ore), 0 for none: such a run goes even to a dungeon whose keeper is beaten, and neither the
+  // rope nor the stairs take it below that floor.
+  std::function<int(int type)> lootFloor;
 };
 
 // What the bot expects of a fight with one monster, with the weapons in its bag now.
@@ -90,6 +94,8 @@ class DungeonRun {
   int Wants(const std::string& id) const;
 
  private:
+  // The Player's loot floor for the run under way (0: none).
+  int LootFloor() const;
   bool Refuse(const char* why);
   bool Fight();
   bool Room();

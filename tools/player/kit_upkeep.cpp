@@ -42,6 +42,12 @@ constexpr const char* kPotion = "healPotion";
 const std::string kRope = UConst::ItemId_DungeonRope;
 constexpr const char* kRepairKit = "durableBall";
 constexpr const char* kEnergyOrb = "energyBall";
+constexpr const char* kOil = "oil";
+constexpr const char* kMithril = "mithril";
+constexpr const char* kDeepOre = "deepOre";
+// The Deep, whose floors drop the deep ore and the mithril.
+constexpr int kDeepType = 3;
+constexpr const char* kResin = "resin";
 
 // The materials of the late pieces, and how many bag and box keep of each: a second mithril
 // sword or mail, a second dragon bow, the dark forging's gold and dust.
@@ -164,8 +170,15 @@ int KitUpkeep::Keep(const std::string& id) const {
   supply[kPotion] = kPotions;
   // A repair kit (the alchemy table's) for a worn ordinary weapon, an energy orb (the magic
   // table's) for a worn magic one.
-  if (!Worn(false).empty()) supply[kRepairKit] = 1;
+  // In the Dark the repair kit is kept on hand, so that it mends the weapon before it breaks,
+  // not after, and the oil of the next two kits (pressed from the forest's resin), for a sword
+  // wears faster there than one tapping of the pines a week refills.
+  if (!Worn(false).empty() || KitAhead()) supply[kRepairKit] = 1;
   if (!Worn(true).empty()) supply[kEnergyOrb] = 1;
+  if (KitAhead()) supply[kOil] = 4;
+  // A late weapon this life held and lost: made again (its mithril refined from deep ore).
+  for (const std::string& lost : held_)
+    if (gm.GetItemCount(lost, false) < 1) supply[lost] = 1;
   // The rope down to the keepers' floors (one a run), and the ropes and iron it is made of.
   supply[kRope] = 1;
   if (auto it = supply.find(id); it != supply.end()) return it->second;
@@ -178,12 +191,12 @@ int KitUpkeep::Keep(const std::string& id) const {
     for (const auto& [part, n] : gf.SplitStringBrelkValue(recipe.require)) {
       if (part == "water") continue;
       if (part == id) keep = std::max(keep, n * lack);
-      // One step further down: the grass the rope's ropes are twisted from.
+      // One step further down: the grass the rope's ropes are twisted from, the resin the
+      // repair kit's oil is pressed from, the deep ore the mithril is refined from.
       const int partLack = n * lack - gm.GetItemCount(part, false);
       StudioRecipe inner;
-      if (partLack <= 0 || want != kRope ||
-          !StudioRecipe::Find(UConst::StudioType_Make, part, inner))
-        continue;
+      const int partMode = ModeOf(part);
+      if (partLack <= 0 || !partMode || !StudioRecipe::Find(partMode, part, inner)) continue;
       for (const auto& [sub, m] : gf.SplitStringBrelkValue(inner.require))
         if (sub == id) keep = std::max(keep, m * partLack);
     }
@@ -202,6 +215,8 @@ bool KitUpkeep::Guards(const std::string& id) const {
   if (LatePiece(id)) return true;
   if (!LateKit()) return false;
   if (LateMaterial(id)) return Keep(id) > 0;
+  // The repair kit and what it is made of, while the kit wants them.
+  if (id == kRepairKit || id == kOil || id == kResin) return Keep(id) > 0;
   const ItemData* row = DBManager::Instance().GetItemData(id);
   if (!row || (row->type != UConst::ItemType_Equip && !IsWeapon(*row))) return false;
   return gm.HasEvent(StoneRules::kAltarQuest) && hooks_.inKit && hooks_.inKit(id);
@@ -219,6 +234,35 @@ std::vector<std::string> KitUpkeep::Worn(bool magic) const {
     if (max > 0 && wear >= kMendAt * max) out.push_back(id);
   }
   return out;
+}
+
+int KitUpkeep::LootFloor(int type) const {
+  if (type != kDeepType || !LateKit()) return 0;
+  GameManager& gm = Gm();
+  std::set<std::string> wanted;
+  for (const std::string& id : held_)
+    if (gm.GetItemCount(id, false) < 1) wanted.insert(id);
+  if (gm.GetItemCount(kRepairKit, false) < 1 && gm.GetItemCount(kOil, false) < 2)
+    for (const std::string& id : Worn(false))
+      if (LatePiece(id)) wanted.insert(id);
+  int mithril = 0;
+  for (const std::string& id : wanted) {
+    StudioRecipe recipe;
+    const int mode = ModeOf(id);
+    if (!mode || !StudioRecipe::Find(mode, id, recipe)) continue;
+    for (const auto& [part, n] : GlobalFunction::Instance().SplitStringBrelkValue(recipe.require))
+      if (part == kMithril) mithril = std::max(mithril, n);
+  }
+  // What the alchemy table refines from the deep ore held counts as held.
+  int perBar = 3;
+  StudioRecipe refine;
+  if (StudioRecipe::Find(ModeOf(kMithril), kMithril, refine))
+    for (const auto& [part, n] : GlobalFunction::Instance().SplitStringBrelkValue(refine.require))
+      if (part == kDeepOre) perBar = std::max(1, n);
+  if (gm.GetItemCount(kMithril, false) + gm.GetItemCount(kDeepOre, false) / perBar >= mithril)
+    return 0;
+  // The last floor above the keeper's: the mithril guardians' band.
+  return GlobalFunction::Instance().GetDungeonLayer(type) - 1;
 }
 
 std::string KitUpkeep::MenderPlace(bool magic) {
@@ -259,7 +303,10 @@ bool KitUpkeep::Renew() {
   for (bool magic : {false, true}) {
     if (Worn(magic).empty()) continue;
     const std::string kit = magic ? kEnergyOrb : kRepairKit;
-    if (gm.GetItemCount(kit, false) < 1 && !Make(ModeOf(kit), kit, 1)) continue;
+    if (gm.GetItemCount(kit, false) < 1) {
+      if (MakeParts(kit, 1)) return true;
+      if (!Make(ModeOf(kit), kit, 1)) continue;
+    }
     PackWorn({kit});
     if (gm.GetItemCount(kit, true) < 1) continue;
     const std::vector<std::string> worn = Worn(magic);
@@ -275,7 +322,16 @@ bool KitUpkeep::Renew() {
   }
   // A late weapon this life held and lost (broken, left behind): made again.
   for (const std::string& id : held_)
-    if (gm.GetItemCount(id, false) < 1 && Make(ModeOf(id), id, 1)) return true;
+    if (gm.GetItemCount(id, false) < 1 && (MakeParts(id, 1) || Make(ModeOf(id), id, 1)))
+      return true;
+  // A repair kit on hand for the next wear.
+  if (KitAhead() && gm.GetItemCount(kRepairKit, false) < 1 &&
+      (MakeParts(kRepairKit, 1) || Make(ModeOf(kRepairKit), kRepairKit, 1)))
+    return true;
+  // The oil of the kits after it, pressed while the resin is at hand.
+  if (KitAhead() && gm.GetItemCount(kResin, false) >= 3 &&
+      Make(ModeOf(kOil), kOil, 4 - gm.GetItemCount(kOil, false)))
+    return true;
   // Its arrows and the potions, up to the run's supply.
   for (const auto& e : gm.playerData.bagItemCountList) {
     const ItemData* row = DBManager::Instance().GetItemData(e.bKey);
@@ -284,20 +340,45 @@ bool KitUpkeep::Renew() {
     if (lack >= kArrows / 4 && Make(ModeOf(row->bullet), row->bullet, lack)) return true;
   }
   // The rope down to the keeper's floor, and first its six ropes.
-  if (gm.GetItemCount(kRope, false) < 1) {
-    StudioRecipe recipe;
-    if (StudioRecipe::Find(UConst::StudioType_Make, kRope, recipe)) {
-      for (const auto& [part, n] : GlobalFunction::Instance().SplitStringBrelkValue(recipe.require))
-        if (gm.GetItemCount(part, false) < n &&
-            Make(ModeOf(part), part, n - gm.GetItemCount(part, false)))
-          return true;
-    }
-    if (Make(UConst::StudioType_Make, kRope, 1)) return true;
-  }
+  if (gm.GetItemCount(kRope, false) < 1 &&
+      (MakeParts(kRope, 1) || Make(UConst::StudioType_Make, kRope, 1)))
+    return true;
   const int potions = kPotions - gm.GetItemCount(kPotion, false);
   if (potions >= 2 && Make(ModeOf(kPotion), kPotion, potions)) return true;
   renewDay_ = gm.day;  // nothing the tables can make now: again tomorrow
   return false;
+}
+
+bool KitUpkeep::MakeParts(const std::string& id, int count) {
+  GameManager& gm = Gm();
+  StudioRecipe recipe;
+  const int mode = ModeOf(id);
+  if (!mode || !StudioRecipe::Find(mode, id, recipe)) return false;
+  for (const auto& [part, n] : GlobalFunction::Instance().SplitStringBrelkValue(recipe.require)) {
+    const int lack = n * count - gm.GetItemCount(part, false);
+    if (lack <= 0 || part == "water" || LatePiece(part)) continue;
+    StudioRecipe inner;
+    const int partMode = ModeOf(part);
+    if (!partMode || !StudioRecipe::Find(partMode, part, inner)) continue;
+    if (Make(partMode, part, lack)) return true;
+  }
+  return false;
+}
+
+bool KitUpkeep::HoldsLateWeapon(bool magic) const {
+  GameManager& gm = Gm();
+  for (const auto* list : {&gm.playerData.bagItemCountList, &gm.playerData.bigBoxItemCountList})
+    for (const auto& e : *list) {
+      const ItemData* row = DBManager::Instance().GetItemData(e.bKey);
+      if (e.bValue > 0 && row && IsWeapon(*row) && IsMagic(*row) == magic && LatePiece(e.bKey) &&
+          gm.GetMaxDurable(e.bKey) > 0)
+        return true;
+    }
+  return false;
+}
+
+bool KitUpkeep::KitAhead() const {
+  return Gm().HasEvent(StoneRules::kAltarQuest) && HoldsLateWeapon(false);
 }
 
 void KitUpkeep::PackWorn(const std::vector<std::string>& ids) {

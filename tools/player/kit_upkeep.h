@@ -59,6 +59,11 @@ class KitUpkeep {
   // something.
   bool Act();
 
+  // The floor of dungeon type `type` a run goes to for the late kit's loot (0: none): the Deep's
+  // last floor above its keeper while a late weapon lost, or worn with no repair kit at hand,
+  // asks more mithril than bag and box hold or their deep ore refines into.
+  int LootFloor(int type) const;
+
   // The weapons held (bag and box) worn to half or more, ordinary (`magic` false: the
   // blacksmith's) or magic (the pastor's), of the kit.
   std::vector<std::string> Worn(bool magic) const;
@@ -71,6 +76,14 @@ class KitUpkeep {
   static std::string MenderPlace(bool magic);
   // Makes up to `count` of `id` at the studio of `mode`; true when one was made.
   bool Make(int mode, const std::string& id, int count);
+  // Makes the lacking inputs of `count` of `id` that a table makes (the oil of a repair kit,
+  // the mithril of a sword, the ropes of the dungeon rope): true when one was made.
+  bool MakeParts(const std::string& id, int count);
+  // Whether bag or box hold a late weapon that wears, ordinary (`magic` false) or magic.
+  bool HoldsLateWeapon(bool magic) const;
+  // Whether a repair kit and its oil are kept ahead of the wear: in the Dark (the stones laid),
+  // with a late ordinary weapon held. Before it, a kit is made once a weapon is worn.
+  bool KitAhead() const;
   bool Renew();
   bool MendTrip();
   bool MendHere();

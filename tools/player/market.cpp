@@ -28,8 +28,10 @@ int Market::MarketWant(const std::string& id) {
   const int gear = Stock::LarderShort() ? 0 : p_.outfitter->Keep(id) - Gm().GetItemCount(id, false);
   const int run =
       p_.dungeon && !Stock::LarderShort() ? p_.dungeon->Keep(id) - Gm().GetItemCount(id, false) : 0;
+  // The next box level's and pocket's materials, as the armourer's: with the larder full.
+  const int storage = Stock::LarderShort() ? 0 : Stock::StorageNeeds(id);
   int want = std::max({p_.story->StoryNeeds(id), p_.works->GoalNeeds(id), Stock::StockNeeds(id),
-                       gear, run, Stock::ScrollNeeds(id)});
+                       gear, run, Stock::ScrollNeeds(id), storage, PotionWant(id)});
   const int value = Stock::FoodValue(*row);
   // Food worth a cell and a trade: a few spices fill nobody.
   if (value >= 10 && (Stock::LarderShort() || Share("full") < 0.4)) {
@@ -37,6 +39,16 @@ int Market::MarketWant(const std::string& id) {
     want = std::max(want, (lean * Gm().GetMaxState("full") - Stock::FoodInHand()) / value + 1);
   }
   return want;
+}
+
+int Market::PotionWant(const std::string& id) {
+  if (id != "healPotion" || Stock::LarderShort()) return 0;
+  GameManager& gm = Gm();
+  const auto& places = gm.playerData.placeList;
+  if (std::find(places.begin(), places.end(), PlaceRules::kDungeonGate) == places.end()) return 0;
+  // A new stack only with room beside it: the day's finds and the runs' kit want cells too.
+  if (gm.GetItemCount(id, true) == 0 && gm.GetBagEmptyCount() < kPotionRoom) return 0;
+  return std::max(0, kPotions - gm.GetItemCount(id, false));
 }
 
 int Market::MarketSpare(const std::string& id) {

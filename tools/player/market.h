@@ -37,6 +37,12 @@ class Market {
   bool Trade();
   // A new generation begins.
   void NewLife() { marketStamp_ = -100; }
+  // Healing potions for the dungeon runs, from the travelling doctor: kPotions are held once the
+  // gate is known and the larder is full, their stack started only with kPotionRoom free bag
+  // cells (it stays in the bag).
+  static constexpr int kPotions = 4;
+  static constexpr int kPotionRoom = 2;
+  static int PotionWant(const std::string& id);
 
  private:
   // How many of `id` the bot would buy at the market now: food for a short larder or an empty

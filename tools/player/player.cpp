@@ -181,6 +181,7 @@ class Player {
     hooks.larderShort = [this] { return Stock::LarderShort(); };
     hooks.ready = [this](int type, int band) { return outfitter_.ReadyFor(type, band).ready; };
     hooks.gearUp = [this] { outfitter_.GearUp(); };
+    hooks.lootFloor = [this](int type) { return upkeep_.LootFloor(type); };
     hooks.spares = [this](const std::string& require) {
       if (!Stock::SparesStock(require)) return false;
       for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(require))
@@ -431,12 +432,14 @@ class Player {
     GameManager& gm = Gm();
     std::printf(
         "day %3d %-7s place %-8s hp %3d full %3d moist %3d ps %3d san %3d temp %3d bag free %2d "
-        "buildings %zu places %zu events %zu wood %d stone %d grass %d rope %d food %d%s\n",
+        "box free %2d buildings %zu places %zu events %zu wood %d stone %d grass %d rope %d food "
+        "%d%s\n",
         day, gm.GetSeason(day).c_str(), gm.curPlaceId.c_str(), State("hp"), State("full"),
         State("moist"), State("ps"), State("san"), State("temp"), gm.GetBagEmptyCount(),
-        seenBuildings_.size(), seenPlaces_.size(), seenEvents_.size(),
-        gm.GetItemCount("wood", false), gm.GetItemCount("stone", false),
-        gm.GetItemCount("grass", false), gm.GetItemCount("rope", false), Stock::FoodInHand(),
+        gm.HasBuilding("bigBox") ? gm.GetBigBoxEmptyCount() : 0, seenBuildings_.size(),
+        seenPlaces_.size(), seenEvents_.size(), gm.GetItemCount("wood", false),
+        gm.GetItemCount("stone", false), gm.GetItemCount("grass", false),
+        gm.GetItemCount("rope", false), Stock::FoodInHand(),
         generation_ > 0 ? (" generation " + std::to_string(generation_)).c_str() : "");
     if (trace_) {
       std::printf("  bag:");

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/game_manager.h"
 #include "data/db_manager.h"
@@ -116,6 +118,60 @@ int ScrollNeeds(const std::string& id) {
   for (const auto& [need, count] : GlobalFunction::Instance().SplitStringBrelkValue(recipe.require))
     if (need == id) return std::max(0, count - gm.GetItemCount(id, false));
   return 0;
+}
+
+namespace {
+
+// Whether the bot can come by every material of `require`: held in full, or on a home market
+// stall's list.
+bool Reachable(std::string_view require) {
+  auto& db = DBManager::Instance();
+  for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(require)) {
+    if (Gm().GetItemCount(id, false) >= count) continue;
+    bool sold = false;
+    for (const TradeData& row : db.GetTradeDataArray())
+      sold = sold || (row.give == id && (row.type == "0" || row.type.empty()));
+    if (!sold) return false;
+  }
+  return true;
+}
+
+// The step's rows wanted now, with their materials.
+std::vector<std::pair<std::string, std::string>> Steps() {
+  GameManager& gm = Gm();
+  auto& db = DBManager::Instance();
+  std::vector<std::pair<std::string, std::string>> out;
+  if (gm.HasBuilding("bigBox")) {
+    const int next = gm.GetBuindingLevel("bigBox") + 1;
+    for (const auto& row : db.GetBuildingUpdateDataArray())
+      if (row.building == "bigBox" && row.level == next && Reachable(row.require))
+        out.push_back({row.id, row.require});
+  }
+  if (gm.HasBuilding("scienceTable")) {
+    for (const auto& row : db.GetScienceTableDataArray()) {
+      if (row.type != "bagSizeBonus" || gm.HasScience(row.id)) continue;
+      const bool opened = row.science == "0" || row.science.empty() || gm.HasScience(row.science);
+      if (opened && Reachable(row.require)) out.push_back({row.id, row.require});
+      break;  // the pockets come one after the other
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> StorageSteps() {
+  std::vector<std::string> out;
+  for (const auto& [id, require] : Steps()) out.push_back(id);
+  return out;
+}
+
+int StorageNeeds(const std::string& id) {
+  int need = 0;
+  for (const auto& [step, require] : Steps())
+    for (const auto& [want, count] : GlobalFunction::Instance().SplitStringBrelkValue(require))
+      if (want == id) need += count;
+  return std::max(0, need - Gm().GetItemCount(id, false));
 }
 
 }  // namespace Stock

@@ -2,6 +2,7 @@
 // The bot's stock and larder: what the home lays in for the season (the winter's wood and water,
 // the food in bag and box) and what it may spend. Plain reads of bag, box and calendar.
 #include <string>
+#include <vector>
 
 struct ItemData;
 struct MissionData;
@@ -40,5 +41,13 @@ bool RepeatPays(const MissionData& quest);
 // How many of `id` the return scroll still lacks while the dungeons are open, none is held and
 // the magic table stands to make one: a run never sets out without it.
 int ScrollNeeds(const std::string& id);
+
+// The home's next storage step: the big box's next level and the bag's next pocket research.
+// `StorageSteps` names their rows ("bigBox2", "bag3"); a step counts only while every material it
+// asks for is held in full or sold at the home market (a cellar of bricks the bot never fires
+// would hold its iron and parts for good).
+std::vector<std::string> StorageSteps();
+// How many of `id` those steps still lack (bag and box counted).
+int StorageNeeds(const std::string& id);
 
 }  // namespace Stock

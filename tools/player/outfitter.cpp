@@ -923,6 +923,21 @@ bool Outfitter::MakeSomething() {
   }
   for (const Want& want : wants)
     if (MakeOrMaterial(want, 0)) return true;
+  // What holds each want back: held / asked, whether the Player spares it, what is kept.
+  if (trace) {
+    for (const Want& want : wants) {
+      Recipe r;
+      if (!FindRecipe(want.id, r)) continue;
+      std::fprintf(stderr, "outfitter d%d lacks for %s:", Gm().day, want.id.c_str());
+      for (const auto& [id, count] : Split(r.require))
+        std::fprintf(stderr, " %s %d/%d%s keep %d", id.c_str(), Gm().GetItemCount(id, false), count,
+                     !hooks_.spares || hooks_.spares(id + ":" + std::to_string(count))
+                         ? ""
+                         : " (not spared)",
+                     Keep(id));
+      std::fprintf(stderr, "\n");
+    }
+  }
   return false;
 }
 

@@ -195,7 +195,7 @@ PLACE_MST = [
     ("yeti", "Yeti", 220, 1, 26, 4, "fur:4,bigMeat:3", "giantFruit:0.03", 0.4),
     ("eagle", "Mountain eagle", 45, 1, 12, 12, "feather:4,wing:2", "0", 0),
     ("polarBear", "Ice bear", 280, 1, 30, 4, "fur:5,bigMeat:4", "bone:0.5", 0.5),
-    ("robberHead", "Robber chief", 220, 1, 22, 6, "gold:8,gem:1", "merchantLedger:0.5", 0.7),
+    ("robberHead", "Robber chief", 140, 1, 12, 6, "gold:8,gem:1", "merchantLedger:0.5", 0.7),
     ("thief", "The thief", 120, 1, 16, 10, "gold:4,part:2", "dancerScroll:0.5", 0.9),
     ("stoneGolem", "Stone guardian", 400, 2, 30, 1, "stone:10,crystal:2", "gem:0.3", 0),
 ]

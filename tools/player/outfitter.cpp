@@ -474,6 +474,68 @@ Outfitter::Readiness Outfitter::ReadyFor(int type, int band) {
   return out;
 }
 
+Outfitter::Readiness Outfitter::ReadyForFight(const std::string& mstId, double hpShare) {
+  Readiness out;
+  GameManager& gm = Gm();
+  const MstData* row = DBManager::Instance().GetMstData(mstId);
+  if (!row) {
+    out.lacks = "no such monster";
+    return out;
+  }
+  mainKind_ = MainKind();
+  const std::string key = "fight " + mstId + KitKey(-1, 0);
+  auto cached = readiness_.find(key);
+  if (cached == readiness_.end()) {
+    if (BattleManager::Instance().inBattle) {
+      out.lacks = "a battle is running";
+      return out;
+    }
+    Readiness sim;
+    SimKit kit;
+    kit.weapons = KitWeapons();
+    for (const auto& [skill, level] : gm.playerData.skillDic) kit.skills[skill] = level;
+    {
+      SimulationScope scope;
+      if (!scope.ok()) {
+        out.lacks = "no battle simulation";
+        return out;
+      }
+      scope.Seed(Hash(key));
+      gm.isDeath = false;
+      auto& equip = gm.playerData.equipDic;
+      for (const char* slot : kSlots) {
+        const std::string best = BestPiece(slot);
+        if (!best.empty()) equip[slot] = BrelkValue<std::string, int>(best, 1);
+      }
+      gm.playerData.GetEquipList();
+      const MonsterData monster(*row);
+      int wins = 0;
+      double lost = 0;
+      for (int i = 0; i < kBattles; ++i) {
+        int hp = 0, turns = 0;
+        if (BattleSimulator::FightOne(monster, kit, &hp, &turns)) {
+          ++wins;
+          lost += hp;
+        }
+      }
+      sim.winRate = static_cast<double>(wins) / kBattles;
+      sim.hpLost = wins > 0 ? lost / wins : 0;
+    }
+    cached = readiness_.emplace(key, sim).first;
+  }
+  out.winRate = cached->second.winRate;
+  out.hpLost = cached->second.hpLost;
+  std::ostringstream lacks;
+  if (out.winRate < kReadyWinRate) {
+    lacks << "wins " << static_cast<int>(std::lround(out.winRate * 100)) << " % of its fights";
+  } else if (out.hpLost > hpShare * gm.GetPlayerStateAmount("hp")) {
+    lacks << "loses " << static_cast<int>(std::lround(out.hpLost)) << " health a fight";
+  }
+  out.lacks = lacks.str();
+  out.ready = out.lacks.empty();
+  return out;
+}
+
 void Outfitter::PrintReadiness(std::ostream& out) {
   static const char* const names[] = {"Sky", "Fire", "Water", "Deep", "Soul", "Dark"};
   out << "readiness (" << kBattles << " simulated battles a band; kit " << KitKey(0, 0) << "):\n";

@@ -66,6 +66,11 @@ class Outfitter {
   // Answers are kept until the kit changes.
   Readiness ReadyFor(int type, int band);
 
+  // Whether the same kit wins a fight with monster `mstId` (a story's fight, begun with full
+  // health) surely, losing at most `hpShare` of the health the character has now. Answers are
+  // kept until the kit changes.
+  Readiness ReadyForFight(const std::string& mstId, double hpShare);
+
   // The readiness for every band of every dungeon type, a line each (for the developer).
   void PrintReadiness(std::ostream& out);
 

@@ -13,8 +13,9 @@
 // `Player` is the day's loop: each step it asks its parts in turn what to do, the body's care
 // first (BodyCare), then the late story (LateStory), the bag and box (BagKeeper), the home's
 // building, research, making and cooking (HomeWorks), the market (Market), the armourer
-// (Outfitter), the dungeon runs (DungeonRun), the town's quests and errands (TownStory), and the
-// gathering, hunting, traps, farm and trips (Forager). It keeps the milestones and the report.
+// (Outfitter), the robbers' hideout (Hideout), the dungeon runs (DungeonRun), the town's quests
+// and errands (TownStory), and the gathering, hunting, traps, farm and trips (Forager). It keeps
+// the milestones and the report.
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdint>
@@ -48,6 +49,7 @@
 #include "bag_keeper.h"
 #include "body_care.h"
 #include "forager.h"
+#include "hideout.h"
 #include "home_care.h"
 #include "home_works.h"
 #include "kit_upkeep.h"
@@ -82,7 +84,8 @@ class Player {
         works_({Kit(), &story_, &late_}),
         forager_({Kit(), hunt, trace_, &body_, &bag_, &story_, &works_, &late_, &care_}),
         care_(CareHooks()),
-        upkeep_(UpkeepHooks()) {}
+        upkeep_(UpkeepHooks()),
+        hideout_({Kit(), &body_, &bag_, &outfitter_}) {}
 
   // A new game, or with `archive` the game of that archive text (as the settings screen copies
   // it), brought up through the loader the automation route uses. False with `problem` when the
@@ -376,7 +379,7 @@ class Player {
          works_.UpgradeBox() || works_.Research() || works_.Craft() || outfitter_.Act() ||
          body_.Wear() || works_.Cook() || forager_.Farm()))
       return;
-    if (gm.curPlaceId == PlaceRules::kHome && dungeon_.Start()) return;
+    if (gm.curPlaceId == PlaceRules::kHome && (hideout_.Act() || dungeon_.Start())) return;
     // In the evening the bot stays home (to bed) rather than set out on a trip.
     if (care_.Evening()) return;
     if (story_.Quests() || story_.Tramp()) return;
@@ -532,6 +535,7 @@ class Player {
     works_.NewLife();
     forager_.NewLife();
     care_.NewLife();
+    hideout_.NewLife();
     dungeon_ = DungeonRun(DungeonHooks());
     late_.NewLife();
     upkeep_.NewLife();
@@ -551,6 +555,7 @@ class Player {
   Forager forager_;
   HomeCare care_;
   KitUpkeep upkeep_;
+  Hideout hideout_;
   int generation_ = 0;  // the life being played
   int lifeDay_ = 1;     // its day at the last look
   int pastDays_ = 0;    // the days of the lives before it

@@ -13,6 +13,7 @@
 #include "data/db_manager.h"
 #include "data/global_function.h"
 #include "data/u_const.h"
+#include "data/value_text.h"
 #include "facilities/cooker_rules.h"
 #include "late_story.h"
 #include "outfitter.h"
@@ -78,6 +79,7 @@ bool TownStory::Quests() {
   }
   for (const std::string& id : todo) {
     if (triedQuest_[id] == gm.day) continue;  // one try a day: a refusal will not change
+    if (!BookFits(id)) continue;
     triedQuest_[id] = gm.day;
     UIQuest& screen = UIQuest::Instance();
     screen.Show(id);
@@ -92,6 +94,21 @@ bool TownStory::Quests() {
     return true;
   }
   return false;
+}
+
+bool TownStory::BookFits(const std::string& questId) {
+  const MissionData* quest = QuestRules::Find(questId);
+  if (!quest || valuetext::IsNone(quest->get)) return true;
+  GameManager& gm = Gm();
+  bool book = false;
+  int cells = 0;
+  for (const auto& [id, n] : GlobalFunction::Instance().SplitStringBrelkValue(quest->get)) {
+    const ItemData* row = DBManager::Instance().GetItemData(id);
+    if (!row) continue;
+    book = book || (row->type == UConst::ItemType_Special && !valuetext::IsNone(row->upgrade));
+    if (gm.GetItemCount(id, true) == 0) ++cells;
+  }
+  return !book || gm.GetBagEmptyCount() >= cells;
 }
 
 bool TownStory::Tramp() {

@@ -69,6 +69,9 @@ class TownStory {
   // the innkeeper, the inn's map to the two towns, the miners' way to the dungeon gate.
   static bool StoryQuest(const std::string& id);
   std::map<std::string, int> WorkOutStoryWants();
+  // Whether the rewards of `questId` fit the bag when a skill book is among them: the gift
+  // screen's cells that find no room are lost when it closes, and a book is not found again.
+  static bool BookFits(const std::string& questId);
   // The quest's want as a requirement text ("wood:6,rope:3").
   static std::string WantText(const MissionData& quest);
 

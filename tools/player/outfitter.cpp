@@ -552,6 +552,20 @@ void Outfitter::PrintReadiness(std::ostream& out) {
   }
 }
 
+void Outfitter::InArmour(const std::function<void()>& judge) {
+  GameManager& gm = Gm();
+  auto& equip = gm.playerData.equipDic;
+  const auto worn = equip;
+  for (const char* slot : kSlots) {
+    const std::string best = BestPiece(slot);
+    if (!best.empty()) equip[slot] = BrelkValue<std::string, int>(best, 1);
+  }
+  gm.playerData.GetEquipList();
+  judge();
+  gm.playerData.equipDic = worn;
+  gm.playerData.GetEquipList();
+}
+
 bool Outfitter::GearUp() {
   mainKind_ = MainKind();
   bool changed = false;

@@ -375,7 +375,7 @@ void CheckPairList(const ColumnInfo& c, std::string_view v, std::vector<std::str
   if (IsNone(v)) return;
   const char* p = v.data();
   const char* const end = p + v.size();
-  if (readable < end) readable = end;
+  if (!readable || readable < end) readable = end;
   for (;;) {
     // One piece up to its comma, and its first colon.
     const char* colon;

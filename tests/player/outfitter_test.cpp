@@ -106,6 +106,27 @@ TEST_F(OutfitterTest, GearUpWearsTheBattleArmourWhateverTheWeather) {
   EXPECT_NE(Gm().playerData.equipDic["body"].bKey, "ironArmor");
 }
 
+// The morning's judgement of a run is made in the battle armour, and the day's clothes stay on.
+TEST_F(OutfitterTest, InArmourJudgesInTheBattleArmourAndLeavesTheClothesOn) {
+  Outfitter outfitter(Hooks());
+  ASSERT_TRUE(Gm().AddItem("ironArmor", 1, false));  // in the box
+  ASSERT_TRUE(Gm().AddItem("ironHelmet", 1, false));
+  const auto worn = Gm().playerData.equipDic;
+  const int hp = Gm().GetPlayerStateAmount("hp");
+  std::string body, head;
+  outfitter.InArmour([&] {
+    body = Gm().playerData.equipDic["body"].bKey;
+    head = Gm().playerData.equipDic["head"].bKey;
+  });
+  EXPECT_EQ(body, "ironArmor");
+  EXPECT_EQ(head, "ironHelmet");
+  ASSERT_EQ(Gm().playerData.equipDic.size(), worn.size());
+  for (const auto& [slot, piece] : worn)
+    EXPECT_EQ(Gm().playerData.equipDic[slot].bKey, piece.bKey) << slot;
+  EXPECT_EQ(Gm().GetItemCount("ironArmor", false), 1);
+  EXPECT_EQ(Gm().GetPlayerStateAmount("hp"), hp);
+}
+
 TEST_F(OutfitterTest, TheTeachersWantsAreKeptUntilTheirQuestIsDone) {
   Outfitter outfitter(Hooks());
   auto want = [](const char* questId, const std::string& id) {

@@ -320,7 +320,11 @@ bool DungeonRun::Start() {
                   gm.GetItemCount("water", false));
     return Refuse("larder");
   }
-  const int type = ChooseDungeon();
+  int type = -1;
+  if (gm.HasEvent("stone") && hooks_.inArmour)
+    hooks_.inArmour([&] { type = ChooseDungeon(); });
+  else
+    type = ChooseDungeon();
   if (type < 0) {
     // Once, with what stands in the way: the first floor of the Sky against the bag's weapons
     // and the armourer's answer for its kit in bag and box (in the trace every morning).

@@ -50,6 +50,9 @@ struct DungeonRunHooks {
   // ore), 0 for none: such a run goes even to a dungeon whose keeper is beaten, and neither the
   // rope nor the stairs take it below that floor.
   std::function<int(int type)> lootFloor;
+  // Runs a judgement as if the best battle armour owned were worn (the armourer's); past the
+  // stones the morning's choice of a dungeon is made so, not in the clothes of the day.
+  std::function<void(const std::function<void()>& judge)> inArmour;
 };
 
 // What the bot expects of a fight with one monster, with the weapons in its bag now.

@@ -552,6 +552,20 @@ void Outfitter::PrintReadiness(std::ostream& out) {
   }
 }
 
+void Outfitter::InArmour(const std::function<void()>& judge) {
+  GameManager& gm = Gm();
+  auto& equip = gm.playerData.equipDic;
+  const auto worn = equip;
+  for (const char* slot : kSlots) {
+    const std::string best = BestPiece(slot);
+    if (!best.empty()) equip[slot] = BrelkValue<std::string, int>(best, 1);
+  }
+  gm.playerData.GetEquipList();
+  judge();
+  gm.playerData.equipDic = worn;
+  gm.playerData.GetEquipList();
+}
+
 bool Outfitter::GearUp() {
   mainKind_ = MainKind();
   bool changed = false;
@@ -923,6 +937,21 @@ bool Outfitter::MakeSomething() {
   }
   for (const Want& want : wants)
     if (MakeOrMaterial(want, 0)) return true;
+  // What holds each want back: held / asked, whether the Player spares it, what is kept.
+  if (trace) {
+    for (const Want& want : wants) {
+      Recipe r;
+      if (!FindRecipe(want.id, r)) continue;
+      std::fprintf(stderr, "outfitter d%d lacks for %s:", Gm().day, want.id.c_str());
+      for (const auto& [id, count] : Split(r.require))
+        std::fprintf(stderr, " %s %d/%d%s keep %d", id.c_str(), Gm().GetItemCount(id, false), count,
+                     !hooks_.spares || hooks_.spares(id + ":" + std::to_string(count))
+                         ? ""
+                         : " (not spared)",
+                     Keep(id));
+      std::fprintf(stderr, "\n");
+    }
+  }
   return false;
 }
 

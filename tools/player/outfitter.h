@@ -86,6 +86,9 @@ class Outfitter {
   // dressing changes it back at home), and brings the kit (weapons, rounds, potions, bombs)
   // from the box into the bag as far as the bag has room. True when anything changed.
   bool GearUp();
+  // Runs `judge` as if the best battle armour owned were worn (the judgement of a run before
+  // GearUp), and puts the pieces worn back after it.
+  void InArmour(const std::function<void()>& judge);
 
   // How many of `id` the next pieces wanted take in all, their made materials' inputs counted,
   // and the science that opens a better battle piece (the Player picks them up, and may leave

@@ -185,6 +185,7 @@ class Player {
     hooks.ready = [this](int type, int band) { return outfitter_.ReadyFor(type, band).ready; };
     hooks.gearUp = [this] { outfitter_.GearUp(); };
     hooks.lootFloor = [this](int type) { return upkeep_.LootFloor(type); };
+    hooks.inArmour = [this](const std::function<void()>& judge) { outfitter_.InArmour(judge); };
     hooks.spares = [this](const std::string& require) {
       if (!Stock::SparesStock(require)) return false;
       for (const auto& [id, count] : GlobalFunction::Instance().SplitStringBrelkValue(require))

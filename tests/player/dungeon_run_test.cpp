@@ -2,7 +2,8 @@
 // outlook picks the weapon the bag can pay for and leaves the battle state as it was, the floor
 // judgement tells the first Sky floor from the Soul's, a run does not set out without a return
 // scroll, keys kept in the box go down with the run, and a whole run to the Sky's keeper beats
-// it, takes its stone and comes home alive. A run's tools come back into the bag's free cells
+// it, takes its stone and comes home alive. Two blows from death, a potion is drunk whatever the
+// expected loss. A run's tools come back into the bag's free cells
 // and wait in the box when the rooms filled the bag, none lost.
 #include "dungeon_run.h"
 
@@ -74,6 +75,34 @@ TEST_F(DungeonRunTest, TheOutlookPicksAWeaponTheBagCanPayForAndPutsTheBattleBack
   const FightOutlook spear = DungeonRun::Outlook(MonsterData(*imp), false);
   EXPECT_EQ(spear.weapon, "stoneSpear");
   EXPECT_GT(spear.hpLost, withArrows.hpLost);
+}
+
+// The expected loss of a fight against a weak monster is small, but a run of misses lets its
+// blows land one after another: two blows from death, the bag's potion is drunk.
+TEST_F(DungeonRunTest, TwoBlowsFromDeathAPotionIsDrunkWhateverTheExpectedLoss) {
+  Load("dungeon-keeper.txt");
+  BattleManager& bm = BattleManager::Instance();
+  const MstData* imp = DBManager::Instance().GetMstData("skyImp");
+  ASSERT_NE(imp, nullptr);
+  ASSERT_TRUE(Gm().AddItem("healPotion", 1, true));
+  const int potions = Gm().GetItemCount("healPotion", true);
+  DungeonManager::Instance().inDungeon = true;
+  bm.StartBattle(MonsterData(*imp));
+  const int blow = bm.GetMstDamage();
+  ASSERT_GT(blow, 0);
+  const FightOutlook plan = DungeonRun::Outlook(bm.monsterData, false);
+  ASSERT_GT(plan.turns, 1.0);
+  const int hp = 2 * blow - 1;
+  Gm().PlayerStateChange("hp", static_cast<float>(Gm().GetPlayerStateAmount("hp") - hp), true);
+  ASSERT_EQ(Gm().GetPlayerStateAmount("hp"), hp);
+  ASSERT_LT(plan.hpLost, 0.7 * hp);  // by the expected loss alone the bot would strike on
+
+  DungeonRun run(Hooks());
+  run.Step();
+  EXPECT_EQ(Gm().GetItemCount("healPotion", true), potions - 1);
+  EXPECT_GT(Gm().GetPlayerStateAmount("hp"), hp);
+  bm.ReleaseBattle();
+  DungeonManager::Instance().inDungeon = false;
 }
 
 TEST_F(DungeonRunTest, TheEarlyKitTakesTheFirstSkyFloorAndNotTheSoulsNorTheSkyKeeper) {

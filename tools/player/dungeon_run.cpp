@@ -996,9 +996,13 @@ bool DungeonRun::Fight() {
                 foe.id.c_str(), foe.hp, plan.weapon.c_str(), plan.turns, plan.hpLost,
                 bm.GetRunChance());
   // The fight turns against the character: a potion, the smallest that does the job.
-  // Against a keeper (who does not let anyone run) sooner.
-  if (hp < (keeper ? 0.6 : 0.45) * maxHp &&
-      (plan.weapon.empty() || plan.hpLost >= (keeper ? 0.5 : 0.7) * hp)) {
+  // Against a keeper (who does not let anyone run) sooner. The expected loss hides a run of
+  // misses, so a potion also when two more of the monster's blows would kill and the monster
+  // is not about to fall.
+  const int blow = bm.GetMstDamage();
+  const bool twoBlowsKill = blow > 0 && hp <= 2 * blow && (hp <= blow || plan.turns > 1.0);
+  if (twoBlowsKill || (hp < (keeper ? 0.6 : 0.45) * maxHp &&
+                       (plan.weapon.empty() || plan.hpLost >= (keeper ? 0.5 : 0.7) * hp))) {
     std::string pick;
     int pickGain = 0;
     for (const auto& e : gm.playerData.bagItemCountList) {

@@ -15,6 +15,7 @@
 #include "facilities/ui_blacksmith.h"
 #include "platform/app_context.h"
 #include "platform/scene/components.h"
+#include "player_kit.h"
 #include "story/pastor_rules.h"
 #include "story/stone_rules.h"
 #include "story/ui_pastor.h"
@@ -406,12 +407,8 @@ bool KitUpkeep::MendTrip() {
   const PlaceData* place = DBManager::Instance().GetPlaceData(placeId);
   if (!place || (hooks_.calm && !hooks_.calm())) return false;
   // A day's walk there and back: the bot sets out fed and watered.
-  for (const char* state : {"full", "moist"}) {
-    const int max = gm.GetMaxState(state);
-    const double share = max > 0 ? static_cast<double>(gm.GetPlayerStateAmount(state)) / max : 1;
-    if (share < 0.8 && hooks_.eat && hooks_.eat(state)) return true;
-    if (share < 0.5) return false;
-  }
+  if (const Look::WalkFood food = Look::FedForADaysWalk(hooks_.eat); food != Look::WalkFood::kReady)
+    return food == Look::WalkFood::kAte;
   tripDay_ = gm.day;
   PackWorn(Worn(placeId == "town"));
   mendAt_ = placeId;

@@ -427,33 +427,12 @@ Outfitter::Readiness Outfitter::ReadyFor(int type, int band) {
   auto cached = readiness_.find(key);
   if (cached == readiness_.end()) {
     Readiness sim;
-    if (BattleManager::Instance().inBattle) {
-      out.lacks = "a battle is running";
-      return out;
-    }
-    SimKit kit;
-    kit.weapons = KitWeapons();
-    for (const auto& [skill, level] : gm.playerData.skillDic) kit.skills[skill] = level;
-    {
-      SimulationScope scope;
-      if (!scope.ok()) {
-        out.lacks = "no battle simulation";
-        return out;
-      }
-      scope.Seed(Hash(key));
-      // The kit is weighed as a living character would carry it (the report after a death too).
-      gm.isDeath = false;
-      // The best battle armour owned, as GearUp puts it on before a dungeon.
-      auto& equip = gm.playerData.equipDic;
-      for (const char* slot : kSlots) {
-        const std::string best = BestPiece(slot);
-        if (!best.empty()) equip[slot] = BrelkValue<std::string, int>(best, 1);
-      }
-      gm.playerData.GetEquipList();
+    out.lacks = Simulate(key, [&](const SimKit& kit) {
       const SimResult r = BattleSimulator::FightBand(type, band, kit, kBattles);
       sim.winRate = r.WinRate();
       sim.hpLost = r.hpLost;
-    }
+    });
+    if (!out.lacks.empty()) return out;
     cached = readiness_.emplace(key, sim).first;
   }
   out.winRate = cached->second.winRate;
@@ -474,6 +453,29 @@ Outfitter::Readiness Outfitter::ReadyFor(int type, int band) {
   return out;
 }
 
+std::string Outfitter::Simulate(const std::string& key,
+                                const std::function<void(const SimKit& kit)>& fight) {
+  if (BattleManager::Instance().inBattle) return "a battle is running";
+  GameManager& gm = Gm();
+  SimKit kit;
+  kit.weapons = KitWeapons();
+  for (const auto& [skill, level] : gm.playerData.skillDic) kit.skills[skill] = level;
+  SimulationScope scope;
+  if (!scope.ok()) return "no battle simulation";
+  scope.Seed(Hash(key));
+  // The kit is weighed as a living character would carry it (the report after a death too).
+  gm.isDeath = false;
+  // The best battle armour owned, as GearUp puts it on before a dungeon.
+  auto& equip = gm.playerData.equipDic;
+  for (const char* slot : kSlots) {
+    const std::string best = BestPiece(slot);
+    if (!best.empty()) equip[slot] = BrelkValue<std::string, int>(best, 1);
+  }
+  gm.playerData.GetEquipList();
+  fight(kit);
+  return "";
+}
+
 Outfitter::Readiness Outfitter::ReadyForFight(const std::string& mstId, double hpShare) {
   Readiness out;
   GameManager& gm = Gm();
@@ -486,28 +488,8 @@ Outfitter::Readiness Outfitter::ReadyForFight(const std::string& mstId, double h
   const std::string key = "fight " + mstId + KitKey(-1, 0);
   auto cached = readiness_.find(key);
   if (cached == readiness_.end()) {
-    if (BattleManager::Instance().inBattle) {
-      out.lacks = "a battle is running";
-      return out;
-    }
     Readiness sim;
-    SimKit kit;
-    kit.weapons = KitWeapons();
-    for (const auto& [skill, level] : gm.playerData.skillDic) kit.skills[skill] = level;
-    {
-      SimulationScope scope;
-      if (!scope.ok()) {
-        out.lacks = "no battle simulation";
-        return out;
-      }
-      scope.Seed(Hash(key));
-      gm.isDeath = false;
-      auto& equip = gm.playerData.equipDic;
-      for (const char* slot : kSlots) {
-        const std::string best = BestPiece(slot);
-        if (!best.empty()) equip[slot] = BrelkValue<std::string, int>(best, 1);
-      }
-      gm.playerData.GetEquipList();
+    out.lacks = Simulate(key, [&](const SimKit& kit) {
       const MonsterData monster(*row);
       int wins = 0;
       double lost = 0;
@@ -520,7 +502,8 @@ Outfitter::Readiness Outfitter::ReadyForFight(const std::string& mstId, double h
       }
       sim.winRate = static_cast<double>(wins) / kBattles;
       sim.hpLost = wins > 0 ? lost / wins : 0;
-    }
+    });
+    if (!out.lacks.empty()) return out;
     cached = readiness_.emplace(key, sim).first;
   }
   out.winRate = cached->second.winRate;

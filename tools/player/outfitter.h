@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+struct SimKit;
+
 class Outfitter {
  public:
   // What the class needs from the Player.
@@ -137,6 +139,10 @@ class Outfitter {
   std::string BestPiece(const char* slot) const;
   std::map<std::string, int> WorkOutQuestKeep() const;
   std::string KitKey(int type, int band) const;
+  // Runs `fight` with the kit owned (weapons, skills) on a copy of the game's state seeded by
+  // `key`, the character alive and in the best battle armour owned, as GearUp dresses it before
+  // a dungeon. Empty when the battles were fought, else why not.
+  std::string Simulate(const std::string& key, const std::function<void(const SimKit& kit)>& fight);
 
   Hooks hooks_;
   // The kind of the strongest weapon owned, as of the last public call (it weighs the gear).

@@ -73,6 +73,18 @@ inline int WinterDaysLeft() {
   return 0;
 }
 
+// Before a day's walk there and back the bot sets out fed and watered: below 80 % of the stomach
+// or the flasks it eats (`eat` true: the hour's step is spent eating), below half it stays.
+enum class WalkFood { kAte, kTooLow, kReady };
+inline WalkFood FedForADaysWalk(const std::function<bool(const std::string& state)>& eat) {
+  for (const char* state : {"full", "moist"}) {
+    const double share = Share(state);
+    if (share < 0.8 && eat && eat(state)) return WalkFood::kAte;
+    if (share < 0.5) return WalkFood::kTooLow;
+  }
+  return WalkFood::kReady;
+}
+
 // Whether the character owns `id` anywhere: bag, box or worn.
 inline bool Owns(const std::string& id) {
   GameManager& gm = Gm();

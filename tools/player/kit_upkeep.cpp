@@ -19,6 +19,7 @@
 #include "story/pastor_rules.h"
 #include "story/stone_rules.h"
 #include "story/ui_pastor.h"
+#include "studio_moves.h"
 #include "world/place_rules.h"
 #include "world/ui_place.h"
 #include "world/ui_place_item.h"
@@ -279,18 +280,7 @@ bool KitUpkeep::Make(int mode, const std::string& id, int count) {
   if (count < 1 || !mode || !gm.HasBuilding(building)) return false;
   Studio& studio = Studio::Instance();
   studio.Show(mode);
-  StudioHandle& handle = StudioHandle::Instance();
-  handle.Open(mode, id);
-  const int n = std::min(count, handle.GetMaxCount());
-  bool made = false;
-  if (handle.conform && n >= 1) {
-    const int before = gm.GetItemCount(id, false);
-    if (n > 1) handle.OnSliderValueChange(static_cast<float>(n));
-    handle.Handle();
-    hooks_.settle(4.0);
-    made = gm.GetItemCount(id, false) > before;
-  }
-  if (handle.IsShow()) handle.Hide();
+  const bool made = StudioMoves::MakeUpTo(mode, id, count, hooks_.settle);
   if (studio.IsShow()) studio.Hide();
   if (made) hooks_.mark("made " + id + " for the late kit");
   return made;

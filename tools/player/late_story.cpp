@@ -22,6 +22,7 @@
 #include "story/ui_seal_heart.h"
 #include "story/ui_stone.h"
 #include "story/ui_stone_scroll.h"
+#include "studio_moves.h"
 #include "world/place_rules.h"
 #include "world/ui_place.h"
 #include "world/ui_place_item.h"
@@ -276,18 +277,7 @@ bool LateStory::Make() {
     if (lack <= 0 || !StudioRecipe::Find(UConst::StudioType_Make, id, recipe)) continue;
     Studio& studio = Studio::Instance();
     studio.Show(UConst::StudioType_Make);
-    StudioHandle& handle = StudioHandle::Instance();
-    handle.Open(UConst::StudioType_Make, id);
-    const int n = std::min(lack, handle.GetMaxCount());
-    bool made = false;
-    if (handle.conform && n >= 1) {
-      const int before = gm.GetItemCount(id, false);
-      if (n > 1) handle.OnSliderValueChange(static_cast<float>(n));
-      handle.Handle();
-      hooks_.settle(4.0);
-      made = gm.GetItemCount(id, false) > before;
-    }
-    if (handle.IsShow()) handle.Hide();
+    const bool made = StudioMoves::MakeUpTo(UConst::StudioType_Make, id, lack, hooks_.settle);
     if (studio.IsShow()) studio.Hide();
     if (made) {
       hooks_.mark("made " + id + " for the late story");

@@ -1,7 +1,8 @@
 // The bot's stock rules on the shipped tables, from the developer archive of the dungeon gate: a
 // done hand-over that stays on offer is done again only for the gold the return scrolls cost,
 // paid with a surplus of what it asks; the next box level and pocket are laid in for only while
-// their materials can be come by.
+// their materials can be come by; warming food counts in the larder only while the body is not
+// hot.
 #include "stock.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,26 @@ class StockTest : public ArchiveGameTest {
     }
   }
 };
+
+// A hot body eats no warming food, so a box of chilies feeds no summer: the larder counts them
+// only while the body is not hot.
+TEST_F(StockTest, TheLarderCountsWarmingFoodOnlyWhileTheBodyIsNotHot) {
+  SetHeld("chili", 200);
+  struct Case {
+    int temp;
+    bool counted;
+  };
+  for (const Case c : {Case{0, true}, Case{15, true}, Case{25, false}, Case{35, false}}) {
+    GameManager& gm = Gm();
+    gm.PlayerStateChange("temp", static_cast<float>(c.temp - gm.GetPlayerStateAmount("temp")),
+                         false);
+    ASSERT_EQ(gm.GetPlayerStateAmount("temp"), c.temp);
+    SetHeld("chili", 0);
+    const int without = Stock::FoodInHand();
+    SetHeld("chili", 200);
+    EXPECT_EQ(Stock::FoodInHand() - without, c.counted ? 200 : 0) << "temp " << c.temp;
+  }
+}
 
 TEST_F(StockTest, AFurTradeIsDoneAgainForGoldWithFursToSpare) {
   const MissionData* furs = QuestRules::Find("iceFurTrade");

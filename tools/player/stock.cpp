@@ -80,10 +80,21 @@ int FoodInHand() {
   GameManager& gm = Gm();
   int food = 0;
   auto& db = DBManager::Instance();
+  // A hot body eats no warming food (the body care refuses it), so a box of chilies feeds no
+  // summer: it counts only while the body is not hot.
+  const std::string word = gm.GetTempDesc();
+  const bool hot = word == "hot" || word == "veryHot";
+  auto& gf = GlobalFunction::Instance();
   for (const auto* list : {&gm.playerData.bagItemCountList, &gm.playerData.bigBoxItemCountList})
-    for (const auto& e : *list)
-      if (const ItemData* row = db.GetItemData(e.bKey); row && row->canuse)
-        food += FoodValue(*row) * e.bValue;
+    for (const auto& e : *list) {
+      const ItemData* row = db.GetItemData(e.bKey);
+      if (!row || !row->canuse) continue;
+      bool warms = false;
+      if (hot)
+        for (const auto& [id, count] : gf.SplitStringBrelkValue(row->effect))
+          warms = warms || (id == "temp" && count > 0);
+      if (!warms) food += FoodValue(*row) * e.bValue;
+    }
   return food;
 }
 

@@ -63,24 +63,21 @@ uint64_t HashId(std::string_view s) {
 // Whether two texts of `size` bytes are the same. Ids are a few bytes, where a call to memcmp
 // costs more than the comparison: up to 16 bytes are compared as two words that may overlap,
 // as HashId reads them.
+// The first and the last sizeof(Word) bytes of two texts at least that long, compared at once.
+template <typename Word>
+inline bool SameEnds(const char* a, const char* b, size_t size) {
+  Word a1, a2, b1, b2;
+  std::memcpy(&a1, a, sizeof(Word));
+  std::memcpy(&b1, b, sizeof(Word));
+  std::memcpy(&a2, a + size - sizeof(Word), sizeof(Word));
+  std::memcpy(&b2, b + size - sizeof(Word), sizeof(Word));
+  return ((a1 ^ b1) | (a2 ^ b2)) == 0;
+}
+
 inline bool SameBytes(const char* a, const char* b, size_t size) {
   if (size > 16) return std::memcmp(a, b, size) == 0;
-  if (size >= 8) {
-    uint64_t a1, a2, b1, b2;
-    std::memcpy(&a1, a, 8);
-    std::memcpy(&b1, b, 8);
-    std::memcpy(&a2, a + size - 8, 8);
-    std::memcpy(&b2, b + size - 8, 8);
-    return ((a1 ^ b1) | (a2 ^ b2)) == 0;
-  }
-  if (size >= 4) {
-    uint32_t a1, a2, b1, b2;
-    std::memcpy(&a1, a, 4);
-    std::memcpy(&b1, b, 4);
-    std::memcpy(&a2, a + size - 4, 4);
-    std::memcpy(&b2, b + size - 4, 4);
-    return ((a1 ^ b1) | (a2 ^ b2)) == 0;
-  }
+  if (size >= 8) return SameEnds<uint64_t>(a, b, size);
+  if (size >= 4) return SameEnds<uint32_t>(a, b, size);
   if (size == 0) return true;
   return a[0] == b[0] && a[size / 2] == b[size / 2] && a[size - 1] == b[size - 1];
 }
